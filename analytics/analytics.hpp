@@ -1,0 +1,15 @@
+// Shared analytics of both programs: the standard normal distribution
+// function and the default-free zero-coupon bond of the mean-reverting
+// Gaussian short-rate model dr = (alpha - beta r) dt + eta dZ.
+//
+// Contract: pure functions on IEEE doubles. Nothing is validated and nothing
+// is reported; out-of-domain arguments (beta = 0, NaN) give the IEEE results
+// of the formulas. Every formula is evaluated in one fixed order, with the
+// general power function for squares, cubes and roots, so results are the
+// same bits on every machine.
+#pragma once
+
+#include "analytics/abs_value.hpp"
+#include "analytics/discount_bond.hpp"
+#include "analytics/normal_cdf.hpp"
+#include "analytics/short_rate_params.hpp"
