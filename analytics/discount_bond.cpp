@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-double bondB(double beta, double T) { return (1.0 - std::exp(-beta * T)) / beta; }
+double bondB(double beta, double T) {
+    return (1.0 - std::exp(-beta * T)) / beta;
+}
 
 double bondA(ShortRateParams params, double T) {
     const double beta = params.beta;

@@ -6,18 +6,18 @@
 // its report text. Shared by both programs: the pricer drives both
 // indicators, the discount-curve tabulation only the outer one.
 class ProgressSink {
-public:
+  public:
     virtual void setOuterPosition(int position) = 0;
     virtual void setInnerPosition(int position) = 0;
     virtual void showRecord() = 0;
 
-protected:
+  protected:
     ~ProgressSink() = default;
 };
 
 // For callers that want no progress at all (scripts, tests, benchmarks).
 class SilentProgressSink final : public ProgressSink {
-public:
+  public:
     void setOuterPosition(int) override {}
     void setInnerPosition(int) override {}
     void showRecord() override {}

@@ -6,8 +6,8 @@
 #include "analytics/report_number.hpp"
 
 namespace {
-constexpr double maturityStep = 0.01;     // also the weight of every factor
-constexpr double progressPerStep = 0.002; // 100 / 50,000
+constexpr double maturityStep = 0.01;      // also the weight of every factor
+constexpr double progressPerStep = 0.002;  // 100 / 50,000
 // "500.000000\t" plus a factor below 10 plus "\n" is the longest usual line;
 // 50,000 such lines bound the usual report, so it is allocated once.
 constexpr std::size_t usualReportLength = 50000 * 20;

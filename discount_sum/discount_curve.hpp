@@ -14,8 +14,8 @@
 #include "analytics/short_rate_params.hpp"
 
 struct DiscountSumResult {
-    std::string report;    // one "t\tD(t)\n" line per maturity, "%f" numbers
-    double integral = 0.0; // 0.01 times the sum of the 50,000 factors
+    std::string report;     // one "t\tD(t)\n" line per maturity, "%f" numbers
+    double integral = 0.0;  // 0.01 times the sum of the 50,000 factors
 };
 
 inline constexpr int discountCurveSteps = 50000;

@@ -8,8 +8,8 @@
 
 namespace {
 
-const ShortRateParams initialRecord{.r = 0.075, .alpha = 0.06, .beta = 1.0,
-                                    .eta = 0.03162277660168379};
+const ShortRateParams initialRecord{
+    .r = 0.075, .alpha = 0.06, .beta = 1.0, .eta = 0.03162277660168379};
 
 TEST(DiscountBond, PublishedHalfYearValues) {
     EXPECT_NEAR(bondB(1.0, 0.5), 0.39346934029, 5e-12);
@@ -28,7 +28,9 @@ TEST(DiscountBond, AgreesWithTheTextbookFormOfA) {
     }
 }
 
-TEST(DiscountBond, ZeroMaturityIsExactlyOne) { EXPECT_EQ(discountFactor(initialRecord, 0.0), 1.0); }
+TEST(DiscountBond, ZeroMaturityIsExactlyOne) {
+    EXPECT_EQ(discountFactor(initialRecord, 0.0), 1.0);
+}
 
 TEST(DiscountBond, NoDriftNoVolatilityIsPlainExponentialDiscounting) {
     const ShortRateParams zeros{.r = 0.075, .alpha = 0.0, .beta = 1e-8, .eta = 0.0};

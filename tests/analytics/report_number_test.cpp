@@ -12,11 +12,26 @@
 namespace {
 
 const std::vector<double>& sampleValues() {
-    static const std::vector<double> values{
-        64.051324846, 0.5, -0.25, 0.0, -0.0, 1e-7, 5e-7, 1.5e-6, 0.0078125, -0.0078125,
-        0.0000025, 2.5, 1234567.8901234, 1e20, 1e300, -1e300,
-        std::numeric_limits<double>::max(), std::numeric_limits<double>::denorm_min(),
-        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    static const std::vector<double> values{64.051324846,
+                                            0.5,
+                                            -0.25,
+                                            0.0,
+                                            -0.0,
+                                            1e-7,
+                                            5e-7,
+                                            1.5e-6,
+                                            0.0078125,
+                                            -0.0078125,
+                                            0.0000025,
+                                            2.5,
+                                            1234567.8901234,
+                                            1e20,
+                                            1e300,
+                                            -1e300,
+                                            std::numeric_limits<double>::max(),
+                                            std::numeric_limits<double>::denorm_min(),
+                                            std::numeric_limits<double>::infinity(),
+                                            -std::numeric_limits<double>::infinity()};
     return values;
 }
 

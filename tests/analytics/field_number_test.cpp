@@ -1,0 +1,82 @@
+#include "analytics/field_number.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+TEST(FieldNumber, ShownTextReadsBackToTheSameBits) {
+    const double values[] = {0.03162277660168379,
+                             -0.25,
+                             52.0,
+                             1e-8,
+                             64.008418563,
+                             std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::max(),
+                             -0.0,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::quiet_NaN()};
+    for (double value : values) {
+        const auto back = parseFieldNumber(fieldNumberText(value));
+        ASSERT_TRUE(back.has_value()) << fieldNumberText(value);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*back), std::bit_cast<std::uint64_t>(value))
+            << fieldNumberText(value);
+    }
+    EXPECT_EQ(fieldNumberText(0.5), "0.5");
+    EXPECT_EQ(fieldNumberText(52.0), "52");
+    EXPECT_EQ(fieldNumberText(std::nan("")), "nan");
+}
+
+struct ParseCase {
+    const char* text;
+    std::optional<double> expected;
+};
+
+class FieldNumberParse : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(FieldNumberParse, ReadsOnlyWholeNumbers) {
+    const auto [text, expected] = GetParam();
+    const auto got = parseFieldNumber(text);
+    ASSERT_EQ(got.has_value(), expected.has_value()) << text;
+    if (expected) {
+        EXPECT_EQ(*got, *expected) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FieldNumberParse,
+    testing::Values(ParseCase{"1", 1.0}, ParseCase{" -0.3 ", -0.3}, ParseCase{"+2.5", 2.5},
+                    ParseCase{".5", 0.5}, ParseCase{"5.", 5.0}, ParseCase{"1e-8", 1e-8},
+                    ParseCase{"1E3", 1000.0},
+                    ParseCase{"INF", std::numeric_limits<double>::infinity()},
+                    ParseCase{"-Infinity", -std::numeric_limits<double>::infinity()},
+                    ParseCase{"1e999", std::numeric_limits<double>::infinity()},
+                    ParseCase{"-1e999", -std::numeric_limits<double>::infinity()},
+                    ParseCase{"1e-999", 0.0}, ParseCase{"", std::nullopt},
+                    ParseCase{"-", std::nullopt}, ParseCase{".", std::nullopt},
+                    ParseCase{"+-1", std::nullopt}, ParseCase{"1,5", std::nullopt},
+                    ParseCase{"0x1p3", std::nullopt}, ParseCase{"1e", std::nullopt},
+                    ParseCase{"nan(1)", std::nullopt}, ParseCase{"1 2", std::nullopt},
+                    ParseCase{"abc", std::nullopt}));
+
+TEST(FieldNumber, IgnoresACommaDecimalLocale) {
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    EXPECT_EQ(fieldNumberText(1.4), "1.4");
+    EXPECT_EQ(parseFieldNumber("1.4"), 1.4);
+    EXPECT_FALSE(parseFieldNumber("1,4").has_value());
+    std::setlocale(LC_ALL, "C");
+}
+
+TEST(FieldNumber, NanReadsBackAsNan) {
+    EXPECT_TRUE(std::isnan(*parseFieldNumber("nan")));
+    EXPECT_TRUE(std::signbit(*parseFieldNumber("-nan")));
+}
+
+}  // namespace
