@@ -1,0 +1,152 @@
+// brevant-cli: "Run Single" on a record given as options, or "Run from File"
+// on a batch file, for scripts and headless use.
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/field_number.hpp"
+#include "cli/command_line_options.hpp"
+#include "cli/terminal_progress.hpp"
+#include "pricer/engine/engine.hpp"
+
+namespace {
+
+constexpr std::string_view program = "brevant-cli";
+constexpr int exitFailure = 1;
+constexpr int exitUsage = 2;
+
+std::string wholeNumberText(long long value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+std::vector<CommandLineOption> recordOptions(PricerInputs& record,
+                                             std::optional<std::string>& file) {
+    return {
+        numberOption("--rho", "correlation of asset-value and short-rate shocks", record.rho),
+        numberOption("--sigma", "volatility of the asset value", record.sigma),
+        numberOption("--eta", "volatility of the short rate", record.eta),
+        numberOption("--beta", "mean-reversion speed of the short rate", record.beta),
+        numberOption("--alpha", "drift constant of the short rate", record.alpha),
+        numberOption("--r", "short rate today", record.r),
+        numberOption("--T", "maturity in years", record.T),
+        numberOption("--X", "ratio of asset value to default threshold", record.X),
+        numberOption("--omega", "fraction lost in default", record.omega),
+        numberOption("--payments-per-year", "coupon payments per year", record.paymentsPerYear),
+        numberOption("--C", "coupon per year", record.C),
+        textOption("--file", "PATH",
+                   "value one bond per line of PATH (- for standard input), write the report",
+                   file),
+    };
+}
+
+int fail(const std::string& text) {
+    writeText(stderr, std::string(program) + ": " + text + "\n");
+    return exitFailure;
+}
+
+bool writeResult(std::string_view name, double value) {
+    return writeText(stdout, std::string(name) + "\t" + fieldNumberText(value) + "\n");
+}
+
+int runSingleRecord(PricerInputs& record) {
+    if (const auto refusal = checkSchedule(record)) {
+        return fail(refusal->message());
+    }
+    double m = 0.0;
+    {
+        TerminalProgress progress;
+        m = valueCouponDebt(record, progress);
+    }
+    const bool written =
+        writeResult("P", record.P) && writeResult("d", record.d) && writeResult("m", m);
+    if (!written || std::fflush(stdout) != 0) {
+        return fail("cannot write standard output");
+    }
+    return EXIT_SUCCESS;
+}
+
+// The report goes out line by line as the lines come in order, so memory
+// stays that of a few lines whatever the file's length.
+int runBatchFile(const PricerInputs& record, const std::string& file) {
+    const bool fromStandardInput = file == "-";
+    OpenedBatchFile opened;
+    if (!fromStandardInput) {
+        opened = openBatchFile(file);
+        if (!opened.file) {
+            return fail("cannot read " + opened.error->path.string() + ": " + opened.error->reason);
+        }
+    }
+    BatchLineReader reader(fromStandardInput ? stdin : opened.file.get());
+    long long refused = 0;
+    bool written = true;
+    std::string line;
+    // Report lines on the same terminal show the progress themselves.
+    const bool reportOnTerminal = isatty(STDOUT_FILENO) == 1;
+    {
+        TerminalProgress progress;
+        runBatch(reader, record, engineBatchValuation(), [&](const BatchLineResult& result) {
+            if (result.refusal) {
+                ++refused;
+                progress.clear();
+                writeText(stderr, std::string(program) + ": line " +
+                                      wholeNumberText(result.lineNumber) + ": " +
+                                      result.refusal->message() + "\n");
+            }
+            line.clear();
+            appendBatchReportLine(line, result.record, result.value.m);
+            // Each line leaves at once, also into a pipe.
+            written = writeText(stdout, line) && std::fflush(stdout) == 0 && written;
+            if (!reportOnTerminal) {
+                progress.showLinesDone(result.lineNumber);
+            }
+        });
+    }
+    int status = EXIT_SUCCESS;
+    if (std::fflush(stdout) != 0 || !written) {
+        status = fail("cannot write standard output");
+    }
+    if (reader.readError() != 0) {
+        const BatchFileError error = batchFileError(file, reader.readError());
+        const std::string name = fromStandardInput ? "standard input" : error.path.string();
+        status = fail("cannot read " + name + ": " + error.reason);
+    }
+    return refused > 0 ? exitFailure : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PricerInputs record = initialPricerInputs();
+    std::optional<std::string> file;
+    const auto options = recordOptions(record, file);
+    const auto parse = parseCommandLine(
+        program, std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)),
+        options);
+    switch (parse.outcome) {
+        case CommandLineParse::Outcome::usageError:
+            writeText(stderr, parse.message);
+            return exitUsage;
+        case CommandLineParse::Outcome::help:
+            writeText(stdout, usageText(program,
+                                        "Values a defaultable coupon bond: prints its par "
+                                        "principal P, its value d and the ladder value m.\n"
+                                        "With --file, writes one report line per bond: rho, T, "
+                                        "C, P, m.",
+                                        options));
+            return EXIT_SUCCESS;
+        case CommandLineParse::Outcome::version:
+            writeText(stdout, std::string(program) + " " BREVANT_VERSION "\n");
+            return EXIT_SUCCESS;
+        case CommandLineParse::Outcome::run:
+            break;
+    }
+    return file ? runBatchFile(record, *file) : runSingleRecord(record);
+}

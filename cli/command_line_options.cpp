@@ -1,0 +1,152 @@
+#include "cli/command_line_options.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "analytics/field_number.hpp"
+
+namespace {
+
+std::string quoted(std::string_view text) {
+    std::string result(1, '\'');
+    result += text;
+    result += '\'';
+    return result;
+}
+
+std::string usageError(std::string_view program, std::string_view text) {
+    return std::string(program) + ": " + std::string(text) + "\n";
+}
+
+const CommandLineOption* findOption(std::span<const CommandLineOption> options,
+                                    std::string_view name) {
+    const auto found = std::find_if(options.begin(), options.end(),
+                                    [&](const CommandLineOption& o) { return o.name == name; });
+    return found == options.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+CommandLineOption numberOption(std::string_view name, std::string_view help, double& target) {
+    return CommandLineOption{
+        .name = name, .valueName = "V", .help = help, .take = [&target](std::string_view value) {
+            const auto number = parseFieldNumber(value);
+            if (number) {
+                target = *number;
+            }
+            return number.has_value();
+        }};
+}
+
+CommandLineOption textOption(std::string_view name, std::string_view valueName,
+                             std::string_view help, std::optional<std::string>& target) {
+    return CommandLineOption{.name = name,
+                             .valueName = valueName,
+                             .help = help,
+                             .take = [&target](std::string_view value) {
+                                 target = std::string(value);
+                                 return true;
+                             }};
+}
+
+CommandLineOption flagOption(std::string_view name, std::string_view help,
+                             std::function<void()> act) {
+    return CommandLineOption{.name = name,
+                             .valueName = {},
+                             .help = help,
+                             .take = [act = std::move(act)](std::string_view) {
+                                 act();
+                                 return true;
+                             }};
+}
+
+CommandLineParse parseCommandLine(std::string_view program, std::span<const char* const> arguments,
+                                  std::span<const CommandLineOption> options) {
+    using Outcome = CommandLineParse::Outcome;
+    for (std::size_t at = 0; at < arguments.size(); ++at) {
+        const std::string_view argument = arguments[at];
+        const auto equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const bool valueAttached = equals != std::string_view::npos;
+        if (name == "--help" || name == "--version") {
+            if (valueAttached) {
+                return {Outcome::usageError,
+                        usageError(program, std::string(name) + " takes no value")};
+            }
+            return {name == "--help" ? Outcome::help : Outcome::version, {}};
+        }
+        const CommandLineOption* option =
+            name.starts_with("--") ? findOption(options, name) : nullptr;
+        if (option == nullptr) {
+            return {Outcome::usageError,
+                    usageError(program, "unknown option " + quoted(argument) + " (try --help)")};
+        }
+        if (option->valueName.empty()) {
+            if (valueAttached) {
+                return {Outcome::usageError,
+                        usageError(program, std::string(name) + " takes no value")};
+            }
+            option->take({});
+            continue;
+        }
+        std::string_view value;
+        if (valueAttached) {
+            value = argument.substr(equals + 1);
+        } else if (at + 1 < arguments.size()) {
+            // The next argument is the value even when it starts with a dash:
+            // "--rho -0.3".
+            value = arguments[++at];
+        } else {
+            return {Outcome::usageError, usageError(program, std::string(name) + " needs a value " +
+                                                                 std::string(option->valueName))};
+        }
+        if (!option->take(value)) {
+            return {
+                Outcome::usageError,
+                usageError(program, std::string(name) + ": " + quoted(value) + " is not a number")};
+        }
+    }
+    return {Outcome::run, {}};
+}
+
+std::string usageText(std::string_view program, std::string_view purpose,
+                      std::span<const CommandLineOption> options) {
+    std::string text = "Usage: ";
+    text += program;
+    text += " [OPTION]...\n";
+    text += purpose;
+    text += "\n\nOptions (also as --name=VALUE):\n";
+    // The built-in two are listed after the program's own.
+    struct Row {
+        std::string head;
+        std::string_view help;
+    };
+    std::vector<Row> rows;
+    for (const auto& option : options) {
+        Row row{.head = "  ", .help = option.help};
+        row.head += option.name;
+        if (!option.valueName.empty()) {
+            row.head += ' ';
+            row.head += option.valueName;
+        }
+        rows.push_back(std::move(row));
+    }
+    rows.push_back(Row{.head = "  --help", .help = "show this text and exit"});
+    rows.push_back(Row{.head = "  --version", .help = "show the version and exit"});
+    std::size_t width = 0;
+    for (const auto& row : rows) {
+        width = std::max(width, row.head.size());
+    }
+    for (const auto& row : rows) {
+        text += row.head;
+        text.append(width - row.head.size() + 2, ' ');
+        text += row.help;
+        text += '\n';
+    }
+    return text;
+}
+
+bool writeText(std::FILE* stream, std::string_view text) {
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}

@@ -1,0 +1,174 @@
+#include "pricer/engine/batch_run.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/task_arena.h>
+#include <oneapi/tbb/task_group.h>
+
+#include "pricer/engine/batch_holding_values.hpp"
+
+namespace {
+
+// Look-ahead per thread: enough to keep every thread busy while the caller
+// shows a line, few enough that the pending records stay a few kilobytes.
+constexpr std::size_t linesAheadPerThread = 4;
+
+class LineSource {
+  public:
+    LineSource(BatchLineReader& reader, const PricerInputs& record)
+        : reader_(reader), record_(record), holding_(holdingValuesOf(record)) {}
+
+    // The next line's record, or false at the end.
+    bool next(BatchLineResult& result) {
+        if (!reader_.readLine(line_)) {
+            return false;
+        }
+        readBatchLine(line_, holding_);
+        result.lineNumber = ++lineNumber_;
+        result.record = record_;
+        copyHoldingValues(holding_, result.record);
+        return true;
+    }
+
+  private:
+    BatchLineReader& reader_;
+    const PricerInputs record_;
+    BatchHoldingValues holding_;
+    std::string line_;
+    long long lineNumber_ = 0;
+};
+
+// Refused lines are settled here, before any valuation is queued.
+bool settleRefusal(BatchLineResult& result, const BatchValuation& valuation) {
+    result.refusal = valuation.refuse(result.record);
+    if (!result.refusal) {
+        return false;
+    }
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    result.value = CouponDebtValue{.P = nan, .d = nan, .m = nan};
+    result.record.P = nan;
+    result.record.d = nan;
+    return true;
+}
+
+void valueLine(BatchLineResult& result, const BatchValuation& valuation) {
+    result.value = valuation.value(result.record);
+    result.record.P = result.value.P;
+    result.record.d = result.value.d;
+}
+
+// A line valued ahead. Whoever claims it first values it: a worker, or the
+// caller when the line is next to show and nobody has begun it, so the run
+// never waits on a task that no thread will take.
+struct PendingLine {
+    enum State : int { open, claimed, done };
+
+    BatchLineResult result;
+    std::atomic<int> state{open};
+    std::exception_ptr failure;
+
+    bool claim() {
+        int expected = open;
+        return state.compare_exchange_strong(expected, claimed, std::memory_order_acq_rel);
+    }
+
+    void value(const BatchValuation& valuation) {
+        try {
+            valueLine(result, valuation);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        state.store(done, std::memory_order_release);
+        state.notify_all();
+    }
+
+    void awaitDone() {
+        int seen = state.load(std::memory_order_acquire);
+        while (seen != done) {
+            state.wait(seen, std::memory_order_acquire);
+            seen = state.load(std::memory_order_acquire);
+        }
+    }
+};
+
+void runInline(LineSource& source, const BatchValuation& valuation,
+               const BatchLineConsumer& consume) {
+    BatchLineResult result;
+    while (source.next(result)) {
+        if (!settleRefusal(result, valuation)) {
+            valueLine(result, valuation);
+        }
+        consume(result);
+    }
+}
+
+void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLineConsumer& consume,
+              std::size_t threads) {
+    const std::size_t linesAhead = linesAheadPerThread * threads;
+    std::deque<std::shared_ptr<PendingLine>> pending;
+    tbb::task_group workers;
+    bool moreLines = true;
+    for (;;) {
+        while (moreLines && pending.size() < linesAhead) {
+            auto line = std::make_shared<PendingLine>();
+            moreLines = source.next(line->result);
+            if (!moreLines) {
+                break;
+            }
+            if (settleRefusal(line->result, valuation)) {
+                line->state.store(PendingLine::done, std::memory_order_relaxed);
+            } else {
+                workers.run([line, &valuation] {
+                    if (line->claim()) {
+                        line->value(valuation);
+                    }
+                });
+            }
+            pending.push_back(std::move(line));
+        }
+        if (pending.empty()) {
+            break;
+        }
+        PendingLine& next = *pending.front();
+        if (next.claim()) {
+            next.value(valuation);
+        }
+        next.awaitDone();
+        if (next.failure) {
+            std::rethrow_exception(next.failure);
+        }
+        consume(next.result);
+        pending.pop_front();
+    }
+    workers.wait();
+}
+
+}  // namespace
+
+BatchValuation engineBatchValuation() {
+    return BatchValuation{.refuse = checkSchedule,
+                          .value = priceCouponDebt,
+                          .replayProgress = replayValuationProgress};
+}
+
+void runBatch(BatchLineReader& reader, const PricerInputs& record, const BatchValuation& valuation,
+              const BatchLineConsumer& consume) {
+    LineSource source(reader, record);
+    // With a single thread allowed no worker would ever take a queued line.
+    const std::size_t threads = std::min<std::size_t>(
+        tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism),
+        static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()));
+    if (threads <= 1) {
+        runInline(source, valuation, consume);
+    } else {
+        runAhead(source, valuation, consume, threads);
+    }
+}

@@ -1,0 +1,134 @@
+#include "pricer/engine/batch_field.hpp"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float infinity = std::numeric_limits<float>::infinity();
+
+struct FieldCase {
+    std::string text;
+    std::optional<float> expected;  // nothing: the field holds no number
+};
+
+// Expected values are float literals: the nearest single-precision value of
+// what the field says, or what the C library's "%f" gives beyond the range.
+const std::vector<FieldCase> fieldCases = {
+    {"1.4", 1.4f},
+    {"0.5", 0.5f},
+    {"-0.25", -0.25f},
+    {"5", 5.0f},
+    {"+5", 5.0f},
+    {".5", 0.5f},
+    {"5.", 5.0f},
+    {"-.5", -0.5f},
+    {"2.5e-3", 2.5e-3f},
+    {"1E2", 100.0f},
+    {"+1.5e+1", 15.0f},
+    {" \t\v\f\r\n7", 7.0f},
+    {"1.5.5", 1.5f},
+    {"-0.25\r", -0.25f},
+    {"1e", 1.0f},
+    {"1e+", 1.0f},
+    {"1e5x", 1e5f},
+    {std::string("6\0abc", 5), 6.0f},
+    {"0x1p3", 0.0f},
+    {"0X10", 0.0f},
+    {"1e999", infinity},
+    {"-1e999", -infinity},
+    {"3.4028236e38", infinity},
+    {"1" + std::string(40, '0'), infinity},
+    {"1e-999", 0.0f},
+    {"0." + std::string(60, '0') + "1e5", 0.0f},
+    {"1" + std::string(50, '0') + "e-60", 1e-10f},
+    {"7e-46", 0.0f},
+    {"1e-45", std::numeric_limits<float>::denorm_min()},
+    {"1e-40", 1e-40f},
+    {"1." + std::string(1'000'000, '3'), 4.0f / 3.0f},
+    {"0." + std::string(1'000'000, '0') + "1", 0.0f},
+    {"", std::nullopt},
+    {"   ", std::nullopt},
+    {"x", std::nullopt},
+    {"x5", std::nullopt},
+    {"-", std::nullopt},
+    {"+", std::nullopt},
+    {".", std::nullopt},
+    {"-.", std::nullopt},
+    {".e5", std::nullopt},
+    {"+-1", std::nullopt},
+    {"--1", std::nullopt},
+    {"inf", std::nullopt},
+    {"-inf", std::nullopt},
+    {"INFINITY", std::nullopt},
+    {"nan", std::nullopt},
+    {"NaN(1)", std::nullopt},
+    {std::string("\0"
+                 "1",
+                 2),
+     std::nullopt},
+    {"\xEF\xBB\xBF"
+     "1",
+     std::nullopt},
+};
+
+std::string shown(const std::string& text) {
+    std::string result;
+    for (const unsigned char c : text) {
+        if (c < 0x20 || c >= 0x7f) {
+            result += "\\x";
+            result += "0123456789abcdef"[c >> 4];
+            result += "0123456789abcdef"[c & 15];
+        } else {
+            result += static_cast<char>(c);
+        }
+    }
+    return result;
+}
+
+void expectConversions() {
+    for (const auto& [text, expected] : fieldCases) {
+        SCOPED_TRACE("field \"" + shown(text) + "\"");
+        const auto value = readBatchField(text);
+        ASSERT_EQ(value.has_value(), expected.has_value());
+        if (expected) {
+            EXPECT_EQ(*value, *expected);
+            EXPECT_EQ(std::signbit(*value), std::signbit(*expected));
+        }
+    }
+}
+
+TEST(BatchField, ConvertsAsScanfFloatInTheCLocale) {
+    expectConversions();
+}
+
+TEST(BatchField, NegativeZeroKeepsItsSign) {
+    const auto value = readBatchField("-0");
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, 0.0f);
+    EXPECT_TRUE(std::signbit(*value));
+    EXPECT_TRUE(std::signbit(*readBatchField("-1e-999")));
+}
+
+TEST(BatchField, ValuesAreSinglePrecision) {
+    EXPECT_NEAR(static_cast<double>(*readBatchField("1.4")), 1.39999997615814, 1e-14);
+    EXPECT_NEAR(static_cast<double>(*readBatchField("0.1")), 0.100000001490116, 1e-15);
+    EXPECT_NEAR(static_cast<double>(*readBatchField("0.3")), 0.300000011920929, 1e-15);
+}
+
+TEST(BatchField, CommaDecimalLocaleChangesNothing) {
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+    }
+    expectConversions();
+    EXPECT_EQ(*readBatchField("1,4"), 1.0f);
+    std::setlocale(LC_ALL, "C");
+}
+
+}  // namespace

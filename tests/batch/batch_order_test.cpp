@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/info.h>
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "batch_test_files.hpp"
+#include "pricer/engine/batch_file.hpp"
+
+namespace {
+
+// Writes down every sink call with what the record and the report hold at
+// that moment, and whether it came on the thread that started the run.
+class RecordingSink final : public ProgressSink {
+  public:
+    RecordingSink(const PricerInputs& record, const std::string& report)
+        : record_(record), report_(report), caller_(std::this_thread::get_id()) {}
+
+    void setOuterPosition(int position) override { note("outer " + std::to_string(position)); }
+    void setInnerPosition(int position) override { note("inner " + std::to_string(position)); }
+    void showRecord() override {
+        note("show T " + std::to_string(static_cast<int>(record_.T)) + " P " +
+             std::to_string(static_cast<int>(record_.P)) + " lines " +
+             std::to_string(std::count(report_.begin(), report_.end(), '\n')));
+    }
+
+    std::vector<std::string> calls;
+    bool allOnCaller = true;
+
+  private:
+    void note(std::string call) {
+        allOnCaller = allOnCaller && std::this_thread::get_id() == caller_;
+        calls.push_back(std::move(call));
+    }
+
+    const PricerInputs& record_;
+    const std::string& report_;
+    std::thread::id caller_;
+};
+
+// A stub whose cost grows with the line's T and falls with it in turn, so
+// lines valued ahead finish out of order; P is 10 T, and the replayed
+// indicator shows T.
+BatchValuation unevenStub() {
+    return BatchValuation{.refuse = checkSchedule,
+                          .value =
+                              [](const PricerInputs& record) {
+                                  const int work = (static_cast<int>(record.T) % 7) * 20000;
+                                  std::atomic<double> sink = 0.0;
+                                  for (int i = 0; i < work; ++i) {
+                                      sink.store(sink.load(std::memory_order_relaxed) + 1.0,
+                                                 std::memory_order_relaxed);
+                                  }
+                                  return CouponDebtValue{
+                                      .P = 10 * record.T, .d = 0.0, .m = sink.load()};
+                              },
+                          .replayProgress =
+                              [](const PricerInputs& record, ProgressSink& sink) {
+                                  sink.setOuterPosition(static_cast<int>(record.T) % 100);
+                                  sink.setInnerPosition(50);
+                              }};
+}
+
+constexpr int lineCount = 300;
+
+std::string fileOfLines() {
+    std::string file;
+    for (int line = 1; line <= lineCount; ++line) {
+        file += std::to_string(line) + ",5\n";
+    }
+    return file;
+}
+
+std::vector<std::string> expectedCalls() {
+    std::vector<std::string> calls;
+    for (int line = 1; line <= lineCount; ++line) {
+        calls.push_back("outer " + std::to_string(line % 100));
+        calls.push_back("inner 50");
+        calls.push_back("show T " + std::to_string(line) + " P " + std::to_string(10 * line) +
+                        " lines " + std::to_string(line));
+        calls.push_back("inner 0");
+        calls.push_back("outer 0");
+    }
+    return calls;
+}
+
+void expectInFileOrderOnTheCaller() {
+    BatchTestFolder folder;
+    const auto path = folder.write("data.txt", fileOfLines());
+    PricerInputs record = initialPricerInputs();
+    std::string report;
+    RecordingSink sink(record, report);
+    runFromFile(record, report, sink, path, unevenStub());
+    EXPECT_EQ(sink.calls, expectedCalls());
+    EXPECT_TRUE(sink.allOnCaller);
+}
+
+TEST(BatchOrder, LinesAreShownInFileOrderWithAllThreads) {
+    expectInFileOrderOnTheCaller();
+}
+
+TEST(BatchOrder, OneThreadDoesNotWaitForWorkers) {
+    tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
+    expectInFileOrderOnTheCaller();
+}
+
+TEST(BatchOrder, TwoThreads) {
+    tbb::global_control twoThreads(tbb::global_control::max_allowed_parallelism, 2);
+    expectInFileOrderOnTheCaller();
+}
+
+// The window's sequence for one line with the engine: the valuation's own
+// indicator positions, then the record, then inner 0 and outer 0.
+TEST(BatchOrder, EngineLineReplaysTheValuationsPositions) {
+    BatchTestFolder folder;
+    PricerInputs record = initialPricerInputs();
+    std::string report;
+    RecordingSink sink(record, report);
+    runFromFile(record, report, sink, folder.write("data.txt", "0.5,5,1.4,-0.25\n"));
+
+    std::vector<std::string> expected;
+    // 26 dates: positions floor((1/52)/0.5 x j x 100), as the valuation sets them.
+    const std::vector<int> inner = {3,  7,  11, 15, 19, 23, 26, 30, 34, 38, 42, 46, 50,
+                                    53, 57, 61, 65, 69, 73, 76, 80, 84, 88, 92, 96, 100};
+    for (int pass = 1; pass <= 4; ++pass) {
+        expected.push_back("outer " + std::to_string(25 * pass));
+        for (const int position : inner) {
+            expected.push_back("inner " + std::to_string(position));
+        }
+    }
+    expected.push_back("show T 0 P 64 lines 1");
+    expected.push_back("inner 0");
+    expected.push_back("outer 0");
+    EXPECT_EQ(sink.calls, expected);
+    EXPECT_TRUE(sink.allOnCaller);
+}
+
+}  // namespace
+
+namespace {
+
+// A valuation that fails (out of memory, say) ends the run with its
+// exception, on either path, after the lines before it were shown.
+void expectFailureReachesTheCaller() {
+    BatchTestFolder folder;
+    const auto path = folder.write("data.txt", fileOfLines());
+    BatchValuation failing = unevenStub();
+    failing.value = [](const PricerInputs& record) {
+        if (record.T == 3) {
+            throw std::runtime_error("valuation failed");
+        }
+        return CouponDebtValue{.P = 10 * record.T, .d = 0.0, .m = 0.0};
+    };
+    PricerInputs record = initialPricerInputs();
+    std::string report;
+    RecordingSink sink(record, report);
+    EXPECT_THROW(runFromFile(record, report, sink, path, failing), std::runtime_error);
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 2);
+}
+
+TEST(BatchOrder, FailedValuationReachesTheCaller) {
+    expectFailureReachesTheCaller();
+}
+
+TEST(BatchOrder, FailedValuationReachesTheCallerOnOneThread) {
+    tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
+    expectFailureReachesTheCaller();
+}
+
+}  // namespace

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class CommandLineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("brevant-cli-test-" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path write(const std::string& name, const std::string& bytes) const {
+        const auto path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // Runs program with arguments (already quoted for the shell) under the
+    // locale given, standard input from input.
+    ProgramRun run(const std::string& program, const std::string& arguments,
+                   const std::string& input = "", const std::string& locale = "C") const {
+        const auto in = write("stdin", input);
+        const auto out = folder_ / "stdout";
+        const auto err = folder_ / "stderr";
+        const std::string command = "cd '" + folder_.string() + "' && LANG=" + locale +
+                                    " LC_ALL=" + locale + " '" + program + "' " + arguments +
+                                    " <'" + in.string() + "' >'" + out.string() + "' 2>'" +
+                                    err.string() + "'";
+        const int wait = std::system(command.c_str());
+        ProgramRun result;
+        result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+        result.out = slurp(out);
+        result.err = slurp(err);
+        return result;
+    }
+
+    fs::path folder_;
+};
+
+// "name\tvalue\n" lines into numbers; the text must be exactly that shape.
+std::map<std::string, double> resultLines(const std::string& text) {
+    std::map<std::string, double> values;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto tab = text.find('\t', at);
+        const auto end = text.find('\n', at);
+        EXPECT_NE(tab, std::string::npos);
+        EXPECT_NE(end, std::string::npos);
+        if (tab == std::string::npos || end == std::string::npos || tab > end) {
+            break;
+        }
+        const std::string value = text.substr(tab + 1, end - tab - 1);
+        double number = 0.0;
+        const auto parsed = std::from_chars(value.data(), value.data() + value.size(), number);
+        EXPECT_EQ(parsed.ptr, value.data() + value.size()) << value;
+        values[text.substr(at, tab - at)] = number;
+        at = end + 1;
+    }
+    return values;
+}
+
+// 11 significant digits of a value near 60, 1 and so on.
+void expectDigits(double value, double expected, double significantDigits) {
+    const double scale = std::pow(10.0, std::floor(std::log10(std::fabs(expected))) + 1.0);
+    EXPECT_NEAR(value, expected, 0.5 * scale * std::pow(10.0, -significantDigits));
+}
+
+const std::string exampleLines = "0.5,5,1.4,-0.25\n1,6,1.4,-0.25\n0.3,5,1.4,-0.25\n";
+const std::string exampleReport =
+    "-0.250000\t0.500000\t5.000000\t64.008417\t64.051323\n"
+    "-0.250000\t1.000000\t6.000000\t69.349847\t69.524110\n"
+    "-0.250000\t0.300000\t5.000000\t1.426015\t2.089389\n";
+
+struct SingleCase {
+    std::string arguments;
+    double P;
+    double m;  // 0: not published
+};
+
+TEST_F(CommandLineTest, BrevantRunSingle) {
+    const std::vector<SingleCase> cases = {
+        {"", 64.008418563, 64.051324846},
+        {"--T 1", 57.791541365, 57.936760584},
+        {"--T=0.3", 1.4260150683, 2.0893888277},
+        {"--payments-per-year 10 --T 0.1", 67.069507159, 0},
+    };
+    for (const auto& [arguments, P, m] : cases) {
+        SCOPED_TRACE(arguments);
+        const auto result = run(BREVANT_CLI, arguments);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        const auto values = resultLines(result.out);
+        ASSERT_EQ(values.size(), 3u);
+        expectDigits(values.at("P"), P, 11);
+        expectDigits(values.at("d"), P, 11);
+        if (m != 0) {
+            expectDigits(values.at("m"), m, 11);
+        }
+        EXPECT_EQ(result.out.substr(0, 2), "P\t");
+    }
+}
+
+TEST_F(CommandLineTest, BrevantShortMaturityGivesNan) {
+    const auto result = run(BREVANT_CLI, "--T 0.01");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out == "P\tnan\nd\t0\nm\t0\n" || result.out == "P\t-nan\nd\t0\nm\t0\n")
+        << result.out;
+}
+
+TEST_F(CommandLineTest, BrevantBatchFile) {
+    const auto file = write("data.txt", exampleLines);
+    const auto fromFile = run(BREVANT_CLI, "--file '" + file.string() + "'");
+    EXPECT_EQ(fromFile.status, 0);
+    EXPECT_EQ(fromFile.out, exampleReport);
+    EXPECT_EQ(fromFile.err, "");
+
+    const auto fromInput = run(BREVANT_CLI, "--file -", exampleLines);
+    EXPECT_EQ(fromInput.status, 0);
+    EXPECT_EQ(fromInput.out, exampleReport);
+
+    const auto empty = run(BREVANT_CLI, "--file=" + write("empty.txt", "").string());
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, "");
+
+    const auto tenAYear = run(BREVANT_CLI, "--payments-per-year=10 --file -", "0.1,5,1.4,-0.25");
+    EXPECT_EQ(tenAYear.out.substr(0, tenAYear.out.find('\t', 30)),
+              "-0.250000\t0.100000\t5.000000\t0.496300");
+}
+
+TEST_F(CommandLineTest, BrevantUnreadableFileFails) {
+    const auto missing = run(BREVANT_CLI, "--file missing.txt");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find((folder_ / "missing.txt").string()), std::string::npos)
+        << missing.err;
+    EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos);
+    EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1);
+
+    const auto directory = run(BREVANT_CLI, "--file .");
+    EXPECT_EQ(directory.status, 1);
+    EXPECT_NE(directory.err.find("Is a directory"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, BrevantRefusedLineStillWritesTheWholeReport) {
+    const auto result = run(BREVANT_CLI, "--file -", "0.5,5,1.4,-0.25\n10000\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out,
+              "-0.250000\t0.500000\t5.000000\t64.008417\t64.051323\n"
+              "-0.250000\t10000.000000\t5.000000\tnan\tnan\n");
+    EXPECT_NE(result.err.find("line 2"), std::string::npos) << result.err;
+
+    const auto single = run(BREVANT_CLI, "--T 10000");
+    EXPECT_EQ(single.status, 1);
+    EXPECT_EQ(single.out, "");
+    EXPECT_NE(single.err.find("520000"), std::string::npos) << single.err;
+}
+
+struct UsageCase {
+    std::string program;
+    std::string arguments;
+    std::string named;  // what the message must name
+};
+
+TEST_F(CommandLineTest, UsageErrorsNameTheOption) {
+    const std::vector<UsageCase> cases = {
+        {BREVANT_CLI, "--rho abc", "--rho"},
+        {BREVANT_CLI, "--sigma=", "--sigma"},
+        {BREVANT_CLI, "--T 1,5", "--T"},
+        {BREVANT_CLI, "--payments-per-year", "--payments-per-year"},
+        {BREVANT_CLI, "--file", "--file"},
+        {BREVANT_CLI, "--bogus 1", "--bogus"},
+        {BREVANT_CLI, "data.txt", "data.txt"},
+        {BREVANT_CLI, "--t 1", "--t"},
+        {ONDRELLE_CLI, "--beta 0x10", "--beta"},
+        {ONDRELLE_CLI, "--zeros=1", "--zeros"},
+        {ONDRELLE_CLI, "--report", "--report"},
+        {ONDRELLE_CLI, "--T 1", "--T"},
+    };
+    for (const auto& [program, arguments, named] : cases) {
+        SCOPED_TRACE(arguments);
+        const auto result = run(program, arguments);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(named), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+}
+
+TEST_F(CommandLineTest, HelpAndVersion) {
+    for (const std::string program : {BREVANT_CLI, ONDRELLE_CLI}) {
+        const auto help = run(program, "--help");
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.substr(0, 7), "Usage: ");
+        const auto version = run(program, "--version");
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, fs::path(program).filename().string() + " 1.0.0.1\n");
+    }
+    EXPECT_NE(run(BREVANT_CLI, "--help").out.find("--payments-per-year"), std::string::npos);
+    EXPECT_NE(run(ONDRELLE_CLI, "--help").out.find("--zeros"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, OndrelleIntegral) {
+    const auto initial = run(ONDRELLE_CLI, "");
+    EXPECT_EQ(initial.status, 0);
+    expectDigits(resultLines(initial.out).at("integral"), 16.553897, 8);
+
+    const auto zeros = run(ONDRELLE_CLI, "--zeros");
+    expectDigits(resultLines(zeros.out).at("integral"), 13.328336, 8);
+
+    // The preset acts where it stands: later options override it, it
+    // overrides earlier ones.
+    EXPECT_EQ(run(ONDRELLE_CLI, "--alpha 0.5 --beta 2 --zeros").out, zeros.out);
+    EXPECT_EQ(run(ONDRELLE_CLI, "--zeros --alpha 0.06 --beta 1 --eta 0.031622776601683794").out,
+              initial.out);
+}
+
+TEST_F(CommandLineTest, OndrelleReport) {
+    const auto toFile = run(ONDRELLE_CLI, "--report report.txt");
+    EXPECT_EQ(toFile.status, 0);
+    expectDigits(resultLines(toFile.out).at("integral"), 16.553897, 8);
+    const std::string report = slurp(folder_ / "report.txt");
+    EXPECT_EQ(report.size(), 989002u);
+    EXPECT_EQ(report.substr(0, 54), "0.010000\t0.999251\n0.020000\t0.998504\n0.030000\t0.997759\n");
+    for (const std::string line :
+         {"\n1.000000\t0.932956\n", "\n10.000000\t0.542944\n", "\n100.000000\t0.002565\n"}) {
+        EXPECT_NE(report.find(line), std::string::npos) << line;
+    }
+    EXPECT_TRUE(report.ends_with("\n500.000000\t0.000000\n"));
+
+    const auto toOutput = run(ONDRELLE_CLI, "--report -");
+    EXPECT_EQ(toOutput.status, 0);
+    EXPECT_EQ(toOutput.out, report);
+    EXPECT_EQ(toOutput.err, toFile.out);
+
+    const auto zeros = run(ONDRELLE_CLI, "--zeros --report=-");
+    EXPECT_EQ(zeros.out.size(), 989002u);
+    EXPECT_EQ(zeros.out.substr(0, 18), "0.010000\t0.999250\n");
+    EXPECT_NE(zeros.out.find("\n1.000000\t0.927743\n"), std::string::npos);
+    EXPECT_NE(zeros.out.find("\n10.000000\t0.472367\n"), std::string::npos);
+
+    const auto unwritable = run(ONDRELLE_CLI, "--report no-such-folder/report.txt");
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("no-such-folder/report.txt"), std::string::npos);
+}
+
+// Qt sets the C library's locale from the environment; the programs' bytes
+// must not follow it.
+TEST_F(CommandLineTest, CommaDecimalLocaleGivesTheSameBytes) {
+    const std::string german = "de_DE.UTF-8";
+    const bool installed = std::setlocale(LC_ALL, german.c_str()) != nullptr;
+    std::setlocale(LC_ALL, "C");
+    if (!installed) {
+        GTEST_SKIP() << german << " is not installed";
+    }
+    struct Run {
+        std::string program;
+        std::string arguments;
+        std::string input;
+    };
+    const std::vector<Run> runs = {
+        {BREVANT_CLI, "", ""},
+        {BREVANT_CLI, "--T 1 --X=1.5", ""},
+        {BREVANT_CLI, "--file -", exampleLines},
+        {ONDRELLE_CLI, "--report -", ""},
+    };
+    for (const auto& [program, arguments, input] : runs) {
+        SCOPED_TRACE(arguments);
+        const auto inC = run(program, arguments, input, "C");
+        const auto inGerman = run(program, arguments, input, german);
+        EXPECT_EQ(inGerman.status, 0);
+        EXPECT_EQ(inGerman.out, inC.out);
+        EXPECT_EQ(inGerman.err, inC.err);
+    }
+    EXPECT_EQ(run(BREVANT_CLI, "--file -", exampleLines, german).out, exampleReport);
+}
+
+}  // namespace
