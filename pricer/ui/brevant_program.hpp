@@ -1,0 +1,6 @@
+#pragma once
+
+#include "shell/shell_program.hpp"
+
+// Brevant's row of the shell's per-program table.
+const ShellProgram& brevantProgram();

@@ -1,0 +1,103 @@
+#include "pricer/ui/pricer_dialog.hpp"
+
+#include <QProgressBar>
+
+#include "pricer/engine/batch_file.hpp"
+#include "pricer/engine/coupon_debt.hpp"
+#include "pricer/ui/brevant_program.hpp"
+#include "pricer/ui/pricer_templates.hpp"
+#include "toolkit/message_notifier.hpp"
+
+namespace {
+
+constexpr const char* batchFileName = "data.txt";
+
+// setValue alone may only schedule the paint, which the running command would
+// hold back until it returns; repaint draws and flushes the bar now.
+void showPosition(QProgressBar* bar, int position) {
+    if (bar != nullptr) {
+        bar->setValue(position);
+        bar->repaint();
+    }
+}
+
+QString refusedLinesMessage(const std::vector<RefusedBatchLine>& refused) {
+    constexpr std::size_t listedAtMost = 5;
+    QString message = QStringLiteral("Not valued:");
+    for (std::size_t i = 0; i < refused.size() && i < listedAtMost; ++i) {
+        message += QStringLiteral("\nLine %1: %2")
+                       .arg(refused[i].lineNumber)
+                       .arg(QString::fromStdString(refused[i].refusal.message()));
+    }
+    if (refused.size() > listedAtMost) {
+        message += QStringLiteral("\n... and %1 more lines.").arg(refused.size() - listedAtMost);
+    }
+    return message;
+}
+
+}  // namespace
+
+PricerDialog::PricerDialog(QWidget* parent)
+    : MainDialogShell(pricerDialogTemplate, brevantProgram(), parent) {
+    setFieldMap(bindFieldMap<PricerDialogMembers>(pricerFieldMap, members_));
+}
+
+PricerDialog::~PricerDialog() {
+    members_.outerBar = nullptr;
+    members_.innerBar = nullptr;
+    members_.report.clear();
+}
+
+void PricerDialog::setOuterPosition(int position) {
+    showPosition(members_.outerBar, position);
+}
+
+void PricerDialog::setInnerPosition(int position) {
+    showPosition(members_.innerBar, position);
+}
+
+void PricerDialog::showRecord() {
+    TemplateDialog::showRecord();
+}
+
+void PricerDialog::onCommand(int id) {
+    switch (id) {
+        case PricerControl::runSingle:
+            runSingleCommand();
+            break;
+        case PricerControl::runFromFile:
+            runFromFileCommand();
+            break;
+        default:
+            MainDialogShell::onCommand(id);
+    }
+}
+
+void PricerDialog::onFieldChanged(int id) {
+    if (id >= PricerControl::rho && id <= PricerControl::C) {
+        readAllFields();
+    }
+}
+
+void PricerDialog::runSingleCommand() {
+    const std::optional<ScheduleRefusal> refusal =
+        runSingle(members_.record, members_.report, *this);
+    if (refusal) {
+        messageNotifier().notify(this, QString::fromStdString(refusal->message()));
+    }
+}
+
+void PricerDialog::runFromFileCommand() {
+    const BatchOutcome outcome =
+        runFromFile(members_.record, members_.report, *this, batchFileName);
+    // Told only after the command has ended, so nothing waits on the box.
+    if (outcome.fileError) {
+        messageNotifier().notify(this,
+                                 QStringLiteral("Could not read \"%1\": %2.")
+                                     .arg(QString::fromStdString(outcome.fileError->path.string()),
+                                          QString::fromStdString(outcome.fileError->reason)));
+    }
+    if (!outcome.refusedLines.empty()) {
+        messageNotifier().notify(this, refusedLinesMessage(outcome.refusedLines));
+    }
+}

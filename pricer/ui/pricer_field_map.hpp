@@ -1,0 +1,20 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "pricer/engine/pricer_inputs.hpp"
+#include "toolkit/field_map.hpp"
+
+class QProgressBar;
+
+// The members the pricing window exchanges with its controls.
+struct PricerDialogMembers {
+    PricerInputs record = initialPricerInputs();
+    std::string report;
+    QProgressBar* outerBar = nullptr;  // control 1011: the valuation pass
+    QProgressBar* innerBar = nullptr;  // control 1014: the payment date within a pass
+};
+
+// In exchange order: the eleven inputs, the report, the two bars, P and d.
+extern const std::array<FieldMapEntry<PricerDialogMembers>, 16> pricerFieldMap;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/shell_program.hpp"
+#include "toolkit/template_dialog.hpp"
+
+// The About box, built from the program's template 100. No members, no data
+// exchange: OK, Escape and its Close command close it.
+class AboutDialog final : public TemplateDialog {
+    Q_OBJECT
+  public:
+    explicit AboutDialog(const ShellProgram& program, QWidget* parent = nullptr);
+};

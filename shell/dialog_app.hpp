@@ -1,0 +1,41 @@
+#pragma once
+
+#include "shell/program_version.hpp"
+#include "toolkit/dialog_application.hpp"
+#include "toolkit/system_command.hpp"
+
+// The application object of a dialog program: its start-up opens MainDialog
+// modally and the program ends when that dialog closes.
+//
+//     int main(int argc, char* argv[]) {
+//         DialogApp<PricerDialog> application(argc, argv);
+//         return application.run();
+//     }
+template <class MainDialog>
+class DialogApp final : public DialogApplication {
+  public:
+    DialogApp(int& argc, char** argv) : DialogApplication(argc, argv) {
+        // No application name: the toolkit's default applies.
+        setApplicationVersion(QString::fromLatin1(programVersionText));
+    }
+
+  protected:
+    bool initInstance() override {
+        initCommonControls();
+        DialogApplication::initInstance();
+        MainDialog dialog;
+        setMainWindow(&dialog);
+        dialog.exec();
+        setMainWindow(nullptr);
+        // No event loop of our own: the program ends here.
+        return false;
+    }
+
+    bool onCommand(int id) override {
+        if (id == StandardCommand::help) {
+            defaultHelp();
+            return true;
+        }
+        return DialogApplication::onCommand(id);
+    }
+};

@@ -1,0 +1,7 @@
+#include "shell/minimized_icon.hpp"
+
+IconOrigin minimizedIconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight) {
+    // C++ integer division truncates toward zero, as the placement requires.
+    return IconOrigin{.x = (clientWidth - iconWidth + 1) / 2,
+                      .y = (clientHeight - iconHeight + 1) / 2};
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <cmath>
+#include <optional>
+
+#include "analytics/field_number.hpp"
+#include "pricer/ui/pricer_dialog.hpp"
+#include "pricer/ui/pricer_templates.hpp"
+#include "tests/toolkit/window_test_support.hpp"
+#include "toolkit/field_tip.hpp"
+#include "toolkit/message_notifier.hpp"
+#include "toolkit/multi_line_box.hpp"
+
+// Keeps the messages a window would have shown in boxes.
+class RecordingNotifier final : public MessageNotifier {
+  public:
+    void notify(QWidget*, const QString& message) override { messages << message; }
+    QStringList messages;
+};
+
+// The pricing window, open and active, its message boxes recorded.
+class PricerDialogTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        setMessageNotifier(&notifier);
+        ASSERT_TRUE(openAndActivate(dialog));
+    }
+    void TearDown() override { setMessageNotifier(nullptr); }
+
+    QLineEdit* field(int id) const { return qobject_cast<QLineEdit*>(dialog.control(id)); }
+    QString text(int id) const { return field(id)->text(); }
+    double shownValue(int id) const {
+        const std::optional<double> value = parseFieldNumber(text(id).toStdString());
+        return value ? *value : std::nan("");
+    }
+    MultiLineBox* reportBox() const {
+        return qobject_cast<MultiLineBox*>(dialog.control(PricerControl::report));
+    }
+    QProgressBar* bar(int id) const { return qobject_cast<QProgressBar*>(dialog.control(id)); }
+
+    void press(int buttonId) { QTest::mouseClick(dialog.control(buttonId), Qt::LeftButton); }
+    // Select the field's text and type over it, as a person does.
+    void retype(int id, const QString& replacement) {
+        QTest::mouseClick(field(id), Qt::LeftButton);
+        pressKey(Qt::Key_A, Qt::ControlModifier);
+        if (replacement.isEmpty()) {
+            pressKey(Qt::Key_Backspace);
+        } else {
+            typeText(replacement);
+        }
+    }
+
+    RecordingNotifier notifier;
+    PricerDialog dialog;
+};
+
+// "to 11 significant digits", for results of a few tens.
+inline constexpr double elevenDigits = 0.5e-9;

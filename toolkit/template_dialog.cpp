@@ -1,0 +1,172 @@
+#include "toolkit/template_dialog.hpp"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "toolkit/dialog_application.hpp"
+#include "toolkit/field_exchange.hpp"
+#include "toolkit/field_tip.hpp"
+#include "toolkit/native_system_menu.hpp"
+#include "toolkit/system_command.hpp"
+
+TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
+    : QDialog(parent),
+      events_{.buttonPressed = [this](int id) { onCommand(id); },
+              .textChanged = [this](int id) { controlTextChanged(id); }},
+      controls_(buildDialog(*this, dialogTemplate, events_)),
+      windowMenu_((dialogTemplate.style & DialogStyle::minimizeButton) != 0),
+      fieldTip_(new FieldTip(this)) {
+    // The Menu key opens the window menu wherever the focus is.
+    for (const auto& [id, widget] : controls_.byId) {
+        widget->installEventFilter(this);
+    }
+}
+
+TemplateDialog::~TemplateDialog() {
+    // The controls outlive this object by a little (the widget base deletes
+    // them): nothing they signal while going may reach the handlers.
+    for (const auto& [id, widget] : controls_.byId) {
+        QObject::disconnect(widget, nullptr, this, nullptr);
+    }
+}
+
+QString TemplateDialog::notANumberMessage() {
+    return QStringLiteral("This field must hold a number.");
+}
+
+bool TemplateDialog::readAllFields() {
+    QWidget* failed = ::readAllFields(fieldLinks_, [this](int id) { return control(id); });
+    if (failed != nullptr) {
+        fieldTip_->showFor(failed, notANumberMessage());
+    } else if (fieldTip_->field() != nullptr) {
+        fieldTip_->hideFor(fieldTip_->field());
+    }
+    return failed == nullptr;
+}
+
+void TemplateDialog::showRecord() {
+    ++writingFields_;
+    showFields(fieldLinks_, [this](int id) { return control(id); });
+    --writingFields_;
+    // What the dialog wrote is a number: nothing left to complain about.
+    if (fieldTip_->field() != nullptr) {
+        fieldTip_->hideFor(fieldTip_->field());
+    }
+}
+
+bool TemplateDialog::onInitDialog() {
+    showRecord();
+    return true;
+}
+
+void TemplateDialog::onCommand(int id) {
+    if (id == StandardCommand::ok) {
+        if (readAllFields()) {
+            accept();
+        }
+    } else if (id == StandardCommand::cancel) {
+        reject();
+    }
+}
+
+void TemplateDialog::onFieldChanged(int) {}
+
+void TemplateDialog::controlTextChanged(int id) {
+    if (writingFields_ == 0) {
+        onFieldChanged(id);
+    }
+}
+
+void TemplateDialog::dispatchSystemCommand(int id) {
+    onSystemCommand(id);
+}
+
+void TemplateDialog::onSystemCommand(int id) {
+    defaultSystemCommand(id);
+}
+
+void TemplateDialog::defaultSystemCommand(int id) {
+    switch (id & SystemCommand::mask) {
+        case SystemCommand::minimize:
+            showMinimized();
+            break;
+        case SystemCommand::restore:
+            showNormal();
+            break;
+        case SystemCommand::close:
+            close();  // a dialog's close is its cancel
+            break;
+        default:
+            break;
+    }
+}
+
+void TemplateDialog::openWindowMenu(const QPoint& globalPosition) {
+    QMenu menu(this);
+    for (const WindowMenuEntry& entry : windowMenu_.entries()) {
+        if (entry.isSeparator()) {
+            menu.addSeparator();
+        } else {
+            menu.addAction(entry.text)->setData(entry.id);
+        }
+    }
+    if (QAction* chosen = menu.exec(globalPosition)) {
+        dispatchSystemCommand(chosen->data().toInt());
+    }
+}
+
+void TemplateDialog::showEvent(QShowEvent* event) {
+    if (!initialised_) {
+        initialised_ = true;
+        if (onInitDialog() && !controls_.tabStops.empty()) {
+            controls_.tabStops.front()->setFocus(Qt::TabFocusReason);
+        }
+        syncNativeSystemMenu(*this, windowMenu_);
+    }
+    QDialog::showEvent(event);
+}
+
+void TemplateDialog::contextMenuEvent(QContextMenuEvent* event) {
+    // Only the background: a control's own menu is the control's.
+    if (event->reason() == QContextMenuEvent::Keyboard || childAt(event->pos()) == nullptr) {
+        openWindowMenu(event->globalPos());
+        event->accept();
+        return;
+    }
+    QDialog::contextMenuEvent(event);
+}
+
+void TemplateDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        if (DialogApplication* application = DialogApplication::instance()) {
+            application->dispatchCommand(StandardCommand::help);
+        }
+        return;
+    }
+    if (event->key() == Qt::Key_Menu) {
+        openWindowMenu(mapToGlobal(QPoint(0, 0)));
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Menu) {
+        openWindowMenu(mapToGlobal(QPoint(0, 0)));
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+#ifdef Q_OS_WIN
+bool TemplateDialog::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (int id = 0; nativeSystemCommand(eventType, message, id)) {
+        dispatchSystemCommand(id);
+        *result = 0;
+        return true;
+    }
+    return QDialog::nativeEvent(eventType, message, result);
+}
+#endif
