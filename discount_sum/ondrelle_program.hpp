@@ -1,0 +1,6 @@
+#pragma once
+
+#include "shell/shell_program.hpp"
+
+// Ondrelle's row of the shell's per-program table.
+const ShellProgram& ondrelleProgram();

@@ -1,0 +1,472 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analytics/field_number.hpp"
+#include "discount_sum/discount_sum_dialog.hpp"
+#include "discount_sum/discount_sum_templates.hpp"
+#include "tests/toolkit/window_test_support.hpp"
+#include "toolkit/dialog_units.hpp"
+#include "toolkit/field_tip.hpp"
+#include "toolkit/message_notifier.hpp"
+#include "toolkit/multi_line_box.hpp"
+#include "toolkit/system_command.hpp"
+
+namespace {
+
+namespace Control = DiscountSumControl;
+
+// Published figures of the tabulation: the initial record and "Zeros".
+constexpr double initialIntegral = 16.553897;
+constexpr double zerosIntegral = 13.328336;
+constexpr double halfUnitOfEighthDigit = 0.5e-6;  // both integrals lie in [10, 100)
+constexpr std::size_t reportLength = 989002;
+constexpr std::size_t reportLines = 50000;
+const std::string initialReportStart =
+    "0.010000\t0.999251\n0.020000\t0.998504\n0.030000\t0.997759\n";
+const std::string lastReportLine = "500.000000\t0.000000\n";
+
+class RecordingNotifier final : public MessageNotifier {
+  public:
+    void notify(QWidget*, const QString& message) override { messages << message; }
+    QStringList messages;
+};
+
+// Positions the bar held each time it was drawn.
+class PaintedPositions final : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            positions.push_back(static_cast<QProgressBar*>(watched)->value());
+        }
+        return false;
+    }
+    std::vector<int> positions;
+};
+
+// Acts on the modal window of that title as soon as its own loop runs; it
+// may open only after a menu closes, so the check is repeated a while.
+void whenWindowOpens(const QString& title, std::function<void(QWidget*)> act, int triesLeft = 400) {
+    QTimer::singleShot(5, [title, act, triesLeft] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != nullptr && modal->windowTitle() == title) {
+            act(modal);
+        } else if (triesLeft > 0) {
+            whenWindowOpens(title, act, triesLeft - 1);
+        }
+    });
+}
+
+std::size_t lineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class DiscountSumWindow : public testing::Test {
+  protected:
+    void SetUp() override {
+        setMessageNotifier(&notifier);
+        ASSERT_TRUE(openAndActivate(dialog));
+    }
+    void TearDown() override {
+        setMessageNotifier(nullptr);
+        EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join('\n').toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box may be left open";
+    }
+
+    QLineEdit* field(int id) { return qobject_cast<QLineEdit*>(dialog.control(id)); }
+    QString fieldText(int id) { return field(id)->text(); }
+    double fieldValue(int id) {
+        return parseFieldNumber(fieldText(id).toStdString()).value_or(-1.0);
+    }
+    MultiLineBox* reportBox() {
+        return qobject_cast<MultiLineBox*>(dialog.control(Control::report));
+    }
+    QProgressBar* bar() { return qobject_cast<QProgressBar*>(dialog.control(Control::bar)); }
+    QWidget* button(int id) { return dialog.control(id); }
+
+    void click(int id) { QTest::mouseClick(button(id), Qt::LeftButton); }
+    // Click into the field, select everything and type over it.
+    void retype(int id, const QString& text) {
+        QTest::mouseClick(field(id), Qt::LeftButton);
+        QTest::keyClick(field(id), Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty()) {
+            QTest::keyClick(field(id), Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(field(id), text);
+        }
+    }
+    bool tipShownFor(int id) {
+        return dialog.fieldTip().isVisible() && dialog.fieldTip().field() == field(id) &&
+               dialog.fieldTip().text() == TemplateDialog::notANumberMessage();
+    }
+
+    RecordingNotifier notifier;
+    DiscountSumDialog dialog;
+};
+
+TEST_F(DiscountSumWindow, OpensWithTheInitialRecordAndTheFocusOnOk) {
+    EXPECT_EQ(dialog.windowTitle(), "Ondrelle");
+    EXPECT_EQ(fieldText(Control::r), "0.075");
+    EXPECT_EQ(fieldText(Control::alpha), "0.06");
+    EXPECT_EQ(fieldText(Control::beta), "1");
+    EXPECT_EQ(fieldText(Control::eta), "0.03162277660168379");
+    EXPECT_EQ(fieldText(Control::integral), "0");
+    EXPECT_TRUE(reportBox()->document()->isEmpty());
+    EXPECT_EQ(dialog.report(), "");
+    EXPECT_EQ(bar()->value(), 0);
+    EXPECT_EQ(bar()->minimum(), 0);
+    EXPECT_EQ(bar()->maximum(), 100);
+    EXPECT_EQ(QApplication::focusWidget(), button(Control::ok));
+    EXPECT_EQ(dialog.params().eta, std::sqrt(0.001));
+}
+
+struct PlacedControl {
+    int id;
+    DialogRect rect;
+};
+
+TEST_F(DiscountSumWindow, ControlsSitWhereTheTemplatePutsThem) {
+    const DialogBaseUnits units = dialog.controls().baseUnits;
+    EXPECT_EQ(dialog.size(), pixelSize(DialogSize{211, 75}, units));
+    EXPECT_EQ(dialog.pos(), QPoint(0, 0)) << "not centred";
+    const PlacedControl placed[] = {
+        {Control::ok, {154, 28, 50, 16}},     {Control::cancel, {154, 44, 50, 16}},
+        {Control::r, {33, 7, 50, 13}},        {Control::alpha, {33, 23, 50, 13}},
+        {Control::beta, {33, 39, 50, 13}},    {Control::eta, {33, 55, 50, 13}},
+        {Control::integral, {91, 7, 57, 13}}, {Control::report, {91, 23, 57, 45}},
+        {Control::bar, {155, 61, 49, 7}},     {Control::zeros, {154, 7, 50, 17}},
+    };
+    for (const PlacedControl& control : placed) {
+        EXPECT_EQ(dialog.control(control.id)->geometry(), pixelRect(control.rect, units))
+            << "control " << control.id;
+    }
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    const auto label = std::find_if(labels.begin(), labels.end(), [](QLabel* candidate) {
+        return candidate->text() == "r\n\nalpha\n\nbeta\n\neta";
+    });
+    ASSERT_NE(label, labels.end());
+    EXPECT_EQ((*label)->geometry(), pixelRect({7, 9, 22, 58}, units));
+    EXPECT_TRUE(field(Control::integral)->isReadOnly());
+    EXPECT_TRUE(reportBox()->isReadOnly());
+    EXPECT_EQ(static_cast<QPushButton*>(button(Control::ok))->text(), "OK");
+    EXPECT_EQ(static_cast<QPushButton*>(button(Control::cancel))->text(), "Cancel");
+    EXPECT_EQ(static_cast<QPushButton*>(button(Control::zeros))->text(), "Zeros");
+}
+
+TEST_F(DiscountSumWindow, TabWalksTheTabStopsInTemplateOrder) {
+    const int order[] = {Control::cancel, Control::r,     Control::alpha,
+                         Control::beta,   Control::eta,   Control::integral,
+                         Control::report, Control::zeros, Control::ok};
+    for (int id : order) {
+        pressKey(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), dialog.control(id)) << "expected control " << id;
+    }
+}
+
+TEST_F(DiscountSumWindow, OkRunsTheInitialRecordAndKeepsTheWindowOpen) {
+    QSignalSpy positions(bar(), &QProgressBar::valueChanged);
+    PaintedPositions painted;
+    bar()->installEventFilter(&painted);
+    click(Control::ok);
+
+    EXPECT_NEAR(fieldValue(Control::integral), initialIntegral, halfUnitOfEighthDigit);
+    EXPECT_NEAR(dialog.integral(), initialIntegral, halfUnitOfEighthDigit);
+    const std::string shown = reportBox()->text();
+    EXPECT_EQ(shown.size(), reportLength);
+    EXPECT_EQ(lineCount(shown), reportLines);
+    EXPECT_TRUE(shown.starts_with(initialReportStart));
+    EXPECT_TRUE(shown.ends_with(lastReportLine));
+    EXPECT_NE(shown.find("\n1.000000\t0.932956\n"), std::string::npos);
+    EXPECT_NE(shown.find("\n10.000000\t0.542944\n"), std::string::npos);
+    EXPECT_NE(shown.find("\n100.000000\t0.002565\n"), std::string::npos);
+    EXPECT_EQ(dialog.report(), shown);
+    // What the box draws, not only what it remembers: one line per report line.
+    EXPECT_EQ(reportBox()->toPlainText().toStdString(), shown);
+    EXPECT_EQ(reportBox()->document()->blockCount(), static_cast<int>(reportLines) + 1);
+
+    // The bar rose by one at a time to 100, each step drawn during the run,
+    // and went back to 0 afterwards.
+    std::vector<int> seen;
+    for (const QList<QVariant>& change : positions) {
+        seen.push_back(change[0].toInt());
+    }
+    std::vector<int> expected;
+    for (int position = 1; position <= 100; ++position) {
+        expected.push_back(position);
+    }
+    expected.push_back(0);
+    EXPECT_EQ(seen, expected);
+    for (int position : {1, 50, 100}) {
+        EXPECT_NE(std::find(painted.positions.begin(), painted.positions.end(), position),
+                  painted.positions.end())
+            << "position " << position << " was not drawn while the run went on";
+    }
+    EXPECT_EQ(bar()->value(), 0);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(fieldText(Control::r), "0.075");
+}
+
+TEST_F(DiscountSumWindow, EnterRunsFromOkAndFromAnInputField) {
+    pressKey(Qt::Key_Return);  // the focus is on OK
+    EXPECT_NEAR(fieldValue(Control::integral), initialIntegral, halfUnitOfEighthDigit);
+
+    click(Control::zeros);
+    QTest::mouseClick(field(Control::eta), Qt::LeftButton);
+    pressKey(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_NEAR(fieldValue(Control::integral), zerosIntegral, halfUnitOfEighthDigit);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(DiscountSumWindow, OkTwiceGivesOneReport) {
+    click(Control::ok);
+    const std::string first = dialog.report();
+    click(Control::ok);
+    EXPECT_EQ(dialog.report(), first);
+    EXPECT_EQ(reportBox()->text().size(), reportLength);
+    EXPECT_EQ(reportBox()->document()->blockCount(), static_cast<int>(reportLines) + 1);
+    EXPECT_NEAR(fieldValue(Control::integral), initialIntegral, halfUnitOfEighthDigit);
+}
+
+TEST_F(DiscountSumWindow, ZerosChangesOnlyAlphaBetaEtaAndItsRunGivesThePublishedSum) {
+    click(Control::ok);
+    const QString integralShown = fieldText(Control::integral);
+    const std::string reportShown = reportBox()->text();
+
+    click(Control::zeros);
+    EXPECT_EQ(fieldValue(Control::alpha), 0.0);
+    EXPECT_EQ(fieldValue(Control::beta), 1e-8);
+    EXPECT_EQ(fieldValue(Control::eta), 0.0);
+    EXPECT_EQ(fieldText(Control::r), "0.075");
+    EXPECT_EQ(fieldText(Control::integral), integralShown);
+    EXPECT_EQ(reportBox()->text(), reportShown);
+    EXPECT_EQ(dialog.report(), reportShown);
+    EXPECT_EQ(dialog.params().r, 0.075);
+
+    click(Control::ok);
+    EXPECT_NEAR(fieldValue(Control::integral), zerosIntegral, halfUnitOfEighthDigit);
+    const std::string zerosReport = reportBox()->text();
+    EXPECT_EQ(zerosReport.size(), reportLength);
+    EXPECT_TRUE(zerosReport.starts_with("0.010000\t0.999250\n"));
+    EXPECT_NE(zerosReport.find("\n1.000000\t0.927743\n"), std::string::npos);
+    EXPECT_NE(zerosReport.find("\n10.000000\t0.472367\n"), std::string::npos);
+}
+
+TEST_F(DiscountSumWindow, EditingRAfterARunReReadsButComputesNothing) {
+    click(Control::ok);
+    const QString integralShown = fieldText(Control::integral);
+    const double integralKept = dialog.integral();
+    const std::string reportShown = dialog.report();
+
+    retype(Control::r, "0.05");
+    EXPECT_EQ(dialog.params().r, 0.05);
+    EXPECT_EQ(fieldText(Control::integral), integralShown);
+    EXPECT_EQ(dialog.integral(), integralKept);
+    EXPECT_EQ(dialog.report(), reportShown);
+    EXPECT_EQ(reportBox()->text(), reportShown);
+    EXPECT_EQ(bar()->value(), 0);
+}
+
+TEST_F(DiscountSumWindow, AnEmptiedFieldSaysSoKeepsItsMemberAndTheRunUsesIt) {
+    retype(Control::r, "");
+    EXPECT_TRUE(tipShownFor(Control::r));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the message is not a modal box";
+    EXPECT_EQ(dialog.params().r, 0.075);
+    EXPECT_EQ(fieldText(Control::r), "");
+
+    // The re-read goes on past the empty field: what is typed elsewhere is kept.
+    retype(Control::alpha, "0.07");
+    EXPECT_EQ(dialog.params().alpha, 0.07);
+    EXPECT_EQ(fieldText(Control::alpha), "0.07");
+    EXPECT_TRUE(tipShownFor(Control::r));
+    retype(Control::alpha, "0.06");
+
+    click(Control::ok);
+    EXPECT_NEAR(fieldValue(Control::integral), initialIntegral, halfUnitOfEighthDigit);
+    EXPECT_EQ(fieldText(Control::r), "0.075") << "the field shows the value the run used";
+    EXPECT_FALSE(dialog.fieldTip().isVisible());
+}
+
+TEST_F(DiscountSumWindow, BetaZeroRunsAndShowsNotANumberWithoutAnError) {
+    retype(Control::beta, "0");
+    EXPECT_EQ(dialog.params().beta, 0.0);
+    click(Control::ok);
+
+    EXPECT_TRUE(std::isnan(dialog.integral()));
+    const std::optional<double> shownIntegral =
+        parseFieldNumber(fieldText(Control::integral).toStdString());
+    ASSERT_TRUE(shownIntegral.has_value()) << fieldText(Control::integral).toStdString();
+    EXPECT_TRUE(std::isnan(*shownIntegral));
+    const std::string shown = reportBox()->text();
+    EXPECT_EQ(lineCount(shown), reportLines);
+    EXPECT_EQ(occurrences(shown, "nan\n"), reportLines) << "every factor is not-a-number";
+    EXPECT_TRUE(shown.starts_with("0.010000\t"));
+    EXPECT_NE(shown.find("\n500.000000\t"), std::string::npos);
+    EXPECT_FALSE(dialog.fieldTip().isVisible());
+    EXPECT_EQ(bar()->value(), 0);
+
+    // The shown integral reads back: later edits raise nothing and keep the run.
+    retype(Control::r, "0.08");
+    EXPECT_FALSE(dialog.fieldTip().isVisible());
+    EXPECT_EQ(dialog.params().r, 0.08);
+    EXPECT_TRUE(std::isnan(dialog.integral()));
+    EXPECT_EQ(dialog.report(), shown);
+}
+
+TEST_F(DiscountSumWindow, EveryFieldNotANumberRunsAndKeepsTheWindowUsable) {
+    for (int id : {Control::r, Control::alpha, Control::beta, Control::eta}) {
+        retype(id, "nan");
+    }
+    EXPECT_FALSE(dialog.fieldTip().isVisible());
+    click(Control::ok);
+    EXPECT_TRUE(std::isnan(dialog.integral()));
+    EXPECT_EQ(lineCount(dialog.report()), reportLines);
+    EXPECT_EQ(occurrences(dialog.report(), "nan\n"), reportLines);
+    for (int id : {Control::r, Control::alpha, Control::beta, Control::eta}) {
+        EXPECT_TRUE(std::isnan(fieldValue(id))) << "field " << id;
+    }
+
+    // And back to numbers: the window computes again.
+    retype(Control::r, "0.075");
+    click(Control::zeros);
+    click(Control::ok);
+    EXPECT_NEAR(fieldValue(Control::integral), zerosIntegral, halfUnitOfEighthDigit);
+}
+
+TEST_F(DiscountSumWindow, TheReportBoxLeavesTabAndEnterToTheDialog) {
+    click(Control::ok);
+    const std::string reportShown = dialog.report();
+
+    QTest::mouseClick(reportBox()->viewport(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), reportBox());
+    pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), button(Control::zeros));
+
+    QTest::mouseClick(reportBox()->viewport(), Qt::LeftButton);
+    pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), field(Control::integral));
+
+    click(Control::zeros);
+    QTest::mouseClick(reportBox()->viewport(), Qt::LeftButton);
+    pressKey(Qt::Key_Return);
+    EXPECT_NEAR(fieldValue(Control::integral), zerosIntegral, halfUnitOfEighthDigit);
+    EXPECT_EQ(reportBox()->text().size(), reportLength);
+    EXPECT_NE(dialog.report(), reportShown);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+struct AboutBoxClosing {
+    const char* how;
+    std::function<void(QWidget*)> close;
+};
+
+void PrintTo(const AboutBoxClosing& closing, std::ostream* out) {
+    *out << closing.how;
+}
+
+class DiscountSumAboutBox : public DiscountSumWindow,
+                            public testing::WithParamInterface<AboutBoxClosing> {};
+
+TEST_P(DiscountSumAboutBox, OpensFromTheWindowMenuAndCloses) {
+    SeenModal menu;
+    QString aboutTitle;
+    QSize aboutSize;
+    QSize expectedSize;
+    QStringList aboutTexts;
+    bool stillOpenAfterClosing = true;
+    whenNextModalOpens(menu, [&](QWidget* popup) {
+        whenWindowOpens("About Ondrelle", [&](QWidget* about) {
+            aboutTitle = about->windowTitle();
+            aboutSize = about->size();
+            expectedSize = pixelSize(DialogSize{235, 78}, dialogBaseUnits(about->font()));
+            for (QLabel* label : about->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty()) {
+                    aboutTexts << label->text();
+                }
+            }
+            GetParam().close(about);
+            stillOpenAfterClosing = about->isVisible();
+        });
+        QTest::keyClick(popup, Qt::Key_A);  // the entry's access key
+    });
+    pressKey(Qt::Key_Menu);
+
+    ASSERT_TRUE(menu.opened);
+    ASSERT_GE(menu.menuEntries.size(), 2);
+    EXPECT_EQ(menu.menuEntries.last(), "&About Ondrelle...");
+    EXPECT_EQ(menu.menuEntries[menu.menuEntries.size() - 2], "") << "a separator before it";
+    EXPECT_EQ(aboutTitle, "About Ondrelle");
+    EXPECT_EQ(aboutSize, expectedSize);
+    EXPECT_TRUE(aboutTexts.contains("Ondrelle Version 1.0"));
+    EXPECT_TRUE(aboutTexts.contains("It calculates the sum up of D(t) from Ondrelle model"));
+    EXPECT_FALSE(stillOpenAfterClosing);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(fieldText(Control::r), "0.075");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClosedBy, DiscountSumAboutBox,
+    testing::Values(AboutBoxClosing{"Escape",
+                                    [](QWidget* about) { QTest::keyClick(about, Qt::Key_Escape); }},
+                    AboutBoxClosing{"OK",
+                                    [](QWidget* about) {
+                                        QTest::mouseClick(about->findChild<QPushButton*>(),
+                                                          Qt::LeftButton);
+                                    }},
+                    AboutBoxClosing{"CloseCommand", [](QWidget* about) { about->close(); }}),
+    [](const testing::TestParamInfo<AboutBoxClosing>& closing) {
+        return std::string(closing.param.how);
+    });
+
+struct DialogClosing {
+    const char* how;
+    std::function<void(DiscountSumDialog&)> close;
+};
+
+void PrintTo(const DialogClosing& closing, std::ostream* out) {
+    *out << closing.how;
+}
+
+class DiscountSumClosing : public DiscountSumWindow,
+                           public testing::WithParamInterface<DialogClosing> {};
+
+TEST_P(DiscountSumClosing, EndsTheDialogWithTheCancelResult) {
+    GetParam().close(dialog);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ClosedBy, DiscountSumClosing,
+    testing::Values(DialogClosing{"Cancel",
+                                  [](DiscountSumDialog& dialog) {
+                                      QTest::mouseClick(dialog.control(Control::cancel),
+                                                        Qt::LeftButton);
+                                  }},
+                    DialogClosing{"Escape", [](DiscountSumDialog&) { pressKey(Qt::Key_Escape); }},
+                    DialogClosing{"CloseCommand",
+                                  [](DiscountSumDialog& dialog) {
+                                      dialog.dispatchSystemCommand(SystemCommand::close);
+                                  }}),
+    [](const testing::TestParamInfo<DialogClosing>& closing) {
+        return std::string(closing.param.how);
+    });
+
+}  // namespace

@@ -1,0 +1,80 @@
+#pragma once
+
+// Renders a program's main window as a person first sees it, after its run
+// (the button with id 1, the toolkit's ok id in both windows), and its About
+// box, into PNG files: <dir>/<program>-before.png, -after.png, -about.png.
+// The windows are the real dialogs, drawn by the platform Qt runs on
+// (offscreen unless QT_QPA_PLATFORM names another).
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+
+#include "shell/shell_program.hpp"
+#include "toolkit/system_command.hpp"
+
+namespace window_screenshot {
+
+inline bool save(const QPixmap& picture, const QString& path) {
+    if (picture.isNull() || !picture.save(path, "PNG")) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s (%d x %d)\n", qPrintable(path), picture.width(), picture.height());
+    return true;
+}
+
+// Draws every pending change first, as the screen would show it.
+inline QPixmap picture(QWidget& window) {
+    QCoreApplication::processEvents();
+    return window.grab();
+}
+
+template <class MainDialog>
+int render(int argc, char** argv, const QString& program, const QString& aboutCaption) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    const QDir directory(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    if (!directory.exists() && !QDir().mkpath(directory.path())) {
+        std::fprintf(stderr, "no directory %s\n", qPrintable(directory.path()));
+        return 1;
+    }
+    const auto path = [&](const char* moment) {
+        return directory.filePath(QStringLiteral("%1-%2.png").arg(program, moment));
+    };
+
+    MainDialog window;
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowExposed(&window)) {
+        std::fprintf(stderr, "the window did not open\n");
+        return 1;
+    }
+    bool saved = save(picture(window), path("before"));
+
+    QTest::mouseClick(window.control(1), Qt::LeftButton);
+    saved = save(picture(window), path("after")) && saved;
+
+    // The About box is modal: it is drawn and closed from inside its own loop.
+    bool aboutSaved = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* about = QApplication::activeModalWidget();
+        if (about != nullptr && about->windowTitle() == aboutCaption) {
+            poll.stop();
+            aboutSaved = save(picture(*about), path("about"));
+            about->close();
+        }
+    });
+    poll.start();
+    window.dispatchSystemCommand(aboutCommandId);
+    return saved && aboutSaved ? 0 : 1;
+}
+
+}  // namespace window_screenshot
