@@ -190,6 +190,11 @@ DialogControls buildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate
     for (const ControlTemplate& control : dialogTemplate.controls) {
         QWidget* widget = makeControl(dialog, control, built, events);
         widget->setGeometry(pixelRect(control.rect, built.baseUnits));
+        if (auto* box = qobject_cast<MultiLineBox*>(widget)) {
+            // A multi-line edit box's tab stops stand every 32 dialog units,
+            // so the report's tab-separated columns line up in a narrow box.
+            box->setTabStopDistance(horizontalPixels(32, built.baseUnits));
+        }
         setFocusPolicyOf(widget, control);
         widgets.push_back(widget);
         if (control.id != noControlId) {

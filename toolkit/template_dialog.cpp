@@ -157,6 +157,13 @@ bool TemplateDialog::eventFilter(QObject* watched, QEvent* event) {
         openWindowMenu(mapToGlobal(QPoint(0, 0)));
         return true;
     }
+    // On X11 the Menu key reaches a focused field as a keyboard context-menu
+    // event rather than as a key press; it is the window's menu all the same.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        openWindowMenu(mapToGlobal(QPoint(0, 0)));
+        return true;
+    }
     return QDialog::eventFilter(watched, event);
 }
 

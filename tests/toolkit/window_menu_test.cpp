@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QContextMenuEvent>
 
 #include "tests/toolkit/test_dialog.hpp"
 #include "tests/toolkit/window_test_support.hpp"
@@ -64,6 +65,21 @@ TEST_F(WindowMenuTest, TheMenuKeyOpensItWhereverTheFocusIs) {
     SeenModal seen;
     whenNextModalOpens(seen);
     pressKey(Qt::Key_Menu);
+    settleEvents();
+    ASSERT_TRUE(seen.opened);
+    EXPECT_EQ(seen.menuEntries, platformEntries);
+}
+
+// A real X11 server delivers the Menu key to a focused field as a keyboard
+// context-menu event, which a field would answer with its own menu.
+TEST_F(WindowMenuTest, TheMenuKeyAsAKeyboardContextMenuInAFieldOpensIt) {
+    QWidget* field = dialog.control(TestControl::first);
+    QTest::mouseClick(field, Qt::LeftButton);
+    SeenModal seen;
+    whenNextModalOpens(seen);
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                              field->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(field, &menuKey);
     settleEvents();
     ASSERT_TRUE(seen.opened);
     EXPECT_EQ(seen.menuEntries, platformEntries);
