@@ -1,0 +1,119 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <tbb/global_control.h>
+#include <tbb/info.h>
+
+#include "analytics/normal_cdf.hpp"
+#include "literal_pricer.hpp"
+#include "pricer/engine/coupon_debt.hpp"
+#include "pricer/engine/risky_zero_price.hpp"
+
+namespace {
+
+// Benchmark argument 0 means every core.
+int threadsOf(const benchmark::State& state) {
+    const auto requested = static_cast<int>(state.range(0));
+    return requested == 0 ? tbb::info::default_concurrency() : requested;
+}
+
+PricerInputs withMaturity(double T) {
+    PricerInputs record = initialPricerInputs();
+    record.T = T;
+    return record;
+}
+
+void runSingleEngine(benchmark::State& state, double T) {
+    const int threads = threadsOf(state);
+    tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
+                              static_cast<std::size_t>(threads));
+    SilentProgressSink sink;
+    std::string report;
+    for (auto _ : state) {
+        PricerInputs record = withMaturity(T);
+        runSingle(record, report, sink);
+        benchmark::DoNotOptimize(record.P);
+    }
+    state.counters["threads"] = threads;
+}
+
+void runSingleLiteral(benchmark::State& state, double T) {
+    SilentProgressSink sink;
+    std::string report;
+    for (auto _ : state) {
+        PricerInputs record = withMaturity(T);
+        literal::runSingle(record, report, sink);
+        benchmark::DoNotOptimize(record.P);
+    }
+    state.counters["threads"] = 1;
+}
+
+// The arguments the series of every payment date of a schedule meets: per
+// date, the 200 threshold values a_i, and the 19,900 variance differences
+// whose roots divide the transition values b_ij, with the b_ij themselves.
+struct SeriesArguments {
+    std::vector<double> thresholds;
+    std::vector<double> spreads;
+    std::vector<double> transitions;
+};
+
+SeriesArguments seriesArgumentsOf(const PricerInputs& record) {
+    SeriesArguments arguments;
+    for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
+        CreditParams p = creditParamsOf(record);
+        p.T = j / record.paymentsPerYear;
+        for (int i = 1; i <= 200; ++i) {
+            const double ti = (i * p.T) * 0.005;
+            arguments.thresholds.push_back(thresholdTerm(i, p));
+            for (int k = 1; k < i; ++k) {
+                const double tk = (k * p.T) * 0.005;
+                arguments.spreads.push_back(varianceTerm(ti, p) - varianceTerm(tk, p));
+                arguments.transitions.push_back(transitionTerm(i, k, p));
+            }
+        }
+    }
+    return arguments;
+}
+
+// What no exact valuation avoids: per payment date, the 20,100 normal
+// distribution evaluations of the series and the 19,900 roots of the variance
+// differences, at the schedule's own arguments, on one thread.
+void valuationFloor(benchmark::State& state, double T) {
+    const SeriesArguments arguments = seriesArgumentsOf(withMaturity(T));
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (const double a : arguments.thresholds) {
+            sum = sum + normalCdf(a);
+        }
+        for (std::size_t k = 0; k < arguments.spreads.size(); ++k) {
+            sum = sum + std::pow(arguments.spreads[k], 0.5);
+            sum = sum + normalCdf(arguments.transitions[k]);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["threads"] = 1;
+}
+
+}  // namespace
+
+// The default record: 26 payment dates.
+BENCHMARK_CAPTURE(runSingleLiteral, defaultRecord, 0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runSingleEngine, defaultRecord, 0.5)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(valuationFloor, defaultRecord, 0.5)->Unit(benchmark::kMillisecond);
+
+// T = 10: 520 payment dates.
+// 8 threads shows the scaling where other load leaves fewer cores free.
+BENCHMARK_CAPTURE(runSingleEngine, maturity10, 10.0)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(valuationFloor, maturity10, 10.0)->Unit(benchmark::kMillisecond);

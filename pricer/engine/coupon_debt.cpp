@@ -1,0 +1,199 @@
+#include "pricer/engine/coupon_debt.hpp"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "analytics/abs_value.hpp"
+#include "analytics/report_number.hpp"
+#include "pricer/engine/payment_schedule.hpp"
+
+namespace {
+
+constexpr int passCount = 4;
+
+std::string wholeNumberText(double value) {
+    char buffer[maxReportNumberLength];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, result.ptr);
+}
+
+int outerPosition(int pass) {
+    return static_cast<int>(pass * 25.0);
+}
+
+// The trial principal of pass k from the trials and residuals before it.
+double trialPrincipal(int pass, const std::array<double, passCount + 1>& x,
+                      const std::array<double, passCount + 1>& f) {
+    switch (pass) {
+        case 1:
+            return 0.0;
+        case 2:
+            return 100.0;
+        case 3:
+            return secantStep(f[1], f[2], x[1], x[2], 0.0);
+        default:
+            // A tie or a NaN pairs the third trial with the first.
+            return absValue(f[2]) < absValue(f[1]) ? secantStep(f[3], f[2], x[3], x[2], 0.0)
+                                                   : secantStep(f[3], f[1], x[3], x[1], 0.0);
+    }
+}
+
+// V of one pass at the trial principal P, walking the dates as the pass does:
+// each coupon, then the principal where N is that date exactly.
+double bondValue(const PricerInputs& record, const std::vector<double>& prices, double P) {
+    const double N = record.paymentsPerYear * record.T;
+    double V = 0.0;
+    for (std::size_t j = 1; j < prices.size(); ++j) {
+        const double price = prices[j];
+        V = price * (1.0 / record.paymentsPerYear) * record.C + V;
+        if (N == static_cast<double>(j)) {
+            V = price * P + V;
+        }
+    }
+    return V;
+}
+
+// The ladder sum of one pass at the trial principal P. The square of index
+// pairs is walked in its order; pairs with i > j add nothing and are skipped.
+double ladderValue(const PricerInputs& record, const std::vector<double>& prices, double P) {
+    const std::size_t n = prices.size() - 1;
+    const double ppy = record.paymentsPerYear;
+    const double T = record.T;
+    const double C = record.C;
+    std::vector<double> couponTerm(n + 1);
+    for (std::size_t i = 1; i <= n; ++i) {
+        couponTerm[i] = C / T * prices[i] * (1.0 / ppy) * (1.0 / ppy);
+    }
+    double m = 0.0;
+    for (std::size_t j = 1; j <= n; ++j) {
+        for (std::size_t i = 1; i < j; ++i) {
+            m = m + couponTerm[i];
+        }
+        m = m + couponTerm[j];
+        m = m + prices[j] / ppy / T * P;
+    }
+    return m;
+}
+
+// The four passes over prices known in advance. afterTrial(k, x_k) runs when
+// pass k has fixed its trial; passDate(k, j) after each date of pass k.
+template <typename AfterTrial, typename PassDate>
+CouponDebtValue secantPasses(const PricerInputs& record, const std::vector<double>& prices,
+                             AfterTrial&& afterTrial, PassDate&& passDate) {
+    std::array<double, passCount + 1> x{};
+    std::array<double, passCount + 1> f{};
+    double V = 0.0;
+    for (int k = 1; k <= passCount; ++k) {
+        x[static_cast<std::size_t>(k)] = trialPrincipal(k, x, f);
+        const double P = x[static_cast<std::size_t>(k)];
+        afterTrial(k, P);
+        for (std::size_t j = 1; j < prices.size(); ++j) {
+            passDate(k, j);
+        }
+        V = bondValue(record, prices, P);
+        f[static_cast<std::size_t>(k)] = V - P;
+    }
+    const double P = x[passCount];
+    // Only the last pass's ladder value is returned; it depends on that pass's
+    // trial and the prices alone.
+    const double m = prices.size() > 1 ? ladderValue(record, prices, P) : 0.0;
+    return CouponDebtValue{.P = P, .d = V, .m = m};
+}
+
+CouponDebtValue refusedValue() {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return CouponDebtValue{.P = nan, .d = nan, .m = nan};
+}
+
+}  // namespace
+
+std::string ScheduleRefusal::message() const {
+    return "A schedule of " + wholeNumberText(paymentDates) +
+           " payment dates is longer than the limit of " + wholeNumberText(limit) +
+           " payment dates.";
+}
+
+std::optional<ScheduleRefusal> checkSchedule(const PricerInputs& record) {
+    const double paymentDates = std::floor(record.paymentsPerYear * record.T);
+    if (paymentDates > maxPaymentDates) {
+        return ScheduleRefusal{.paymentDates = paymentDates, .limit = maxPaymentDates};
+    }
+    return std::nullopt;
+}
+
+double secantStep(double fa, double fb, double xa, double xb, double target) {
+    return xb + (xa - xb) / (fa - fb) * (target - fb);
+}
+
+CouponDebtValue couponDebtFromPrices(const PricerInputs& record,
+                                     const std::vector<double>& prices) {
+    return secantPasses(
+        record, prices, [](int, double) {}, [](int, std::size_t) {});
+}
+
+CouponDebtValue priceCouponDebt(const PricerInputs& record) {
+    if (checkSchedule(record)) {
+        return refusedValue();
+    }
+    return couponDebtFromPrices(record, priceSchedule(record));
+}
+
+void replayValuationProgress(const PricerInputs& record, ProgressSink& sink) {
+    if (checkSchedule(record)) {
+        return;
+    }
+    const std::size_t n = paymentDateCount(record);
+    for (int k = 1; k <= passCount; ++k) {
+        sink.setOuterPosition(outerPosition(k));
+        for (std::size_t j = 1; j <= n; ++j) {
+            sink.setInnerPosition(paymentDatePosition(record, j));
+        }
+    }
+}
+
+double valueCouponDebt(PricerInputs& record, ProgressSink& sink) {
+    if (checkSchedule(record)) {
+        return refusedValue().m;
+    }
+    // Pass 1's bar moves as the dates come in; the later passes reuse the
+    // prices and move it through the same positions.
+    sink.setOuterPosition(outerPosition(1));
+    record.P = 0.0;
+    const std::vector<double> prices = priceScheduleInOrder(
+        record, [&](std::size_t j) { sink.setInnerPosition(paymentDatePosition(record, j)); });
+    const CouponDebtValue value = secantPasses(
+        record, prices,
+        [&](int k, double trial) {
+            if (k > 1) {
+                sink.setOuterPosition(outerPosition(k));
+            }
+            record.P = trial;
+        },
+        [&](int k, std::size_t j) {
+            if (k > 1) {
+                sink.setInnerPosition(paymentDatePosition(record, j));
+            }
+        });
+    record.P = value.P;
+    record.d = value.d;
+    return value.m;
+}
+
+std::optional<ScheduleRefusal> runSingle(PricerInputs& record, std::string& report,
+                                         ProgressSink& sink) {
+    if (auto refusal = checkSchedule(record)) {
+        return refusal;
+    }
+    report.clear();
+    const double m = valueCouponDebt(record, sink);
+    appendReportNumber(report, m);
+    report += '\n';
+    sink.showRecord();
+    sink.setInnerPosition(0);
+    sink.setOuterPosition(0);
+    return std::nullopt;
+}

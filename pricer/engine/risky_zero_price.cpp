@@ -1,0 +1,157 @@
+#include "pricer/engine/risky_zero_price.hpp"
+
+#include <cmath>
+
+#include "analytics/discount_bond.hpp"
+#include "analytics/normal_cdf.hpp"
+
+namespace {
+
+double gridTime(int i, double T) {
+    return (static_cast<double>(i) * T) * gridFactor;
+}
+
+// The 200 grid values of M and S of one record.
+struct SeriesGrid {
+    std::array<double, seriesSteps + 1> mean;
+    std::array<double, seriesSteps + 1> variance;
+};
+
+void fillGrid(SeriesGrid& grid, const CreditParams& p) {
+    for (int i = 1; i <= seriesSteps; ++i) {
+        const double t = gridTime(i, p.T);
+        grid.mean[static_cast<std::size_t>(i)] = meanTerm(t, p);
+        grid.variance[static_cast<std::size_t>(i)] = varianceTerm(t, p);
+    }
+}
+
+// The transitions b_ij of one row i that reach its sum, j ascending.
+struct TransitionRow {
+    std::array<std::size_t, seriesSteps> date;
+    std::array<double, seriesSteps> transition;
+};
+
+// Whether rise / spread^0.5 may be NaN, without taking the root: the root is
+// NaN for a NaN or negative spread (a negative one counts here however it
+// comes out), 0 only for a zero spread and infinite only for an infinite one.
+bool isNaNTransition(double rise, double spread) {
+    return std::isnan(rise) || !(spread >= 0.0) || (rise == 0.0 && spread == 0.0) ||
+           (std::isinf(rise) && std::isinf(spread));
+}
+
+}  // namespace
+
+double varianceTerm(double t, CreditParams p) {
+    const double rho = p.rho;
+    const double sigma = p.sigma;
+    const double eta = p.eta;
+    const double beta = p.beta;
+    const double sigmaSquared = std::pow(sigma, 2);
+    const double etaSquared = std::pow(eta, 2);
+    const double betaSquared = std::pow(beta, 2);
+    const double betaCubed = std::pow(beta, 3);
+    return t * (sigmaSquared + rho / beta * sigma * eta + etaSquared / betaSquared) -
+           (1.0 - std::exp(-beta * t)) *
+               (rho * sigma * eta / betaSquared + 2.0 * etaSquared / betaCubed) +
+           (1.0 - std::exp(-2.0 * beta * t)) * (0.5 * etaSquared / betaCubed);
+}
+
+double meanTerm(double t, CreditParams p) {
+    const double rho = p.rho;
+    const double sigma = p.sigma;
+    const double eta = p.eta;
+    const double beta = p.beta;
+    const double alpha = p.alpha;
+    const double etaSquared = std::pow(eta, 2);
+    const double betaSquared = std::pow(beta, 2);
+    const double betaCubed = std::pow(beta, 3);
+    const double h = 0.5 * etaSquared / betaCubed;
+    const double u = 1.0 / beta;
+    const double E = std::exp(-beta * p.T);
+    // The second term grows with exp(+beta t); the four terms are combined
+    // left to right.
+    return t * ((alpha - rho * sigma * eta) * u - etaSquared / betaSquared -
+                0.5 * std::pow(sigma, 2)) +
+           (std::exp(beta * t) - 1.0) * (rho * sigma * eta / betaSquared + h) * E +
+           (1.0 - std::exp(-beta * t)) * (u * p.r - alpha / betaSquared + etaSquared / betaCubed) -
+           (1.0 - std::exp(-beta * t)) * E * h;
+}
+
+double thresholdTerm(int i, CreditParams p) {
+    const double t = gridTime(i, p.T);
+    return (-std::log(p.X) - meanTerm(t, p)) / std::pow(varianceTerm(t, p), 0.5);
+}
+
+double transitionTerm(int i, int j, CreditParams p) {
+    const double ti = gridTime(i, p.T);
+    const double tj = gridTime(j, p.T);
+    return (meanTerm(tj, p) - meanTerm(ti, p)) /
+           std::pow(varianceTerm(ti, p) - varianceTerm(tj, p), 0.5);
+}
+
+double passageTerm(int i, CreditParams p, PassageTable& table) {
+    double q = 0.0;
+    if (i == 1) {
+        q = normalCdf(thresholdTerm(1, p));
+    } else {
+        double s = 0.0;
+        for (int j = 1; j < i; ++j) {
+            s = normalCdf(transitionTerm(i, j, p)) * table[static_cast<std::size_t>(j)] + s;
+        }
+        q = normalCdf(thresholdTerm(i, p)) - s;
+    }
+    table[static_cast<std::size_t>(i)] = q;
+    return q;
+}
+
+double defaultProbability(CreditParams p) {
+    SeriesGrid grid;
+    fillGrid(grid, p);
+    PassageTable passage;
+    TransitionRow row;
+    const double logX = std::log(p.X);
+    double sum = 0.0;
+    for (int i = 1; i <= seriesSteps; ++i) {
+        const auto ui = static_cast<std::size_t>(i);
+        const double meanI = grid.mean[ui];
+        const double varianceI = grid.variance[ui];
+        const double threshold = (-logX - meanI) / std::pow(varianceI, 0.5);
+        double q = 0.0;
+        if (i == 1) {
+            q = normalCdf(threshold);
+        } else {
+            // The transitions of row i are formed first and their distribution
+            // values taken after, so that no evaluation of N waits for the
+            // root before it: the same values, in less time.
+            std::size_t terms = 0;
+            for (std::size_t j = 1; j < ui; ++j) {
+                const double rise = grid.mean[j] - meanI;
+                const double spread = varianceI - grid.variance[j];
+                // A passage probability of exactly zero times a finite
+                // distribution value adds a zero, which leaves s as it is: s
+                // starts at +0 and is never -0. Only a NaN transition must
+                // still reach s.
+                if (passage[j] == 0.0 && !isNaNTransition(rise, spread)) {
+                    continue;
+                }
+                row.date[terms] = j;
+                row.transition[terms] = rise / std::pow(spread, 0.5);
+                ++terms;
+            }
+            double s = 0.0;
+            for (std::size_t term = 0; term < terms; ++term) {
+                s = normalCdf(row.transition[term]) * passage[row.date[term]] + s;
+            }
+            q = normalCdf(threshold) - s;
+        }
+        passage[ui] = q;
+        sum = q + sum;
+    }
+    return sum;
+}
+
+double riskyZeroPrice(CreditParams p) {
+    const double D = discountFactor(shortRateOf(p), p.T);
+    const double Q = defaultProbability(p);
+    return D - Q * D * p.omega;
+}

@@ -1,0 +1,191 @@
+// The engine against the literal form of the valuation: P, d and m as bit
+// patterns, the report bytes and every sink call, with one thread and with all.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
+
+#include "analytics/report_number.hpp"
+#include "literal_pricer.hpp"
+#include "pricer/engine/coupon_debt.hpp"
+#include "recording_sink.hpp"
+
+namespace {
+
+std::uint64_t bitsOf(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+struct Case {
+    const char* name;
+    double PricerInputs::*field;
+    double value;
+    double T;
+    double paymentsPerYear;
+};
+
+// Names the case in test listings.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+PricerInputs recordOf(const Case& c) {
+    PricerInputs record = initialPricerInputs();
+    record.T = c.T;
+    record.paymentsPerYear = c.paymentsPerYear;
+    if (c.field != nullptr) {
+        record.*c.field = c.value;
+    }
+    return record;
+}
+
+struct Outcome {
+    PricerInputs record;
+    std::string report;
+    RecordingSink sink;
+};
+
+void runEngine(Outcome& outcome) {
+    outcome.report = "left from before\n";
+    ASSERT_FALSE(runSingle(outcome.record, outcome.report, outcome.sink).has_value());
+}
+
+void expectSameBits(const PricerInputs& actual, const PricerInputs& expected) {
+    EXPECT_EQ(bitsOf(actual.P), bitsOf(expected.P)) << actual.P << " vs " << expected.P;
+    EXPECT_EQ(bitsOf(actual.d), bitsOf(expected.d)) << actual.d << " vs " << expected.d;
+}
+
+class SameBitsAsLiteralForm : public testing::TestWithParam<Case> {};
+
+TEST_P(SameBitsAsLiteralForm, WithOneThreadAndWithAll) {
+    Outcome literalRun{recordOf(GetParam()), {}, {}};
+    const double literalM =
+        literal::runSingle(literalRun.record, literalRun.report, literalRun.sink);
+
+    for (const bool oneThread : {true, false}) {
+        SCOPED_TRACE(oneThread ? "one thread" : "all threads");
+        std::optional<tbb::global_control> limit;
+        if (oneThread) {
+            limit.emplace(tbb::global_control::max_allowed_parallelism, 1);
+        }
+        Outcome engineRun{recordOf(GetParam()), {}, {}};
+        runEngine(engineRun);
+        expectSameBits(engineRun.record, literalRun.record);
+        EXPECT_EQ(engineRun.report, literalRun.report);
+        EXPECT_EQ(engineRun.sink.calls, literalRun.sink.calls);
+        EXPECT_TRUE(engineRun.sink.allOnOwnThread);
+
+        const CouponDebtValue value = priceCouponDebt(recordOf(GetParam()));
+        EXPECT_EQ(bitsOf(value.P), bitsOf(literalRun.record.P));
+        EXPECT_EQ(bitsOf(value.d), bitsOf(literalRun.record.d));
+        EXPECT_EQ(bitsOf(value.m), bitsOf(literalM));
+    }
+}
+
+// Out-of-domain records have short schedules: they cost the literal form as
+// much per date as any other.
+INSTANTIATE_TEST_SUITE_P(Records, SameBitsAsLiteralForm,
+                         testing::Values(Case{"Defaults", nullptr, 0, 0.5, 52},
+                                         Case{"OneYear", nullptr, 0, 1.0, 52},
+                                         Case{"FractionalN", nullptr, 0, 0.3, 52},
+                                         Case{"FractionalPaymentsPerYear", nullptr, 0, 1.3, 2.5},
+                                         Case{"NBelowOne", nullptr, 0, 0.01, 52},
+                                         Case{"NExactlyOne", nullptr, 0, 0.1, 10},
+                                         Case{"BetaZero", &PricerInputs::beta, 0.0, 0.1, 52},
+                                         Case{"NegativeX", &PricerInputs::X, -1.4, 0.1, 52},
+                                         Case{"TZero", nullptr, 0, 0.0, 52},
+                                         Case{"RhoBeyondTwo", &PricerInputs::rho, -10.0, 2.0, 4},
+                                         Case{"RhoAboveTwo", &PricerInputs::rho, 3.0, 2.0, 4}),
+                         [](const testing::TestParamInfo<Case>& test) {
+                             return std::string(test.param.name);
+                         });
+
+// The priced-once form stands in for the literal one on long schedules, so it
+// must first agree with it where both are cheap.
+class PricedOnceFormMatchesLiteralForm : public testing::TestWithParam<Case> {};
+
+TEST_P(PricedOnceFormMatchesLiteralForm, BitForBit) {
+    PricerInputs literalRecord = recordOf(GetParam());
+    SilentProgressSink silent;
+    const double literalM = literal::valueCouponDebt(literalRecord, silent);
+    PricerInputs pricedOnceRecord = recordOf(GetParam());
+    const double pricedOnceM = literal::pricedOnceValueCouponDebt(pricedOnceRecord);
+    expectSameBits(pricedOnceRecord, literalRecord);
+    EXPECT_EQ(bitsOf(pricedOnceM), bitsOf(literalM));
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, PricedOnceFormMatchesLiteralForm,
+                         testing::Values(Case{"Defaults", nullptr, 0, 0.5, 52},
+                                         Case{"FractionalN", nullptr, 0, 0.3, 52},
+                                         Case{"NExactlyOne", nullptr, 0, 0.1, 10},
+                                         Case{"RhoBeyondTwo", &PricerInputs::rho, -10.0, 2.0, 4}),
+                         [](const testing::TestParamInfo<Case>& test) {
+                             return std::string(test.param.name);
+                         });
+
+class LongScheduleSameBits : public testing::TestWithParam<Case> {};
+
+TEST_P(LongScheduleSameBits, AsThePricedOnceForm) {
+    PricerInputs expected = recordOf(GetParam());
+    const double expectedM = literal::pricedOnceValueCouponDebt(expected);
+    for (const bool oneThread : {true, false}) {
+        SCOPED_TRACE(oneThread ? "one thread" : "all threads");
+        std::optional<tbb::global_control> limit;
+        if (oneThread) {
+            limit.emplace(tbb::global_control::max_allowed_parallelism, 1);
+        }
+        Outcome engineRun{recordOf(GetParam()), {}, {}};
+        runEngine(engineRun);
+        expectSameBits(engineRun.record, expected);
+        std::string expectedReport;
+        appendReportNumber(expectedReport, expectedM);
+        EXPECT_EQ(engineRun.report, expectedReport + "\n");
+    }
+}
+
+// 1039 dates filled the old fixed price table to its last entry; 5000 do not
+// fit it at all. The 5000-date issuer is far from its threshold, so most of
+// its passage probabilities are exactly zero and the engine's one-thread run
+// stays short; its last dates still carry a default probability.
+INSTANTIATE_TEST_SUITE_P(Records, LongScheduleSameBits,
+                         testing::Values(Case{"Dates1039", nullptr, 0, 1.0, 1039},
+                                         Case{"Dates5000", &PricerInputs::X, 20.0, 5.0, 1000}),
+                         [](const testing::TestParamInfo<Case>& test) {
+                             return std::string(test.param.name);
+                         });
+
+// A batch values lines on many threads at once, each valuation inside a
+// parallel loop of its own: the same bits as one at a time, line by line.
+TEST(ManyValuationsAtOnce, SameBitsAsThePricedOnceForm) {
+    std::vector<PricerInputs> records;
+    for (int line = 0; line < 12; ++line) {
+        PricerInputs record = initialPricerInputs();
+        record.T = 0.04 + 0.01 * line;
+        record.X = 1.3 + 0.05 * (line % 4);
+        record.rho = line % 2 == 0 ? -0.25 : 0.3;
+        records.push_back(record);
+    }
+    std::vector<PricerInputs> expected = records;
+    std::vector<double> expectedM(records.size());
+    for (std::size_t line = 0; line < records.size(); ++line) {
+        expectedM[line] = literal::pricedOnceValueCouponDebt(expected[line]);
+    }
+    std::vector<CouponDebtValue> values(records.size());
+    tbb::parallel_for(std::size_t{0}, records.size(),
+                      [&](std::size_t line) { values[line] = priceCouponDebt(records[line]); });
+    for (std::size_t line = 0; line < records.size(); ++line) {
+        SCOPED_TRACE(testing::Message() << "line " << line);
+        EXPECT_EQ(bitsOf(values[line].P), bitsOf(expected[line].P));
+        EXPECT_EQ(bitsOf(values[line].d), bitsOf(expected[line].d));
+        EXPECT_EQ(bitsOf(values[line].m), bitsOf(expectedM[line]));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "pricer/engine/risky_zero_price.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "analytics/discount_bond.hpp"
+#include "literal_pricer.hpp"
+
+namespace {
+
+CreditParams example(double T) {
+    return CreditParams{.rho = -0.25,
+                        .sigma = 0.2,
+                        .eta = 0.03162277660168379,
+                        .beta = 1.0,
+                        .alpha = 0.06,
+                        .r = 0.075,
+                        .T = T,
+                        .X = 1.4,
+                        .omega = 0.3};
+}
+
+std::uint64_t bitsOf(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+struct PublishedPrice {
+    const char* name;
+    double T;
+    double D;
+    double Q;
+    double P;
+};
+
+// Names the case in test listings.
+void PrintTo(const PublishedPrice& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PublishedRiskyZeroPrice : public testing::TestWithParam<PublishedPrice> {};
+
+// Values to 11 significant digits.
+TEST_P(PublishedRiskyZeroPrice, EngineAndLiteralFormGiveThem) {
+    const PublishedPrice published = GetParam();
+    const CreditParams p = example(published.T);
+    const double tolerance = 1e-11;
+    EXPECT_NEAR(discountFactor(shortRateOf(p), p.T), published.D, tolerance);
+    EXPECT_NEAR(defaultProbability(p), published.Q, published.Q * 1e-10);
+    EXPECT_NEAR(riskyZeroPrice(p), published.P, tolerance);
+    EXPECT_NEAR(literal::defaultProbability(p), published.Q, published.Q * 1e-10);
+    EXPECT_NEAR(literal::riskyZeroPrice(p), published.P, tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, PublishedRiskyZeroPrice,
+    testing::Values(PublishedPrice{"HalfYear", 0.5, 0.96474884159, 0.010540960133, 0.96169802786},
+                    PublishedPrice{"FiveYears", 5.0, 0.73114593315, 0.28542952782, 0.66853874161}),
+    [](const testing::TestParamInfo<PublishedPrice>& test) {
+        return std::string(test.param.name);
+    });
+
+TEST(RiskyZeroPrice, FirstPassageTermOfTheExampleIsExactlyZero) {
+    PassageTable table{};
+    EXPECT_EQ(bitsOf(passageTerm(1, example(0.5), table)), bitsOf(0.0));
+    EXPECT_EQ(bitsOf(table[1]), bitsOf(0.0));
+}
+
+TEST(RiskyZeroPrice, NoLossInDefaultGivesTheDiscountFactor) {
+    CreditParams p = example(2.0);
+    p.omega = 0.0;
+    EXPECT_EQ(bitsOf(riskyZeroPrice(p)), bitsOf(discountFactor(shortRateOf(p), p.T)));
+}
+
+CreditParams withField(double CreditParams::*field, double value, double T) {
+    CreditParams p = example(T);
+    p.*field = value;
+    return p;
+}
+
+// Stored grid terms and a per-evaluation table must reproduce the literal
+// series to the last bit, NaN included.
+TEST(RiskyZeroPrice, SameBitsAsTheLiteralSeries) {
+    const CreditParams cases[] = {
+        example(0.5),
+        example(5.0),
+        example(1.0 / 52.0),
+        withField(&CreditParams::beta, 0.0, 0.5),
+        withField(&CreditParams::X, -1.0, 0.5),
+        withField(&CreditParams::T, 0.0, 0.0),
+        withField(&CreditParams::rho, -2.5, 3.0),
+        withField(&CreditParams::rho, 2.5, 3.0),
+    };
+    for (const CreditParams& p : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "rho " << p.rho << " beta " << p.beta << " T " << p.T << " X " << p.X);
+        EXPECT_EQ(bitsOf(riskyZeroPrice(p)), bitsOf(literal::riskyZeroPrice(p)));
+        EXPECT_EQ(bitsOf(defaultProbability(p)), bitsOf(literal::defaultProbability(p)));
+    }
+}
+
+TEST(RiskyZeroPrice, OutOfDomainInputsGiveNaN) {
+    EXPECT_TRUE(std::isnan(riskyZeroPrice(withField(&CreditParams::beta, 0.0, 0.5))));
+    EXPECT_TRUE(std::isnan(riskyZeroPrice(withField(&CreditParams::X, -1.0, 0.5))));
+    EXPECT_TRUE(std::isnan(riskyZeroPrice(withField(&CreditParams::T, 0.0, 0.0))));
+}
+
+TEST(RiskyZeroPrice, APriceDoesNotDependOnTheOneBefore) {
+    const double first = riskyZeroPrice(example(0.5));
+    riskyZeroPrice(example(5.0));
+    EXPECT_EQ(bitsOf(riskyZeroPrice(example(0.5))), bitsOf(first));
+}
+
+TEST(RiskyZeroPrice, TermFormsMatchTheSeries) {
+    const CreditParams p = example(0.5);
+    PassageTable table{};
+    double Q = 0.0;
+    for (int i = 1; i <= seriesSteps; ++i) {
+        Q = passageTerm(i, p, table) + Q;
+    }
+    EXPECT_EQ(bitsOf(Q), bitsOf(defaultProbability(p)));
+    EXPECT_EQ(bitsOf(thresholdTerm(7, p)), bitsOf(literal::thresholdTerm(7, p)));
+    EXPECT_EQ(bitsOf(transitionTerm(9, 4, p)), bitsOf(literal::transitionTerm(9, 4, p)));
+    EXPECT_EQ(bitsOf(varianceTerm(0.0, p)), bitsOf(0.0));
+}
+
+}  // namespace

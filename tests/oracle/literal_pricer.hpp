@@ -1,0 +1,34 @@
+// The valuation exactly as its formulas read, for tests and benchmarks only:
+// every pass prices every date, M and S are evaluated afresh at every use, and
+// one passage table in static storage is filled in ascending order. Slow and
+// not reentrant; the fast engine must give the same bits.
+#pragma once
+
+#include <string>
+
+#include "analytics/progress_sink.hpp"
+#include "pricer/engine/credit_params.hpp"
+#include "pricer/engine/pricer_inputs.hpp"
+
+namespace literal {
+
+double meanTerm(double t, CreditParams p);
+double varianceTerm(double t, CreditParams p);
+double thresholdTerm(int i, CreditParams p);
+double transitionTerm(int i, int j, CreditParams p);
+double passageTerm(int i, CreditParams p);
+double defaultProbability(CreditParams p);
+double riskyZeroPrice(CreditParams p);
+
+double secantStep(double fa, double fb, double xa, double xb, double target);
+double valueCouponDebt(PricerInputs& record, ProgressSink& sink);
+// Returns the ladder value m as well as writing its report line.
+double runSingle(PricerInputs& record, std::string& report, ProgressSink& sink);
+
+// A second form for long schedules: M and S stored at the grid points and
+// each date priced once per run, the four passes reading the stored prices.
+// It must match the literal form on short schedules before it stands in for
+// it on long ones.
+double pricedOnceValueCouponDebt(PricerInputs& record);
+
+}  // namespace literal
