@@ -18,8 +18,6 @@
 namespace {
 
 constexpr std::string_view program = "brevant-cli";
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
 
 std::string wholeNumberText(long long value) {
     char buffer[24];
@@ -48,8 +46,7 @@ std::vector<CommandLineOption> recordOptions(PricerInputs& record,
 }
 
 int fail(const std::string& text) {
-    writeText(stderr, std::string(program) + ": " + text + "\n");
-    return exitFailure;
+    return reportFailure(program, text);
 }
 
 bool writeResult(std::string_view name, double value) {
@@ -127,26 +124,14 @@ int main(int argc, char** argv) {
     PricerInputs record = initialPricerInputs();
     std::optional<std::string> file;
     const auto options = recordOptions(record, file);
-    const auto parse = parseCommandLine(
-        program, std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)),
-        options);
-    switch (parse.outcome) {
-        case CommandLineParse::Outcome::usageError:
-            writeText(stderr, parse.message);
-            return exitUsage;
-        case CommandLineParse::Outcome::help:
-            writeText(stdout, usageText(program,
-                                        "Values a defaultable coupon bond: prints its par "
-                                        "principal P, its value d and the ladder value m.\n"
-                                        "With --file, writes one report line per bond: rho, T, "
-                                        "C, P, m.",
-                                        options));
-            return EXIT_SUCCESS;
-        case CommandLineParse::Outcome::version:
-            writeText(stdout, std::string(program) + " " BREVANT_VERSION "\n");
-            return EXIT_SUCCESS;
-        case CommandLineParse::Outcome::run:
-            break;
+    if (const auto status =
+            settleCommandLine(program,
+                              "Values a defaultable coupon bond: prints its par "
+                              "principal P, its value d and the ladder value m.\n"
+                              "With --file, writes one report line per bond: rho, T, "
+                              "C, P, m.",
+                              argc, argv, options)) {
+        return *status;
     }
     return file ? runBatchFile(record, *file) : runSingleRecord(record);
 }

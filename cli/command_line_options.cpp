@@ -1,4 +1,5 @@
 #include "cli/command_line_options.hpp"
+#include <cstdlib>
 
 #include <algorithm>
 #include <cstdio>
@@ -149,4 +150,30 @@ std::string usageText(std::string_view program, std::string_view purpose,
 
 bool writeText(std::FILE* stream, std::string_view text) {
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+}
+
+std::optional<int> settleCommandLine(std::string_view program, std::string_view purpose, int argc,
+                                     char** argv, std::span<const CommandLineOption> options) {
+    const auto parse = parseCommandLine(
+        program, std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)),
+        options);
+    switch (parse.outcome) {
+        case CommandLineParse::Outcome::usageError:
+            writeText(stderr, parse.message);
+            return exitUsage;
+        case CommandLineParse::Outcome::help:
+            writeText(stdout, usageText(program, purpose, options));
+            return EXIT_SUCCESS;
+        case CommandLineParse::Outcome::version:
+            writeText(stdout, std::string(program) + " " BREVANT_VERSION "\n");
+            return EXIT_SUCCESS;
+        case CommandLineParse::Outcome::run:
+            break;
+    }
+    return std::nullopt;
+}
+
+int reportFailure(std::string_view program, const std::string& text) {
+    writeText(stderr, std::string(program) + ": " + text + "\n");
+    return exitFailure;
 }

@@ -16,12 +16,9 @@
 namespace {
 
 constexpr std::string_view program = "ondrelle-cli";
-constexpr int exitFailure = 1;
-constexpr int exitUsage = 2;
 
 int fail(const std::string& text) {
-    writeText(stderr, std::string(program) + ": " + text + "\n");
-    return exitFailure;
+    return reportFailure(program, text);
 }
 
 std::optional<std::string> writeReportFile(const std::string& path, const std::string& report) {
@@ -56,24 +53,12 @@ int main(int argc, char** argv) {
         textOption("--report", "PATH",
                    "write the 50,000 report lines to PATH (- for standard output)", reportPath),
     };
-    const auto parse = parseCommandLine(
-        program, std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)),
-        options);
-    switch (parse.outcome) {
-        case CommandLineParse::Outcome::usageError:
-            writeText(stderr, parse.message);
-            return exitUsage;
-        case CommandLineParse::Outcome::help:
-            writeText(stdout, usageText(program,
-                                        "Tabulates the discount factor at the maturities 0.01, "
-                                        "0.02, ..., 500 and prints the area under the curve.",
-                                        options));
-            return EXIT_SUCCESS;
-        case CommandLineParse::Outcome::version:
-            writeText(stdout, std::string(program) + " " BREVANT_VERSION "\n");
-            return EXIT_SUCCESS;
-        case CommandLineParse::Outcome::run:
-            break;
+    if (const auto status =
+            settleCommandLine(program,
+                              "Tabulates the discount factor at the maturities 0.01, "
+                              "0.02, ..., 500 and prints the area under the curve.",
+                              argc, argv, options)) {
+        return *status;
     }
 
     DiscountSumResult result;
