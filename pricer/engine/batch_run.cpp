@@ -141,6 +141,16 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
         if (next.claim()) {
             next.value(valuation);
         }
+        // While a worker finishes the next line, this thread values lines
+        // further ahead instead of idling: it is one of the batch's threads.
+        for (auto later = pending.rbegin();
+             later != pending.rend() &&
+             next.state.load(std::memory_order_acquire) != PendingLine::done;
+             ++later) {
+            if ((*later)->claim()) {
+                (*later)->value(valuation);
+            }
+        }
         next.awaitDone();
         if (next.failure) {
             std::rethrow_exception(next.failure);
