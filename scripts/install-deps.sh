@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake g++ pkg-config
-  qt6-base-dev libgl-dev libtbb-dev
+  qt6-base-dev qt6-qpa-plugins libgl-dev libtbb-dev
+  fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   locales
 )
