@@ -36,13 +36,39 @@ bool equalsIgnoringCase(std::string_view text, std::string_view word) {
 }
 
 // from_chars leaves an out-of-range value unset; the C library gives an
-// infinity for overflow and zero for underflow, which the exponent's sign
-// tells apart.
+// infinity for overflow and zero for underflow. Which one follows from the
+// power of ten of the first nonzero digit plus the exponent, not from the
+// exponent's sign alone: "0.000...1" without an exponent can underflow and
+// "1000...0e-10" can overflow.
 double outOfRangeValue(std::string_view digits) {
-    const auto exponentAt = digits.find_first_of("eE");
-    const bool negativeExponent = exponentAt != std::string_view::npos &&
-                                  exponentAt + 1 < digits.size() && digits[exponentAt + 1] == '-';
-    return negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
+    long long power = 0;
+    bool seenNonzero = false;
+    bool afterPoint = false;
+    long long fractionDigits = 0;
+    std::size_t at = 0;
+    for (; at < digits.size() && digits[at] != 'e' && digits[at] != 'E'; ++at) {
+        if (digits[at] == '.') {
+            afterPoint = true;
+            continue;
+        }
+        fractionDigits += afterPoint ? 1 : 0;
+        if (!seenNonzero && digits[at] != '0') {
+            seenNonzero = true;
+            power = afterPoint ? -fractionDigits : 0;
+        } else if (seenNonzero && !afterPoint) {
+            ++power;
+        }
+    }
+    long long exponent = 0;
+    const bool negativeExponent = at + 1 < digits.size() && digits[at + 1] == '-';
+    for (++at; at < digits.size(); ++at) {
+        // Saturated: a billion is as far out of range as any larger exponent.
+        if (digits[at] >= '0' && digits[at] <= '9' && exponent < 1'000'000'000) {
+            exponent = exponent * 10 + (digits[at] - '0');
+        }
+    }
+    power += negativeExponent ? -exponent : exponent;
+    return power >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
 }
 
 }  // namespace

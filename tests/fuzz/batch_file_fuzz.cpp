@@ -1,0 +1,194 @@
+// A batch file's bytes in, the report and the record out. The valuation is a
+// stub of a few additions, so each input costs microseconds; the reader, the
+// field splitting and the holding values are the real ones. The result must
+// match a model of the file format written here from its description, and
+// be the same on the one-thread path and on the path that values lines ahead.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <oneapi/tbb/global_control.h>
+
+#include "pricer/engine/batch_field.hpp"
+#include "pricer/engine/batch_file.hpp"
+
+namespace {
+
+// Lines above this T are refused, so the refusal path is fuzzed as well.
+constexpr double stubLimit = 1e6;
+
+BatchValuation stubValuation() {
+    return BatchValuation{
+        .refuse = [](const PricerInputs& record) -> std::optional<ScheduleRefusal> {
+            if (record.T > stubLimit) {
+                return ScheduleRefusal{.paymentDates = record.T, .limit = stubLimit};
+            }
+            return std::nullopt;
+        },
+        .value =
+            [](const PricerInputs& record) {
+                return CouponDebtValue{.P = record.T + record.C, .d = record.X, .m = record.rho};
+            },
+        .replayProgress =
+            [](const PricerInputs&, ProgressSink& sink) {
+                sink.setOuterPosition(25);
+                sink.setInnerPosition(1);
+            },
+    };
+}
+
+class CountingSink final : public ProgressSink {
+  public:
+    void setOuterPosition(int) override {}
+    void setInnerPosition(int) override {}
+    void showRecord() override { ++shown; }
+    long long shown = 0;
+};
+
+struct Expected {
+    std::string report;
+    PricerInputs record;
+    std::vector<long long> refusedLines;
+};
+
+// The file format as its description gives it: a byte-order mark at the very
+// start is dropped; lines end at '\n', the last one may lack it; fields end
+// at ','; fields 1 to 4 set T, C, X and rho when they hold a number.
+Expected expectedOutcome(std::string_view bytes, const PricerInputs& initial) {
+    Expected expected{.report = {}, .record = initial, .refusedLines = {}};
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.remove_prefix(3);
+    }
+    double* const targets[] = {&expected.record.T, &expected.record.C, &expected.record.X,
+                               &expected.record.rho};
+    long long lineNumber = 0;
+    while (!bytes.empty()) {
+        const std::size_t feed = bytes.find('\n');
+        std::string_view line = bytes.substr(0, feed);
+        bytes.remove_prefix(feed == std::string_view::npos ? bytes.size() : feed + 1);
+        ++lineNumber;
+        for (std::size_t field = 0;; ++field) {
+            const std::size_t comma = line.find(',');
+            if (field < 4) {
+                if (const auto value = readBatchField(line.substr(0, comma))) {
+                    *targets[field] = static_cast<double>(*value);
+                }
+            }
+            if (comma == std::string_view::npos) {
+                break;
+            }
+            line.remove_prefix(comma + 1);
+        }
+        PricerInputs& record = expected.record;
+        double m = record.rho;
+        if (record.T > stubLimit) {
+            expected.refusedLines.push_back(lineNumber);
+            record.P = record.d = m = std::numeric_limits<double>::quiet_NaN();
+        } else {
+            record.P = record.T + record.C;
+            record.d = record.X;
+        }
+        appendBatchReportLine(expected.report, record, m);
+    }
+    return expected;
+}
+
+[[noreturn]] void finding(const char* what) {
+    std::fputs("batch_file_fuzz: ", stderr);
+    std::fputs(what, stderr);
+    std::fputs("\n", stderr);
+    std::abort();
+}
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+bool sameRecord(const PricerInputs& a, const PricerInputs& b) {
+    const double PricerInputs::*fields[] = {&PricerInputs::rho,   &PricerInputs::sigma,
+                                            &PricerInputs::eta,   &PricerInputs::beta,
+                                            &PricerInputs::alpha, &PricerInputs::r,
+                                            &PricerInputs::T,     &PricerInputs::X,
+                                            &PricerInputs::omega, &PricerInputs::paymentsPerYear,
+                                            &PricerInputs::C,     &PricerInputs::P,
+                                            &PricerInputs::d};
+    for (const auto field : fields) {
+        if (!sameBits(a.*field, b.*field)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The bytes live in an in-memory file that runFromFile opens by path, as the
+// window and the command line open theirs.
+struct MemoryFile {
+    int descriptor = memfd_create("batch_file_fuzz", 0);
+    std::string path = "/proc/self/fd/" + std::to_string(descriptor);
+
+    void fill(std::string_view bytes) const {
+        if (ftruncate(descriptor, 0) != 0 ||
+            (!bytes.empty() && pwrite(descriptor, bytes.data(), bytes.size(), 0) !=
+                                   static_cast<ssize_t>(bytes.size()))) {
+            finding("cannot fill the in-memory file");
+        }
+    }
+};
+
+void check(const MemoryFile& file, const Expected& expected, std::size_t threads) {
+    const tbb::global_control parallelism(tbb::global_control::max_allowed_parallelism, threads);
+    PricerInputs record = initialPricerInputs();
+    std::string report = "left from before\n";
+    CountingSink sink;
+    const BatchOutcome outcome = runFromFile(record, report, sink, file.path, stubValuation());
+    if (outcome.fileError) {
+        finding("the in-memory file could not be read");
+    }
+    if (report != expected.report) {
+        finding("report differs from the file format's");
+    }
+    if (!sameRecord(record, expected.record)) {
+        finding("record differs from the last line's");
+    }
+    if (outcome.refusedLines.size() != expected.refusedLines.size()) {
+        finding("refused lines differ");
+    }
+    for (std::size_t i = 0; i < outcome.refusedLines.size(); ++i) {
+        if (outcome.refusedLines[i].lineNumber != expected.refusedLines[i]) {
+            finding("refused line numbers differ");
+        }
+    }
+    long long lines = 0;
+    for (const char c : expected.report) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    if (sink.shown != lines) {
+        finding("showRecord not called once per line");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const MemoryFile file;
+    if (file.descriptor < 0) {
+        finding("memfd_create failed");
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    file.fill(bytes);
+    const Expected expected = expectedOutcome(bytes, initialPricerInputs());
+    check(file, expected, 1);
+    check(file, expected, 4);
+    return 0;
+}

@@ -1,0 +1,183 @@
+// The extreme records and hostile files through brevant-cli and ondrelle-cli,
+// as a script would run them: what each prints, and the exit status of the
+// command-line contract (0 success, 1 a refused schedule or an unreadable
+// file, 2 a usage error).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "child_program.hpp"
+#include "hostile_files.hpp"
+
+namespace {
+
+struct CommandLineCase {
+    std::string name;
+    std::string program;
+    std::vector<std::string> arguments;  // "{dir}" stands for a scratch folder
+    std::string expectedOut;             // "nan" for a NaN of either sign
+    int expectedStatus = 0;
+    std::vector<std::string> errorMentions = {};  // each must be in standard error
+    std::string input = {};                       // written to {dir}/data.txt first
+    std::string standardInput = {};               // given on standard input
+};
+
+// N < 1 or not a number: P = 0/0, d = 0, m = 0, in shortest form.
+const std::string noPaymentDate = "P\tnan\nd\t0\nm\t0\n";
+const std::string allNan = "P\tnan\nd\tnan\nm\tnan\n";
+const std::string refusalLimit = "100000";
+
+std::vector<std::string> everyOptionNan() {
+    std::vector<std::string> arguments;
+    for (const char* option : {"--rho", "--sigma", "--eta", "--beta", "--alpha", "--r", "--T",
+                               "--X", "--omega", "--payments-per-year", "--C"}) {
+        arguments.push_back(option);
+        arguments.push_back("nan");
+    }
+    return arguments;
+}
+
+std::vector<CommandLineCase> commandLineCases() {
+    const std::string brevant = BREVANT_CLI;
+    const std::string ondrelle = ONDRELLE_CLI;
+    const std::string example = "0.5,5,1.4,-0.25\n";
+    return {
+        {"brevant_payments_per_year_zero", brevant, {"--payments-per-year", "0"}, noPaymentDate},
+        {"brevant_payments_per_year_negative",
+         brevant,
+         {"--payments-per-year", "-52"},
+         noPaymentDate},
+        {"brevant_payments_per_year_nan", brevant, {"--payments-per-year=nan"}, noPaymentDate},
+        {"brevant_payments_per_year_1e9",
+         brevant,
+         {"--payments-per-year", "1e9"},
+         "",
+         1,
+         {"500000000", refusalLimit}},
+        {"brevant_maturity_1e308", brevant, {"--T", "1e308"}, "", 1, {refusalLimit}},
+        // Beyond double's range the option reads as an infinity: refused too.
+        {"brevant_maturity_1e999", brevant, {"--T", "1e999"}, "", 1, {refusalLimit}},
+        {"brevant_maturity_nan", brevant, {"--T", "nan"}, noPaymentDate},
+        {"brevant_maturity_negative", brevant, {"--T", "-0.5"}, noPaymentDate},
+        {"brevant_beta_zero", brevant, {"--beta", "0"}, allNan},
+        {"brevant_every_field_nan", brevant, everyOptionNan(), noPaymentDate},
+        // Not numbers: usage errors naming the option.
+        {"brevant_hex_value", brevant, {"--T", "0x1p3"}, "", 2, {"--T"}},
+        {"brevant_nan_with_payload", brevant, {"--beta", "nan(1)"}, "", 2, {"--beta"}},
+        {"brevant_lone_sign", brevant, {"--C", "-"}, "", 2, {"--C"}},
+        {"brevant_missing_value", brevant, {"--X"}, "", 2, {"--X"}},
+        // The batch goes on after a refused line; the status tells of it.
+        {"brevant_file_refused_line",
+         brevant,
+         {"--payments-per-year", "1e9", "--file", "{dir}/data.txt"},
+         "-0.250000\t0.500000\t5.000000\tnan\tnan\n"
+         "-0.250000\t-1.000000\t5.000000\tnan\t0.000000\n",
+         1,
+         {"line 1", "500000000"},
+         example + "-1,5,1.4,-0.25\n"},
+        {"brevant_file_is_a_directory", brevant, {"--file", "{dir}"}, "", 1, {"Is a directory"}},
+        {"brevant_file_missing",
+         brevant,
+         {"--file", "{dir}/none.txt"},
+         "",
+         1,
+         {"none.txt", "No such file or directory"}},
+        // Standard input from a spreadsheet: a byte-order mark and CR LF.
+        {"brevant_standard_input_from_a_spreadsheet",
+         brevant,
+         {"--file", "-"},
+         std::string(oneYearLine) + std::string(exampleLine),
+         0,
+         {},
+         {},
+         "\xEF\xBB\xBF"
+         "1,6,1.4,-0.25\r\n0.5,5,1.4,-0.25\r\n"},
+        {"brevant_file_of_nul_bytes",
+         brevant,
+         {"--file", "{dir}/data.txt"},
+         std::string(recordLine),
+         0,
+         {},
+         std::string(4096, '\0')},
+        // beta = 0: 1/beta is infinite and every factor nan.
+        {"ondrelle_beta_zero", ondrelle, {"--beta", "0"}, "integral\tnan\n"},
+        {"ondrelle_every_field_nan",
+         ondrelle,
+         {"--r", "nan", "--alpha", "nan", "--beta", "nan", "--eta", "nan"},
+         "integral\tnan\n"},
+        // beta = -1: e^(2t) overflows from t = 355 on and only makes A(t)
+        // infinite, so D is inf from there: the area is inf.
+        {"ondrelle_negative_beta", ondrelle, {"--beta", "-1"}, "integral\tinf\n"},
+        // B(t) is at most 1/beta, so B r stays finite and exp(A - B r) is 0.
+        {"ondrelle_rate_1e308", ondrelle, {"--r", "1e308"}, "integral\t0\n"},
+        {"ondrelle_hex_value", ondrelle, {"--beta", "0x1p3"}, "", 2, {"--beta"}},
+    };
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// Test names and failures show the case by its name.
+void PrintTo(const CommandLineCase& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class ExtremeCommandLine : public testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(ExtremeCommandLine, PrintsAndExitsAsTheContractSays) {
+    const CommandLineCase& run = GetParam();
+    HostileFolder folder;
+    if (!run.input.empty()) {
+        folder.write("data.txt", run.input);
+    }
+    const auto standardInput = folder.write("stdin.txt", run.standardInput);
+    std::vector<std::string> arguments;
+    for (const auto& argument : run.arguments) {
+        arguments.push_back(replaced(argument, "{dir}", folder.path().string()));
+    }
+    const ProgramRun result = runProgram(run.program, arguments, standardInput);
+
+    EXPECT_EQ(result.exitStatus, run.expectedStatus) << result.err;
+    EXPECT_EQ(withUnsignedNan(result.out), run.expectedOut);
+    for (const auto& mention : run.errorMentions) {
+        EXPECT_NE(result.err.find(mention), std::string::npos) << result.err;
+    }
+    if (run.expectedStatus == 0) {
+        EXPECT_EQ(result.err, "");
+    } else if (run.expectedStatus == 2) {
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ExtremeCommandLine, testing::ValuesIn(commandLineCases()),
+                         [](const testing::TestParamInfo<CommandLineCase>& testInfo) {
+                             return testInfo.param.name;
+                         });
+
+// The whole report of a beta = 0 run: 50,000 lines, every factor nan.
+TEST(ExtremeCommandLineReport, OndrelleBetaZeroReportHasEveryLineNan) {
+    const ProgramRun result = runProgram(ONDRELLE_CLI, {"--beta", "0", "--report", "-"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(withUnsignedNan(result.err), "integral\tnan\n");
+    const std::string report = withUnsignedNan(result.out);
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 50000);
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\t'), 50000);
+    EXPECT_TRUE(report.starts_with("0.010000\tnan\n0.020000\tnan\n")) << report.substr(0, 40);
+    EXPECT_TRUE(report.ends_with("\n500.000000\tnan\n"));
+    std::size_t nanLines = 0;
+    for (auto at = report.find("\tnan\n"); at != std::string::npos;
+         at = report.find("\tnan\n", at + 1)) {
+        ++nanLines;
+    }
+    EXPECT_EQ(nanLines, 50000u);
+}
+
+}  // namespace

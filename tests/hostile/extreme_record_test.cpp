@@ -1,0 +1,215 @@
+// Records far outside the model's domain, in "Run Single" and "Run from
+// File": nothing crashes, a schedule too long to price is refused with its
+// message, and everything else gives what the valuation's arithmetic gives.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hostile_files.hpp"
+#include "pricer/engine/batch_file.hpp"
+#include "pricer/engine/coupon_debt.hpp"
+
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+enum class Outcome {
+    // N = paymentsPerYear x T is below 1 or not a number: no payment date,
+    // V = 0 in every pass, f_1 = 0, f_2 = -100, x_3 = 0, f_3 = 0, and pass 4
+    // divides 0 by 0. P is nan, d = 0, m = 0.
+    noPaymentDate,
+    // More than 100,000 payment dates: refused before any pricing.
+    refused,
+    // A not-a-number price reaches V, the residuals, P, d and m.
+    notANumber,
+};
+
+struct ExtremeRecord {
+    std::string name;
+    std::vector<std::pair<double PricerInputs::*, double>> changes;
+    Outcome outcome;
+    std::string refusedDates = {};  // as the refusal names them
+};
+
+const std::vector<std::pair<double PricerInputs::*, double>> everyFieldNan = {
+    {&PricerInputs::rho, nan},   {&PricerInputs::sigma, nan},
+    {&PricerInputs::eta, nan},   {&PricerInputs::beta, nan},
+    {&PricerInputs::alpha, nan}, {&PricerInputs::r, nan},
+    {&PricerInputs::T, nan},     {&PricerInputs::X, nan},
+    {&PricerInputs::omega, nan}, {&PricerInputs::paymentsPerYear, nan},
+    {&PricerInputs::C, nan}};
+
+std::vector<ExtremeRecord> extremeRecords() {
+    return {
+        {"payments_per_year_zero", {{&PricerInputs::paymentsPerYear, 0.0}}, Outcome::noPaymentDate},
+        {"payments_per_year_negative",
+         {{&PricerInputs::paymentsPerYear, -52.0}},
+         Outcome::noPaymentDate},
+        {"payments_per_year_nan", {{&PricerInputs::paymentsPerYear, nan}}, Outcome::noPaymentDate},
+        // 1e9 x 0.5 = 500,000,000 dates.
+        {"payments_per_year_1e9",
+         {{&PricerInputs::paymentsPerYear, 1e9}},
+         Outcome::refused,
+         "500000000"},
+        // 52 x 1e308 overflows to an infinite schedule.
+        {"maturity_1e308", {{&PricerInputs::T, 1e308}}, Outcome::refused, "inf"},
+        {"maturity_nan", {{&PricerInputs::T, nan}}, Outcome::noPaymentDate},
+        {"maturity_negative", {{&PricerInputs::T, -0.5}}, Outcome::noPaymentDate},
+        // S, M and D divide by zero: every price is nan.
+        {"beta_zero", {{&PricerInputs::beta, 0.0}}, Outcome::notANumber},
+        // N is nan, so no date is priced at all.
+        {"every_field_nan", everyFieldNan, Outcome::noPaymentDate},
+    };
+}
+
+class RecordingSink final : public ProgressSink {
+  public:
+    void setOuterPosition(int position) override {
+        calls.push_back("outer " + std::to_string(position));
+    }
+    void setInnerPosition(int position) override {
+        calls.push_back("inner " + std::to_string(position));
+    }
+    void showRecord() override { calls.push_back("showRecord"); }
+    std::vector<std::string> calls;
+};
+
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every input field, to the bit (nan included); P and d only when asked.
+void expectSameInputs(const PricerInputs& actual, const PricerInputs& expected, bool results) {
+    std::vector<double PricerInputs::*> fields = {
+        &PricerInputs::rho,   &PricerInputs::sigma,
+        &PricerInputs::eta,   &PricerInputs::beta,
+        &PricerInputs::alpha, &PricerInputs::r,
+        &PricerInputs::T,     &PricerInputs::X,
+        &PricerInputs::omega, &PricerInputs::paymentsPerYear,
+        &PricerInputs::C};
+    if (results) {
+        fields.push_back(&PricerInputs::P);
+        fields.push_back(&PricerInputs::d);
+    }
+    for (const auto field : fields) {
+        EXPECT_TRUE(sameBits(actual.*field, expected.*field))
+            << actual.*field << " != " << expected.*field;
+    }
+}
+
+PricerInputs recordOf(const ExtremeRecord& extreme) {
+    PricerInputs record = initialPricerInputs();
+    for (const auto& [field, value] : extreme.changes) {
+        record.*field = value;
+    }
+    return record;
+}
+
+// Test names and failures show the case by its name.
+void PrintTo(const ExtremeRecord& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class ExtremeRecordInEngine : public testing::TestWithParam<ExtremeRecord> {};
+
+TEST_P(ExtremeRecordInEngine, RunSingle) {
+    const ExtremeRecord& extreme = GetParam();
+    PricerInputs record = recordOf(extreme);
+    const PricerInputs before = record;
+    std::string report = "left from the last command\n";
+    RecordingSink sink;
+    const auto refusal = runSingle(record, report, sink);
+
+    switch (extreme.outcome) {
+        case Outcome::refused:
+            ASSERT_TRUE(refusal.has_value());
+            EXPECT_NE(refusal->message().find(extreme.refusedDates), std::string::npos)
+                << refusal->message();
+            EXPECT_NE(refusal->message().find("100000"), std::string::npos) << refusal->message();
+            EXPECT_EQ(report, "left from the last command\n");
+            EXPECT_TRUE(sink.calls.empty());
+            expectSameInputs(record, before, true);
+            return;
+        case Outcome::noPaymentDate:
+            EXPECT_FALSE(refusal.has_value());
+            EXPECT_TRUE(std::isnan(record.P));
+            EXPECT_TRUE(sameBits(record.d, 0.0)) << record.d;
+            EXPECT_EQ(report, "0.000000\n");
+            // The inner indicator never moves; the outer one still counts the
+            // four passes.
+            EXPECT_EQ(sink.calls,
+                      (std::vector<std::string>{"outer 25", "outer 50", "outer 75", "outer 100",
+                                                "showRecord", "inner 0", "outer 0"}));
+            break;
+        case Outcome::notANumber:
+            EXPECT_FALSE(refusal.has_value());
+            EXPECT_TRUE(std::isnan(record.P));
+            EXPECT_TRUE(std::isnan(record.d));
+            EXPECT_EQ(withUnsignedNan(report), "nan\n");
+            ASSERT_GE(sink.calls.size(), 3u);
+            EXPECT_EQ(std::vector<std::string>(sink.calls.end() - 3, sink.calls.end()),
+                      (std::vector<std::string>{"showRecord", "inner 0", "outer 0"}));
+            break;
+    }
+    expectSameInputs(record, before, false);
+}
+
+// A line that sets nothing values the record as it stands; P and m, the last
+// two columns, follow the same arithmetic, and a refused line is listed.
+TEST_P(ExtremeRecordInEngine, RunFromFileLineThatSetsNothing) {
+    const ExtremeRecord& extreme = GetParam();
+    HostileFolder folder;
+    const auto path = folder.write("data.txt", "\n");
+    PricerInputs record = recordOf(extreme);
+    const PricerInputs before = record;
+    std::string report;
+    RecordingSink sink;
+    const BatchOutcome outcome = runFromFile(record, report, sink, path);
+
+    ASSERT_FALSE(outcome.fileError.has_value());
+    const std::string tail =
+        extreme.outcome == Outcome::noPaymentDate ? "\tnan\t0.000000\n" : "\tnan\tnan\n";
+    const std::string shown = withUnsignedNan(report);
+    ASSERT_GE(shown.size(), tail.size());
+    EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail) << report;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1);
+    EXPECT_EQ(outcome.refusedLines.size(), extreme.outcome == Outcome::refused ? 1u : 0u);
+    EXPECT_TRUE(std::isnan(record.P));
+    expectSameInputs(record, before, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ExtremeRecordInEngine, testing::ValuesIn(extremeRecords()),
+                         [](const testing::TestParamInfo<ExtremeRecord>& testInfo) {
+                             return testInfo.param.name;
+                         });
+
+// A refused line does not end the batch: the next line is valued.
+TEST(ExtremeRecordInBatch, RefusedLineIsReportedAndTheBatchGoesOn) {
+    HostileFolder folder;
+    const auto path = folder.write("data.txt", "0.5,5,1.4,-0.25\n-1,5,1.4,-0.25\n");
+    PricerInputs record = initialPricerInputs();
+    record.paymentsPerYear = 1e9;
+    std::string report;
+    RecordingSink sink;
+    const BatchOutcome outcome = runFromFile(record, report, sink, path);
+
+    ASSERT_FALSE(outcome.fileError.has_value());
+    EXPECT_EQ(withUnsignedNan(report),
+              "-0.250000\t0.500000\t5.000000\tnan\tnan\n"
+              "-0.250000\t-1.000000\t5.000000\tnan\t0.000000\n");
+    ASSERT_EQ(outcome.refusedLines.size(), 1u);
+    EXPECT_EQ(outcome.refusedLines[0].lineNumber, 1);
+    EXPECT_EQ(outcome.refusedLines[0].refusal.paymentDates, 500000000.0);
+    EXPECT_EQ(record.T, -1.0);
+    EXPECT_EQ(record.d, 0.0);
+}
+
+}  // namespace
