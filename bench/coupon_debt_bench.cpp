@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include <tbb/blocked_range.h>
 #include <tbb/global_control.h>
 #include <tbb/info.h>
+#include <tbb/parallel_reduce.h>
 
 #include "analytics/normal_cdf.hpp"
 #include "literal_pricer.hpp"
@@ -97,6 +99,34 @@ void valuationFloor(benchmark::State& state, double T) {
     state.counters["threads"] = 1;
 }
 
+// The same floor spread over every core: what this machine itself gives for
+// work that needs no coordination at all, beside which the engine's scaling
+// is read.
+void valuationFloorParallel(benchmark::State& state, double T) {
+    const SeriesArguments arguments = seriesArgumentsOf(withMaturity(T));
+    const int threads = tbb::info::default_concurrency();
+    const std::size_t dates = arguments.thresholds.size() / 200;
+    for (auto _ : state) {
+        const double sum = tbb::parallel_reduce(
+            tbb::blocked_range<std::size_t>(0, dates, 1), 0.0,
+            [&](const tbb::blocked_range<std::size_t>& range, double partial) {
+                for (std::size_t date = range.begin(); date != range.end(); ++date) {
+                    for (std::size_t i = date * 200; i < (date + 1) * 200; ++i) {
+                        partial = partial + normalCdf(arguments.thresholds[i]);
+                    }
+                    for (std::size_t k = date * 19900; k < (date + 1) * 19900; ++k) {
+                        partial = partial + std::pow(arguments.spreads[k], 0.5);
+                        partial = partial + normalCdf(arguments.transitions[k]);
+                    }
+                }
+                return partial;
+            },
+            [](double a, double b) { return a + b; });
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["threads"] = threads;
+}
+
 }  // namespace
 
 // The default record: 26 payment dates.
@@ -117,3 +147,6 @@ BENCHMARK_CAPTURE(runSingleEngine, maturity10, 10.0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK_CAPTURE(valuationFloor, maturity10, 10.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(valuationFloorParallel, maturity10, 10.0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

@@ -17,9 +17,10 @@
 
 namespace {
 
-// Look-ahead per thread: enough to keep every thread busy while the caller
-// shows a line, few enough that the pending records stay a few kilobytes.
-constexpr std::size_t linesAheadPerThread = 4;
+// Look-ahead per thread: lines are shown in file order, so a slow line holds
+// back the ones valued after it; this many keep every thread busy meanwhile,
+// and the pending records still stay a few hundred kilobytes.
+constexpr std::size_t linesAheadPerThread = 12;
 
 class LineSource {
   public:

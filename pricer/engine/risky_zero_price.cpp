@@ -17,11 +17,43 @@ struct SeriesGrid {
     std::array<double, seriesSteps + 1> variance;
 };
 
+// M and S at the 200 grid times, the same bits as meanTerm and varianceTerm:
+// the factors that depend on the record alone are formed once, exactly as
+// those functions form them, and each exponential of t is taken once for
+// both terms.
 void fillGrid(SeriesGrid& grid, const CreditParams& p) {
+    const double rho = p.rho;
+    const double sigma = p.sigma;
+    const double eta = p.eta;
+    const double beta = p.beta;
+    const double alpha = p.alpha;
+    const double sigmaSquared = std::pow(sigma, 2);
+    const double etaSquared = std::pow(eta, 2);
+    const double betaSquared = std::pow(beta, 2);
+    const double betaCubed = std::pow(beta, 3);
+    const double h = 0.5 * etaSquared / betaCubed;
+    const double u = 1.0 / beta;
+    const double E = std::exp(-beta * p.T);
+
+    const double varianceSlope = sigmaSquared + rho / beta * sigma * eta + etaSquared / betaSquared;
+    const double varianceDecay = rho * sigma * eta / betaSquared + 2.0 * etaSquared / betaCubed;
+    const double varianceDoubleDecay = 0.5 * etaSquared / betaCubed;
+    const double meanSlope =
+        (alpha - rho * sigma * eta) * u - etaSquared / betaSquared - 0.5 * std::pow(sigma, 2);
+    const double meanGrowth = rho * sigma * eta / betaSquared + h;
+    const double meanDecay = u * p.r - alpha / betaSquared + etaSquared / betaCubed;
+    const double minusBeta = -beta;
+    const double minusTwoBeta = -2.0 * beta;
+
     for (int i = 1; i <= seriesSteps; ++i) {
         const double t = gridTime(i, p.T);
-        grid.mean[static_cast<std::size_t>(i)] = meanTerm(t, p);
-        grid.variance[static_cast<std::size_t>(i)] = varianceTerm(t, p);
+        const double decay = 1.0 - std::exp(minusBeta * t);
+        grid.variance[static_cast<std::size_t>(i)] =
+            t * varianceSlope - decay * varianceDecay +
+            (1.0 - std::exp(minusTwoBeta * t)) * varianceDoubleDecay;
+        grid.mean[static_cast<std::size_t>(i)] = t * meanSlope +
+                                                 (std::exp(beta * t) - 1.0) * meanGrowth * E +
+                                                 decay * meanDecay - decay * E * h;
     }
 }
 
