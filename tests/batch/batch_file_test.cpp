@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_test_files.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace {
 
@@ -28,7 +28,7 @@ BatchValuation showingX() {
 
 std::string reportOf(const std::string& bytes, const BatchValuation& valuation = showingX(),
                      PricerInputs record = initialPricerInputs()) {
-    BatchTestFolder folder;
+    TestFolder folder{"batch"};
     std::string report = "left from before\n";
     SilentProgressSink sink;
     const auto outcome =
@@ -104,7 +104,7 @@ TEST(BatchFile, LineKindsGiveTheirReportLines) {
 }
 
 TEST(BatchFile, RecordKeepsTheLastLine) {
-    BatchTestFolder folder;
+    TestFolder folder{"batch"};
     PricerInputs record = initialPricerInputs();
     std::string report;
     SilentProgressSink sink;
@@ -120,7 +120,7 @@ TEST(BatchFile, RecordKeepsTheLastLine) {
 
 // Before a line sets a value, the record's own double stands, not narrowed.
 TEST(BatchFile, UnsetHoldingValuesAreTheRecordsOwn) {
-    BatchTestFolder folder;
+    TestFolder folder{"batch"};
     PricerInputs record = initialPricerInputs();
     std::string report;
     SilentProgressSink sink;
@@ -138,7 +138,7 @@ struct UnreadableCase {
 };
 
 TEST(BatchFile, UnreadableFileValuesNothing) {
-    BatchTestFolder folder;
+    TestFolder folder{"batch"};
     const auto locked = folder.write("locked.txt", "1,6,2,-0.3\n");
     std::filesystem::permissions(locked, std::filesystem::perms::none);
     std::vector<UnreadableCase> cases = {
@@ -177,7 +177,7 @@ TEST(BatchFile, RelativePathIsMadeAbsolute) {
 }
 
 TEST(BatchFile, RefusedScheduleIsReportedAsNanAndTheBatchGoesOn) {
-    BatchTestFolder folder;
+    TestFolder folder{"batch"};
     PricerInputs record = initialPricerInputs();
     std::string report;
     SilentProgressSink sink;
@@ -193,7 +193,7 @@ TEST(BatchFile, RefusedScheduleIsReportedAsNanAndTheBatchGoesOn) {
 }
 
 TEST(BatchFile, RefusedLastLineLeavesNanInTheRecord) {
-    BatchTestFolder folder;
+    TestFolder folder{"batch"};
     PricerInputs record = initialPricerInputs();
     std::string report;
     SilentProgressSink sink;
@@ -227,7 +227,7 @@ TEST(BatchFile, ExampleLinesWithTheEngine) {
 }
 
 TEST(BatchFile, SinglePrecisionMaturityDropsThePrincipal) {
-    BatchTestFolder folder;
+    TestFolder folder{"batch"};
     PricerInputs record = initialPricerInputs();
     record.paymentsPerYear = 10;
     std::string report;

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "batch_test_files.hpp"
+#include "tests/support/test_folder.hpp"
 #include "pricer/engine/batch_file.hpp"
 
 namespace {
@@ -91,7 +91,7 @@ std::vector<std::string> expectedCalls() {
 }
 
 void expectInFileOrderOnTheCaller() {
-    BatchTestFolder folder;
+    TestFolder folder{"batch"};
     const auto path = folder.write("data.txt", fileOfLines());
     PricerInputs record = initialPricerInputs();
     std::string report;
@@ -118,7 +118,7 @@ TEST(BatchOrder, TwoThreads) {
 // The window's sequence for one line with the engine: the valuation's own
 // indicator positions, then the record, then inner 0 and outer 0.
 TEST(BatchOrder, EngineLineReplaysTheValuationsPositions) {
-    BatchTestFolder folder;
+    TestFolder folder{"batch"};
     PricerInputs record = initialPricerInputs();
     std::string report;
     RecordingSink sink(record, report);
@@ -148,7 +148,7 @@ namespace {
 // A valuation that fails (out of memory, say) ends the run with its
 // exception, on either path, after the lines before it were shown.
 void expectFailureReachesTheCaller() {
-    BatchTestFolder folder;
+    TestFolder folder{"batch"};
     const auto path = folder.write("data.txt", fileOfLines());
     BatchValuation failing = unevenStub();
     failing.value = [](const PricerInputs& record) {

@@ -134,7 +134,7 @@ class ExtremeCommandLine : public testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(ExtremeCommandLine, PrintsAndExitsAsTheContractSays) {
     const CommandLineCase& run = GetParam();
-    HostileFolder folder;
+    TestFolder folder{"hostile"};
     if (!run.input.empty()) {
         folder.write("data.txt", run.input);
     }

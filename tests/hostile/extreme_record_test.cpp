@@ -166,7 +166,7 @@ TEST_P(ExtremeRecordInEngine, RunSingle) {
 // two columns, follow the same arithmetic, and a refused line is listed.
 TEST_P(ExtremeRecordInEngine, RunFromFileLineThatSetsNothing) {
     const ExtremeRecord& extreme = GetParam();
-    HostileFolder folder;
+    TestFolder folder{"hostile"};
     const auto path = folder.write("data.txt", "\n");
     PricerInputs record = recordOf(extreme);
     const PricerInputs before = record;
@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Records, ExtremeRecordInEngine, testing::ValuesIn(extre
 
 // A refused line does not end the batch: the next line is valued.
 TEST(ExtremeRecordInBatch, RefusedLineIsReportedAndTheBatchGoesOn) {
-    HostileFolder folder;
+    TestFolder folder{"hostile"};
     const auto path = folder.write("data.txt", "0.5,5,1.4,-0.25\n-1,5,1.4,-0.25\n");
     PricerInputs record = initialPricerInputs();
     record.paymentsPerYear = 1e9;

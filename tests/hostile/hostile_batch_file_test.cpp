@@ -205,7 +205,7 @@ class HostileBatchFile : public testing::TestWithParam<HostileFile> {};
 
 TEST_P(HostileBatchFile, ReportsWhatTheFileFormatGives) {
     const HostileFile& file = GetParam();
-    HostileFolder folder;
+    TestFolder folder{"hostile"};
     std::filesystem::path path = folder.path() / "data.txt";
     switch (file.source) {
         case Source::bytes:
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileBatchFile, testing::ValuesIn(hostileFiles
 
 // The reader's memory follows the longest line, not the number of lines.
 TEST(HostileBatchFileMemory, LineStorageDoesNotGrowWithTheNumberOfLongLines) {
-    HostileFolder folder;
+    TestFolder folder{"hostile"};
     const std::string longLine = repeated("x", megabyte) + "\n";
     const auto path = folder.write("long.txt", repeated(longLine, 16) + example + "\n");
     OpenedBatchFile opened = openBatchFile(path);
@@ -293,7 +293,7 @@ TEST(HostileBatchFileMemory, LineStorageDoesNotGrowWithTheNumberOfLongLines) {
 // Lines are read only a bounded way ahead of the one being shown, so a long
 // file never sits in memory whole.
 TEST(HostileBatchFileMemory, LinesReadAheadOfTheShownOneAreBounded) {
-    HostileFolder folder;
+    TestFolder folder{"hostile"};
     constexpr long long lines = 20000;
     const auto path = folder.write("many.txt", repeated(example + "\n", lines));
     OpenedBatchFile opened = openBatchFile(path);

@@ -1,44 +1,9 @@
 #pragma once
 
-#include <unistd.h>
+#include "tests/support/test_folder.hpp"
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
-
-// A folder of its own per test, removed afterwards, permissions restored.
-class HostileFolder {
-  public:
-    HostileFolder() {
-        static int made = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("brevant-hostile-" + std::to_string(getpid()) + "-" + std::to_string(++made));
-        std::filesystem::create_directories(path_);
-    }
-    ~HostileFolder() {
-        std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(path_, ignored)) {
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        }
-        std::filesystem::remove_all(path_, ignored);
-    }
-    HostileFolder(const HostileFolder&) = delete;
-    HostileFolder& operator=(const HostileFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-    std::filesystem::path write(const std::string& name, std::string_view bytes) const {
-        const auto file = path_ / name;
-        std::ofstream(file, std::ios::binary)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return file;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // A NaN's sign is the platform's: printf's "%f" and to_chars show it as
 // "-nan" or "nan" as the arithmetic left it. The tables write "nan" for both.

@@ -7,23 +7,27 @@
 #include <string>
 #include <string_view>
 
-// A folder of its own per test, removed afterwards.
-class BatchTestFolder {
+// A folder of its own per test, removed afterwards with whatever the test
+// wrote into it; permissions a test took away are given back first.
+class TestFolder {
   public:
-    BatchTestFolder() {
+    explicit TestFolder(std::string_view purpose = "test") {
         static int made = 0;
         path_ = std::filesystem::temp_directory_path() /
-                ("brevant-batch-" + std::to_string(getpid()) + "-" + std::to_string(++made));
+                ("brevant-" + std::string(purpose) + "-" + std::to_string(getpid()) + "-" +
+                 std::to_string(++made));
         std::filesystem::create_directories(path_);
     }
-    ~BatchTestFolder() {
+    ~TestFolder() {
         std::error_code ignored;
-        std::filesystem::permissions(path_ / "locked.txt", std::filesystem::perms::owner_all,
-                                     ignored);
+        for (const auto& entry : std::filesystem::directory_iterator(path_, ignored)) {
+            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, ignored);
+        }
         std::filesystem::remove_all(path_, ignored);
     }
-    BatchTestFolder(const BatchTestFolder&) = delete;
-    BatchTestFolder& operator=(const BatchTestFolder&) = delete;
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
 
