@@ -22,6 +22,7 @@
 
 #include "pricer/engine/batch_field.hpp"
 #include "pricer/engine/batch_file.hpp"
+#include "tests/support/record_bits.hpp"
 
 namespace {
 
@@ -111,24 +112,8 @@ Expected expectedOutcome(std::string_view bytes, const PricerInputs& initial) {
     std::abort();
 }
 
-bool sameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
 bool sameRecord(const PricerInputs& a, const PricerInputs& b) {
-    const double PricerInputs::*fields[] = {&PricerInputs::rho,   &PricerInputs::sigma,
-                                            &PricerInputs::eta,   &PricerInputs::beta,
-                                            &PricerInputs::alpha, &PricerInputs::r,
-                                            &PricerInputs::T,     &PricerInputs::X,
-                                            &PricerInputs::omega, &PricerInputs::paymentsPerYear,
-                                            &PricerInputs::C,     &PricerInputs::P,
-                                            &PricerInputs::d};
-    for (const auto field : fields) {
-        if (!sameBits(a.*field, b.*field)) {
-            return false;
-        }
-    }
-    return true;
+    return recordDifference(a, b).empty();
 }
 
 // The bytes live in an in-memory file that runFromFile opens by path, as the

@@ -16,6 +16,7 @@
 #include "hostile_files.hpp"
 #include "pricer/engine/batch_file.hpp"
 #include "pricer/engine/coupon_debt.hpp"
+#include "tests/support/record_bits.hpp"
 
 namespace {
 
@@ -81,10 +82,6 @@ class RecordingSink final : public ProgressSink {
     void showRecord() override { calls.push_back("showRecord"); }
     std::vector<std::string> calls;
 };
-
-bool sameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
 
 // Every input field, to the bit (nan included); P and d only when asked.
 void expectSameInputs(const PricerInputs& actual, const PricerInputs& expected, bool results) {

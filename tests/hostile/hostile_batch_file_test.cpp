@@ -20,6 +20,7 @@
 
 #include "hostile_files.hpp"
 #include "pricer/engine/batch_file.hpp"
+#include "tests/support/record_bits.hpp"
 
 namespace {
 
@@ -174,22 +175,8 @@ class CountingSink final : public ProgressSink {
     long long shown = 0;
 };
 
-bool sameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 void expectSameRecord(const PricerInputs& actual, const PricerInputs& expected) {
-    const double PricerInputs::*fields[] = {&PricerInputs::rho,   &PricerInputs::sigma,
-                                            &PricerInputs::eta,   &PricerInputs::beta,
-                                            &PricerInputs::alpha, &PricerInputs::r,
-                                            &PricerInputs::T,     &PricerInputs::X,
-                                            &PricerInputs::omega, &PricerInputs::paymentsPerYear,
-                                            &PricerInputs::C,     &PricerInputs::P,
-                                            &PricerInputs::d};
-    for (const auto field : fields) {
-        EXPECT_TRUE(sameBits(actual.*field, expected.*field))
-            << actual.*field << " != " << expected.*field;
-    }
+    EXPECT_EQ(recordDifference(actual, expected), "");
 }
 
 long long lineCount(std::string_view text) {

@@ -24,6 +24,7 @@
 #include "pricer/ui/pricer_dialog.hpp"
 #include "pricer/ui/pricer_templates.hpp"
 #include "tests/hostile/hostile_files.hpp"
+#include "tests/support/record_bits.hpp"
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/field_tip.hpp"
 #include "toolkit/message_notifier.hpp"
@@ -52,22 +53,8 @@ class RecordingNotifier final : public MessageNotifier {
     QStringList messages;
 };
 
-bool sameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 void expectSameRecord(const PricerInputs& actual, const PricerInputs& expected) {
-    const double PricerInputs::*fields[] = {&PricerInputs::rho,   &PricerInputs::sigma,
-                                            &PricerInputs::eta,   &PricerInputs::beta,
-                                            &PricerInputs::alpha, &PricerInputs::r,
-                                            &PricerInputs::T,     &PricerInputs::X,
-                                            &PricerInputs::omega, &PricerInputs::paymentsPerYear,
-                                            &PricerInputs::C,     &PricerInputs::P,
-                                            &PricerInputs::d};
-    for (const auto field : fields) {
-        EXPECT_TRUE(sameBits(actual.*field, expected.*field))
-            << actual.*field << " != " << expected.*field;
-    }
+    EXPECT_EQ(recordDifference(actual, expected), "");
 }
 
 class PricerWindow : public testing::Test {

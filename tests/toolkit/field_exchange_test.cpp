@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "tests/support/record_bits.hpp"
 #include "tests/toolkit/test_dialog.hpp"
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/field_tip.hpp"
@@ -38,10 +39,6 @@ TEST_F(FieldExchangeTest, OpeningShowsTheMembersWithAPointWhateverTheLocale) {
     EXPECT_EQ(field(TestControl::result)->text(), "0");
     EXPECT_EQ(dialog.members.verticalBar, dialog.control(TestControl::verticalBar));
     EXPECT_TRUE(dialog.changedFields.empty()) << "the dialog's own writing is no edit";
-}
-
-bool sameBits(double a, double b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 TEST_F(FieldExchangeTest, WhatIsShownReadsBackAsTheSameValue) {
