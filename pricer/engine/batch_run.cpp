@@ -19,7 +19,7 @@ namespace {
 
 // Look-ahead per thread: lines are shown in file order, so a slow line holds
 // back the ones valued after it; this many keep every thread busy meanwhile,
-// and the pending records still stay a few hundred kilobytes.
+// and the pending records still stay some tens of kilobytes.
 constexpr std::size_t linesAheadPerThread = 12;
 
 class LineSource {
