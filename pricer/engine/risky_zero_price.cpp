@@ -17,11 +17,22 @@ struct SeriesGrid {
     std::array<double, seriesSteps + 1> variance;
 };
 
-// M and S at the 200 grid times, the same bits as meanTerm and varianceTerm:
-// the factors that depend on the record alone are formed once, exactly as
-// those functions form them, and each exponential of t is taken once for
-// both terms.
-void fillGrid(SeriesGrid& grid, const CreditParams& p) {
+// The factors of M and S that depend on the record alone, each formed as
+// the formulas form it, so M and S come out the same bits whether the
+// factors are formed once per series or at every call.
+struct SeriesFactors {
+    double beta;
+    double E;  // exp(-beta T), T the claim's maturity
+    double h;  // 0.5 eta^2 / beta^3
+    double varianceSlope;
+    double varianceDecay;
+    double varianceDoubleDecay;
+    double meanSlope;
+    double meanGrowth;
+    double meanDecay;
+};
+
+SeriesFactors seriesFactorsOf(const CreditParams& p) {
     const double rho = p.rho;
     const double sigma = p.sigma;
     const double eta = p.eta;
@@ -33,27 +44,45 @@ void fillGrid(SeriesGrid& grid, const CreditParams& p) {
     const double betaCubed = std::pow(beta, 3);
     const double h = 0.5 * etaSquared / betaCubed;
     const double u = 1.0 / beta;
-    const double E = std::exp(-beta * p.T);
+    return SeriesFactors{
+        .beta = beta,
+        .E = std::exp(-beta * p.T),
+        .h = h,
+        .varianceSlope = sigmaSquared + rho / beta * sigma * eta + etaSquared / betaSquared,
+        .varianceDecay = rho * sigma * eta / betaSquared + 2.0 * etaSquared / betaCubed,
+        .varianceDoubleDecay = 0.5 * etaSquared / betaCubed,
+        .meanSlope =
+            (alpha - rho * sigma * eta) * u - etaSquared / betaSquared - 0.5 * sigmaSquared,
+        .meanGrowth = rho * sigma * eta / betaSquared + h,
+        .meanDecay = u * p.r - alpha / betaSquared + etaSquared / betaCubed,
+    };
+}
 
-    const double varianceSlope = sigmaSquared + rho / beta * sigma * eta + etaSquared / betaSquared;
-    const double varianceDecay = rho * sigma * eta / betaSquared + 2.0 * etaSquared / betaCubed;
-    const double varianceDoubleDecay = 0.5 * etaSquared / betaCubed;
-    const double meanSlope =
-        (alpha - rho * sigma * eta) * u - etaSquared / betaSquared - 0.5 * std::pow(sigma, 2);
-    const double meanGrowth = rho * sigma * eta / betaSquared + h;
-    const double meanDecay = u * p.r - alpha / betaSquared + etaSquared / betaCubed;
-    const double minusBeta = -beta;
-    const double minusTwoBeta = -2.0 * beta;
+// 1 - exp(-beta t), shared by M and S at the same t.
+double decayAt(const SeriesFactors& f, double t) {
+    return 1.0 - std::exp(-f.beta * t);
+}
 
+// The three terms of S combined left to right.
+double varianceAt(const SeriesFactors& f, double t, double decay) {
+    return t * f.varianceSlope - decay * f.varianceDecay +
+           (1.0 - std::exp(-2.0 * f.beta * t)) * f.varianceDoubleDecay;
+}
+
+// The four terms of M combined left to right; the second grows with
+// exp(+beta t).
+double meanAt(const SeriesFactors& f, double t, double decay) {
+    return t * f.meanSlope + (std::exp(f.beta * t) - 1.0) * f.meanGrowth * f.E +
+           decay * f.meanDecay - decay * f.E * f.h;
+}
+
+void fillGrid(SeriesGrid& grid, const CreditParams& p) {
+    const SeriesFactors factors = seriesFactorsOf(p);
     for (int i = 1; i <= seriesSteps; ++i) {
         const double t = gridTime(i, p.T);
-        const double decay = 1.0 - std::exp(minusBeta * t);
-        grid.variance[static_cast<std::size_t>(i)] =
-            t * varianceSlope - decay * varianceDecay +
-            (1.0 - std::exp(minusTwoBeta * t)) * varianceDoubleDecay;
-        grid.mean[static_cast<std::size_t>(i)] = t * meanSlope +
-                                                 (std::exp(beta * t) - 1.0) * meanGrowth * E +
-                                                 decay * meanDecay - decay * E * h;
+        const double decay = decayAt(factors, t);
+        grid.variance[static_cast<std::size_t>(i)] = varianceAt(factors, t, decay);
+        grid.mean[static_cast<std::size_t>(i)] = meanAt(factors, t, decay);
     }
 }
 
@@ -74,39 +103,13 @@ bool isNaNTransition(double rise, double spread) {
 }  // namespace
 
 double varianceTerm(double t, CreditParams p) {
-    const double rho = p.rho;
-    const double sigma = p.sigma;
-    const double eta = p.eta;
-    const double beta = p.beta;
-    const double sigmaSquared = std::pow(sigma, 2);
-    const double etaSquared = std::pow(eta, 2);
-    const double betaSquared = std::pow(beta, 2);
-    const double betaCubed = std::pow(beta, 3);
-    return t * (sigmaSquared + rho / beta * sigma * eta + etaSquared / betaSquared) -
-           (1.0 - std::exp(-beta * t)) *
-               (rho * sigma * eta / betaSquared + 2.0 * etaSquared / betaCubed) +
-           (1.0 - std::exp(-2.0 * beta * t)) * (0.5 * etaSquared / betaCubed);
+    const SeriesFactors factors = seriesFactorsOf(p);
+    return varianceAt(factors, t, decayAt(factors, t));
 }
 
 double meanTerm(double t, CreditParams p) {
-    const double rho = p.rho;
-    const double sigma = p.sigma;
-    const double eta = p.eta;
-    const double beta = p.beta;
-    const double alpha = p.alpha;
-    const double etaSquared = std::pow(eta, 2);
-    const double betaSquared = std::pow(beta, 2);
-    const double betaCubed = std::pow(beta, 3);
-    const double h = 0.5 * etaSquared / betaCubed;
-    const double u = 1.0 / beta;
-    const double E = std::exp(-beta * p.T);
-    // The second term grows with exp(+beta t); the four terms are combined
-    // left to right.
-    return t * ((alpha - rho * sigma * eta) * u - etaSquared / betaSquared -
-                0.5 * std::pow(sigma, 2)) +
-           (std::exp(beta * t) - 1.0) * (rho * sigma * eta / betaSquared + h) * E +
-           (1.0 - std::exp(-beta * t)) * (u * p.r - alpha / betaSquared + etaSquared / betaCubed) -
-           (1.0 - std::exp(-beta * t)) * E * h;
+    const SeriesFactors factors = seriesFactorsOf(p);
+    return meanAt(factors, t, decayAt(factors, t));
 }
 
 double thresholdTerm(int i, CreditParams p) {
