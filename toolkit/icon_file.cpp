@@ -1,6 +1,5 @@
 #include "toolkit/icon_file.hpp"
 
-#include <QtEndian>
 #include <cstdint>
 
 namespace {
@@ -9,12 +8,19 @@ constexpr qsizetype directorySize = 6;
 constexpr qsizetype entrySize = 16;
 constexpr qsizetype bitmapHeaderSize = 40;
 
+// Little-endian fields, read byte by byte: the callers have checked the
+// bounds, and this keeps the reads plain for the compiler's bounds analysis.
+std::uint32_t byteAt(const QByteArray& bytes, qsizetype at) {
+    return static_cast<unsigned char>(bytes[at]);
+}
+
 std::uint16_t word(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<std::uint16_t>(bytes.constData() + at);
+    return static_cast<std::uint16_t>(byteAt(bytes, at) | byteAt(bytes, at + 1) << 8);
 }
 
 std::uint32_t dword(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<std::uint32_t>(bytes.constData() + at);
+    return byteAt(bytes, at) | byteAt(bytes, at + 1) << 8 | byteAt(bytes, at + 2) << 16 |
+           byteAt(bytes, at + 3) << 24;
 }
 
 // Rows of a bitmap are padded to whole 32-bit words.
