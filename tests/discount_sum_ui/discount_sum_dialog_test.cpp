@@ -36,12 +36,6 @@ const std::string initialReportStart =
     "0.010000\t0.999251\n0.020000\t0.998504\n0.030000\t0.997759\n";
 const std::string lastReportLine = "500.000000\t0.000000\n";
 
-class RecordingNotifier final : public MessageNotifier {
-  public:
-    void notify(QWidget*, const QString& message) override { messages << message; }
-    QStringList messages;
-};
-
 // Positions the bar held each time it was drawn.
 class PaintedPositions final : public QObject {
   public:
@@ -104,15 +98,7 @@ class DiscountSumWindow : public testing::Test {
 
     void click(int id) { QTest::mouseClick(button(id), Qt::LeftButton); }
     // Click into the field, select everything and type over it.
-    void retype(int id, const QString& text) {
-        QTest::mouseClick(field(id), Qt::LeftButton);
-        QTest::keyClick(field(id), Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty()) {
-            QTest::keyClick(field(id), Qt::Key_Backspace);
-        } else {
-            QTest::keyClicks(field(id), text);
-        }
-    }
+    void retype(int id, const QString& text) { retypeField(field(id), text); }
     bool tipShownFor(int id) {
         return dialog.fieldTip().isVisible() && dialog.fieldTip().field() == field(id) &&
                dialog.fieldTip().text() == TemplateDialog::notANumberMessage();

@@ -34,12 +34,6 @@ constexpr int inputFields[] = {control::r, control::alpha, control::beta, contro
 constexpr double initialIntegral = 16.553897;
 constexpr double eightDigits = 0.5e-6;
 
-class RecordingNotifier final : public MessageNotifier {
-  public:
-    void notify(QWidget*, const QString& message) override { messages << message; }
-    QStringList messages;
-};
-
 class DiscountSumWindow : public testing::Test {
   protected:
     void SetUp() override {
@@ -60,15 +54,7 @@ class DiscountSumWindow : public testing::Test {
     }
     double shownValue(int id) const { return parseFieldNumber(text(id)).value_or(std::nan("")); }
     void press(int id) { QTest::mouseClick(dialog.control(id), Qt::LeftButton); }
-    void retype(int id, const QString& replacement) {
-        QTest::mouseClick(field(id), Qt::LeftButton);
-        QTest::keyClick(field(id), Qt::Key_A, Qt::ControlModifier);
-        if (replacement.isEmpty()) {
-            QTest::keyClick(field(id), Qt::Key_Backspace);
-        } else {
-            QTest::keyClicks(field(id), replacement);
-        }
-    }
+    void retype(int id, const QString& replacement) { retypeField(field(id), replacement); }
 
     RecordingNotifier notifier;
     DiscountSumDialog dialog;

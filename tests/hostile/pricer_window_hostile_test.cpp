@@ -47,12 +47,6 @@ constexpr int everyField[] = {
 constexpr double initialP = 64.008418563;
 constexpr double elevenDigits = 0.5e-9;
 
-class RecordingNotifier final : public MessageNotifier {
-  public:
-    void notify(QWidget*, const QString& message) override { messages << message; }
-    QStringList messages;
-};
-
 void expectSameRecord(const PricerInputs& actual, const PricerInputs& expected) {
     EXPECT_EQ(recordDifference(actual, expected), "");
 }
@@ -82,15 +76,7 @@ class PricerWindow : public testing::Test {
     double shownValue(int id) const { return parseFieldNumber(text(id)).value_or(std::nan("")); }
 
     void press(int buttonId) { QTest::mouseClick(dialog.control(buttonId), Qt::LeftButton); }
-    void retype(int id, const QString& replacement) {
-        QTest::mouseClick(field(id), Qt::LeftButton);
-        QTest::keyClick(field(id), Qt::Key_A, Qt::ControlModifier);
-        if (replacement.isEmpty()) {
-            QTest::keyClick(field(id), Qt::Key_Backspace);
-        } else {
-            QTest::keyClicks(field(id), replacement);
-        }
-    }
+    void retype(int id, const QString& replacement) { retypeField(field(id), replacement); }
     std::map<int, std::string> texts() const {
         std::map<int, std::string> shown;
         for (const int id : everyField) {

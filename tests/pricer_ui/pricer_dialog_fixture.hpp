@@ -18,12 +18,6 @@
 #include "toolkit/multi_line_box.hpp"
 
 // Keeps the messages a window would have shown in boxes.
-class RecordingNotifier final : public MessageNotifier {
-  public:
-    void notify(QWidget*, const QString& message) override { messages << message; }
-    QStringList messages;
-};
-
 // The pricing window, open and active, its message boxes recorded.
 class PricerDialogTest : public testing::Test {
   protected:
@@ -46,15 +40,7 @@ class PricerDialogTest : public testing::Test {
 
     void press(int buttonId) { QTest::mouseClick(dialog.control(buttonId), Qt::LeftButton); }
     // Select the field's text and type over it, as a person does.
-    void retype(int id, const QString& replacement) {
-        QTest::mouseClick(field(id), Qt::LeftButton);
-        pressKey(Qt::Key_A, Qt::ControlModifier);
-        if (replacement.isEmpty()) {
-            pressKey(Qt::Key_Backspace);
-        } else {
-            typeText(replacement);
-        }
-    }
+    void retype(int id, const QString& replacement) { retypeField(field(id), replacement); }
 
     RecordingNotifier notifier;
     PricerDialog dialog;

@@ -20,15 +20,7 @@ class FieldExchangeTest : public testing::Test {
     QLineEdit* field(int id) { return qobject_cast<QLineEdit*>(dialog.control(id)); }
 
     // What a person does to replace a field's text.
-    void retype(int id, const QString& text) {
-        QTest::mouseClick(field(id), Qt::LeftButton);
-        pressKey(Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty()) {
-            pressKey(Qt::Key_Backspace);
-        } else {
-            typeText(text);
-        }
-    }
+    void retype(int id, const QString& text) { retypeField(field(id), text); }
 
     TestDialog dialog;
 };

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "toolkit/message_notifier.hpp"
+
 // What a test saw of a modal box or popup menu that opened while it waited.
 struct SeenModal {
     bool opened = false;
@@ -68,3 +70,23 @@ inline bool openAndActivate(QWidget& window) {
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
 }
+
+// Replaces a field's whole text as a person does: click it, select all, type
+// (or erase, for an empty replacement).
+inline void retypeField(QWidget* field, const QString& replacement) {
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (replacement.isEmpty()) {
+        QTest::keyClick(field, Qt::Key_Backspace);
+    } else {
+        QTest::keyClicks(field, replacement);
+    }
+}
+
+// Keeps the messages a window would have shown in boxes, so no test waits on
+// a modal box.
+class RecordingNotifier final : public MessageNotifier {
+  public:
+    void notify(QWidget*, const QString& message) override { messages << message; }
+    QStringList messages;
+};
