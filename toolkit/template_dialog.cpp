@@ -3,17 +3,19 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <exception>
 
 #include "toolkit/dialog_application.hpp"
 #include "toolkit/field_exchange.hpp"
 #include "toolkit/field_tip.hpp"
+#include "toolkit/message_notifier.hpp"
 #include "toolkit/native_system_menu.hpp"
 #include "toolkit/system_command.hpp"
 
 TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     : QDialog(parent),
-      events_{.buttonPressed = [this](int id) { onCommand(id); },
-              .textChanged = [this](int id) { controlTextChanged(id); }},
+      events_{.buttonPressed = [this](int id) { guarded([this, id] { onCommand(id); }); },
+              .textChanged = [this](int id) { guarded([this, id] { controlTextChanged(id); }); }},
       controls_(buildDialog(*this, dialogTemplate, events_)),
       windowMenu_((dialogTemplate.style & DialogStyle::minimizeButton) != 0),
       fieldTip_(new FieldTip(this)) {
@@ -28,6 +30,20 @@ TemplateDialog::~TemplateDialog() {
     // them): nothing they signal while going may reach the handlers.
     for (const auto& [id, widget] : controls_.byId) {
         QObject::disconnect(widget, nullptr, this, nullptr);
+    }
+}
+
+void TemplateDialog::guarded(const std::function<void()>& handler) {
+    // A failing command must not take the window and what was typed into it
+    // down with it: the user is told, and the window goes on.
+    try {
+        handler();
+    } catch (const std::exception& failure) {
+        messageNotifier().notify(
+            this,
+            QStringLiteral("The command failed: %1").arg(QString::fromLocal8Bit(failure.what())));
+    } catch (...) {
+        messageNotifier().notify(this, QStringLiteral("The command failed."));
     }
 }
 

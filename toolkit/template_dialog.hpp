@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 #include "toolkit/dialog_builder.hpp"
@@ -68,6 +69,7 @@ class TemplateDialog : public QDialog {
 
   private:
     void controlTextChanged(int id);
+    void guarded(const std::function<void()>& handler);
 
     ControlEvents events_;
     DialogControls controls_;

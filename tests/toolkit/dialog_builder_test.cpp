@@ -17,6 +17,19 @@ class BuiltDialog : public testing::Test {
     TestDialog dialog;
 };
 
+TEST_F(BuiltDialog, AFailingCommandIsToldAndTheWindowGoesOn) {
+    RecordingNotifier notifier;
+    setMessageNotifier(&notifier);
+    dialog.failApply = true;
+    QTest::mouseClick(dialog.control(TestControl::apply), Qt::LeftButton);
+    setMessageNotifier(nullptr);
+    ASSERT_EQ(notifier.messages.size(), 1);
+    EXPECT_TRUE(notifier.messages.front().contains("out of memory"));
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::mouseClick(dialog.control(TestControl::go), Qt::LeftButton);
+    EXPECT_EQ(dialog.commands, (std::vector<int>{TestControl::apply, TestControl::go}));
+}
+
 TEST_F(BuiltDialog, HasTheTemplatesCaptionFixedSizeAndFrame) {
     const DialogBaseUnits base = dialog.controls().baseUnits;
     EXPECT_EQ(dialog.windowTitle(), "Test dialog");

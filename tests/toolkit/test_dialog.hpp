@@ -2,6 +2,7 @@
 
 #include <QProgressBar>
 #include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,10 +115,14 @@ class TestDialog final : public TemplateDialog {
     TestMembers members;
     std::vector<int> commands;
     std::vector<int> changedFields;
+    bool failApply = false;
 
   protected:
     void onCommand(int id) override {
         commands.push_back(id);
+        if (id == TestControl::apply && failApply) {
+            throw std::runtime_error("out of memory");
+        }
         if (id == TestControl::cancel) {
             TemplateDialog::onCommand(id);
         }
