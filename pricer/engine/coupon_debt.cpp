@@ -61,12 +61,12 @@ double bondValue(const PricerInputs& record, const std::vector<double>& prices, 
 // pairs is walked in its order; pairs with i > j add nothing and are skipped.
 double ladderValue(const PricerInputs& record, const std::vector<double>& prices, double P) {
     const std::size_t n = prices.size() - 1;
-    const double ppy = record.paymentsPerYear;
+    const double paymentsPerYear = record.paymentsPerYear;
     const double T = record.T;
     const double C = record.C;
     std::vector<double> couponTerm(n + 1);
     for (std::size_t i = 1; i <= n; ++i) {
-        couponTerm[i] = C / T * prices[i] * (1.0 / ppy) * (1.0 / ppy);
+        couponTerm[i] = C / T * prices[i] * (1.0 / paymentsPerYear) * (1.0 / paymentsPerYear);
     }
     double m = 0.0;
     for (std::size_t j = 1; j <= n; ++j) {
@@ -74,7 +74,7 @@ double ladderValue(const PricerInputs& record, const std::vector<double>& prices
             m = m + couponTerm[i];
         }
         m = m + couponTerm[j];
-        m = m + prices[j] / ppy / T * P;
+        m = m + prices[j] / paymentsPerYear / T * P;
     }
     return m;
 }
