@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analytics/field_number.hpp"
 #include "discount_sum/discount_sum_dialog.hpp"
 #include "discount_sum/discount_sum_templates.hpp"
+#include "tests/discount_sum_ui/discount_sum_dialog_fixture.hpp"
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/dialog_units.hpp"
 #include "toolkit/field_tip.hpp"
@@ -73,48 +75,15 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-class DiscountSumWindow : public testing::Test {
-  protected:
-    void SetUp() override {
-        setMessageNotifier(&notifier);
-        ASSERT_TRUE(openAndActivate(dialog));
-    }
-    void TearDown() override {
-        setMessageNotifier(nullptr);
-        EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join('\n').toStdString();
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box may be left open";
-    }
-
-    QLineEdit* field(int id) { return qobject_cast<QLineEdit*>(dialog.control(id)); }
-    QString fieldText(int id) { return field(id)->text(); }
-    double fieldValue(int id) {
-        return parseFieldNumber(fieldText(id).toStdString()).value_or(-1.0);
-    }
-    MultiLineBox* reportBox() {
-        return qobject_cast<MultiLineBox*>(dialog.control(Control::report));
-    }
-    QProgressBar* bar() { return qobject_cast<QProgressBar*>(dialog.control(Control::bar)); }
-    QWidget* button(int id) { return dialog.control(id); }
-
-    void click(int id) { QTest::mouseClick(button(id), Qt::LeftButton); }
-    // Click into the field, select everything and type over it.
-    void retype(int id, const QString& text) { retypeField(field(id), text); }
-    bool tipShownFor(int id) {
-        return dialog.fieldTip().isVisible() && dialog.fieldTip().field() == field(id) &&
-               dialog.fieldTip().text() == TemplateDialog::notANumberMessage();
-    }
-
-    RecordingNotifier notifier;
-    DiscountSumDialog dialog;
-};
+class DiscountSumWindow : public DiscountSumDialogTest {};
 
 TEST_F(DiscountSumWindow, OpensWithTheInitialRecordAndTheFocusOnOk) {
     EXPECT_EQ(dialog.windowTitle(), "Ondrelle");
-    EXPECT_EQ(fieldText(Control::r), "0.075");
-    EXPECT_EQ(fieldText(Control::alpha), "0.06");
-    EXPECT_EQ(fieldText(Control::beta), "1");
-    EXPECT_EQ(fieldText(Control::eta), "0.03162277660168379");
-    EXPECT_EQ(fieldText(Control::integral), "0");
+    EXPECT_EQ(text(Control::r), "0.075");
+    EXPECT_EQ(text(Control::alpha), "0.06");
+    EXPECT_EQ(text(Control::beta), "1");
+    EXPECT_EQ(text(Control::eta), "0.03162277660168379");
+    EXPECT_EQ(text(Control::integral), "0");
     EXPECT_TRUE(reportBox()->document()->isEmpty());
     EXPECT_EQ(dialog.report(), "");
     EXPECT_EQ(bar()->value(), 0);
@@ -171,9 +140,9 @@ TEST_F(DiscountSumWindow, OkRunsTheInitialRecordAndKeepsTheWindowOpen) {
     QSignalSpy positions(bar(), &QProgressBar::valueChanged);
     PaintedPositions painted;
     bar()->installEventFilter(&painted);
-    click(Control::ok);
+    press(Control::ok);
 
-    EXPECT_NEAR(fieldValue(Control::integral), initialIntegral, halfUnitOfEighthDigit);
+    EXPECT_NEAR(shownValue(Control::integral), initialIntegral, halfUnitOfEighthDigit);
     EXPECT_NEAR(dialog.integral(), initialIntegral, halfUnitOfEighthDigit);
     const std::string shown = reportBox()->text();
     EXPECT_EQ(shown.size(), reportLength);
@@ -207,47 +176,47 @@ TEST_F(DiscountSumWindow, OkRunsTheInitialRecordAndKeepsTheWindowOpen) {
     }
     EXPECT_EQ(bar()->value(), 0);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(fieldText(Control::r), "0.075");
+    EXPECT_EQ(text(Control::r), "0.075");
 }
 
 TEST_F(DiscountSumWindow, EnterRunsFromOkAndFromAnInputField) {
     pressKey(Qt::Key_Return);  // the focus is on OK
-    EXPECT_NEAR(fieldValue(Control::integral), initialIntegral, halfUnitOfEighthDigit);
+    EXPECT_NEAR(shownValue(Control::integral), initialIntegral, halfUnitOfEighthDigit);
 
-    click(Control::zeros);
+    press(Control::zeros);
     QTest::mouseClick(field(Control::eta), Qt::LeftButton);
     pressKey(Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_NEAR(fieldValue(Control::integral), zerosIntegral, halfUnitOfEighthDigit);
+    EXPECT_NEAR(shownValue(Control::integral), zerosIntegral, halfUnitOfEighthDigit);
     EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(DiscountSumWindow, OkTwiceGivesOneReport) {
-    click(Control::ok);
+    press(Control::ok);
     const std::string first = dialog.report();
-    click(Control::ok);
+    press(Control::ok);
     EXPECT_EQ(dialog.report(), first);
     EXPECT_EQ(reportBox()->text().size(), reportLength);
     EXPECT_EQ(reportBox()->document()->blockCount(), static_cast<int>(reportLines) + 1);
-    EXPECT_NEAR(fieldValue(Control::integral), initialIntegral, halfUnitOfEighthDigit);
+    EXPECT_NEAR(shownValue(Control::integral), initialIntegral, halfUnitOfEighthDigit);
 }
 
 TEST_F(DiscountSumWindow, ZerosChangesOnlyAlphaBetaEtaAndItsRunGivesThePublishedSum) {
-    click(Control::ok);
-    const QString integralShown = fieldText(Control::integral);
+    press(Control::ok);
+    const std::string integralShown = text(Control::integral);
     const std::string reportShown = reportBox()->text();
 
-    click(Control::zeros);
-    EXPECT_EQ(fieldValue(Control::alpha), 0.0);
-    EXPECT_EQ(fieldValue(Control::beta), 1e-8);
-    EXPECT_EQ(fieldValue(Control::eta), 0.0);
-    EXPECT_EQ(fieldText(Control::r), "0.075");
-    EXPECT_EQ(fieldText(Control::integral), integralShown);
+    press(Control::zeros);
+    EXPECT_EQ(shownValue(Control::alpha), 0.0);
+    EXPECT_EQ(shownValue(Control::beta), 1e-8);
+    EXPECT_EQ(shownValue(Control::eta), 0.0);
+    EXPECT_EQ(text(Control::r), "0.075");
+    EXPECT_EQ(text(Control::integral), integralShown);
     EXPECT_EQ(reportBox()->text(), reportShown);
     EXPECT_EQ(dialog.report(), reportShown);
     EXPECT_EQ(dialog.params().r, 0.075);
 
-    click(Control::ok);
-    EXPECT_NEAR(fieldValue(Control::integral), zerosIntegral, halfUnitOfEighthDigit);
+    press(Control::ok);
+    EXPECT_NEAR(shownValue(Control::integral), zerosIntegral, halfUnitOfEighthDigit);
     const std::string zerosReport = reportBox()->text();
     EXPECT_EQ(zerosReport.size(), reportLength);
     EXPECT_TRUE(zerosReport.starts_with("0.010000\t0.999250\n"));
@@ -256,14 +225,14 @@ TEST_F(DiscountSumWindow, ZerosChangesOnlyAlphaBetaEtaAndItsRunGivesThePublished
 }
 
 TEST_F(DiscountSumWindow, EditingRAfterARunReReadsButComputesNothing) {
-    click(Control::ok);
-    const QString integralShown = fieldText(Control::integral);
+    press(Control::ok);
+    const std::string integralShown = text(Control::integral);
     const double integralKept = dialog.integral();
     const std::string reportShown = dialog.report();
 
     retype(Control::r, "0.05");
     EXPECT_EQ(dialog.params().r, 0.05);
-    EXPECT_EQ(fieldText(Control::integral), integralShown);
+    EXPECT_EQ(text(Control::integral), integralShown);
     EXPECT_EQ(dialog.integral(), integralKept);
     EXPECT_EQ(dialog.report(), reportShown);
     EXPECT_EQ(reportBox()->text(), reportShown);
@@ -275,30 +244,29 @@ TEST_F(DiscountSumWindow, AnEmptiedFieldSaysSoKeepsItsMemberAndTheRunUsesIt) {
     EXPECT_TRUE(tipShownFor(Control::r));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the message is not a modal box";
     EXPECT_EQ(dialog.params().r, 0.075);
-    EXPECT_EQ(fieldText(Control::r), "");
+    EXPECT_EQ(text(Control::r), "");
 
     // The re-read goes on past the empty field: what is typed elsewhere is kept.
     retype(Control::alpha, "0.07");
     EXPECT_EQ(dialog.params().alpha, 0.07);
-    EXPECT_EQ(fieldText(Control::alpha), "0.07");
+    EXPECT_EQ(text(Control::alpha), "0.07");
     EXPECT_TRUE(tipShownFor(Control::r));
     retype(Control::alpha, "0.06");
 
-    click(Control::ok);
-    EXPECT_NEAR(fieldValue(Control::integral), initialIntegral, halfUnitOfEighthDigit);
-    EXPECT_EQ(fieldText(Control::r), "0.075") << "the field shows the value the run used";
+    press(Control::ok);
+    EXPECT_NEAR(shownValue(Control::integral), initialIntegral, halfUnitOfEighthDigit);
+    EXPECT_EQ(text(Control::r), "0.075") << "the field shows the value the run used";
     EXPECT_FALSE(dialog.fieldTip().isVisible());
 }
 
 TEST_F(DiscountSumWindow, BetaZeroRunsAndShowsNotANumberWithoutAnError) {
     retype(Control::beta, "0");
     EXPECT_EQ(dialog.params().beta, 0.0);
-    click(Control::ok);
+    press(Control::ok);
 
     EXPECT_TRUE(std::isnan(dialog.integral()));
-    const std::optional<double> shownIntegral =
-        parseFieldNumber(fieldText(Control::integral).toStdString());
-    ASSERT_TRUE(shownIntegral.has_value()) << fieldText(Control::integral).toStdString();
+    const std::optional<double> shownIntegral = parseFieldNumber(text(Control::integral));
+    ASSERT_TRUE(shownIntegral.has_value()) << text(Control::integral);
     EXPECT_TRUE(std::isnan(*shownIntegral));
     const std::string shown = reportBox()->text();
     EXPECT_EQ(lineCount(shown), reportLines);
@@ -321,23 +289,26 @@ TEST_F(DiscountSumWindow, EveryFieldNotANumberRunsAndKeepsTheWindowUsable) {
         retype(id, "nan");
     }
     EXPECT_FALSE(dialog.fieldTip().isVisible());
-    click(Control::ok);
+    press(Control::ok);
     EXPECT_TRUE(std::isnan(dialog.integral()));
     EXPECT_EQ(lineCount(dialog.report()), reportLines);
     EXPECT_EQ(occurrences(dialog.report(), "nan\n"), reportLines);
     for (int id : {Control::r, Control::alpha, Control::beta, Control::eta}) {
-        EXPECT_TRUE(std::isnan(fieldValue(id))) << "field " << id;
+        // Shown so that it reads back as a number, and that number is nan.
+        const std::optional<double> shown = parseFieldNumber(text(id));
+        ASSERT_TRUE(shown.has_value()) << "field " << id << ": " << text(id);
+        EXPECT_TRUE(std::isnan(*shown)) << "field " << id;
     }
 
     // And back to numbers: the window computes again.
     retype(Control::r, "0.075");
-    click(Control::zeros);
-    click(Control::ok);
-    EXPECT_NEAR(fieldValue(Control::integral), zerosIntegral, halfUnitOfEighthDigit);
+    press(Control::zeros);
+    press(Control::ok);
+    EXPECT_NEAR(shownValue(Control::integral), zerosIntegral, halfUnitOfEighthDigit);
 }
 
 TEST_F(DiscountSumWindow, TheReportBoxLeavesTabAndEnterToTheDialog) {
-    click(Control::ok);
+    press(Control::ok);
     const std::string reportShown = dialog.report();
 
     QTest::mouseClick(reportBox()->viewport(), Qt::LeftButton);
@@ -349,10 +320,10 @@ TEST_F(DiscountSumWindow, TheReportBoxLeavesTabAndEnterToTheDialog) {
     pressKey(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), field(Control::integral));
 
-    click(Control::zeros);
+    press(Control::zeros);
     QTest::mouseClick(reportBox()->viewport(), Qt::LeftButton);
     pressKey(Qt::Key_Return);
-    EXPECT_NEAR(fieldValue(Control::integral), zerosIntegral, halfUnitOfEighthDigit);
+    EXPECT_NEAR(shownValue(Control::integral), zerosIntegral, halfUnitOfEighthDigit);
     EXPECT_EQ(reportBox()->text().size(), reportLength);
     EXPECT_NE(dialog.report(), reportShown);
     EXPECT_TRUE(dialog.isVisible());
@@ -404,7 +375,7 @@ TEST_P(DiscountSumAboutBox, OpensFromTheWindowMenuAndCloses) {
     EXPECT_TRUE(aboutTexts.contains("It calculates the sum up of D(t) from Ondrelle model"));
     EXPECT_FALSE(stillOpenAfterClosing);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(fieldText(Control::r), "0.075");
+    EXPECT_EQ(text(Control::r), "0.075");
 }
 
 INSTANTIATE_TEST_SUITE_P(

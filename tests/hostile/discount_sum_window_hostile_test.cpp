@@ -18,6 +18,7 @@
 #include "analytics/field_number.hpp"
 #include "discount_sum/discount_sum_dialog.hpp"
 #include "discount_sum/discount_sum_templates.hpp"
+#include "tests/discount_sum_ui/discount_sum_dialog_fixture.hpp"
 #include "tests/hostile/hostile_files.hpp"
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/field_tip.hpp"
@@ -34,31 +35,7 @@ constexpr int inputFields[] = {control::r, control::alpha, control::beta, contro
 constexpr double initialIntegral = 16.553897;
 constexpr double eightDigits = 0.5e-6;
 
-class DiscountSumWindow : public testing::Test {
-  protected:
-    void SetUp() override {
-        setMessageNotifier(&notifier);
-        ASSERT_TRUE(openAndActivate(dialog));
-    }
-    void TearDown() override {
-        setMessageNotifier(nullptr);
-        EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join('\n').toStdString();
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box may be left open";
-    }
-
-    QLineEdit* field(int id) const { return qobject_cast<QLineEdit*>(dialog.control(id)); }
-    // As std::string, so that a failure prints the text.
-    std::string text(int id) const { return field(id)->text().toStdString(); }
-    MultiLineBox* reportBox() const {
-        return qobject_cast<MultiLineBox*>(dialog.control(control::report));
-    }
-    double shownValue(int id) const { return parseFieldNumber(text(id)).value_or(std::nan("")); }
-    void press(int id) { QTest::mouseClick(dialog.control(id), Qt::LeftButton); }
-    void retype(int id, const QString& replacement) { retypeField(field(id), replacement); }
-
-    RecordingNotifier notifier;
-    DiscountSumDialog dialog;
-};
+class DiscountSumWindow : public DiscountSumDialogTest {};
 
 struct DiscountSumExtreme {
     std::string name;

@@ -24,6 +24,7 @@
 #include "pricer/ui/pricer_dialog.hpp"
 #include "pricer/ui/pricer_templates.hpp"
 #include "tests/hostile/hostile_files.hpp"
+#include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 #include "tests/support/record_bits.hpp"
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/field_tip.hpp"
@@ -45,38 +46,27 @@ constexpr int everyField[] = {
 
 // The published "Run Single" of the initial record, to 11 significant digits.
 constexpr double initialP = 64.008418563;
-constexpr double elevenDigits = 0.5e-9;
 
 void expectSameRecord(const PricerInputs& actual, const PricerInputs& expected) {
     EXPECT_EQ(recordDifference(actual, expected), "");
 }
 
-class PricerWindow : public testing::Test {
+// The pricing window with a folder of its own as the current directory, where
+// "Run from File" looks for data.txt.
+class PricerWindow : public PricerDialogTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(directory.isValid());
         previousDirectory = QDir::currentPath();
         ASSERT_TRUE(QDir::setCurrent(directory.path()));
-        setMessageNotifier(&notifier);
-        ASSERT_TRUE(openAndActivate(dialog));
+        PricerDialogTest::SetUp();
     }
     void TearDown() override {
-        setMessageNotifier(nullptr);
+        PricerDialogTest::TearDown();
         QDir::setCurrent(previousDirectory);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box may be left open";
     }
 
-    QLineEdit* field(int id) const { return qobject_cast<QLineEdit*>(dialog.control(id)); }
-    // As std::string, so that a failure prints the text.
-    std::string text(int id) const { return field(id)->text().toStdString(); }
-    MultiLineBox* reportBox() const {
-        return qobject_cast<MultiLineBox*>(dialog.control(control::report));
-    }
-    QProgressBar* bar(int id) const { return qobject_cast<QProgressBar*>(dialog.control(id)); }
-    double shownValue(int id) const { return parseFieldNumber(text(id)).value_or(std::nan("")); }
-
-    void press(int buttonId) { QTest::mouseClick(dialog.control(buttonId), Qt::LeftButton); }
-    void retype(int id, const QString& replacement) { retypeField(field(id), replacement); }
     std::map<int, std::string> texts() const {
         std::map<int, std::string> shown;
         for (const int id : everyField) {
@@ -105,8 +95,6 @@ class PricerWindow : public testing::Test {
 
     QTemporaryDir directory;
     QString previousDirectory;
-    RecordingNotifier notifier;
-    PricerDialog dialog;
 };
 
 enum class Outcome {

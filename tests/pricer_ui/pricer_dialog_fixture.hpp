@@ -7,7 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <cmath>
-#include <optional>
+#include <string>
 
 #include "analytics/field_number.hpp"
 #include "pricer/ui/pricer_dialog.hpp"
@@ -17,7 +17,6 @@
 #include "toolkit/message_notifier.hpp"
 #include "toolkit/multi_line_box.hpp"
 
-// Keeps the messages a window would have shown in boxes.
 // The pricing window, open and active, its message boxes recorded.
 class PricerDialogTest : public testing::Test {
   protected:
@@ -28,11 +27,9 @@ class PricerDialogTest : public testing::Test {
     void TearDown() override { setMessageNotifier(nullptr); }
 
     QLineEdit* field(int id) const { return qobject_cast<QLineEdit*>(dialog.control(id)); }
-    QString text(int id) const { return field(id)->text(); }
-    double shownValue(int id) const {
-        const std::optional<double> value = parseFieldNumber(text(id).toStdString());
-        return value ? *value : std::nan("");
-    }
+    // As std::string, so that a failure prints the text.
+    std::string text(int id) const { return field(id)->text().toStdString(); }
+    double shownValue(int id) const { return parseFieldNumber(text(id)).value_or(std::nan("")); }
     MultiLineBox* reportBox() const {
         return qobject_cast<MultiLineBox*>(dialog.control(PricerControl::report));
     }

@@ -9,19 +9,19 @@ namespace control = PricerControl;
 
 TEST_F(PricerDialogTest, OpensWithTheInitialRecord) {
     EXPECT_EQ(dialog.windowTitle(), "Tarnel + Quorvin/Dessamy");
-    const std::pair<int, QString> shown[] = {{control::rho, "-0.25"},
-                                             {control::sigma, "0.2"},
-                                             {control::eta, "0.03162277660168379"},
-                                             {control::beta, "1"},
-                                             {control::alpha, "0.06"},
-                                             {control::r, "0.075"},
-                                             {control::T, "0.5"},
-                                             {control::X, "1.4"},
-                                             {control::omega, "0.3"},
-                                             {control::paymentsPerYear, "52"},
-                                             {control::C, "5"},
-                                             {control::P, "0"},
-                                             {control::d, "0"}};
+    const std::pair<int, std::string> shown[] = {{control::rho, "-0.25"},
+                                                 {control::sigma, "0.2"},
+                                                 {control::eta, "0.03162277660168379"},
+                                                 {control::beta, "1"},
+                                                 {control::alpha, "0.06"},
+                                                 {control::r, "0.075"},
+                                                 {control::T, "0.5"},
+                                                 {control::X, "1.4"},
+                                                 {control::omega, "0.3"},
+                                                 {control::paymentsPerYear, "52"},
+                                                 {control::C, "5"},
+                                                 {control::P, "0"},
+                                                 {control::d, "0"}};
     for (const auto& [id, expected] : shown) {
         EXPECT_EQ(text(id), expected) << id;
     }
@@ -160,8 +160,7 @@ TEST_F(PricerDialogTest, TheReportBoxLeavesTabAndEnterToTheDialog) {
 TEST_F(PricerDialogTest, OddInputsShowNotANumberWhichReadsBack) {
     retype(control::T, "0.01");
     press(control::runSingle);
-    EXPECT_TRUE(text(control::P) == "nan" || text(control::P) == "-nan")
-        << text(control::P).toStdString();
+    EXPECT_TRUE(text(control::P) == "nan" || text(control::P) == "-nan") << text(control::P);
     EXPECT_EQ(text(control::d), "0");
     EXPECT_EQ(reportBox()->toPlainText(), "0.000000\n");
     retype(control::C, "5");
