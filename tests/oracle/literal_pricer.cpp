@@ -89,6 +89,25 @@ double secantStep(double fa, double fb, double xa, double xb, double target) {
     return xb + (xa - xb) / (fa - fb) * (target - fb);
 }
 
+namespace {
+
+// Step 2 of pass k: its trial principal from the trials and residuals before.
+void chooseTrial(int k, std::array<double, 5>& x, const std::array<double, 5>& f) {
+    if (k == 1) {
+        x[1] = 0.0;
+    } else if (k == 2) {
+        x[2] = 100.0;
+    } else if (k == 3) {
+        x[3] = secantStep(f[1], f[2], x[1], x[2], 0.0);
+    } else if (absValue(f[2]) < absValue(f[1])) {
+        x[4] = secantStep(f[3], f[2], x[3], x[2], 0.0);
+    } else {
+        x[4] = secantStep(f[3], f[1], x[3], x[1], 0.0);
+    }
+}
+
+}  // namespace
+
 double valueCouponDebt(PricerInputs& record, ProgressSink& sink) {
     std::array<double, 5> x{};
     std::array<double, 5> f{};
@@ -96,17 +115,7 @@ double valueCouponDebt(PricerInputs& record, ProgressSink& sink) {
     double m = 0.0;
     for (int k = 1; k <= 4; ++k) {
         sink.setOuterPosition(static_cast<int>(k * 25.0));
-        if (k == 1) {
-            x[1] = 0.0;
-        } else if (k == 2) {
-            x[2] = 100.0;
-        } else if (k == 3) {
-            x[3] = secantStep(f[1], f[2], x[1], x[2], 0.0);
-        } else if (absValue(f[2]) < absValue(f[1])) {
-            x[4] = secantStep(f[3], f[2], x[3], x[2], 0.0);
-        } else {
-            x[4] = secantStep(f[3], f[1], x[3], x[1], 0.0);
-        }
+        chooseTrial(k, x, f);
         record.P = x[static_cast<std::size_t>(k)];
         V = 0.0;
         m = 0.0;
@@ -199,17 +208,7 @@ double pricedOnceValueCouponDebt(PricerInputs& record) {
     double V = 0.0;
     double m = 0.0;
     for (int k = 1; k <= 4; ++k) {
-        if (k == 1) {
-            x[1] = 0.0;
-        } else if (k == 2) {
-            x[2] = 100.0;
-        } else if (k == 3) {
-            x[3] = secantStep(f[1], f[2], x[1], x[2], 0.0);
-        } else if (absValue(f[2]) < absValue(f[1])) {
-            x[4] = secantStep(f[3], f[2], x[3], x[2], 0.0);
-        } else {
-            x[4] = secantStep(f[3], f[1], x[3], x[1], 0.0);
-        }
+        chooseTrial(k, x, f);
         record.P = x[static_cast<std::size_t>(k)];
         V = 0.0;
         m = 0.0;
