@@ -13,3 +13,4 @@
 #include "analytics/discount_bond.hpp"
 #include "analytics/normal_cdf.hpp"
 #include "analytics/short_rate_params.hpp"
+

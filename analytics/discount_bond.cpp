@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace analytics {
+
 double bondB(double beta, double T) {
     return (1.0 - std::exp(-beta * T)) / beta;
 }
@@ -24,3 +26,5 @@ double discountFactor(ShortRateParams params, double T) {
     const double b = bondB(params.beta, T);
     return std::exp(a - b * params.r);
 }
+
+}  // namespace analytics

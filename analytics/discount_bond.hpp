@@ -2,6 +2,8 @@
 
 #include "analytics/short_rate_params.hpp"
 
+namespace analytics {
+
 // B(T) = (1 - exp(-beta T)) / beta.
 double bondB(double beta, double T);
 
@@ -10,3 +12,5 @@ double bondA(ShortRateParams params, double T);
 
 // D(r, T) = exp(A(T) - B(T) r): A first, then B.
 double discountFactor(ShortRateParams params, double T);
+
+}  // namespace analytics

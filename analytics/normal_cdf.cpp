@@ -4,6 +4,8 @@
 
 #include "analytics/abs_value.hpp"
 
+namespace analytics {
+
 double normalCdf(double x) {
     const double y = absValue(x);
     const double k = 1.0 / (1.0 + 0.2316419 * y);
@@ -18,3 +20,5 @@ double normalCdf(double x) {
     const double w = 1.0 - g * (poly / std::sqrt(6.283185307178));
     return x < 0 ? 1.0 - w : w;
 }
+
+}  // namespace analytics

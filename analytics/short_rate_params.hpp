@@ -1,5 +1,7 @@
 #pragma once
 
+namespace analytics {
+
 // The four parameters of the short-rate model, passed by value.
 struct ShortRateParams {
     double r = 0.0;      // the short rate today
@@ -7,3 +9,5 @@ struct ShortRateParams {
     double beta = 0.0;   // mean-reversion speed
     double eta = 0.0;    // absolute volatility of the rate
 };
+
+}  // namespace analytics

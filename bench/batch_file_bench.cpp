@@ -9,6 +9,10 @@
 
 #include "pricer/engine/batch_file.hpp"
 
+using namespace analytics;
+using namespace pricer;
+using namespace commands;
+
 namespace {
 
 constexpr int batchLines = 1000;
@@ -41,7 +45,7 @@ void runFromFileLines(benchmark::State& state) {
     SilentProgressSink sink;
     std::string report;
     for (auto _ : state) {
-        PricerInputs record = initialPricerInputs();
+        PricerRecord record = initialPricerRecord();
         const BatchOutcome outcome = runFromFile(record, report, sink, path);
         benchmark::DoNotOptimize(outcome.refusedLines.size());
         benchmark::DoNotOptimize(report.data());

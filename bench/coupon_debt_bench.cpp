@@ -14,6 +14,10 @@
 #include "pricer/engine/coupon_debt.hpp"
 #include "pricer/engine/risky_zero_price.hpp"
 
+using namespace analytics;
+using namespace pricer;
+using namespace commands;
+
 namespace {
 
 // Benchmark argument 0 means every core.
@@ -22,8 +26,8 @@ int threadsOf(const benchmark::State& state) {
     return requested == 0 ? tbb::info::default_concurrency() : requested;
 }
 
-PricerInputs withMaturity(double T) {
-    PricerInputs record = initialPricerInputs();
+PricerRecord withMaturity(double T) {
+    PricerRecord record = initialPricerRecord();
     record.T = T;
     return record;
 }
@@ -35,7 +39,7 @@ void runSingleEngine(benchmark::State& state, double T) {
     SilentProgressSink sink;
     std::string report;
     for (auto _ : state) {
-        PricerInputs record = withMaturity(T);
+        PricerRecord record = withMaturity(T);
         runSingle(record, report, sink);
         benchmark::DoNotOptimize(record.P);
     }
@@ -46,7 +50,7 @@ void runSingleLiteral(benchmark::State& state, double T) {
     SilentProgressSink sink;
     std::string report;
     for (auto _ : state) {
-        PricerInputs record = withMaturity(T);
+        PricerRecord record = withMaturity(T);
         literal::runSingle(record, report, sink);
         benchmark::DoNotOptimize(record.P);
     }
@@ -62,7 +66,7 @@ struct SeriesArguments {
     std::vector<double> transitions;
 };
 
-SeriesArguments seriesArgumentsOf(const PricerInputs& record) {
+SeriesArguments seriesArgumentsOf(const PricerRecord& record) {
     SeriesArguments arguments;
     for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
         CreditParams p = creditParamsOf(record);

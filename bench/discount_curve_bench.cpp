@@ -1,8 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include "analytics/discount_bond.hpp"
-#include "analytics/report_number.hpp"
-#include "discount_sum/discount_curve.hpp"
+#include "number_text/report_number.hpp"
+#include "discount_sum/engine/discount_curve.hpp"
+
+using namespace analytics;
+using namespace number_text;
+using namespace discount_sum;
 
 namespace {
 

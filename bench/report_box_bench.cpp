@@ -9,10 +9,13 @@
 #include <QTextEdit>
 #include <string>
 
-#include "discount_sum/discount_curve.hpp"
-#include "discount_sum/discount_sum_dialog.hpp"
-#include "discount_sum/discount_sum_templates.hpp"
+#include "discount_sum/engine/discount_curve.hpp"
+#include "discount_sum/ui/discount_sum_dialog.hpp"
+#include "discount_sum/ui/discount_sum_templates.hpp"
 #include "toolkit/multi_line_box.hpp"
+
+using namespace analytics;
+using namespace discount_sum;
 
 namespace {
 

@@ -4,6 +4,10 @@
 #include "literal_pricer.hpp"
 #include "pricer/engine/risky_zero_price.hpp"
 
+using namespace analytics;
+using namespace pricer;
+using namespace commands;
+
 namespace {
 
 CreditParams example() {

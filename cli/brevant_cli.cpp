@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "analytics/field_number.hpp"
 #include "cli/command_line_options.hpp"
 #include "cli/terminal_progress.hpp"
-#include "pricer/engine/engine.hpp"
+#include "number_text/field_number.hpp"
+#include "files/owned_file.hpp"
+#include "pricer/engine/valuation.hpp"
 
 namespace {
+
+using namespace cli;
+using pricer::PricerRecord;
 
 constexpr std::string_view program = "brevant-cli";
 
@@ -25,7 +29,7 @@ std::string wholeNumberText(long long value) {
     return std::string(buffer, result.ptr);
 }
 
-std::vector<CommandLineOption> recordOptions(PricerInputs& record,
+std::vector<CommandLineOption> recordOptions(PricerRecord& record,
                                              std::optional<std::string>& file) {
     return {
         numberOption("--rho", "correlation of asset-value and short-rate shocks", record.rho),
@@ -50,20 +54,21 @@ int fail(const std::string& text) {
 }
 
 bool writeResult(std::string_view name, double value) {
-    return writeText(stdout, std::string(name) + "\t" + fieldNumberText(value) + "\n");
+    return writeText(stdout, std::string(name) + "\t" + number_text::fieldNumberText(value) + "\n");
 }
 
-int runSingleRecord(PricerInputs& record) {
-    if (const auto refusal = checkSchedule(record)) {
-        return fail(refusal->message());
-    }
-    double m = 0.0;
+int runSingleRecord(const PricerRecord& record) {
+    pricer::CouponDebtOutcome outcome;
     {
         TerminalProgress progress;
-        m = valueCouponDebt(record, progress);
+        outcome = pricer::valueCouponDebt(record, &progress);
     }
+    if (outcome.refusal) {
+        return fail(outcome.refusal->message());
+    }
+    const pricer::CouponDebtValue& value = outcome.value;
     const bool written =
-        writeResult("P", record.P) && writeResult("d", record.d) && writeResult("m", m);
+        writeResult("P", value.P) && writeResult("d", value.d) && writeResult("m", value.m);
     if (!written || std::fflush(stdout) != 0) {
         return fail("cannot write standard output");
     }
@@ -72,16 +77,16 @@ int runSingleRecord(PricerInputs& record) {
 
 // The report goes out line by line as the lines come in order, so memory
 // stays that of a few lines whatever the file's length.
-int runBatchFile(const PricerInputs& record, const std::string& file) {
+int runBatchFile(const PricerRecord& record, const std::string& file) {
     const bool fromStandardInput = file == "-";
-    OpenedBatchFile opened;
+    files::OpenedFile opened;
     if (!fromStandardInput) {
-        opened = openBatchFile(file);
+        opened = files::openFile(file, "r");
         if (!opened.file) {
             return fail("cannot read " + opened.error->path.string() + ": " + opened.error->reason);
         }
     }
-    BatchLineReader reader(fromStandardInput ? stdin : opened.file.get());
+    pricer::BatchLineReader reader(fromStandardInput ? stdin : opened.file.get());
     long long refused = 0;
     bool written = true;
     std::string line;
@@ -89,7 +94,7 @@ int runBatchFile(const PricerInputs& record, const std::string& file) {
     const bool reportOnTerminal = isatty(STDOUT_FILENO) == 1;
     {
         TerminalProgress progress;
-        runBatch(reader, record, engineBatchValuation(), [&](const BatchLineResult& result) {
+        pricer::runBatch(reader, record, [&](const pricer::BatchLineResult& result) {
             if (result.refusal) {
                 ++refused;
                 progress.clear();
@@ -98,7 +103,7 @@ int runBatchFile(const PricerInputs& record, const std::string& file) {
                                       result.refusal->message() + "\n");
             }
             line.clear();
-            appendBatchReportLine(line, result.record, result.value.m);
+            pricer::appendBatchReportLine(line, result);
             // Each line leaves at once, also into a pipe.
             written = writeText(stdout, line) && std::fflush(stdout) == 0 && written;
             if (!reportOnTerminal) {
@@ -111,7 +116,7 @@ int runBatchFile(const PricerInputs& record, const std::string& file) {
         status = fail("cannot write standard output");
     }
     if (reader.readError() != 0) {
-        const BatchFileError error = batchFileError(file, reader.readError());
+        const files::FileError error = files::fileError(file, reader.readError());
         const std::string name = fromStandardInput ? "standard input" : error.path.string();
         status = fail("cannot read " + name + ": " + error.reason);
     }
@@ -121,7 +126,7 @@ int runBatchFile(const PricerInputs& record, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    PricerInputs record = initialPricerInputs();
+    PricerRecord record = pricer::initialPricerRecord();
     std::optional<std::string> file;
     const auto options = recordOptions(record, file);
     if (const auto status =

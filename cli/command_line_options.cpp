@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "analytics/field_number.hpp"
+#include "number_text/field_number.hpp"
+
+namespace cli {
 
 namespace {
 
@@ -32,7 +34,7 @@ const CommandLineOption* findOption(std::span<const CommandLineOption> options,
 CommandLineOption numberOption(std::string_view name, std::string_view help, double& target) {
     return CommandLineOption{
         .name = name, .valueName = "V", .help = help, .take = [&target](std::string_view value) {
-            const auto number = parseFieldNumber(value);
+            const auto number = number_text::parseFieldNumber(value);
             if (number) {
                 target = *number;
             }
@@ -177,3 +179,5 @@ int reportFailure(std::string_view program, const std::string& text) {
     writeText(stderr, std::string(program) + ": " + text + "\n");
     return exitFailure;
 }
+
+}  // namespace cli

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace cli {
+
 struct CommandLineOption {
     std::string_view name;       // with its dashes: "--rho"
     std::string_view valueName;  // "V", "PATH"; empty for a flag
@@ -60,3 +62,5 @@ int reportFailure(std::string_view program, const std::string& text);
 
 // Writes text whole; false when the stream failed.
 bool writeText(std::FILE* stream, std::string_view text);
+
+}  // namespace cli

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "analytics/field_number.hpp"
 #include "cli/command_line_options.hpp"
 #include "cli/terminal_progress.hpp"
-#include "discount_sum/discount_curve.hpp"
-#include "pricer/engine/batch_line_reader.hpp"
+#include "discount_sum/engine/discount_curve.hpp"
+#include "files/owned_file.hpp"
+#include "number_text/field_number.hpp"
 
 namespace {
+
+using namespace cli;
 
 constexpr std::string_view program = "ondrelle-cli";
 
@@ -22,17 +24,16 @@ int fail(const std::string& text) {
 }
 
 std::optional<std::string> writeReportFile(const std::string& path, const std::string& report) {
-    errno = 0;
-    OwnedFile file(std::fopen(path.c_str(), "w"));
-    if (!file) {
-        const auto error = batchFileError(path, errno);
-        return "cannot write " + error.path.string() + ": " + error.reason;
+    files::OpenedFile opened = files::openFile(path, "w");
+    if (!opened.file) {
+        return "cannot write " + opened.error->path.string() + ": " + opened.error->reason;
     }
+    files::OwnedFile& file = opened.file;
     errno = 0;
     const bool written = writeText(file.get(), report) && std::fflush(file.get()) == 0;
     const int writeErrno = errno;
     if (std::fclose(file.release()) != 0 || !written) {
-        const auto error = batchFileError(path, writeErrno != 0 ? writeErrno : errno);
+        const auto error = files::fileError(path, writeErrno != 0 ? writeErrno : errno);
         return "cannot write " + error.path.string() + ": " + error.reason;
     }
     return std::nullopt;
@@ -41,7 +42,7 @@ std::optional<std::string> writeReportFile(const std::string& path, const std::s
 }  // namespace
 
 int main(int argc, char** argv) {
-    ShortRateParams params = initialDiscountSumParams();
+    analytics::ShortRateParams params = discount_sum::initialDiscountSumParams();
     std::optional<std::string> reportPath;
     const std::vector<CommandLineOption> options = {
         numberOption("--r", "short rate today", params.r),
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
         numberOption("--beta", "mean-reversion speed", params.beta),
         numberOption("--eta", "volatility of the short rate", params.eta),
         flagOption("--zeros", "alpha 0, beta 1e-8, eta 0 (r kept), where it stands",
-                   [&params] { params = withZerosPreset(params); }),
+                   [&params] { params = discount_sum::withZerosPreset(params); }),
         textOption("--report", "PATH",
                    "write the 50,000 report lines to PATH (- for standard output)", reportPath),
     };
@@ -61,23 +62,25 @@ int main(int argc, char** argv) {
         return *status;
     }
 
-    DiscountSumResult result;
+    discount_sum::DiscountCurve curve;
     {
         TerminalProgress progress;
-        result = tabulateDiscountCurve(params, progress);
+        curve = discount_sum::tabulateDiscountCurve(params, &progress);
     }
-    const std::string integralLine = "integral\t" + fieldNumberText(result.integral) + "\n";
+    const std::string integralLine =
+        "integral\t" + number_text::fieldNumberText(curve.integral) + "\n";
+    const std::string report = reportPath ? discount_sum::discountCurveReport(curve) : std::string();
     const bool reportToStandardOutput = reportPath && *reportPath == "-";
     int status = EXIT_SUCCESS;
     if (reportToStandardOutput) {
-        if (!writeText(stdout, result.report) || std::fflush(stdout) != 0) {
+        if (!writeText(stdout, report) || std::fflush(stdout) != 0) {
             status = fail("cannot write standard output");
         }
         writeText(stderr, integralLine);
         return status;
     }
     if (reportPath) {
-        if (const auto problem = writeReportFile(*reportPath, result.report)) {
+        if (const auto problem = writeReportFile(*reportPath, report)) {
             status = fail(*problem);
         }
     }

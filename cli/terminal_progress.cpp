@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+namespace cli {
+
 namespace {
 
 void appendWhole(std::string& text, long long value) {
@@ -72,3 +74,5 @@ void TerminalProgress::redraw() {
     std::fputs(line.c_str(), stderr);
     shown_ = std::move(text);
 }
+
+}  // namespace cli

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "analytics/progress_sink.hpp"
+#include "analytics/progress_observer.hpp"
+
+namespace cli {
 
 // Progress on standard error, rewritten in place on one line, only when
 // standard error is a terminal: a script that captures it gets nothing.
-class TerminalProgress final : public ProgressSink {
+class TerminalProgress final : public analytics::ProgressObserver {
   public:
     TerminalProgress();
     ~TerminalProgress();
@@ -16,7 +18,6 @@ class TerminalProgress final : public ProgressSink {
 
     void setOuterPosition(int position) override;
     void setInnerPosition(int position) override;
-    void showRecord() override {}
 
     // For a batch: the number of lines done so far.
     void showLinesDone(long long lines);
@@ -35,3 +36,5 @@ class TerminalProgress final : public ProgressSink {
     long long linesDone_ = -1;
     std::string shown_;
 };
+
+}  // namespace cli

@@ -5,7 +5,7 @@
 #include <cassert>
 #include <optional>
 
-#include "analytics/field_number.hpp"
+#include "number_text/field_number.hpp"
 #include "toolkit/multi_line_box.hpp"
 
 namespace {
@@ -50,7 +50,7 @@ QWidget* readAllFields(std::span<const FieldLink> links, const ControlLookup& co
         QWidget* widget = control(link.controlId);
         switch (link.exchange) {
             case FieldExchange::number: {
-                const std::optional<double> value = parseFieldNumber(textOf(widget));
+                const std::optional<double> value = number_text::parseFieldNumber(textOf(widget));
                 if (value) {
                     *std::get<double*>(link.member) = *value;
                 } else if (firstFailure == nullptr) {
@@ -74,7 +74,7 @@ void showFields(std::span<const FieldLink> links, const ControlLookup& control) 
         QWidget* widget = control(link.controlId);
         switch (link.exchange) {
             case FieldExchange::number:
-                setTextOf(widget, fieldNumberText(*std::get<double*>(link.member)));
+                setTextOf(widget, number_text::fieldNumberText(*std::get<double*>(link.member)));
                 break;
             case FieldExchange::text:
                 setTextOf(widget, *std::get<std::string*>(link.member));

@@ -1,48 +1,23 @@
 #include "pricer/engine/batch_file.hpp"
 
-#include "analytics/report_number.hpp"
-#include "pricer/engine/batch_holding_values.hpp"
+#include "files/owned_file.hpp"
 
-void appendBatchReportLine(std::string& report, const PricerInputs& record, double m) {
-    appendReportNumber(report, record.rho);
-    report += '\t';
-    appendReportNumber(report, record.T);
-    report += '\t';
-    appendReportNumber(report, record.C);
-    report += '\t';
-    appendReportNumber(report, record.P);
-    report += '\t';
-    appendReportNumber(report, m);
-    report += '\n';
-}
+namespace pricer {
 
-BatchOutcome runFromFile(PricerInputs& record, std::string& report, ProgressSink& sink,
-                         const std::filesystem::path& path, const BatchValuation& valuation) {
-    BatchOutcome outcome;
-    OpenedBatchFile opened = openBatchFile(path);
-    report.clear();
+std::optional<files::FileError> valueBatchFile(const std::filesystem::path& path,
+                                               const PricerRecord& record,
+                                               const BatchLineConsumer& consume,
+                                               const BatchValuation& valuation) {
+    files::OpenedFile opened = files::openFile(path, "r");
     if (!opened.file) {
-        outcome.fileError = std::move(opened.error);
-        return outcome;
+        return std::move(opened.error);
     }
     BatchLineReader reader(opened.file.get());
-    runBatch(reader, record, valuation, [&](const BatchLineResult& line) {
-        copyHoldingValues(holdingValuesOf(line.record), record);
-        if (line.refusal) {
-            outcome.refusedLines.push_back(
-                RefusedBatchLine{.lineNumber = line.lineNumber, .refusal = *line.refusal});
-        } else {
-            valuation.replayProgress(line.record, sink);
-        }
-        record.P = line.record.P;
-        record.d = line.record.d;
-        appendBatchReportLine(report, record, line.value.m);
-        sink.showRecord();
-        sink.setInnerPosition(0);
-        sink.setOuterPosition(0);
-    });
+    runBatch(reader, record, consume, valuation);
     if (reader.readError() != 0) {
-        outcome.fileError = batchFileError(path, reader.readError());
+        return files::fileError(path, reader.readError());
     }
-    return outcome;
+    return std::nullopt;
 }
+
+}  // namespace pricer

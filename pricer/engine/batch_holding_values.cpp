@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 
-#include "pricer/engine/batch_field.hpp"
+#include "number_text/batch_field.hpp"
+
+namespace pricer {
 
 namespace {
 
@@ -14,14 +16,14 @@ constexpr std::array<double BatchHoldingValues::*, 4> fieldTargets = {
 
 }  // namespace
 
-BatchHoldingValues holdingValuesOf(const PricerInputs& record) {
+BatchHoldingValues holdingValuesOf(const PricerRecord& record) {
     return BatchHoldingValues{.T = record.T, .C = record.C, .X = record.X, .rho = record.rho};
 }
 
 void readBatchLine(std::string_view line, BatchHoldingValues& holding) {
     for (std::size_t position = 0; position < fieldTargets.size(); ++position) {
         const std::size_t comma = line.find(',');
-        if (const auto value = readBatchField(line.substr(0, comma))) {
+        if (const auto value = number_text::readBatchField(line.substr(0, comma))) {
             holding.*fieldTargets[position] = static_cast<double>(*value);
         }
         if (comma == std::string_view::npos) {
@@ -31,9 +33,11 @@ void readBatchLine(std::string_view line, BatchHoldingValues& holding) {
     }
 }
 
-void copyHoldingValues(const BatchHoldingValues& holding, PricerInputs& record) {
+void copyHoldingValues(const BatchHoldingValues& holding, PricerRecord& record) {
     record.T = holding.T;
     record.C = holding.C;
     record.X = holding.X;
     record.rho = holding.rho;
 }
+
+}  // namespace pricer

@@ -1,33 +1,15 @@
 #include "pricer/engine/batch_line_reader.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
-#include <system_error>
+
+namespace pricer {
 
 namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
-
-BatchFileError batchFileError(const std::filesystem::path& path, int errnoValue) {
-    std::error_code ignored;
-    auto absolute = std::filesystem::absolute(path, ignored);
-    if (absolute.empty()) {
-        absolute = path;
-    }
-    return BatchFileError{.path = absolute, .reason = std::generic_category().message(errnoValue)};
-}
-
-OpenedBatchFile openBatchFile(const std::filesystem::path& path) {
-    errno = 0;
-    OwnedFile file(std::fopen(path.c_str(), "r"));
-    if (!file) {
-        return OpenedBatchFile{.file = nullptr, .error = batchFileError(path, errno)};
-    }
-    return OpenedBatchFile{.file = std::move(file), .error = std::nullopt};
-}
 
 BatchLineReader::BatchLineReader(std::FILE* file) : file_(file) {}
 
@@ -70,3 +52,5 @@ bool BatchLineReader::readLine(std::string& line) {
     // a line the file holds.
     return readError_ == 0 && !line.empty();
 }
+
+}  // namespace pricer

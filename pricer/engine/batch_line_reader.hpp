@@ -1,31 +1,9 @@
 #pragma once
 
 #include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <optional>
 #include <string>
 
-// Why a batch file could not be read.
-struct BatchFileError {
-    std::filesystem::path path;  // as the caller gave it, made absolute
-    std::string reason;          // the system's words, e.g. "No such file or directory"
-};
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
-
-struct OpenedBatchFile {
-    OwnedFile file;                       // set when the file could be opened
-    std::optional<BatchFileError> error;  // set otherwise
-};
-
-OpenedBatchFile openBatchFile(const std::filesystem::path& path);
-
-// The error for a read that failed with errnoValue.
-BatchFileError batchFileError(const std::filesystem::path& path, int errnoValue);
+namespace pricer {
 
 // The lines of a batch file, each the bytes up to a line feed, which is
 // dropped; a last line without one counts as well. Lines are read whole
@@ -52,3 +30,5 @@ class BatchLineReader {
     bool atStart_ = true;
     int readError_ = 0;
 };
+
+}  // namespace pricer

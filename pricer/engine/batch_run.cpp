@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <deque>
 #include <exception>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -13,7 +12,8 @@
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
-#include "pricer/engine/batch_holding_values.hpp"
+
+namespace pricer {
 
 namespace {
 
@@ -24,47 +24,23 @@ constexpr std::size_t linesAheadPerThread = 12;
 
 class LineSource {
   public:
-    LineSource(BatchLineReader& reader, const PricerInputs& record)
-        : reader_(reader), record_(record), holding_(holdingValuesOf(record)) {}
+    LineSource(BatchLineReader& reader, const PricerRecord& record)
+        : reader_(reader), resolver_(record) {}
 
-    // The next line's record, or false at the end.
-    bool next(BatchLineResult& result) {
+    // The next line, resolved, or false at the end.
+    bool next(ResolvedBatchLine& resolved) {
         if (!reader_.readLine(line_)) {
             return false;
         }
-        readBatchLine(line_, holding_);
-        result.lineNumber = ++lineNumber_;
-        result.record = record_;
-        copyHoldingValues(holding_, result.record);
+        resolved = resolver_.resolve(line_);
         return true;
     }
 
   private:
     BatchLineReader& reader_;
-    const PricerInputs record_;
-    BatchHoldingValues holding_;
+    BatchLineResolver resolver_;
     std::string line_;
-    long long lineNumber_ = 0;
 };
-
-// Refused lines are settled here, before any valuation is queued.
-bool settleRefusal(BatchLineResult& result, const BatchValuation& valuation) {
-    result.refusal = valuation.refuse(result.record);
-    if (!result.refusal) {
-        return false;
-    }
-    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    result.value = CouponDebtValue{.P = nan, .d = nan, .m = nan};
-    result.record.P = nan;
-    result.record.d = nan;
-    return true;
-}
-
-void valueLine(BatchLineResult& result, const BatchValuation& valuation) {
-    result.value = valuation.value(result.record);
-    result.record.P = result.value.P;
-    result.record.d = result.value.d;
-}
 
 // A line valued ahead. Whoever claims it first values it: a worker, or the
 // caller when the line is next to show and nobody has begun it, so the run
@@ -72,6 +48,7 @@ void valueLine(BatchLineResult& result, const BatchValuation& valuation) {
 struct PendingLine {
     enum State : int { open, claimed, done };
 
+    ResolvedBatchLine line;
     BatchLineResult result;
     std::atomic<int> state{open};
     std::exception_ptr failure;
@@ -83,7 +60,7 @@ struct PendingLine {
 
     void value(const BatchValuation& valuation) {
         try {
-            valueLine(result, valuation);
+            result = valueBatchLine(line, valuation);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -102,12 +79,9 @@ struct PendingLine {
 
 void runInline(LineSource& source, const BatchValuation& valuation,
                const BatchLineConsumer& consume) {
-    BatchLineResult result;
-    while (source.next(result)) {
-        if (!settleRefusal(result, valuation)) {
-            valueLine(result, valuation);
-        }
-        consume(result);
+    ResolvedBatchLine line;
+    while (source.next(line)) {
+        consume(valueBatchLine(line, valuation));
     }
 }
 
@@ -120,11 +94,13 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
     for (;;) {
         while (moreLines && pending.size() < linesAhead) {
             auto line = std::make_shared<PendingLine>();
-            moreLines = source.next(line->result);
+            moreLines = source.next(line->line);
             if (!moreLines) {
                 break;
             }
-            if (settleRefusal(line->result, valuation)) {
+            // A refused line prices nothing: it is settled here, unqueued.
+            if (valuation.refuse(line->line.record)) {
+                line->result = valueBatchLine(line->line, valuation);
                 line->state.store(PendingLine::done, std::memory_order_relaxed);
             } else {
                 workers.run([line, &valuation] {
@@ -164,14 +140,8 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
 
 }  // namespace
 
-BatchValuation engineBatchValuation() {
-    return BatchValuation{.refuse = checkSchedule,
-                          .value = priceCouponDebt,
-                          .replayProgress = replayValuationProgress};
-}
-
-void runBatch(BatchLineReader& reader, const PricerInputs& record, const BatchValuation& valuation,
-              const BatchLineConsumer& consume) {
+void runBatch(BatchLineReader& reader, const PricerRecord& record, const BatchLineConsumer& consume,
+              const BatchValuation& valuation) {
     LineSource source(reader, record);
     // With a single thread allowed no worker would ever take a queued line.
     const std::size_t threads = std::min<std::size_t>(
@@ -183,3 +153,5 @@ void runBatch(BatchLineReader& reader, const PricerInputs& record, const BatchVa
         runAhead(source, valuation, consume, threads);
     }
 }
+
+}  // namespace pricer

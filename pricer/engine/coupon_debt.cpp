@@ -7,15 +7,17 @@
 #include <vector>
 
 #include "analytics/abs_value.hpp"
-#include "analytics/report_number.hpp"
+#include "number_text/report_number.hpp"
 #include "pricer/engine/payment_schedule.hpp"
+
+namespace pricer {
 
 namespace {
 
 constexpr int passCount = 4;
 
 std::string wholeNumberText(double value) {
-    char buffer[maxReportNumberLength];
+    char buffer[number_text::maxReportNumberLength];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return std::string(buffer, result.ptr);
@@ -37,14 +39,14 @@ double trialPrincipal(int pass, const std::array<double, passCount + 1>& x,
             return secantStep(f[1], f[2], x[1], x[2], 0.0);
         default:
             // A tie or a NaN pairs the third trial with the first.
-            return absValue(f[2]) < absValue(f[1]) ? secantStep(f[3], f[2], x[3], x[2], 0.0)
+            return analytics::absValue(f[2]) < analytics::absValue(f[1]) ? secantStep(f[3], f[2], x[3], x[2], 0.0)
                                                    : secantStep(f[3], f[1], x[3], x[1], 0.0);
     }
 }
 
 // V of one pass at the trial principal P, walking the dates as the pass does:
 // each coupon, then the principal where N is that date exactly.
-double bondValue(const PricerInputs& record, const std::vector<double>& prices, double P) {
+double bondValue(const PricerRecord& record, const std::vector<double>& prices, double P) {
     const double N = record.paymentsPerYear * record.T;
     double V = 0.0;
     for (std::size_t j = 1; j < prices.size(); ++j) {
@@ -59,7 +61,7 @@ double bondValue(const PricerInputs& record, const std::vector<double>& prices, 
 
 // The ladder sum of one pass at the trial principal P. The square of index
 // pairs is walked in its order; pairs with i > j add nothing and are skipped.
-double ladderValue(const PricerInputs& record, const std::vector<double>& prices, double P) {
+double ladderValue(const PricerRecord& record, const std::vector<double>& prices, double P) {
     const std::size_t n = prices.size() - 1;
     const double paymentsPerYear = record.paymentsPerYear;
     const double T = record.T;
@@ -82,7 +84,7 @@ double ladderValue(const PricerInputs& record, const std::vector<double>& prices
 // The four passes over prices known in advance. afterTrial(k, x_k) runs when
 // pass k has fixed its trial; passDate(k, j) after each date of pass k.
 template <typename AfterTrial, typename PassDate>
-CouponDebtValue secantPasses(const PricerInputs& record, const std::vector<double>& prices,
+CouponDebtValue secantPasses(const PricerRecord& record, const std::vector<double>& prices,
                              AfterTrial&& afterTrial, PassDate&& passDate) {
     std::array<double, passCount + 1> x{};
     std::array<double, passCount + 1> f{};
@@ -117,7 +119,7 @@ std::string ScheduleRefusal::message() const {
            " payment dates.";
 }
 
-std::optional<ScheduleRefusal> checkSchedule(const PricerInputs& record) {
+std::optional<ScheduleRefusal> checkSchedule(const PricerRecord& record) {
     const double paymentDates = std::floor(record.paymentsPerYear * record.T);
     if (paymentDates > maxPaymentDates) {
         return ScheduleRefusal{.paymentDates = paymentDates, .limit = maxPaymentDates};
@@ -129,71 +131,52 @@ double secantStep(double fa, double fb, double xa, double xb, double target) {
     return xb + (xa - xb) / (fa - fb) * (target - fb);
 }
 
-CouponDebtValue couponDebtFromPrices(const PricerInputs& record,
+CouponDebtValue couponDebtFromPrices(const PricerRecord& record,
                                      const std::vector<double>& prices) {
     return secantPasses(
         record, prices, [](int, double) {}, [](int, std::size_t) {});
 }
 
-CouponDebtValue priceCouponDebt(const PricerInputs& record) {
-    if (checkSchedule(record)) {
-        return refusedValue();
+CouponDebtOutcome valueCouponDebt(const PricerRecord& record,
+                                  analytics::ProgressObserver* progress) {
+    if (auto refusal = checkSchedule(record)) {
+        return CouponDebtOutcome{.refusal = std::move(refusal), .value = refusedValue()};
     }
-    return couponDebtFromPrices(record, priceSchedule(record));
+    if (progress == nullptr) {
+        return CouponDebtOutcome{.refusal = std::nullopt,
+                                 .value = couponDebtFromPrices(record, priceSchedule(record))};
+    }
+    // Pass 1's bar moves as the dates come in; the later passes reuse the
+    // prices and move it through the same positions.
+    progress->setOuterPosition(outerPosition(1));
+    const std::vector<double> prices = priceScheduleInOrder(
+        record, [&](std::size_t j) { progress->setInnerPosition(paymentDatePosition(record, j)); });
+    const CouponDebtValue value = secantPasses(
+        record, prices,
+        [&](int k, double) {
+            if (k > 1) {
+                progress->setOuterPosition(outerPosition(k));
+            }
+        },
+        [&](int k, std::size_t j) {
+            if (k > 1) {
+                progress->setInnerPosition(paymentDatePosition(record, j));
+            }
+        });
+    return CouponDebtOutcome{.refusal = std::nullopt, .value = value};
 }
 
-void replayValuationProgress(const PricerInputs& record, ProgressSink& sink) {
+void replayValuationProgress(const PricerRecord& record, analytics::ProgressObserver& progress) {
     if (checkSchedule(record)) {
         return;
     }
     const std::size_t n = paymentDateCount(record);
     for (int k = 1; k <= passCount; ++k) {
-        sink.setOuterPosition(outerPosition(k));
+        progress.setOuterPosition(outerPosition(k));
         for (std::size_t j = 1; j <= n; ++j) {
-            sink.setInnerPosition(paymentDatePosition(record, j));
+            progress.setInnerPosition(paymentDatePosition(record, j));
         }
     }
 }
 
-double valueCouponDebt(PricerInputs& record, ProgressSink& sink) {
-    if (checkSchedule(record)) {
-        return refusedValue().m;
-    }
-    // Pass 1's bar moves as the dates come in; the later passes reuse the
-    // prices and move it through the same positions.
-    sink.setOuterPosition(outerPosition(1));
-    record.P = 0.0;
-    const std::vector<double> prices = priceScheduleInOrder(
-        record, [&](std::size_t j) { sink.setInnerPosition(paymentDatePosition(record, j)); });
-    const CouponDebtValue value = secantPasses(
-        record, prices,
-        [&](int k, double trial) {
-            if (k > 1) {
-                sink.setOuterPosition(outerPosition(k));
-            }
-            record.P = trial;
-        },
-        [&](int k, std::size_t j) {
-            if (k > 1) {
-                sink.setInnerPosition(paymentDatePosition(record, j));
-            }
-        });
-    record.P = value.P;
-    record.d = value.d;
-    return value.m;
-}
-
-std::optional<ScheduleRefusal> runSingle(PricerInputs& record, std::string& report,
-                                         ProgressSink& sink) {
-    if (auto refusal = checkSchedule(record)) {
-        return refusal;
-    }
-    report.clear();
-    const double m = valueCouponDebt(record, sink);
-    appendReportNumber(report, m);
-    report += '\n';
-    sink.showRecord();
-    sink.setInnerPosition(0);
-    sink.setOuterPosition(0);
-    return std::nullopt;
-}
+}  // namespace pricer

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "analytics/progress_sink.hpp"
-#include "pricer/engine/pricer_inputs.hpp"
+#include "analytics/progress_observer.hpp"
+#include "pricer/engine/pricer_record.hpp"
+
+namespace pricer {
 
 // Schedules longer than this are refused before any pricing.
 inline constexpr double maxPaymentDates = 100000;
@@ -25,10 +27,10 @@ struct ScheduleRefusal {
 };
 
 // The refusal, when the record's schedule is too long; nothing otherwise.
-std::optional<ScheduleRefusal> checkSchedule(const PricerInputs& record);
+[[nodiscard]] std::optional<ScheduleRefusal> checkSchedule(const PricerRecord& record);
 
 // xb + (xa - xb) / (fa - fb) * (target - fb), in that order.
-double secantStep(double fa, double fb, double xa, double xb, double target);
+[[nodiscard]] double secantStep(double fa, double fb, double xa, double xb, double target);
 
 // What one valuation yields: the last trial principal, the bond's value at
 // it, and the ladder value of the last pass.
@@ -40,29 +42,27 @@ struct CouponDebtValue {
 
 // The four passes over the prices of the schedule's dates (entry j for date
 // j, entry 0 unused), the prices being the same in every pass.
-CouponDebtValue couponDebtFromPrices(const PricerInputs& record, const std::vector<double>& prices);
+[[nodiscard]] CouponDebtValue couponDebtFromPrices(const PricerRecord& record, const std::vector<double>& prices);
 
-// The valuation without a sink and without touching any record: the same
-// bits as valueCouponDebt. Safe to call from many threads at once, so a batch
-// can value lines ahead of the one it shows. A refused schedule prices
-// nothing and gives nan for all three.
-CouponDebtValue priceCouponDebt(const PricerInputs& record);
+// What valuing a record yields: its results, or the refusal of a schedule
+// too long to price (then nothing was priced and all three results are nan).
+struct CouponDebtOutcome {
+    std::optional<ScheduleRefusal> refusal;
+    CouponDebtValue value;
+};
 
-// The indicator positions a valuation of this record sets, in order, sent to
-// the sink on the caller's thread: for a line valued ahead. Per pass k the
-// outer position 25 k, then the inner position of every payment date.
-// Nothing for a refused schedule.
-void replayValuationProgress(const PricerInputs& record, ProgressSink& sink);
+// The four secant passes over the record's inputs; its P and d are neither
+// read nor written. Safe to call from many threads at once. progress, when
+// given, sees per pass k the outer position 25 k, then the inner position
+// of every payment date, on the caller's thread; in the first pass the inner
+// position follows the dates as their prices become known. A refused
+// schedule moves no indicator.
+[[nodiscard]] CouponDebtOutcome valueCouponDebt(const PricerRecord& record,
+                                                analytics::ProgressObserver* progress = nullptr);
 
-// The four secant passes. Writes P and d into the record (P holds each pass's
-// trial while the run is under way), moves both indicators, returns the
-// ladder value m of the last pass. During the first pass the inner indicator
-// follows the dates as their prices become known. The caller checks the
-// schedule first; a refused one is left alone and gives nan.
-double valueCouponDebt(PricerInputs& record, ProgressSink& sink);
+// The indicator positions a valuation of this record sets, in the same
+// order, for a line valued ahead on another thread whose progress is shown
+// afterwards. Nothing for a refused schedule.
+void replayValuationProgress(const PricerRecord& record, analytics::ProgressObserver& progress);
 
-// "Run Single": empties report, values the record, appends m as "%f" and
-// "\n", shows the record, sets the inner then the outer indicator to 0.
-// A refused schedule changes nothing and is returned.
-std::optional<ScheduleRefusal> runSingle(PricerInputs& record, std::string& report,
-                                         ProgressSink& sink);
+}  // namespace pricer

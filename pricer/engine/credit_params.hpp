@@ -2,6 +2,8 @@
 
 #include "analytics/short_rate_params.hpp"
 
+namespace pricer {
+
 // The nine parameters of one risky zero-coupon price, in this order. Its eta,
 // beta, alpha and r are the short-rate model's.
 struct CreditParams {
@@ -16,6 +18,8 @@ struct CreditParams {
     double omega = 0.0;  // fraction of the claim lost in default
 };
 
-inline ShortRateParams shortRateOf(const CreditParams& p) {
-    return ShortRateParams{.r = p.r, .alpha = p.alpha, .beta = p.beta, .eta = p.eta};
+inline analytics::ShortRateParams shortRateOf(const CreditParams& p) {
+    return analytics::ShortRateParams{.r = p.r, .alpha = p.alpha, .beta = p.beta, .eta = p.eta};
 }
+
+}  // namespace pricer

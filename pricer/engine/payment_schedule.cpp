@@ -13,9 +13,11 @@
 
 #include "pricer/engine/risky_zero_price.hpp"
 
+namespace pricer {
+
 namespace {
 
-double datePrice(const PricerInputs& record, std::size_t j) {
+double datePrice(const PricerRecord& record, std::size_t j) {
     CreditParams params = creditParamsOf(record);
     params.T = static_cast<double>(j) / record.paymentsPerYear;
     return riskyZeroPrice(params);
@@ -23,7 +25,7 @@ double datePrice(const PricerInputs& record, std::size_t j) {
 
 }  // namespace
 
-std::size_t paymentDateCount(const PricerInputs& record) {
+std::size_t paymentDateCount(const PricerRecord& record) {
     const double N = record.paymentsPerYear * record.T;
     // j <= N holds for a whole number j exactly when j <= floor(N). Counts
     // beyond 2^53 (refused long before) are not converted at all.
@@ -33,7 +35,7 @@ std::size_t paymentDateCount(const PricerInputs& record) {
     return static_cast<std::size_t>(std::floor(N));
 }
 
-int paymentDatePosition(const PricerInputs& record, std::size_t j) {
+int paymentDatePosition(const PricerRecord& record, std::size_t j) {
     const double value = 1.0 / record.paymentsPerYear / record.T * static_cast<double>(j) * 100.0;
     if (!(value >= 0.0)) {
         return 0;
@@ -44,7 +46,7 @@ int paymentDatePosition(const PricerInputs& record, std::size_t j) {
     return static_cast<int>(value);
 }
 
-std::vector<double> priceSchedule(const PricerInputs& record) {
+std::vector<double> priceSchedule(const PricerRecord& record) {
     const std::size_t n = paymentDateCount(record);
     std::vector<double> prices(n + 1, 0.0);
     // On a worker thread the caller already runs in parallel with others (a
@@ -103,7 +105,7 @@ class UnclaimedDates {
 
 }  // namespace
 
-std::vector<double> priceScheduleInOrder(const PricerInputs& record,
+std::vector<double> priceScheduleInOrder(const PricerRecord& record,
                                          const std::function<void(std::size_t)>& dateReady) {
     const std::size_t n = paymentDateCount(record);
     std::vector<double> prices(n + 1, 0.0);
@@ -144,3 +146,5 @@ std::vector<double> priceScheduleInOrder(const PricerInputs& record,
     helpers.wait();
     return prices;
 }
+
+}  // namespace pricer

@@ -4,29 +4,33 @@
 #include <functional>
 #include <vector>
 
-#include "pricer/engine/pricer_inputs.hpp"
+#include "pricer/engine/pricer_record.hpp"
+
+namespace pricer {
 
 // The payment dates of a coupon bond: t_j = j / paymentsPerYear for the whole
 // numbers j = 1, 2, ... with j <= N = paymentsPerYear x T. None when N < 1 or
 // N is not a number. The caller has refused schedules too long to price.
-std::size_t paymentDateCount(const PricerInputs& record);
+std::size_t paymentDateCount(const PricerRecord& record);
 
 // The inner indicator's position at payment date j: the whole part of
 // ((1 / paymentsPerYear) / T) x j x 100.0, clamped into 0 ... 100 only where
 // that value leaves the range (or is not a number), so the conversion is
 // always defined.
-int paymentDatePosition(const PricerInputs& record, std::size_t j);
+int paymentDatePosition(const PricerRecord& record, std::size_t j);
 
 // price_j = riskyZeroPrice of the record's credit parameters with maturity
 // t_j, for j = 1 ... n in entries 1 ... n; entry 0 is unused. The dates are
 // priced in parallel, except on a oneTBB worker thread, which is already one
 // of many (a batch valuing lines ahead); the result does not depend on the
 // number of threads.
-std::vector<double> priceSchedule(const PricerInputs& record);
+std::vector<double> priceSchedule(const PricerRecord& record);
 
 // The same prices; dateReady(j) is called on the caller's thread for
 // j = 1, 2, ..., n in that order, each as soon as price_j and all before it
 // are known, while the later dates are still being priced. The caller's thread
 // prices dates too, so this finishes also when no other thread is available.
-std::vector<double> priceScheduleInOrder(const PricerInputs& record,
+std::vector<double> priceScheduleInOrder(const PricerRecord& record,
                                          const std::function<void(std::size_t)>& dateReady);
+
+}  // namespace pricer

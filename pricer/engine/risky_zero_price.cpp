@@ -5,6 +5,8 @@
 #include "analytics/discount_bond.hpp"
 #include "analytics/normal_cdf.hpp"
 
+namespace pricer {
+
 namespace {
 
 double gridTime(int i, double T) {
@@ -102,47 +104,10 @@ bool isNaNTransition(double rise, double spread) {
 
 }  // namespace
 
-double varianceTerm(double t, CreditParams p) {
-    const SeriesFactors factors = seriesFactorsOf(p);
-    return varianceAt(factors, t, decayAt(factors, t));
-}
-
-double meanTerm(double t, CreditParams p) {
-    const SeriesFactors factors = seriesFactorsOf(p);
-    return meanAt(factors, t, decayAt(factors, t));
-}
-
-double thresholdTerm(int i, CreditParams p) {
-    const double t = gridTime(i, p.T);
-    return (-std::log(p.X) - meanTerm(t, p)) / std::pow(varianceTerm(t, p), 0.5);
-}
-
-double transitionTerm(int i, int j, CreditParams p) {
-    const double ti = gridTime(i, p.T);
-    const double tj = gridTime(j, p.T);
-    return (meanTerm(tj, p) - meanTerm(ti, p)) /
-           std::pow(varianceTerm(ti, p) - varianceTerm(tj, p), 0.5);
-}
-
-double passageTerm(int i, CreditParams p, PassageTable& table) {
-    double q = 0.0;
-    if (i == 1) {
-        q = normalCdf(thresholdTerm(1, p));
-    } else {
-        double s = 0.0;
-        for (int j = 1; j < i; ++j) {
-            s = normalCdf(transitionTerm(i, j, p)) * table[static_cast<std::size_t>(j)] + s;
-        }
-        q = normalCdf(thresholdTerm(i, p)) - s;
-    }
-    table[static_cast<std::size_t>(i)] = q;
-    return q;
-}
-
 double defaultProbability(CreditParams p) {
     SeriesGrid grid;
     fillGrid(grid, p);
-    PassageTable passage;
+    std::array<double, seriesSteps + 1> passage;
     TransitionRow row;
     const double logX = std::log(p.X);
     double sum = 0.0;
@@ -153,7 +118,7 @@ double defaultProbability(CreditParams p) {
         const double threshold = (-logX - meanI) / std::pow(varianceI, 0.5);
         double q = 0.0;
         if (i == 1) {
-            q = normalCdf(threshold);
+            q = analytics::normalCdf(threshold);
         } else {
             // The transitions of row i are formed first and their distribution
             // values taken after, so that no evaluation of N waits for the
@@ -175,9 +140,9 @@ double defaultProbability(CreditParams p) {
             }
             double s = 0.0;
             for (std::size_t term = 0; term < terms; ++term) {
-                s = normalCdf(row.transition[term]) * passage[row.date[term]] + s;
+                s = analytics::normalCdf(row.transition[term]) * passage[row.date[term]] + s;
             }
-            q = normalCdf(threshold) - s;
+            q = analytics::normalCdf(threshold) - s;
         }
         passage[ui] = q;
         sum = q + sum;
@@ -186,7 +151,9 @@ double defaultProbability(CreditParams p) {
 }
 
 double riskyZeroPrice(CreditParams p) {
-    const double D = discountFactor(shortRateOf(p), p.T);
+    const double D = analytics::discountFactor(shortRateOf(p), p.T);
     const double Q = defaultProbability(p);
     return D - Q * D * p.omega;
 }
+
+}  // namespace pricer

@@ -2,8 +2,7 @@
 
 #include <QProgressBar>
 
-#include "pricer/engine/batch_file.hpp"
-#include "pricer/engine/coupon_debt.hpp"
+#include "pricer/commands/commands.hpp"
 #include "pricer/ui/brevant_program.hpp"
 #include "pricer/ui/pricer_templates.hpp"
 #include "toolkit/message_notifier.hpp"
@@ -21,7 +20,7 @@ void showPosition(QProgressBar* bar, int position) {
     }
 }
 
-QString refusedLinesMessage(const std::vector<RefusedBatchLine>& refused) {
+QString refusedLinesMessage(const std::vector<pricer_commands::RefusedBatchLine>& refused) {
     constexpr std::size_t listedAtMost = 5;
     QString message = QStringLiteral("Not valued:");
     for (std::size_t i = 0; i < refused.size() && i < listedAtMost; ++i) {
@@ -80,16 +79,16 @@ void PricerDialog::onFieldChanged(int id) {
 }
 
 void PricerDialog::runSingleCommand() {
-    const std::optional<ScheduleRefusal> refusal =
-        runSingle(members_.record, members_.report, *this);
+    const std::optional<pricer::ScheduleRefusal> refusal =
+        pricer_commands::runSingle(members_.record, members_.report, *this);
     if (refusal) {
         messageNotifier().notify(this, QString::fromStdString(refusal->message()));
     }
 }
 
 void PricerDialog::runFromFileCommand() {
-    const BatchOutcome outcome =
-        runFromFile(members_.record, members_.report, *this, batchFileName);
+    const pricer_commands::BatchOutcome outcome =
+        pricer_commands::runFromFile(members_.record, members_.report, *this, batchFileName);
     // Told only after the command has ended, so nothing waits on the box.
     if (outcome.fileError) {
         messageNotifier().notify(this,

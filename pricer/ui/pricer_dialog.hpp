@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "analytics/progress_sink.hpp"
-#include "pricer/engine/pricer_inputs.hpp"
+#include "commands/progress_sink.hpp"
+#include "pricer/engine/pricer_record.hpp"
 #include "pricer/ui/pricer_field_map.hpp"
 #include "shell/main_dialog_shell.hpp"
 
@@ -13,13 +13,13 @@
 // sink to "Run Single" and "Run from File" ("data.txt" in the current
 // directory). Both commands run on the window's thread; the bars are
 // repainted at once at every position they set.
-class PricerDialog final : public MainDialogShell, public ProgressSink {
+class PricerDialog final : public MainDialogShell, public commands::ProgressSink {
     Q_OBJECT
   public:
     explicit PricerDialog(QWidget* parent = nullptr);
     ~PricerDialog() override;
 
-    const PricerInputs& record() const { return members_.record; }
+    const pricer::PricerRecord& record() const { return members_.record; }
     const std::string& report() const { return members_.report; }
 
     void setOuterPosition(int position) override;

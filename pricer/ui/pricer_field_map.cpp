@@ -5,8 +5,9 @@
 namespace {
 
 using Members = PricerDialogMembers;
+using pricer::PricerRecord;
 
-template <double PricerInputs::*value>
+template <double PricerRecord::*value>
 FieldMember input(Members& members) {
     return &(members.record.*value);
 }
@@ -23,20 +24,20 @@ FieldMember barBinding(Members& members) {
 }  // namespace
 
 const std::array<FieldMapEntry<PricerDialogMembers>, 16> pricerFieldMap{{
-    {PricerControl::rho, FieldExchange::number, &input<&PricerInputs::rho>},
-    {PricerControl::sigma, FieldExchange::number, &input<&PricerInputs::sigma>},
-    {PricerControl::eta, FieldExchange::number, &input<&PricerInputs::eta>},
-    {PricerControl::beta, FieldExchange::number, &input<&PricerInputs::beta>},
-    {PricerControl::alpha, FieldExchange::number, &input<&PricerInputs::alpha>},
-    {PricerControl::r, FieldExchange::number, &input<&PricerInputs::r>},
-    {PricerControl::T, FieldExchange::number, &input<&PricerInputs::T>},
-    {PricerControl::X, FieldExchange::number, &input<&PricerInputs::X>},
-    {PricerControl::omega, FieldExchange::number, &input<&PricerInputs::omega>},
-    {PricerControl::paymentsPerYear, FieldExchange::number, &input<&PricerInputs::paymentsPerYear>},
-    {PricerControl::C, FieldExchange::number, &input<&PricerInputs::C>},
+    {PricerControl::rho, FieldExchange::number, &input<&PricerRecord::rho>},
+    {PricerControl::sigma, FieldExchange::number, &input<&PricerRecord::sigma>},
+    {PricerControl::eta, FieldExchange::number, &input<&PricerRecord::eta>},
+    {PricerControl::beta, FieldExchange::number, &input<&PricerRecord::beta>},
+    {PricerControl::alpha, FieldExchange::number, &input<&PricerRecord::alpha>},
+    {PricerControl::r, FieldExchange::number, &input<&PricerRecord::r>},
+    {PricerControl::T, FieldExchange::number, &input<&PricerRecord::T>},
+    {PricerControl::X, FieldExchange::number, &input<&PricerRecord::X>},
+    {PricerControl::omega, FieldExchange::number, &input<&PricerRecord::omega>},
+    {PricerControl::paymentsPerYear, FieldExchange::number, &input<&PricerRecord::paymentsPerYear>},
+    {PricerControl::C, FieldExchange::number, &input<&PricerRecord::C>},
     {PricerControl::report, FieldExchange::text, &report},
     {PricerControl::outerBar, FieldExchange::control, &barBinding<&Members::outerBar>},
     {PricerControl::innerBar, FieldExchange::control, &barBinding<&Members::innerBar>},
-    {PricerControl::P, FieldExchange::number, &input<&PricerInputs::P>},
-    {PricerControl::d, FieldExchange::number, &input<&PricerInputs::d>},
+    {PricerControl::P, FieldExchange::number, &input<&PricerRecord::P>},
+    {PricerControl::d, FieldExchange::number, &input<&PricerRecord::d>},
 }};

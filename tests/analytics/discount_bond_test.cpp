@@ -6,6 +6,8 @@
 
 #include "analytics/abs_value.hpp"
 
+using namespace analytics;
+
 namespace {
 
 const ShortRateParams initialRecord{

@@ -1,4 +1,4 @@
-#include "analytics/field_number.hpp"
+#include "number_text/field_number.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+
+using namespace number_text;
 
 namespace {
 

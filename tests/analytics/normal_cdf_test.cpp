@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace analytics;
+
 namespace {
 
 // Published values, to 11 significant digits.

@@ -1,4 +1,4 @@
-#include "analytics/report_number.hpp"
+#include "number_text/report_number.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+using namespace number_text;
 
 namespace {
 

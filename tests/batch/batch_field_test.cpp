@@ -1,4 +1,4 @@
-#include "pricer/engine/batch_field.hpp"
+#include "number_text/batch_field.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+using namespace number_text;
 
 namespace {
 

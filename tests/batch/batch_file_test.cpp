@@ -11,6 +11,10 @@
 
 #include "tests/support/test_folder.hpp"
 
+using namespace analytics;
+using namespace pricer;
+using namespace commands;
+
 namespace {
 
 // Valuing with the real engine takes a few milliseconds a line; the tables of
@@ -19,15 +23,15 @@ namespace {
 BatchValuation showingX() {
     return BatchValuation{.refuse = checkSchedule,
                           .value =
-                              [](const PricerInputs& record) {
+                              [](const PricerRecord& record) {
                                   return CouponDebtValue{
                                       .P = record.X, .d = -record.X, .m = record.X};
                               },
-                          .replayProgress = [](const PricerInputs&, ProgressSink&) {}};
+                          .replayProgress = [](const PricerRecord&, ProgressSink&) {}};
 }
 
 std::string reportOf(const std::string& bytes, const BatchValuation& valuation = showingX(),
-                     PricerInputs record = initialPricerInputs()) {
+                     PricerRecord record = initialPricerRecord()) {
     TestFolder folder{"batch"};
     std::string report = "left from before\n";
     SilentProgressSink sink;
@@ -105,7 +109,7 @@ TEST(BatchFile, LineKindsGiveTheirReportLines) {
 
 TEST(BatchFile, RecordKeepsTheLastLine) {
     TestFolder folder{"batch"};
-    PricerInputs record = initialPricerInputs();
+    PricerRecord record = initialPricerRecord();
     std::string report;
     SilentProgressSink sink;
     runFromFile(record, report, sink, folder.write("data.txt", "1,6,2,-0.3\n2,7,3\n"), showingX());
@@ -121,7 +125,7 @@ TEST(BatchFile, RecordKeepsTheLastLine) {
 // Before a line sets a value, the record's own double stands, not narrowed.
 TEST(BatchFile, UnsetHoldingValuesAreTheRecordsOwn) {
     TestFolder folder{"batch"};
-    PricerInputs record = initialPricerInputs();
+    PricerRecord record = initialPricerRecord();
     std::string report;
     SilentProgressSink sink;
     runFromFile(record, report, sink, folder.write("data.txt", "\n"), showingX());
@@ -153,8 +157,8 @@ TEST(BatchFile, UnreadableFileValuesNothing) {
     }
     for (const auto& [name, path, reason] : cases) {
         SCOPED_TRACE(name);
-        const PricerInputs before = initialPricerInputs();
-        PricerInputs record = before;
+        const PricerRecord before = initialPricerRecord();
+        PricerRecord record = before;
         std::string report = "left from before\n";
         SilentProgressSink sink;
         const auto outcome = runFromFile(record, report, sink, path, showingX());
@@ -168,7 +172,7 @@ TEST(BatchFile, UnreadableFileValuesNothing) {
 }
 
 TEST(BatchFile, RelativePathIsMadeAbsolute) {
-    PricerInputs record = initialPricerInputs();
+    PricerRecord record = initialPricerRecord();
     std::string report;
     SilentProgressSink sink;
     const auto outcome = runFromFile(record, report, sink, "no-such-batch-file.txt", showingX());
@@ -178,7 +182,7 @@ TEST(BatchFile, RelativePathIsMadeAbsolute) {
 
 TEST(BatchFile, RefusedScheduleIsReportedAsNanAndTheBatchGoesOn) {
     TestFolder folder{"batch"};
-    PricerInputs record = initialPricerInputs();
+    PricerRecord record = initialPricerRecord();
     std::string report;
     SilentProgressSink sink;
     // 52 payments a year for 10,000 years: 520,000 dates.
@@ -194,7 +198,7 @@ TEST(BatchFile, RefusedScheduleIsReportedAsNanAndTheBatchGoesOn) {
 
 TEST(BatchFile, RefusedLastLineLeavesNanInTheRecord) {
     TestFolder folder{"batch"};
-    PricerInputs record = initialPricerInputs();
+    PricerRecord record = initialPricerRecord();
     std::string report;
     SilentProgressSink sink;
     runFromFile(record, report, sink, folder.write("data.txt", "10000\n"), showingX());
@@ -220,7 +224,7 @@ TEST(BatchFile, ExampleLinesWithTheEngine) {
     };
     for (const auto& [line, paymentsPerYear, expected] : cases) {
         SCOPED_TRACE(line);
-        PricerInputs record = initialPricerInputs();
+        PricerRecord record = initialPricerRecord();
         record.paymentsPerYear = paymentsPerYear;
         EXPECT_EQ(reportOf(line, engineBatchValuation(), record), expected);
     }
@@ -228,7 +232,7 @@ TEST(BatchFile, ExampleLinesWithTheEngine) {
 
 TEST(BatchFile, SinglePrecisionMaturityDropsThePrincipal) {
     TestFolder folder{"batch"};
-    PricerInputs record = initialPricerInputs();
+    PricerRecord record = initialPricerRecord();
     record.paymentsPerYear = 10;
     std::string report;
     SilentProgressSink sink;

@@ -13,13 +13,17 @@
 #include "tests/support/test_folder.hpp"
 #include "pricer/engine/batch_file.hpp"
 
+using namespace analytics;
+using namespace pricer;
+using namespace commands;
+
 namespace {
 
 // Writes down every sink call with what the record and the report hold at
 // that moment, and whether it came on the thread that started the run.
 class RecordingSink final : public ProgressSink {
   public:
-    RecordingSink(const PricerInputs& record, const std::string& report)
+    RecordingSink(const PricerRecord& record, const std::string& report)
         : record_(record), report_(report), caller_(std::this_thread::get_id()) {}
 
     void setOuterPosition(int position) override { note("outer " + std::to_string(position)); }
@@ -39,7 +43,7 @@ class RecordingSink final : public ProgressSink {
         calls.push_back(std::move(call));
     }
 
-    const PricerInputs& record_;
+    const PricerRecord& record_;
     const std::string& report_;
     std::thread::id caller_;
 };
@@ -50,7 +54,7 @@ class RecordingSink final : public ProgressSink {
 BatchValuation unevenStub() {
     return BatchValuation{.refuse = checkSchedule,
                           .value =
-                              [](const PricerInputs& record) {
+                              [](const PricerRecord& record) {
                                   const int work = (static_cast<int>(record.T) % 7) * 20000;
                                   std::atomic<double> sink = 0.0;
                                   for (int i = 0; i < work; ++i) {
@@ -61,7 +65,7 @@ BatchValuation unevenStub() {
                                       .P = 10 * record.T, .d = 0.0, .m = sink.load()};
                               },
                           .replayProgress =
-                              [](const PricerInputs& record, ProgressSink& sink) {
+                              [](const PricerRecord& record, ProgressSink& sink) {
                                   sink.setOuterPosition(static_cast<int>(record.T) % 100);
                                   sink.setInnerPosition(50);
                               }};
@@ -93,7 +97,7 @@ std::vector<std::string> expectedCalls() {
 void expectInFileOrderOnTheCaller() {
     TestFolder folder{"batch"};
     const auto path = folder.write("data.txt", fileOfLines());
-    PricerInputs record = initialPricerInputs();
+    PricerRecord record = initialPricerRecord();
     std::string report;
     RecordingSink sink(record, report);
     runFromFile(record, report, sink, path, unevenStub());
@@ -119,7 +123,7 @@ TEST(BatchOrder, TwoThreads) {
 // indicator positions, then the record, then inner 0 and outer 0.
 TEST(BatchOrder, EngineLineReplaysTheValuationsPositions) {
     TestFolder folder{"batch"};
-    PricerInputs record = initialPricerInputs();
+    PricerRecord record = initialPricerRecord();
     std::string report;
     RecordingSink sink(record, report);
     runFromFile(record, report, sink, folder.write("data.txt", "0.5,5,1.4,-0.25\n"));
@@ -151,13 +155,13 @@ void expectFailureReachesTheCaller() {
     TestFolder folder{"batch"};
     const auto path = folder.write("data.txt", fileOfLines());
     BatchValuation failing = unevenStub();
-    failing.value = [](const PricerInputs& record) {
+    failing.value = [](const PricerRecord& record) {
         if (record.T == 3) {
             throw std::runtime_error("valuation failed");
         }
         return CouponDebtValue{.P = 10 * record.T, .d = 0.0, .m = 0.0};
     };
-    PricerInputs record = initialPricerInputs();
+    PricerRecord record = initialPricerRecord();
     std::string report;
     RecordingSink sink(record, report);
     EXPECT_THROW(runFromFile(record, report, sink, path, failing), std::runtime_error);

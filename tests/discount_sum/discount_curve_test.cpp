@@ -1,4 +1,4 @@
-#include "discount_sum/discount_curve.hpp"
+#include "discount_sum/engine/discount_curve.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,9 @@
 #include <cmath>
 #include <string>
 #include <vector>
+
+using namespace analytics;
+using namespace discount_sum;
 
 namespace {
 

@@ -7,13 +7,15 @@
 #include <cmath>
 #include <string>
 
-#include "analytics/field_number.hpp"
-#include "discount_sum/discount_sum_dialog.hpp"
-#include "discount_sum/discount_sum_templates.hpp"
+#include "number_text/field_number.hpp"
+#include "discount_sum/ui/discount_sum_dialog.hpp"
+#include "discount_sum/ui/discount_sum_templates.hpp"
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/field_tip.hpp"
 #include "toolkit/message_notifier.hpp"
 #include "toolkit/multi_line_box.hpp"
+
+using namespace number_text;
 
 // Ondrelle's window, open and active, its message boxes recorded: a run
 // shows none, and none may be left open.

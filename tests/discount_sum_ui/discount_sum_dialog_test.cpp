@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "analytics/field_number.hpp"
-#include "discount_sum/discount_sum_dialog.hpp"
-#include "discount_sum/discount_sum_templates.hpp"
+#include "number_text/field_number.hpp"
+#include "discount_sum/ui/discount_sum_dialog.hpp"
+#include "discount_sum/ui/discount_sum_templates.hpp"
 #include "tests/discount_sum_ui/discount_sum_dialog_fixture.hpp"
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/dialog_units.hpp"
@@ -23,6 +23,8 @@
 #include "toolkit/message_notifier.hpp"
 #include "toolkit/multi_line_box.hpp"
 #include "toolkit/system_command.hpp"
+
+using namespace number_text;
 
 namespace {
 

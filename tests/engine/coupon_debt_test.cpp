@@ -8,6 +8,10 @@
 
 #include "literal_pricer.hpp"
 
+using namespace analytics;
+using namespace pricer;
+using namespace commands;
+
 namespace {
 
 struct Published {
@@ -39,7 +43,7 @@ void expectClose(double actual, double expected) {
 
 TEST_P(PublishedValuation, EngineAndLiteralFormGiveThem) {
     const Published published = GetParam();
-    PricerInputs record = initialPricerInputs();
+    PricerRecord record = initialPricerRecord();
     record.T = published.T;
     record.paymentsPerYear = published.paymentsPerYear;
     const CouponDebtValue value = priceCouponDebt(record);
@@ -51,7 +55,7 @@ TEST_P(PublishedValuation, EngineAndLiteralFormGiveThem) {
 
     SilentProgressSink sink;
     if (published.report != nullptr) {
-        PricerInputs engineRecord = record;
+        PricerRecord engineRecord = record;
         std::string engineReport;
         runSingle(engineRecord, engineReport, sink);
         EXPECT_EQ(engineReport, published.report);

@@ -12,10 +12,15 @@
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 
-#include "analytics/report_number.hpp"
+#include "number_text/report_number.hpp"
 #include "literal_pricer.hpp"
 #include "pricer/engine/coupon_debt.hpp"
 #include "recording_sink.hpp"
+
+using namespace analytics;
+using namespace number_text;
+using namespace pricer;
+using namespace commands;
 
 namespace {
 
@@ -25,7 +30,7 @@ std::uint64_t bitsOf(double value) {
 
 struct Case {
     const char* name;
-    double PricerInputs::*field;
+    double PricerRecord::*field;
     double value;
     double T;
     double paymentsPerYear;
@@ -36,8 +41,8 @@ void PrintTo(const Case& c, std::ostream* out) {
     *out << c.name;
 }
 
-PricerInputs recordOf(const Case& c) {
-    PricerInputs record = initialPricerInputs();
+PricerRecord recordOf(const Case& c) {
+    PricerRecord record = initialPricerRecord();
     record.T = c.T;
     record.paymentsPerYear = c.paymentsPerYear;
     if (c.field != nullptr) {
@@ -47,7 +52,7 @@ PricerInputs recordOf(const Case& c) {
 }
 
 struct Outcome {
-    PricerInputs record;
+    PricerRecord record;
     std::string report;
     RecordingSink sink;
 };
@@ -57,7 +62,7 @@ void runEngine(Outcome& outcome) {
     ASSERT_FALSE(runSingle(outcome.record, outcome.report, outcome.sink).has_value());
 }
 
-void expectSameBits(const PricerInputs& actual, const PricerInputs& expected) {
+void expectSameBits(const PricerRecord& actual, const PricerRecord& expected) {
     EXPECT_EQ(bitsOf(actual.P), bitsOf(expected.P)) << actual.P << " vs " << expected.P;
     EXPECT_EQ(bitsOf(actual.d), bitsOf(expected.d)) << actual.d << " vs " << expected.d;
 }
@@ -98,11 +103,11 @@ INSTANTIATE_TEST_SUITE_P(Records, SameBitsAsLiteralForm,
                                          Case{"FractionalPaymentsPerYear", nullptr, 0, 1.3, 2.5},
                                          Case{"NBelowOne", nullptr, 0, 0.01, 52},
                                          Case{"NExactlyOne", nullptr, 0, 0.1, 10},
-                                         Case{"BetaZero", &PricerInputs::beta, 0.0, 0.1, 52},
-                                         Case{"NegativeX", &PricerInputs::X, -1.4, 0.1, 52},
+                                         Case{"BetaZero", &PricerRecord::beta, 0.0, 0.1, 52},
+                                         Case{"NegativeX", &PricerRecord::X, -1.4, 0.1, 52},
                                          Case{"TZero", nullptr, 0, 0.0, 52},
-                                         Case{"RhoBeyondTwo", &PricerInputs::rho, -10.0, 2.0, 4},
-                                         Case{"RhoAboveTwo", &PricerInputs::rho, 3.0, 2.0, 4}),
+                                         Case{"RhoBeyondTwo", &PricerRecord::rho, -10.0, 2.0, 4},
+                                         Case{"RhoAboveTwo", &PricerRecord::rho, 3.0, 2.0, 4}),
                          [](const testing::TestParamInfo<Case>& test) {
                              return std::string(test.param.name);
                          });
@@ -112,10 +117,10 @@ INSTANTIATE_TEST_SUITE_P(Records, SameBitsAsLiteralForm,
 class PricedOnceFormMatchesLiteralForm : public testing::TestWithParam<Case> {};
 
 TEST_P(PricedOnceFormMatchesLiteralForm, BitForBit) {
-    PricerInputs literalRecord = recordOf(GetParam());
+    PricerRecord literalRecord = recordOf(GetParam());
     SilentProgressSink silent;
     const double literalM = literal::valueCouponDebt(literalRecord, silent);
-    PricerInputs pricedOnceRecord = recordOf(GetParam());
+    PricerRecord pricedOnceRecord = recordOf(GetParam());
     const double pricedOnceM = literal::pricedOnceValueCouponDebt(pricedOnceRecord);
     expectSameBits(pricedOnceRecord, literalRecord);
     EXPECT_EQ(bitsOf(pricedOnceM), bitsOf(literalM));
@@ -125,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Records, PricedOnceFormMatchesLiteralForm,
                          testing::Values(Case{"Defaults", nullptr, 0, 0.5, 52},
                                          Case{"FractionalN", nullptr, 0, 0.3, 52},
                                          Case{"NExactlyOne", nullptr, 0, 0.1, 10},
-                                         Case{"RhoBeyondTwo", &PricerInputs::rho, -10.0, 2.0, 4}),
+                                         Case{"RhoBeyondTwo", &PricerRecord::rho, -10.0, 2.0, 4}),
                          [](const testing::TestParamInfo<Case>& test) {
                              return std::string(test.param.name);
                          });
@@ -133,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Records, PricedOnceFormMatchesLiteralForm,
 class LongScheduleSameBits : public testing::TestWithParam<Case> {};
 
 TEST_P(LongScheduleSameBits, AsThePricedOnceForm) {
-    PricerInputs expected = recordOf(GetParam());
+    PricerRecord expected = recordOf(GetParam());
     const double expectedM = literal::pricedOnceValueCouponDebt(expected);
     for (const bool oneThread : {true, false}) {
         SCOPED_TRACE(oneThread ? "one thread" : "all threads");
@@ -156,7 +161,7 @@ TEST_P(LongScheduleSameBits, AsThePricedOnceForm) {
 // stays short; its last dates still carry a default probability.
 INSTANTIATE_TEST_SUITE_P(Records, LongScheduleSameBits,
                          testing::Values(Case{"Dates1039", nullptr, 0, 1.0, 1039},
-                                         Case{"Dates5000", &PricerInputs::X, 20.0, 5.0, 1000}),
+                                         Case{"Dates5000", &PricerRecord::X, 20.0, 5.0, 1000}),
                          [](const testing::TestParamInfo<Case>& test) {
                              return std::string(test.param.name);
                          });
@@ -164,15 +169,15 @@ INSTANTIATE_TEST_SUITE_P(Records, LongScheduleSameBits,
 // A batch values lines on many threads at once, each valuation inside a
 // parallel loop of its own: the same bits as one at a time, line by line.
 TEST(ManyValuationsAtOnce, SameBitsAsThePricedOnceForm) {
-    std::vector<PricerInputs> records;
+    std::vector<PricerRecord> records;
     for (int line = 0; line < 12; ++line) {
-        PricerInputs record = initialPricerInputs();
+        PricerRecord record = initialPricerRecord();
         record.T = 0.04 + 0.01 * line;
         record.X = 1.3 + 0.05 * (line % 4);
         record.rho = line % 2 == 0 ? -0.25 : 0.3;
         records.push_back(record);
     }
-    std::vector<PricerInputs> expected = records;
+    std::vector<PricerRecord> expected = records;
     std::vector<double> expectedM(records.size());
     for (std::size_t line = 0; line < records.size(); ++line) {
         expectedM[line] = literal::pricedOnceValueCouponDebt(expected[line]);

@@ -10,6 +10,10 @@
 #include "pricer/engine/payment_schedule.hpp"
 #include "recording_sink.hpp"
 
+using namespace analytics;
+using namespace pricer;
+using namespace commands;
+
 namespace {
 
 using Call = RecordingSink::Call;
@@ -40,7 +44,7 @@ TEST(Progress, DefaultRecordMovesTheBarsThroughEveryDateOfEveryPass) {
         if (threads == 1) {
             limit.emplace(tbb::global_control::max_allowed_parallelism, 1);
         }
-        PricerInputs record = initialPricerInputs();
+        PricerRecord record = initialPricerRecord();
         std::string report;
         RecordingSink sink;
         runSingle(record, report, sink);
@@ -50,7 +54,7 @@ TEST(Progress, DefaultRecordMovesTheBarsThroughEveryDateOfEveryPass) {
 }
 
 TEST(Progress, NoPaymentDateMovesOnlyTheOuterBar) {
-    PricerInputs record = initialPricerInputs();
+    PricerRecord record = initialPricerRecord();
     record.T = 0.01;
     std::string report;
     RecordingSink sink;
@@ -63,12 +67,12 @@ TEST(Progress, NoPaymentDateMovesOnlyTheOuterBar) {
 }
 
 TEST(Progress, ReplayGivesTheCallsOfTheValuation) {
-    PricerInputs fractional = initialPricerInputs();
+    PricerRecord fractional = initialPricerRecord();
     fractional.T = 0.3;
-    PricerInputs noDate = initialPricerInputs();
+    PricerRecord noDate = initialPricerRecord();
     noDate.T = 0.01;
-    for (const PricerInputs& record : {initialPricerInputs(), fractional, noDate}) {
-        PricerInputs valued = record;
+    for (const PricerRecord& record : {initialPricerRecord(), fractional, noDate}) {
+        PricerRecord valued = record;
         RecordingSink valuation;
         valueCouponDebt(valued, valuation);
         RecordingSink replay;
@@ -93,7 +97,7 @@ TEST(Progress, DatePositionsStayWithinTheBarsRange) {
     const Odd cases[] = {{1e-320, 1e300, 100}, {52, infinity, 0}, {52, std::nan(""), 0},
                          {-52, 0.5, 0},        {52, 0.0, 100},    {0.0, 0.0, 100}};
     for (const Odd& odd : cases) {
-        PricerInputs record = initialPricerInputs();
+        PricerRecord record = initialPricerRecord();
         record.paymentsPerYear = odd.paymentsPerYear;
         record.T = odd.T;
         EXPECT_EQ(paymentDatePosition(record, 5), odd.position)

@@ -3,7 +3,9 @@
 #include <thread>
 #include <vector>
 
-#include "analytics/progress_sink.hpp"
+#include "commands/progress_sink.hpp"
+
+using namespace commands;
 
 // Every call a command makes on its sink, in order, and whether each came on
 // the thread that created the sink.

@@ -11,6 +11,10 @@
 #include "analytics/discount_bond.hpp"
 #include "literal_pricer.hpp"
 
+using namespace pricer;
+using namespace analytics;
+using namespace commands;
+
 namespace {
 
 CreditParams example(double T) {

@@ -6,10 +6,14 @@
 #include "pricer/engine/coupon_debt.hpp"
 #include "recording_sink.hpp"
 
+using namespace analytics;
+using namespace pricer;
+using namespace commands;
+
 namespace {
 
-PricerInputs withSchedule(double paymentsPerYear, double T) {
-    PricerInputs record = initialPricerInputs();
+PricerRecord withSchedule(double paymentsPerYear, double T) {
+    PricerRecord record = initialPricerRecord();
     record.paymentsPerYear = paymentsPerYear;
     record.T = T;
     return record;
@@ -39,7 +43,7 @@ TEST(Schedule, InfiniteScheduleIsRefused) {
 }
 
 TEST(Schedule, RefusedRunChangesNothing) {
-    PricerInputs record = withSchedule(52, 1e6);
+    PricerRecord record = withSchedule(52, 1e6);
     record.P = 12.5;
     record.d = -3.0;
     std::string report = "kept\n";
@@ -61,7 +65,7 @@ TEST(SecantStep, FormsTheLineThroughBothPoints) {
 }
 
 TEST(SecantSearch, EveryPriceNinetyPercent) {
-    PricerInputs record = withSchedule(2, 1);
+    PricerRecord record = withSchedule(2, 1);
     record.C = 5;
     const std::vector<double> prices{0.0, 0.9, 0.9};
     const CouponDebtValue value = couponDebtFromPrices(record, prices);

@@ -20,9 +20,14 @@
 
 #include <oneapi/tbb/global_control.h>
 
-#include "pricer/engine/batch_field.hpp"
+#include "number_text/batch_field.hpp"
 #include "pricer/engine/batch_file.hpp"
 #include "tests/support/record_bits.hpp"
+
+using namespace analytics;
+using namespace number_text;
+using namespace pricer;
+using namespace commands;
 
 namespace {
 
@@ -31,18 +36,18 @@ constexpr double stubLimit = 1e6;
 
 BatchValuation stubValuation() {
     return BatchValuation{
-        .refuse = [](const PricerInputs& record) -> std::optional<ScheduleRefusal> {
+        .refuse = [](const PricerRecord& record) -> std::optional<ScheduleRefusal> {
             if (record.T > stubLimit) {
                 return ScheduleRefusal{.paymentDates = record.T, .limit = stubLimit};
             }
             return std::nullopt;
         },
         .value =
-            [](const PricerInputs& record) {
+            [](const PricerRecord& record) {
                 return CouponDebtValue{.P = record.T + record.C, .d = record.X, .m = record.rho};
             },
         .replayProgress =
-            [](const PricerInputs&, ProgressSink& sink) {
+            [](const PricerRecord&, ProgressSink& sink) {
                 sink.setOuterPosition(25);
                 sink.setInnerPosition(1);
             },
@@ -59,14 +64,14 @@ class CountingSink final : public ProgressSink {
 
 struct Expected {
     std::string report;
-    PricerInputs record;
+    PricerRecord record;
     std::vector<long long> refusedLines;
 };
 
 // The file format as its description gives it: a byte-order mark at the very
 // start is dropped; lines end at '\n', the last one may lack it; fields end
 // at ','; fields 1 to 4 set T, C, X and rho when they hold a number.
-Expected expectedOutcome(std::string_view bytes, const PricerInputs& initial) {
+Expected expectedOutcome(std::string_view bytes, const PricerRecord& initial) {
     Expected expected{.report = {}, .record = initial, .refusedLines = {}};
     if (bytes.starts_with("\xEF\xBB\xBF")) {
         bytes.remove_prefix(3);
@@ -91,7 +96,7 @@ Expected expectedOutcome(std::string_view bytes, const PricerInputs& initial) {
             }
             line.remove_prefix(comma + 1);
         }
-        PricerInputs& record = expected.record;
+        PricerRecord& record = expected.record;
         double m = record.rho;
         if (record.T > stubLimit) {
             expected.refusedLines.push_back(lineNumber);
@@ -112,7 +117,7 @@ Expected expectedOutcome(std::string_view bytes, const PricerInputs& initial) {
     std::abort();
 }
 
-bool sameRecord(const PricerInputs& a, const PricerInputs& b) {
+bool sameRecord(const PricerRecord& a, const PricerRecord& b) {
     return recordDifference(a, b).empty();
 }
 
@@ -133,7 +138,7 @@ struct MemoryFile {
 
 void check(const MemoryFile& file, const Expected& expected, std::size_t threads) {
     const tbb::global_control parallelism(tbb::global_control::max_allowed_parallelism, threads);
-    PricerInputs record = initialPricerInputs();
+    PricerRecord record = initialPricerRecord();
     std::string report = "left from before\n";
     CountingSink sink;
     const BatchOutcome outcome = runFromFile(record, report, sink, file.path, stubValuation());
@@ -172,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     file.fill(bytes);
-    const Expected expected = expectedOutcome(bytes, initialPricerInputs());
+    const Expected expected = expectedOutcome(bytes, initialPricerRecord());
     check(file, expected, 1);
     check(file, expected, 4);
     return 0;

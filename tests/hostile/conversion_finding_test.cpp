@@ -11,8 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "analytics/field_number.hpp"
-#include "pricer/engine/batch_field.hpp"
+#include "number_text/field_number.hpp"
+#include "number_text/batch_field.hpp"
+
+using namespace number_text;
 
 namespace {
 

@@ -15,15 +15,17 @@
 #include <utility>
 #include <vector>
 
-#include "analytics/field_number.hpp"
-#include "discount_sum/discount_sum_dialog.hpp"
-#include "discount_sum/discount_sum_templates.hpp"
+#include "number_text/field_number.hpp"
+#include "discount_sum/ui/discount_sum_dialog.hpp"
+#include "discount_sum/ui/discount_sum_templates.hpp"
 #include "tests/discount_sum_ui/discount_sum_dialog_fixture.hpp"
 #include "tests/hostile/hostile_files.hpp"
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/field_tip.hpp"
 #include "toolkit/message_notifier.hpp"
 #include "toolkit/multi_line_box.hpp"
+
+using namespace number_text;
 
 namespace {
 

@@ -18,6 +18,10 @@
 #include "pricer/engine/coupon_debt.hpp"
 #include "tests/support/record_bits.hpp"
 
+using namespace analytics;
+using namespace pricer;
+using namespace commands;
+
 namespace {
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -35,37 +39,37 @@ enum class Outcome {
 
 struct ExtremeRecord {
     std::string name;
-    std::vector<std::pair<double PricerInputs::*, double>> changes;
+    std::vector<std::pair<double PricerRecord::*, double>> changes;
     Outcome outcome;
     std::string refusedDates = {};  // as the refusal names them
 };
 
-const std::vector<std::pair<double PricerInputs::*, double>> everyFieldNan = {
-    {&PricerInputs::rho, nan},   {&PricerInputs::sigma, nan},
-    {&PricerInputs::eta, nan},   {&PricerInputs::beta, nan},
-    {&PricerInputs::alpha, nan}, {&PricerInputs::r, nan},
-    {&PricerInputs::T, nan},     {&PricerInputs::X, nan},
-    {&PricerInputs::omega, nan}, {&PricerInputs::paymentsPerYear, nan},
-    {&PricerInputs::C, nan}};
+const std::vector<std::pair<double PricerRecord::*, double>> everyFieldNan = {
+    {&PricerRecord::rho, nan},   {&PricerRecord::sigma, nan},
+    {&PricerRecord::eta, nan},   {&PricerRecord::beta, nan},
+    {&PricerRecord::alpha, nan}, {&PricerRecord::r, nan},
+    {&PricerRecord::T, nan},     {&PricerRecord::X, nan},
+    {&PricerRecord::omega, nan}, {&PricerRecord::paymentsPerYear, nan},
+    {&PricerRecord::C, nan}};
 
 std::vector<ExtremeRecord> extremeRecords() {
     return {
-        {"payments_per_year_zero", {{&PricerInputs::paymentsPerYear, 0.0}}, Outcome::noPaymentDate},
+        {"payments_per_year_zero", {{&PricerRecord::paymentsPerYear, 0.0}}, Outcome::noPaymentDate},
         {"payments_per_year_negative",
-         {{&PricerInputs::paymentsPerYear, -52.0}},
+         {{&PricerRecord::paymentsPerYear, -52.0}},
          Outcome::noPaymentDate},
-        {"payments_per_year_nan", {{&PricerInputs::paymentsPerYear, nan}}, Outcome::noPaymentDate},
+        {"payments_per_year_nan", {{&PricerRecord::paymentsPerYear, nan}}, Outcome::noPaymentDate},
         // 1e9 x 0.5 = 500,000,000 dates.
         {"payments_per_year_1e9",
-         {{&PricerInputs::paymentsPerYear, 1e9}},
+         {{&PricerRecord::paymentsPerYear, 1e9}},
          Outcome::refused,
          "500000000"},
         // 52 x 1e308 overflows to an infinite schedule.
-        {"maturity_1e308", {{&PricerInputs::T, 1e308}}, Outcome::refused, "inf"},
-        {"maturity_nan", {{&PricerInputs::T, nan}}, Outcome::noPaymentDate},
-        {"maturity_negative", {{&PricerInputs::T, -0.5}}, Outcome::noPaymentDate},
+        {"maturity_1e308", {{&PricerRecord::T, 1e308}}, Outcome::refused, "inf"},
+        {"maturity_nan", {{&PricerRecord::T, nan}}, Outcome::noPaymentDate},
+        {"maturity_negative", {{&PricerRecord::T, -0.5}}, Outcome::noPaymentDate},
         // S, M and D divide by zero: every price is nan.
-        {"beta_zero", {{&PricerInputs::beta, 0.0}}, Outcome::notANumber},
+        {"beta_zero", {{&PricerRecord::beta, 0.0}}, Outcome::notANumber},
         // N is nan, so no date is priced at all.
         {"every_field_nan", everyFieldNan, Outcome::noPaymentDate},
     };
@@ -84,17 +88,17 @@ class RecordingSink final : public ProgressSink {
 };
 
 // Every input field, to the bit (nan included); P and d only when asked.
-void expectSameInputs(const PricerInputs& actual, const PricerInputs& expected, bool results) {
-    std::vector<double PricerInputs::*> fields = {
-        &PricerInputs::rho,   &PricerInputs::sigma,
-        &PricerInputs::eta,   &PricerInputs::beta,
-        &PricerInputs::alpha, &PricerInputs::r,
-        &PricerInputs::T,     &PricerInputs::X,
-        &PricerInputs::omega, &PricerInputs::paymentsPerYear,
-        &PricerInputs::C};
+void expectSameInputs(const PricerRecord& actual, const PricerRecord& expected, bool results) {
+    std::vector<double PricerRecord::*> fields = {
+        &PricerRecord::rho,   &PricerRecord::sigma,
+        &PricerRecord::eta,   &PricerRecord::beta,
+        &PricerRecord::alpha, &PricerRecord::r,
+        &PricerRecord::T,     &PricerRecord::X,
+        &PricerRecord::omega, &PricerRecord::paymentsPerYear,
+        &PricerRecord::C};
     if (results) {
-        fields.push_back(&PricerInputs::P);
-        fields.push_back(&PricerInputs::d);
+        fields.push_back(&PricerRecord::P);
+        fields.push_back(&PricerRecord::d);
     }
     for (const auto field : fields) {
         EXPECT_TRUE(sameBits(actual.*field, expected.*field))
@@ -102,8 +106,8 @@ void expectSameInputs(const PricerInputs& actual, const PricerInputs& expected, 
     }
 }
 
-PricerInputs recordOf(const ExtremeRecord& extreme) {
-    PricerInputs record = initialPricerInputs();
+PricerRecord recordOf(const ExtremeRecord& extreme) {
+    PricerRecord record = initialPricerRecord();
     for (const auto& [field, value] : extreme.changes) {
         record.*field = value;
     }
@@ -119,8 +123,8 @@ class ExtremeRecordInEngine : public testing::TestWithParam<ExtremeRecord> {};
 
 TEST_P(ExtremeRecordInEngine, RunSingle) {
     const ExtremeRecord& extreme = GetParam();
-    PricerInputs record = recordOf(extreme);
-    const PricerInputs before = record;
+    PricerRecord record = recordOf(extreme);
+    const PricerRecord before = record;
     std::string report = "left from the last command\n";
     RecordingSink sink;
     const auto refusal = runSingle(record, report, sink);
@@ -165,8 +169,8 @@ TEST_P(ExtremeRecordInEngine, RunFromFileLineThatSetsNothing) {
     const ExtremeRecord& extreme = GetParam();
     TestFolder folder{"hostile"};
     const auto path = folder.write("data.txt", "\n");
-    PricerInputs record = recordOf(extreme);
-    const PricerInputs before = record;
+    PricerRecord record = recordOf(extreme);
+    const PricerRecord before = record;
     std::string report;
     RecordingSink sink;
     const BatchOutcome outcome = runFromFile(record, report, sink, path);
@@ -192,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Records, ExtremeRecordInEngine, testing::ValuesIn(extre
 TEST(ExtremeRecordInBatch, RefusedLineIsReportedAndTheBatchGoesOn) {
     TestFolder folder{"hostile"};
     const auto path = folder.write("data.txt", "0.5,5,1.4,-0.25\n-1,5,1.4,-0.25\n");
-    PricerInputs record = initialPricerInputs();
+    PricerRecord record = initialPricerRecord();
     record.paymentsPerYear = 1e9;
     std::string report;
     RecordingSink sink;

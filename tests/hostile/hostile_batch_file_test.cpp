@@ -175,7 +175,7 @@ class CountingSink final : public ProgressSink {
     long long shown = 0;
 };
 
-void expectSameRecord(const PricerInputs& actual, const PricerInputs& expected) {
+void expectSameRecord(const PricerRecord& actual, const PricerRecord& expected) {
     EXPECT_EQ(recordDifference(actual, expected), "");
 }
 
@@ -212,8 +212,8 @@ TEST_P(HostileBatchFile, ReportsWhatTheFileFormatGives) {
             break;
     }
 
-    PricerInputs record = initialPricerInputs();
-    const PricerInputs before = record;
+    PricerRecord record = initialPricerRecord();
+    const PricerRecord before = record;
     std::string report = "left from the last command\n";
     CountingSink sink;
     const BatchOutcome outcome = runFromFile(record, report, sink, path);
@@ -239,7 +239,7 @@ TEST_P(HostileBatchFile, ReportsWhatTheFileFormatGives) {
         EXPECT_TRUE(sameBits(record.T, *file.lastT)) << record.T << " != " << *file.lastT;
     }
     // Only T, C, X, rho, P and d belong to the batch.
-    PricerInputs untouched = record;
+    PricerRecord untouched = record;
     untouched.T = before.T;
     untouched.C = before.C;
     untouched.X = before.X;
@@ -288,16 +288,16 @@ TEST(HostileBatchFileMemory, LinesReadAheadOfTheShownOneAreBounded) {
     BatchLineReader reader(opened.file.get());
     std::atomic<long long> read{0};
     const BatchValuation counting{
-        .refuse = [&](const PricerInputs&) -> std::optional<ScheduleRefusal> {
+        .refuse = [&](const PricerRecord&) -> std::optional<ScheduleRefusal> {
             ++read;
             return std::nullopt;
         },
-        .value = [](const PricerInputs&) { return CouponDebtValue{}; },
-        .replayProgress = [](const PricerInputs&, ProgressSink&) {},
+        .value = [](const PricerRecord&) { return CouponDebtValue{}; },
+        .replayProgress = [](const PricerRecord&, ProgressSink&) {},
     };
     long long shown = 0;
     long long mostAhead = 0;
-    runBatch(reader, initialPricerInputs(), counting, [&](const BatchLineResult&) {
+    runBatch(reader, initialPricerRecord(), counting, [&](const BatchLineResult&) {
         ++shown;
         mostAhead = std::max(mostAhead, read.load() - shown);
     });

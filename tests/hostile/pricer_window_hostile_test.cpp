@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "analytics/field_number.hpp"
+#include "number_text/field_number.hpp"
 #include "pricer/ui/pricer_dialog.hpp"
 #include "pricer/ui/pricer_templates.hpp"
 #include "tests/hostile/hostile_files.hpp"
@@ -30,6 +30,8 @@
 #include "toolkit/field_tip.hpp"
 #include "toolkit/message_notifier.hpp"
 #include "toolkit/multi_line_box.hpp"
+
+using namespace number_text;
 
 namespace {
 
@@ -47,7 +49,7 @@ constexpr int everyField[] = {
 // The published "Run Single" of the initial record, to 11 significant digits.
 constexpr double initialP = 64.008418563;
 
-void expectSameRecord(const PricerInputs& actual, const PricerInputs& expected) {
+void expectSameRecord(const PricerRecord& actual, const PricerRecord& expected) {
     EXPECT_EQ(recordDifference(actual, expected), "");
 }
 
@@ -154,7 +156,7 @@ TEST_P(PricerWindowExtreme, ShowsTheResultKeepsTheFieldsAndStaysUsable) {
         typedTexts[id] = typed.toStdString();
     }
     EXPECT_FALSE(dialog.fieldTip().isVisible()) << "every value typed is a number";
-    const PricerInputs typedRecord = dialog.record();
+    const PricerRecord typedRecord = dialog.record();
 
     press(control::runSingle);
 
@@ -229,7 +231,7 @@ TEST_F(PricerWindow, ARefusedScheduleChangesNoFieldNoRecordAndNoReport) {
     press(control::runSingle);
     retype(control::paymentsPerYear, "1e9");
     const std::map<int, std::string> before = texts();
-    const PricerInputs record = dialog.record();
+    const PricerRecord record = dialog.record();
 
     press(control::runSingle);
     ASSERT_EQ(notifier.messages.size(), 1);
@@ -254,7 +256,7 @@ TEST_F(PricerWindow, AMissingDataFileChangesNoFieldAndNoRecord) {
     press(control::runSingle);
     retype(control::sigma, "0.25");
     const std::map<int, std::string> before = texts();
-    const PricerInputs record = dialog.record();
+    const PricerRecord record = dialog.record();
 
     press(control::runFromFile);
     ASSERT_EQ(notifier.messages.size(), 1);

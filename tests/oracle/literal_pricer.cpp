@@ -9,7 +9,11 @@
 #include "analytics/abs_value.hpp"
 #include "analytics/discount_bond.hpp"
 #include "analytics/normal_cdf.hpp"
-#include "analytics/report_number.hpp"
+#include "number_text/report_number.hpp"
+
+using namespace analytics;
+using namespace number_text;
+using namespace pricer;
 
 namespace literal {
 
@@ -108,7 +112,7 @@ void chooseTrial(int k, std::array<double, 5>& x, const std::array<double, 5>& f
 
 }  // namespace
 
-double valueCouponDebt(PricerInputs& record, ProgressSink& sink) {
+double valueCouponDebt(PricerRecord& record, ProgressSink& sink) {
     std::array<double, 5> x{};
     std::array<double, 5> f{};
     double V = 0.0;
@@ -153,7 +157,7 @@ double valueCouponDebt(PricerInputs& record, ProgressSink& sink) {
     return m;
 }
 
-double runSingle(PricerInputs& record, std::string& report, ProgressSink& sink) {
+double runSingle(PricerRecord& record, std::string& report, ProgressSink& sink) {
     report.clear();
     const double m = valueCouponDebt(record, sink);
     appendReportNumber(report, m);
@@ -190,7 +194,7 @@ double storedTermsPrice(CreditParams p) {
 
 }  // namespace
 
-double pricedOnceValueCouponDebt(PricerInputs& record) {
+double pricedOnceValueCouponDebt(PricerRecord& record) {
     int n = 0;
     while (n + 1 <= record.paymentsPerYear * record.T) {
         ++n;

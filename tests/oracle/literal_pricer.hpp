@@ -6,11 +6,16 @@
 
 #include <string>
 
-#include "analytics/progress_sink.hpp"
+#include "commands/progress_sink.hpp"
 #include "pricer/engine/credit_params.hpp"
-#include "pricer/engine/pricer_inputs.hpp"
+#include "pricer/engine/pricer_record.hpp"
+
 
 namespace literal {
+
+using commands::ProgressSink;
+using pricer::CreditParams;
+using pricer::PricerRecord;
 
 double meanTerm(double t, CreditParams p);
 double varianceTerm(double t, CreditParams p);
@@ -21,14 +26,14 @@ double defaultProbability(CreditParams p);
 double riskyZeroPrice(CreditParams p);
 
 double secantStep(double fa, double fb, double xa, double xb, double target);
-double valueCouponDebt(PricerInputs& record, ProgressSink& sink);
+double valueCouponDebt(PricerRecord& record, ProgressSink& sink);
 // Returns the ladder value m as well as writing its report line.
-double runSingle(PricerInputs& record, std::string& report, ProgressSink& sink);
+double runSingle(PricerRecord& record, std::string& report, ProgressSink& sink);
 
 // A second form for long schedules: M and S stored at the grid points and
 // each date priced once per run, the four passes reading the stored prices.
 // It must match the literal form on short schedules before it stands in for
 // it on long ones.
-double pricedOnceValueCouponDebt(PricerInputs& record);
+double pricedOnceValueCouponDebt(PricerRecord& record);
 
 }  // namespace literal

@@ -9,13 +9,15 @@
 #include <cmath>
 #include <string>
 
-#include "analytics/field_number.hpp"
+#include "number_text/field_number.hpp"
 #include "pricer/ui/pricer_dialog.hpp"
 #include "pricer/ui/pricer_templates.hpp"
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/field_tip.hpp"
 #include "toolkit/message_notifier.hpp"
 #include "toolkit/multi_line_box.hpp"
+
+using namespace number_text;
 
 // The pricing window, open and active, its message boxes recorded.
 class PricerDialogTest : public testing::Test {

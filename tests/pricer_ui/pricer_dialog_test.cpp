@@ -3,6 +3,10 @@
 #include "pricer/engine/coupon_debt.hpp"
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 
+using namespace analytics;
+using namespace pricer;
+using namespace commands;
+
 namespace {
 
 namespace control = PricerControl;
@@ -170,7 +174,7 @@ TEST_F(PricerDialogTest, OddInputsShowNotANumberWhichReadsBack) {
 
 TEST_F(PricerDialogTest, ARefusedScheduleIsToldWithTheEnginesReasonAndChangesNothing) {
     retype(control::paymentsPerYear, "1e9");
-    const PricerInputs before = dialog.record();
+    const PricerRecord before = dialog.record();
     press(control::runSingle);
     const std::optional<ScheduleRefusal> refusal = checkSchedule(before);
     ASSERT_TRUE(refusal.has_value());

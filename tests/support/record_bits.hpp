@@ -5,7 +5,11 @@
 #include <sstream>
 #include <string>
 
-#include "pricer/engine/pricer_inputs.hpp"
+#include "pricer/engine/pricer_record.hpp"
+
+using namespace analytics;
+using namespace pricer;
+using namespace commands;
 
 // Equal as bit patterns: NaN equals NaN of the same bits, 0 differs from -0.
 inline bool sameBits(double a, double b) {
@@ -13,19 +17,19 @@ inline bool sameBits(double a, double b) {
 }
 
 // The fields of two records whose bits differ, named; empty when none does.
-inline std::string recordDifference(const PricerInputs& actual, const PricerInputs& expected) {
+inline std::string recordDifference(const PricerRecord& actual, const PricerRecord& expected) {
     struct Field {
         const char* name;
-        double PricerInputs::*member;
+        double PricerRecord::*member;
     };
     static constexpr Field fields[] = {
-        {"rho", &PricerInputs::rho},     {"sigma", &PricerInputs::sigma},
-        {"eta", &PricerInputs::eta},     {"beta", &PricerInputs::beta},
-        {"alpha", &PricerInputs::alpha}, {"r", &PricerInputs::r},
-        {"T", &PricerInputs::T},         {"X", &PricerInputs::X},
-        {"omega", &PricerInputs::omega}, {"paymentsPerYear", &PricerInputs::paymentsPerYear},
-        {"C", &PricerInputs::C},         {"P", &PricerInputs::P},
-        {"d", &PricerInputs::d}};
+        {"rho", &PricerRecord::rho},     {"sigma", &PricerRecord::sigma},
+        {"eta", &PricerRecord::eta},     {"beta", &PricerRecord::beta},
+        {"alpha", &PricerRecord::alpha}, {"r", &PricerRecord::r},
+        {"T", &PricerRecord::T},         {"X", &PricerRecord::X},
+        {"omega", &PricerRecord::omega}, {"paymentsPerYear", &PricerRecord::paymentsPerYear},
+        {"C", &PricerRecord::C},         {"P", &PricerRecord::P},
+        {"d", &PricerRecord::d}};
     std::ostringstream difference;
     for (const Field& field : fields) {
         if (!sameBits(actual.*field.member, expected.*field.member)) {

@@ -1,7 +1,0 @@
-#include "discount_sum/discount_sum_dialog.hpp"
-#include "shell/dialog_app.hpp"
-
-int main(int argc, char* argv[]) {
-    DialogApp<DiscountSumDialog> application(argc, argv);
-    return application.run();
-}

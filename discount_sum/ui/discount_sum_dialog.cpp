@@ -1,0 +1,65 @@
+#include "discount_sum/ui/discount_sum_dialog.hpp"
+
+#include <QProgressBar>
+
+#include "discount_sum/commands/run_tabulation.hpp"
+#include "discount_sum/engine/discount_curve.hpp"
+#include "discount_sum/ui/discount_sum_templates.hpp"
+#include "discount_sum/ui/ondrelle_program.hpp"
+
+DiscountSumDialog::DiscountSumDialog(QWidget* parent)
+    : MainDialogShell(discountSumDialogTemplate, ondrelleProgram(), parent) {
+    setFieldMap(bindFieldMap<DiscountSumDialogMembers>(discountSumFieldMap, members_));
+}
+
+DiscountSumDialog::~DiscountSumDialog() {
+    members_.report.clear();
+    members_.bar = nullptr;
+}
+
+void DiscountSumDialog::setOuterPosition(int position) {
+    QProgressBar* bar = members_.bar;
+    // The run sets the position 50,000 times, of which only 100 change it:
+    // draw those at once and skip the rest.
+    if (bar == nullptr || bar->value() == position) {
+        return;
+    }
+    bar->setValue(position);
+    // setValue only schedules a paint, which the blocking run would hold
+    // back until it returns.
+    bar->repaint();
+}
+
+void DiscountSumDialog::showRecord() {
+    TemplateDialog::showRecord();
+}
+
+void DiscountSumDialog::onCommand(int id) {
+    switch (id) {
+        case DiscountSumControl::ok:
+            runTabulation();
+            break;
+        case DiscountSumControl::zeros:
+            loadZerosPreset();
+            break;
+        default:
+            MainDialogShell::onCommand(id);
+    }
+}
+
+void DiscountSumDialog::onFieldChanged(int id) {
+    if (id >= DiscountSumControl::r && id <= DiscountSumControl::eta) {
+        readAllFields();
+    }
+}
+
+void DiscountSumDialog::runTabulation() {
+    // No re-read: the record is what the last edit left in it.
+    discount_sum_commands::runTabulation(members_.params, members_.integral, members_.report,
+                                         *this);
+}
+
+void DiscountSumDialog::loadZerosPreset() {
+    members_.params = discount_sum::withZerosPreset(members_.params);
+    showRecord();
+}

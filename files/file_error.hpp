@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace files {
+
+// Why a file could not be opened, read or written.
+struct FileError {
+    std::filesystem::path path;  // as the caller gave it, made absolute
+    std::string reason;          // the system's words, e.g. "No such file or directory"
+};
+
+// The error for an operation on path that failed with errnoValue.
+[[nodiscard]] FileError fileError(const std::filesystem::path& path, int errnoValue);
+
+}  // namespace files

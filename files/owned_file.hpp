@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "files/file_error.hpp"
+
+namespace files {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
+
+struct OpenedFile {
+    OwnedFile file;                  // set when the file could be opened
+    std::optional<FileError> error;  // set otherwise
+};
+
+// mode as std::fopen takes it: "r" to read, "w" to write.
+[[nodiscard]] OpenedFile openFile(const std::filesystem::path& path, const char* mode);
+
+}  // namespace files

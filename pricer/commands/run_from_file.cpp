@@ -1,0 +1,32 @@
+#include "pricer/commands/run_from_file.hpp"
+
+#include "pricer/engine/batch_file.hpp"
+#include "pricer/engine/batch_report_line.hpp"
+
+namespace pricer_commands {
+
+BatchOutcome runFromFile(pricer::PricerRecord& record, std::string& report,
+                         commands::ProgressSink& sink, const std::filesystem::path& path,
+                         const pricer::BatchValuation& valuation) {
+    BatchOutcome outcome;
+    report.clear();
+    outcome.fileError = pricer::valueBatchFile(
+        path, record,
+        [&](const pricer::BatchLineResult& line) {
+            if (line.refusal) {
+                outcome.refusedLines.push_back(
+                    RefusedBatchLine{.lineNumber = line.lineNumber, .refusal = *line.refusal});
+            } else {
+                valuation.replayProgress(line.record, sink);
+            }
+            record = line.record;
+            pricer::appendBatchReportLine(report, line);
+            sink.showRecord();
+            sink.setInnerPosition(0);
+            sink.setOuterPosition(0);
+        },
+        valuation);
+    return outcome;
+}
+
+}  // namespace pricer_commands

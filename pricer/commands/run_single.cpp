@@ -1,0 +1,25 @@
+#include "pricer/commands/run_single.hpp"
+
+#include "number_text/report_number.hpp"
+
+namespace pricer_commands {
+
+std::optional<pricer::ScheduleRefusal> runSingle(pricer::PricerRecord& record,
+                                                 std::string& report,
+                                                 commands::ProgressSink& sink) {
+    if (auto refusal = pricer::checkSchedule(record)) {
+        return refusal;
+    }
+    report.clear();
+    const pricer::CouponDebtValue value = pricer::valueCouponDebt(record, &sink).value;
+    record.P = value.P;
+    record.d = value.d;
+    number_text::appendReportNumber(report, value.m);
+    report += '\n';
+    sink.showRecord();
+    sink.setInnerPosition(0);
+    sink.setOuterPosition(0);
+    return std::nullopt;
+}
+
+}  // namespace pricer_commands

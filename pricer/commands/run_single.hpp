@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "commands/progress_sink.hpp"
+#include "pricer/engine/coupon_debt.hpp"
+#include "pricer/engine/pricer_record.hpp"
+
+namespace pricer_commands {
+
+// "Run Single": empties report, values the record with the sink as its
+// progress, writes P and d into the record, appends m as "%f" and "\n",
+// shows the record, and sets the inner then the outer indicator to 0. A
+// refused schedule changes nothing and is returned.
+[[nodiscard]] std::optional<pricer::ScheduleRefusal> runSingle(pricer::PricerRecord& record,
+                                                               std::string& report,
+                                                               commands::ProgressSink& sink);
+
+}  // namespace pricer_commands

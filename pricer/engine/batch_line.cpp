@@ -1,0 +1,39 @@
+#include "pricer/engine/batch_line.hpp"
+
+#include <limits>
+
+namespace pricer {
+
+BatchLineResolver::BatchLineResolver(const PricerRecord& record)
+    : record_(record), holding_(holdingValuesOf(record)) {}
+
+ResolvedBatchLine BatchLineResolver::resolve(std::string_view line) {
+    readBatchLine(line, holding_);
+    ResolvedBatchLine resolved{.lineNumber = ++lineNumber_, .record = record_};
+    copyHoldingValues(holding_, resolved.record);
+    return resolved;
+}
+
+const BatchValuation& engineBatchValuation() {
+    static const BatchValuation engine{
+        .refuse = checkSchedule,
+        .value = [](const PricerRecord& record) { return valueCouponDebt(record).value; },
+        .replayProgress = replayValuationProgress};
+    return engine;
+}
+
+BatchLineResult valueBatchLine(const ResolvedBatchLine& line, const BatchValuation& valuation) {
+    BatchLineResult result{.lineNumber = line.lineNumber, .record = line.record};
+    result.refusal = valuation.refuse(result.record);
+    if (result.refusal) {
+        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+        result.value = CouponDebtValue{.P = nan, .d = nan, .m = nan};
+    } else {
+        result.value = valuation.value(result.record);
+    }
+    result.record.P = result.value.P;
+    result.record.d = result.value.d;
+    return result;
+}
+
+}  // namespace pricer

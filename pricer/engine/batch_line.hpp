@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "analytics/progress_observer.hpp"
+#include "pricer/engine/batch_holding_values.hpp"
+#include "pricer/engine/coupon_debt.hpp"
+#include "pricer/engine/pricer_record.hpp"
+
+namespace pricer {
+
+// One line of a batch file with its fields resolved: the batch's record with
+// T, C, X and rho from the holding values as this line left them. Resolved
+// lines stand alone: they can be valued in any order, on any thread or
+// machine, and give the same report.
+struct ResolvedBatchLine {
+    long long lineNumber = 0;  // 1-based
+    PricerRecord record;
+};
+
+// The one step of a batch that must run in file order, since each line's
+// holding values carry over to the next. Cheap: it reads four fields.
+class BatchLineResolver {
+  public:
+    explicit BatchLineResolver(const PricerRecord& record);
+
+    [[nodiscard]] ResolvedBatchLine resolve(std::string_view line);
+
+  private:
+    PricerRecord record_;
+    BatchHoldingValues holding_;
+    long long lineNumber_ = 0;
+};
+
+// What a batch does with one line's record: refuse it, or value it, and send
+// a window the indicator positions that valuation sets. value must be safe to
+// call from many threads at once.
+struct BatchValuation {
+    std::function<std::optional<ScheduleRefusal>(const PricerRecord&)> refuse;
+    std::function<CouponDebtValue(const PricerRecord&)> value;
+    std::function<void(const PricerRecord&, analytics::ProgressObserver&)> replayProgress;
+};
+
+// The engine's: checkSchedule, valueCouponDebt, replayValuationProgress.
+[[nodiscard]] const BatchValuation& engineBatchValuation();
+
+// One line, valued.
+struct BatchLineResult {
+    long long lineNumber = 0;  // 1-based
+    PricerRecord record;       // the resolved record, with P and d of its valuation
+    CouponDebtValue value;     // P, d, m; all nan when the schedule was refused
+    std::optional<ScheduleRefusal> refusal;
+};
+
+// A refused schedule is settled without pricing: P, d and m are nan.
+[[nodiscard]] BatchLineResult valueBatchLine(
+    const ResolvedBatchLine& line, const BatchValuation& valuation = engineBatchValuation());
+
+}  // namespace pricer
