@@ -7,11 +7,13 @@
 #include <tbb/global_control.h>
 #include <tbb/info.h>
 
+#include "pricer/commands/commands.hpp"
 #include "pricer/engine/batch_file.hpp"
 
 using namespace analytics;
 using namespace pricer;
 using namespace commands;
+using namespace pricer_commands;
 
 namespace {
 

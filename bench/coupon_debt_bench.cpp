@@ -11,12 +11,14 @@
 
 #include "analytics/normal_cdf.hpp"
 #include "literal_pricer.hpp"
+#include "pricer/commands/commands.hpp"
 #include "pricer/engine/coupon_debt.hpp"
 #include "pricer/engine/risky_zero_price.hpp"
 
 using namespace analytics;
 using namespace pricer;
 using namespace commands;
+using namespace pricer_commands;
 
 namespace {
 
@@ -40,7 +42,7 @@ void runSingleEngine(benchmark::State& state, double T) {
     std::string report;
     for (auto _ : state) {
         PricerRecord record = withMaturity(T);
-        runSingle(record, report, sink);
+        benchmark::DoNotOptimize(runSingle(record, report, sink));
         benchmark::DoNotOptimize(record.P);
     }
     state.counters["threads"] = threads;
@@ -73,11 +75,11 @@ SeriesArguments seriesArgumentsOf(const PricerRecord& record) {
         p.T = j / record.paymentsPerYear;
         for (int i = 1; i <= 200; ++i) {
             const double ti = (i * p.T) * 0.005;
-            arguments.thresholds.push_back(thresholdTerm(i, p));
+            arguments.thresholds.push_back(literal::thresholdTerm(i, p));
             for (int k = 1; k < i; ++k) {
                 const double tk = (k * p.T) * 0.005;
-                arguments.spreads.push_back(varianceTerm(ti, p) - varianceTerm(tk, p));
-                arguments.transitions.push_back(transitionTerm(i, k, p));
+                arguments.spreads.push_back(literal::varianceTerm(ti, p) - literal::varianceTerm(tk, p));
+                arguments.transitions.push_back(literal::transitionTerm(i, k, p));
             }
         }
     }

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "analytics/discount_bond.hpp"
 #include "number_text/report_number.hpp"
 #include "discount_sum/engine/discount_curve.hpp"
@@ -11,10 +13,11 @@ using namespace discount_sum;
 namespace {
 
 void tabulateCurve(benchmark::State& state) {
-    SilentProgressSink sink;
     for (auto _ : state) {
-        DiscountSumResult result = tabulateDiscountCurve(initialDiscountSumParams(), sink);
-        benchmark::DoNotOptimize(result.integral);
+        const DiscountCurve curve = tabulateDiscountCurve(initialDiscountSumParams());
+        const std::string report = discountCurveReport(curve);
+        benchmark::DoNotOptimize(curve.integral);
+        benchmark::DoNotOptimize(report.data());
     }
 }
 

@@ -22,10 +22,9 @@ namespace {
 // Two different reports of the usual 989,002 bytes, so that every setting
 // replaces what the box shows, as a run with new parameters does.
 const std::string& report(int which) {
-    static SilentProgressSink sink;
     static const std::string reports[2] = {
-        tabulateDiscountCurve(initialDiscountSumParams(), sink).report,
-        tabulateDiscountCurve(withZerosPreset(initialDiscountSumParams()), sink).report,
+        discountCurveReport(tabulateDiscountCurve(initialDiscountSumParams())),
+        discountCurveReport(tabulateDiscountCurve(withZerosPreset(initialDiscountSumParams()))),
     };
     return reports[which];
 }

@@ -217,7 +217,7 @@ def make_program(folder, name, special_32_bit_24):
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     make_program(os.path.join(root, "pricer", "ui", "resources"), "brevant", certificate_picture)
-    make_program(os.path.join(root, "discount_sum", "resources"), "ondrelle", None)
+    make_program(os.path.join(root, "discount_sum", "ui", "resources"), "ondrelle", None)
 
 
 if __name__ == "__main__":

@@ -98,17 +98,11 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
             if (!moreLines) {
                 break;
             }
-            // A refused line prices nothing: it is settled here, unqueued.
-            if (valuation.refuse(line->line.record)) {
-                line->result = valueBatchLine(line->line, valuation);
-                line->state.store(PendingLine::done, std::memory_order_relaxed);
-            } else {
-                workers.run([line, &valuation] {
-                    if (line->claim()) {
-                        line->value(valuation);
-                    }
-                });
-            }
+            workers.run([line, &valuation] {
+                if (line->claim()) {
+                    line->value(valuation);
+                }
+            });
             pending.push_back(std::move(line));
         }
         if (pending.empty()) {

@@ -1,3 +1,4 @@
+#include "pricer/commands/commands.hpp"
 #include "pricer/engine/batch_file.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 using namespace analytics;
 using namespace pricer;
 using namespace commands;
+using namespace pricer_commands;
 
 namespace {
 
@@ -27,7 +29,7 @@ BatchValuation showingX() {
                                   return CouponDebtValue{
                                       .P = record.X, .d = -record.X, .m = record.X};
                               },
-                          .replayProgress = [](const PricerRecord&, ProgressSink&) {}};
+                          .replayProgress = [](const PricerRecord&, analytics::ProgressObserver&) {}};
 }
 
 std::string reportOf(const std::string& bytes, const BatchValuation& valuation = showingX(),

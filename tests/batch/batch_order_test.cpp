@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "tests/support/test_folder.hpp"
+#include "pricer/commands/commands.hpp"
 #include "pricer/engine/batch_file.hpp"
 
 using namespace analytics;
 using namespace pricer;
 using namespace commands;
+using namespace pricer_commands;
 
 namespace {
 
@@ -65,7 +67,7 @@ BatchValuation unevenStub() {
                                       .P = 10 * record.T, .d = 0.0, .m = sink.load()};
                               },
                           .replayProgress =
-                              [](const PricerRecord& record, ProgressSink& sink) {
+                              [](const PricerRecord& record, analytics::ProgressObserver& sink) {
                                   sink.setOuterPosition(static_cast<int>(record.T) % 100);
                                   sink.setInnerPosition(50);
                               }};

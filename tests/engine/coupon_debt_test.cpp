@@ -1,3 +1,4 @@
+#include "pricer/commands/commands.hpp"
 #include "pricer/engine/coupon_debt.hpp"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 using namespace analytics;
 using namespace pricer;
 using namespace commands;
+using namespace pricer_commands;
 
 namespace {
 
@@ -46,7 +48,7 @@ TEST_P(PublishedValuation, EngineAndLiteralFormGiveThem) {
     PricerRecord record = initialPricerRecord();
     record.T = published.T;
     record.paymentsPerYear = published.paymentsPerYear;
-    const CouponDebtValue value = priceCouponDebt(record);
+    const CouponDebtValue value = valueCouponDebt(record).value;
     expectClose(value.P, published.P);
     expectClose(value.d, published.d);
     if (!published.mUnpublished) {

@@ -14,13 +14,15 @@
 
 #include "number_text/report_number.hpp"
 #include "literal_pricer.hpp"
+#include "pricer/commands/commands.hpp"
 #include "pricer/engine/coupon_debt.hpp"
-#include "recording_sink.hpp"
+#include "tests/support/recording_sink.hpp"
 
 using namespace analytics;
 using namespace number_text;
 using namespace pricer;
 using namespace commands;
+using namespace pricer_commands;
 
 namespace {
 
@@ -87,7 +89,7 @@ TEST_P(SameBitsAsLiteralForm, WithOneThreadAndWithAll) {
         EXPECT_EQ(engineRun.sink.calls, literalRun.sink.calls);
         EXPECT_TRUE(engineRun.sink.allOnOwnThread);
 
-        const CouponDebtValue value = priceCouponDebt(recordOf(GetParam()));
+        const CouponDebtValue value = valueCouponDebt(recordOf(GetParam())).value;
         EXPECT_EQ(bitsOf(value.P), bitsOf(literalRun.record.P));
         EXPECT_EQ(bitsOf(value.d), bitsOf(literalRun.record.d));
         EXPECT_EQ(bitsOf(value.m), bitsOf(literalM));
@@ -184,7 +186,7 @@ TEST(ManyValuationsAtOnce, SameBitsAsThePricedOnceForm) {
     }
     std::vector<CouponDebtValue> values(records.size());
     tbb::parallel_for(std::size_t{0}, records.size(),
-                      [&](std::size_t line) { values[line] = priceCouponDebt(records[line]); });
+                      [&](std::size_t line) { values[line] = valueCouponDebt(records[line]).value; });
     for (std::size_t line = 0; line < records.size(); ++line) {
         SCOPED_TRACE(testing::Message() << "line " << line);
         EXPECT_EQ(bitsOf(values[line].P), bitsOf(expected[line].P));

@@ -6,13 +6,15 @@
 
 #include <tbb/global_control.h>
 
+#include "pricer/commands/commands.hpp"
 #include "pricer/engine/coupon_debt.hpp"
 #include "pricer/engine/payment_schedule.hpp"
-#include "recording_sink.hpp"
+#include "tests/support/recording_sink.hpp"
 
 using namespace analytics;
 using namespace pricer;
 using namespace commands;
+using namespace pricer_commands;
 
 namespace {
 
@@ -47,7 +49,7 @@ TEST(Progress, DefaultRecordMovesTheBarsThroughEveryDateOfEveryPass) {
         PricerRecord record = initialPricerRecord();
         std::string report;
         RecordingSink sink;
-        runSingle(record, report, sink);
+        ASSERT_FALSE(runSingle(record, report, sink).has_value());
         EXPECT_EQ(sink.calls, expected);
         EXPECT_TRUE(sink.allOnOwnThread);
     }
@@ -58,7 +60,7 @@ TEST(Progress, NoPaymentDateMovesOnlyTheOuterBar) {
     record.T = 0.01;
     std::string report;
     RecordingSink sink;
-    runSingle(record, report, sink);
+    ASSERT_FALSE(runSingle(record, report, sink).has_value());
     const std::vector<Call> expected{{Kind::outer, 25},  {Kind::outer, 50},     {Kind::outer, 75},
                                      {Kind::outer, 100}, {Kind::showRecord, 0}, {Kind::inner, 0},
                                      {Kind::outer, 0}};
@@ -72,9 +74,8 @@ TEST(Progress, ReplayGivesTheCallsOfTheValuation) {
     PricerRecord noDate = initialPricerRecord();
     noDate.T = 0.01;
     for (const PricerRecord& record : {initialPricerRecord(), fractional, noDate}) {
-        PricerRecord valued = record;
         RecordingSink valuation;
-        valueCouponDebt(valued, valuation);
+        (void)valueCouponDebt(record, &valuation);
         RecordingSink replay;
         replayValuationProgress(record, replay);
         EXPECT_EQ(replay.calls, valuation.calls);

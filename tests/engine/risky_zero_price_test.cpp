@@ -1,3 +1,4 @@
+#include "pricer/engine/risky_claims.hpp"
 #include "pricer/engine/risky_zero_price.hpp"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,16 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
+
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include "analytics/discount_bond.hpp"
 #include "literal_pricer.hpp"
 
 using namespace pricer;
 using namespace analytics;
-using namespace commands;
 
 namespace {
 
@@ -69,9 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(RiskyZeroPrice, FirstPassageTermOfTheExampleIsExactlyZero) {
-    PassageTable table{};
-    EXPECT_EQ(bitsOf(passageTerm(1, example(0.5), table)), bitsOf(0.0));
-    EXPECT_EQ(bitsOf(table[1]), bitsOf(0.0));
+    EXPECT_EQ(bitsOf(literal::passageTerm(1, example(0.5))), bitsOf(0.0));
 }
 
 TEST(RiskyZeroPrice, NoLossInDefaultGivesTheDiscountFactor) {
@@ -115,21 +117,47 @@ TEST(RiskyZeroPrice, OutOfDomainInputsGiveNaN) {
 
 TEST(RiskyZeroPrice, APriceDoesNotDependOnTheOneBefore) {
     const double first = riskyZeroPrice(example(0.5));
-    riskyZeroPrice(example(5.0));
+    (void)riskyZeroPrice(example(5.0));
     EXPECT_EQ(bitsOf(riskyZeroPrice(example(0.5))), bitsOf(first));
 }
 
 TEST(RiskyZeroPrice, TermFormsMatchTheSeries) {
     const CreditParams p = example(0.5);
-    PassageTable table{};
     double Q = 0.0;
     for (int i = 1; i <= seriesSteps; ++i) {
-        Q = passageTerm(i, p, table) + Q;
+        Q = literal::passageTerm(i, p) + Q;
     }
     EXPECT_EQ(bitsOf(Q), bitsOf(defaultProbability(p)));
-    EXPECT_EQ(bitsOf(thresholdTerm(7, p)), bitsOf(literal::thresholdTerm(7, p)));
-    EXPECT_EQ(bitsOf(transitionTerm(9, 4, p)), bitsOf(literal::transitionTerm(9, 4, p)));
-    EXPECT_EQ(bitsOf(varianceTerm(0.0, p)), bitsOf(0.0));
+    EXPECT_EQ(bitsOf(literal::varianceTerm(0.0, p)), bitsOf(0.0));
+}
+
+// Many maturities at once, in parallel, against one claim at a time, NaN
+// maturities and out-of-domain ones included.
+TEST(RiskyClaims, ManyAtOnceGiveTheBitsOfOneAtATime) {
+    std::vector<double> maturities;
+    for (int i = 1; i <= 120; ++i) {
+        maturities.push_back(0.05 * i * i / 48.0);
+    }
+    maturities.push_back(0.0);
+    maturities.push_back(-1.0);
+    maturities.push_back(std::nan(""));
+    const CreditParams p = example(0.5);
+    for (const int threads : {1, tbb::this_task_arena::max_concurrency()}) {
+        const tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
+                                        static_cast<std::size_t>(threads));
+        const std::vector<ClaimValue> claims = valueClaims(p, maturities);
+        ASSERT_EQ(claims.size(), maturities.size());
+        for (std::size_t i = 0; i < maturities.size(); ++i) {
+            CreditParams one = p;
+            one.T = maturities[i];
+            SCOPED_TRACE(testing::Message() << "T " << one.T << " threads " << threads);
+            EXPECT_EQ(bitsOf(claims[i].T), bitsOf(one.T));
+            EXPECT_EQ(bitsOf(claims[i].riskyZeroPrice), bitsOf(riskyZeroPrice(one)));
+            EXPECT_EQ(bitsOf(claims[i].defaultProbability), bitsOf(defaultProbability(one)));
+            EXPECT_EQ(bitsOf(claims[i].discountFactor),
+                      bitsOf(discountFactor(shortRateOf(one), one.T)));
+        }
+    }
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <cmath>
 #include <limits>
 
+#include "pricer/commands/commands.hpp"
 #include "pricer/engine/coupon_debt.hpp"
-#include "recording_sink.hpp"
+#include "tests/support/recording_sink.hpp"
 
 using namespace analytics;
 using namespace pricer;
 using namespace commands;
+using namespace pricer_commands;
 
 namespace {
 

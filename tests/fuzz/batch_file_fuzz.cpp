@@ -21,6 +21,8 @@
 #include <oneapi/tbb/global_control.h>
 
 #include "number_text/batch_field.hpp"
+#include "pricer/commands/commands.hpp"
+#include "pricer/engine/batch_report_line.hpp"
 #include "pricer/engine/batch_file.hpp"
 #include "tests/support/record_bits.hpp"
 
@@ -28,6 +30,7 @@ using namespace analytics;
 using namespace number_text;
 using namespace pricer;
 using namespace commands;
+using namespace pricer_commands;
 
 namespace {
 
@@ -47,7 +50,7 @@ BatchValuation stubValuation() {
                 return CouponDebtValue{.P = record.T + record.C, .d = record.X, .m = record.rho};
             },
         .replayProgress =
-            [](const PricerRecord&, ProgressSink& sink) {
+            [](const PricerRecord&, analytics::ProgressObserver& sink) {
                 sink.setOuterPosition(25);
                 sink.setInnerPosition(1);
             },

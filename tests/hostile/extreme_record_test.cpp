@@ -14,13 +14,16 @@
 #include <vector>
 
 #include "hostile_files.hpp"
+#include "pricer/commands/commands.hpp"
 #include "pricer/engine/batch_file.hpp"
 #include "pricer/engine/coupon_debt.hpp"
 #include "tests/support/record_bits.hpp"
+#include "tests/support/recording_sink.hpp"
 
 using namespace analytics;
 using namespace pricer;
 using namespace commands;
+using namespace pricer_commands;
 
 namespace {
 
@@ -75,17 +78,7 @@ std::vector<ExtremeRecord> extremeRecords() {
     };
 }
 
-class RecordingSink final : public ProgressSink {
-  public:
-    void setOuterPosition(int position) override {
-        calls.push_back("outer " + std::to_string(position));
-    }
-    void setInnerPosition(int position) override {
-        calls.push_back("inner " + std::to_string(position));
-    }
-    void showRecord() override { calls.push_back("showRecord"); }
-    std::vector<std::string> calls;
-};
+using Kind = RecordingSink::Kind;
 
 // Every input field, to the bit (nan included); P and d only when asked.
 void expectSameInputs(const PricerRecord& actual, const PricerRecord& expected, bool results) {
@@ -146,9 +139,13 @@ TEST_P(ExtremeRecordInEngine, RunSingle) {
             EXPECT_EQ(report, "0.000000\n");
             // The inner indicator never moves; the outer one still counts the
             // four passes.
-            EXPECT_EQ(sink.calls,
-                      (std::vector<std::string>{"outer 25", "outer 50", "outer 75", "outer 100",
-                                                "showRecord", "inner 0", "outer 0"}));
+            EXPECT_EQ(sink.calls, (std::vector<RecordingSink::Call>{{Kind::outer, 25},
+                                                                    {Kind::outer, 50},
+                                                                    {Kind::outer, 75},
+                                                                    {Kind::outer, 100},
+                                                                    {Kind::showRecord, 0},
+                                                                    {Kind::inner, 0},
+                                                                    {Kind::outer, 0}}));
             break;
         case Outcome::notANumber:
             EXPECT_FALSE(refusal.has_value());
@@ -156,8 +153,9 @@ TEST_P(ExtremeRecordInEngine, RunSingle) {
             EXPECT_TRUE(std::isnan(record.d));
             EXPECT_EQ(withUnsignedNan(report), "nan\n");
             ASSERT_GE(sink.calls.size(), 3u);
-            EXPECT_EQ(std::vector<std::string>(sink.calls.end() - 3, sink.calls.end()),
-                      (std::vector<std::string>{"showRecord", "inner 0", "outer 0"}));
+            EXPECT_EQ(std::vector<RecordingSink::Call>(sink.calls.end() - 3, sink.calls.end()),
+                      (std::vector<RecordingSink::Call>{
+                          {Kind::showRecord, 0}, {Kind::inner, 0}, {Kind::outer, 0}}));
             break;
     }
     expectSameInputs(record, before, false);

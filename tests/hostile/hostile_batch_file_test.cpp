@@ -19,8 +19,12 @@
 #include <oneapi/tbb/task_arena.h>
 
 #include "hostile_files.hpp"
+#include "pricer/commands/commands.hpp"
+#include "files/owned_file.hpp"
 #include "pricer/engine/batch_file.hpp"
 #include "tests/support/record_bits.hpp"
+
+using namespace pricer_commands;
 
 namespace {
 
@@ -163,7 +167,7 @@ std::vector<HostileFile> hostileFiles() {
     };
 }
 
-class CountingSink final : public ProgressSink {
+class CountingSink final : public commands::ProgressSink {
   public:
     void setOuterPosition(int) override { ++calls; }
     void setInnerPosition(int) override { ++calls; }
@@ -259,7 +263,7 @@ TEST(HostileBatchFileMemory, LineStorageDoesNotGrowWithTheNumberOfLongLines) {
     TestFolder folder{"hostile"};
     const std::string longLine = repeated("x", megabyte) + "\n";
     const auto path = folder.write("long.txt", repeated(longLine, 16) + example + "\n");
-    OpenedBatchFile opened = openBatchFile(path);
+    files::OpenedFile opened = files::openFile(path, "r");
     ASSERT_TRUE(opened.file);
     BatchLineReader reader(opened.file.get());
     std::string line;
@@ -283,7 +287,7 @@ TEST(HostileBatchFileMemory, LinesReadAheadOfTheShownOneAreBounded) {
     TestFolder folder{"hostile"};
     constexpr long long lines = 20000;
     const auto path = folder.write("many.txt", repeated(example + "\n", lines));
-    OpenedBatchFile opened = openBatchFile(path);
+    files::OpenedFile opened = files::openFile(path, "r");
     ASSERT_TRUE(opened.file);
     BatchLineReader reader(opened.file.get());
     std::atomic<long long> read{0};
@@ -293,14 +297,17 @@ TEST(HostileBatchFileMemory, LinesReadAheadOfTheShownOneAreBounded) {
             return std::nullopt;
         },
         .value = [](const PricerRecord&) { return CouponDebtValue{}; },
-        .replayProgress = [](const PricerRecord&, ProgressSink&) {},
+        .replayProgress = [](const PricerRecord&, analytics::ProgressObserver&) {},
     };
     long long shown = 0;
     long long mostAhead = 0;
-    runBatch(reader, initialPricerRecord(), counting, [&](const BatchLineResult&) {
-        ++shown;
-        mostAhead = std::max(mostAhead, read.load() - shown);
-    });
+    runBatch(
+        reader, initialPricerRecord(),
+        [&](const BatchLineResult&) {
+            ++shown;
+            mostAhead = std::max(mostAhead, read.load() - shown);
+        },
+        counting);
     EXPECT_EQ(shown, lines);
     EXPECT_LE(mostAhead, 16 * static_cast<long long>(tbb::this_task_arena::max_concurrency()));
 }

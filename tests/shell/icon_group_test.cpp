@@ -15,7 +15,7 @@ std::vector<IconFileImage> iconFile(const char* relativePath) {
 }
 
 const char* const programIcons[] = {"pricer/ui/resources/brevant.ico",
-                                    "discount_sum/resources/ondrelle.ico"};
+                                    "discount_sum/ui/resources/ondrelle.ico"};
 
 TEST(IconGroup128, HoldsNineImagesOfThreeSizesAtThreeDepthsWithMasks) {
     for (const char* path : programIcons) {

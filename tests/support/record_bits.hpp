@@ -9,7 +9,6 @@
 
 using namespace analytics;
 using namespace pricer;
-using namespace commands;
 
 // Equal as bit patterns: NaN equals NaN of the same bits, 0 differs from -0.
 inline bool sameBits(double a, double b) {

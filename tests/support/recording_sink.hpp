@@ -1,15 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
 #include "commands/progress_sink.hpp"
 
-using namespace commands;
-
-// Every call a command makes on its sink, in order, and whether each came on
-// the thread that created the sink.
-class RecordingSink final : public ProgressSink {
+// Every call a command or a computation makes on its sink, in order, and
+// whether each came on the thread that created the sink.
+class RecordingSink final : public commands::ProgressSink {
   public:
     enum class Kind { outer, inner, showRecord };
     struct Call {
@@ -21,6 +20,21 @@ class RecordingSink final : public ProgressSink {
     void setOuterPosition(int position) override { record(Kind::outer, position); }
     void setInnerPosition(int position) override { record(Kind::inner, position); }
     void showRecord() override { record(Kind::showRecord, 0); }
+
+    long long count(Kind kind) const {
+        return std::count_if(calls.begin(), calls.end(),
+                             [kind](const Call& call) { return call.kind == kind; });
+    }
+
+    std::vector<int> positions(Kind kind) const {
+        std::vector<int> result;
+        for (const Call& call : calls) {
+            if (call.kind == kind) {
+                result.push_back(call.position);
+            }
+        }
+        return result;
+    }
 
     std::vector<Call> calls;
     bool allOnOwnThread = true;
