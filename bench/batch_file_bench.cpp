@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include <tbb/global_control.h>
-#include <tbb/info.h>
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/info.h>
 
 #include "pricer/commands/commands.hpp"
 #include "pricer/engine/batch_file.hpp"

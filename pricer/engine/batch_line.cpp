@@ -23,7 +23,9 @@ const BatchValuation& engineBatchValuation() {
 }
 
 BatchLineResult valueBatchLine(const ResolvedBatchLine& line, const BatchValuation& valuation) {
-    BatchLineResult result{.lineNumber = line.lineNumber, .record = line.record};
+    BatchLineResult result;
+    result.lineNumber = line.lineNumber;
+    result.record = line.record;
     result.refusal = valuation.refuse(result.record);
     if (result.refusal) {
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();

@@ -1,5 +1,5 @@
-#include "pricer/commands/commands.hpp"
 #include "pricer/engine/batch_file.hpp"
+#include "pricer/commands/commands.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/comma_decimal_locale.hpp"
 #include "tests/support/test_folder.hpp"
 
 using namespace analytics;
@@ -23,13 +24,13 @@ namespace {
 // line kinds use this stub instead, which shows the line's X as P and as m,
 // so every field of a line reaches the report.
 BatchValuation showingX() {
-    return BatchValuation{.refuse = checkSchedule,
-                          .value =
-                              [](const PricerRecord& record) {
-                                  return CouponDebtValue{
-                                      .P = record.X, .d = -record.X, .m = record.X};
-                              },
-                          .replayProgress = [](const PricerRecord&, analytics::ProgressObserver&) {}};
+    return BatchValuation{
+        .refuse = checkSchedule,
+        .value =
+            [](const PricerRecord& record) {
+                return CouponDebtValue{.P = record.X, .d = -record.X, .m = record.X};
+            },
+        .replayProgress = [](const PricerRecord&, analytics::ProgressObserver&) {}};
 }
 
 std::string reportOf(const std::string& bytes, const BatchValuation& valuation = showingX(),
@@ -114,7 +115,9 @@ TEST(BatchFile, RecordKeepsTheLastLine) {
     PricerRecord record = initialPricerRecord();
     std::string report;
     SilentProgressSink sink;
-    runFromFile(record, report, sink, folder.write("data.txt", "1,6,2,-0.3\n2,7,3\n"), showingX());
+    EXPECT_FALSE(runFromFile(record, report, sink, folder.write("data.txt", "1,6,2,-0.3\n2,7,3\n"),
+                             showingX())
+                     .fileError.has_value());
     EXPECT_EQ(record.T, 2.0);
     EXPECT_EQ(record.C, 7.0);
     EXPECT_EQ(record.X, 3.0);
@@ -130,7 +133,8 @@ TEST(BatchFile, UnsetHoldingValuesAreTheRecordsOwn) {
     PricerRecord record = initialPricerRecord();
     std::string report;
     SilentProgressSink sink;
-    runFromFile(record, report, sink, folder.write("data.txt", "\n"), showingX());
+    EXPECT_FALSE(runFromFile(record, report, sink, folder.write("data.txt", "\n"), showingX())
+                     .fileError.has_value());
     EXPECT_EQ(record.T, 0.5);
     EXPECT_EQ(record.C, 5.0);
     EXPECT_EQ(record.X, 1.4);
@@ -203,7 +207,8 @@ TEST(BatchFile, RefusedLastLineLeavesNanInTheRecord) {
     PricerRecord record = initialPricerRecord();
     std::string report;
     SilentProgressSink sink;
-    runFromFile(record, report, sink, folder.write("data.txt", "10000\n"), showingX());
+    EXPECT_FALSE(runFromFile(record, report, sink, folder.write("data.txt", "10000\n"), showingX())
+                     .fileError.has_value());
     EXPECT_TRUE(std::isnan(record.P));
     EXPECT_TRUE(std::isnan(record.d));
     EXPECT_EQ(record.T, 10000.0);
@@ -238,19 +243,19 @@ TEST(BatchFile, SinglePrecisionMaturityDropsThePrincipal) {
     record.paymentsPerYear = 10;
     std::string report;
     SilentProgressSink sink;
-    runFromFile(record, report, sink, folder.write("data.txt", "0.1,5,1.4,-0.25\n"));
+    EXPECT_FALSE(runFromFile(record, report, sink, folder.write("data.txt", "0.1,5,1.4,-0.25\n"))
+                     .fileError.has_value());
     EXPECT_NEAR(record.T, 0.100000001490116, 1e-15);
     EXPECT_EQ(report.substr(0, report.find('\t', 30)), "-0.250000\t0.100000\t5.000000\t0.496300");
 }
 
 TEST(BatchFile, CommaDecimalLocaleGivesTheSameReport) {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-    }
+    const CommaDecimalLocale german;
+    ASSERT_TRUE(german.active()) << CommaDecimalLocale::name
+                                 << " is missing; scripts/install-deps.sh generates it";
     EXPECT_EQ(reportOf("0.5,5,1.4,-0.25\n", engineBatchValuation()),
               "-0.250000\t0.500000\t5.000000\t64.008417\t64.051323\n");
     EXPECT_EQ(reportOf("1,6,2,-0.3\n"), lineA);
-    std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

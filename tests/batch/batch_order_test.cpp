@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/test_folder.hpp"
 #include "pricer/commands/commands.hpp"
 #include "pricer/engine/batch_file.hpp"
+#include "tests/support/test_folder.hpp"
 
 using namespace analytics;
 using namespace pricer;
@@ -102,7 +102,7 @@ void expectInFileOrderOnTheCaller() {
     PricerRecord record = initialPricerRecord();
     std::string report;
     RecordingSink sink(record, report);
-    runFromFile(record, report, sink, path, unevenStub());
+    EXPECT_FALSE(runFromFile(record, report, sink, path, unevenStub()).fileError.has_value());
     EXPECT_EQ(sink.calls, expectedCalls());
     EXPECT_TRUE(sink.allOnCaller);
 }
@@ -128,7 +128,8 @@ TEST(BatchOrder, EngineLineReplaysTheValuationsPositions) {
     PricerRecord record = initialPricerRecord();
     std::string report;
     RecordingSink sink(record, report);
-    runFromFile(record, report, sink, folder.write("data.txt", "0.5,5,1.4,-0.25\n"));
+    EXPECT_FALSE(runFromFile(record, report, sink, folder.write("data.txt", "0.5,5,1.4,-0.25\n"))
+                     .fileError.has_value());
 
     std::vector<std::string> expected;
     // 26 dates: positions floor((1/52)/0.5 x j x 100), as the valuation sets them.

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/comma_decimal_locale.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -273,12 +275,9 @@ TEST_F(CommandLineTest, OndrelleReport) {
 // Qt sets the C library's locale from the environment; the programs' bytes
 // must not follow it.
 TEST_F(CommandLineTest, CommaDecimalLocaleGivesTheSameBytes) {
-    const std::string german = "de_DE.UTF-8";
-    const bool installed = std::setlocale(LC_ALL, german.c_str()) != nullptr;
-    std::setlocale(LC_ALL, "C");
-    if (!installed) {
-        GTEST_SKIP() << german << " is not installed";
-    }
+    const std::string german = CommaDecimalLocale::name;
+    ASSERT_TRUE(CommaDecimalLocale::installed())
+        << german << " is missing; scripts/install-deps.sh generates it";
     struct Run {
         std::string program;
         std::string arguments;

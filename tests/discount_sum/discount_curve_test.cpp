@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bits.hpp"
 #include "tests/support/recording_sink.hpp"
+#include "tests/support/comma_decimal_locale.hpp"
 
 using namespace analytics;
 using namespace discount_sum;
@@ -33,7 +35,10 @@ std::string lineFor(const std::string& report, const std::string& maturity) {
 TEST(DiscountCurve, InitialRecordReport) {
     const DiscountCurve curve = tabulateDiscountCurve(initialDiscountSumParams());
     const std::string report = discountCurveReport(curve);
+    // 16.553897 to eight digits; the bits from an independent evaluation of
+    // the closed form at each maturity, summed in order and times 0.01.
     EXPECT_NEAR(curve.integral, 16.553897, 5e-7);
+    EXPECT_EQ(bitsOf(curve.integral), bitsOf(0x1.08dcc34c7ee5cp+4)) << curve.integral;
     EXPECT_EQ(report.size(), 989002u);
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 50000);
     EXPECT_EQ(
@@ -49,6 +54,7 @@ TEST(DiscountCurve, ZerosPreset) {
     const DiscountCurve curve = tabulateDiscountCurve(withZerosPreset(initialDiscountSumParams()));
     const std::string report = discountCurveReport(curve);
     EXPECT_NEAR(curve.integral, 13.328336, 5e-7);
+    EXPECT_EQ(bitsOf(curve.integral), bitsOf(0x1.aa81b9f219667p+3)) << curve.integral;
     EXPECT_EQ(report.rfind("0.010000\t0.999250\n", 0), 0u);
     EXPECT_EQ(lineFor(report, "1.000000"), "1.000000\t0.927743\n");
     EXPECT_EQ(lineFor(report, "10.000000"), "10.000000\t0.472367\n");
@@ -92,9 +98,10 @@ TEST(DiscountCurve, ZeroMeanReversionWritesEveryLineAsNotANumber) {
 
 TEST(DiscountCurve, SameBytesUnderACommaDecimalLocale) {
     const std::string inC = reportOf(initialDiscountSumParams());
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    const CommaDecimalLocale german;
+    ASSERT_TRUE(german.active()) << CommaDecimalLocale::name
+                                 << " is missing; scripts/install-deps.sh generates it";
     const std::string inGerman = reportOf(initialDiscountSumParams());
-    std::setlocale(LC_ALL, "C");
     EXPECT_EQ(inC, inGerman);
 }
 

@@ -59,7 +59,7 @@ TEST_P(PublishedValuation, EngineAndLiteralFormGiveThem) {
     if (published.report != nullptr) {
         PricerRecord engineRecord = record;
         std::string engineReport;
-        runSingle(engineRecord, engineReport, sink);
+        ASSERT_FALSE(runSingle(engineRecord, engineReport, sink).has_value());
         EXPECT_EQ(engineReport, published.report);
     }
 

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-#include <tbb/global_control.h>
-#include <tbb/parallel_for.h>
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/parallel_for.h>
 
 #include "number_text/report_number.hpp"
 #include "literal_pricer.hpp"
+#include "tests/support/bits.hpp"
+#include "tests/support/thread_counts.hpp"
 #include "pricer/commands/commands.hpp"
 #include "pricer/engine/coupon_debt.hpp"
 #include "tests/support/recording_sink.hpp"
@@ -25,10 +27,6 @@ using namespace commands;
 using namespace pricer_commands;
 
 namespace {
-
-std::uint64_t bitsOf(double value) {
-    return std::bit_cast<std::uint64_t>(value);
-}
 
 struct Case {
     const char* name;
@@ -76,12 +74,7 @@ TEST_P(SameBitsAsLiteralForm, WithOneThreadAndWithAll) {
     const double literalM =
         literal::runSingle(literalRun.record, literalRun.report, literalRun.sink);
 
-    for (const bool oneThread : {true, false}) {
-        SCOPED_TRACE(oneThread ? "one thread" : "all threads");
-        std::optional<tbb::global_control> limit;
-        if (oneThread) {
-            limit.emplace(tbb::global_control::max_allowed_parallelism, 1);
-        }
+    withOneThreadAndWithAll([&] {
         Outcome engineRun{recordOf(GetParam()), {}, {}};
         runEngine(engineRun);
         expectSameBits(engineRun.record, literalRun.record);
@@ -93,7 +86,7 @@ TEST_P(SameBitsAsLiteralForm, WithOneThreadAndWithAll) {
         EXPECT_EQ(bitsOf(value.P), bitsOf(literalRun.record.P));
         EXPECT_EQ(bitsOf(value.d), bitsOf(literalRun.record.d));
         EXPECT_EQ(bitsOf(value.m), bitsOf(literalM));
-    }
+    });
 }
 
 // Out-of-domain records have short schedules: they cost the literal form as
@@ -142,19 +135,14 @@ class LongScheduleSameBits : public testing::TestWithParam<Case> {};
 TEST_P(LongScheduleSameBits, AsThePricedOnceForm) {
     PricerRecord expected = recordOf(GetParam());
     const double expectedM = literal::pricedOnceValueCouponDebt(expected);
-    for (const bool oneThread : {true, false}) {
-        SCOPED_TRACE(oneThread ? "one thread" : "all threads");
-        std::optional<tbb::global_control> limit;
-        if (oneThread) {
-            limit.emplace(tbb::global_control::max_allowed_parallelism, 1);
-        }
+    withOneThreadAndWithAll([&] {
         Outcome engineRun{recordOf(GetParam()), {}, {}};
         runEngine(engineRun);
         expectSameBits(engineRun.record, expected);
         std::string expectedReport;
         appendReportNumber(expectedReport, expectedM);
         EXPECT_EQ(engineRun.report, expectedReport + "\n");
-    }
+    });
 }
 
 // 1039 dates filled the old fixed price table to its last entry; 5000 do not

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include <tbb/global_control.h>
+#include <oneapi/tbb/global_control.h>
 
 #include "pricer/commands/commands.hpp"
 #include "pricer/engine/coupon_debt.hpp"

@@ -10,11 +10,10 @@
 #include <cstdint>
 #include <vector>
 
-#include <oneapi/tbb/global_control.h>
-#include <oneapi/tbb/task_arena.h>
-
 #include "analytics/discount_bond.hpp"
 #include "literal_pricer.hpp"
+#include "tests/support/bits.hpp"
+#include "tests/support/thread_counts.hpp"
 
 using namespace pricer;
 using namespace analytics;
@@ -31,10 +30,6 @@ CreditParams example(double T) {
                         .T = T,
                         .X = 1.4,
                         .omega = 0.3};
-}
-
-std::uint64_t bitsOf(double value) {
-    return std::bit_cast<std::uint64_t>(value);
 }
 
 struct PublishedPrice {
@@ -142,22 +137,20 @@ TEST(RiskyClaims, ManyAtOnceGiveTheBitsOfOneAtATime) {
     maturities.push_back(-1.0);
     maturities.push_back(std::nan(""));
     const CreditParams p = example(0.5);
-    for (const int threads : {1, tbb::this_task_arena::max_concurrency()}) {
-        const tbb::global_control limit(tbb::global_control::max_allowed_parallelism,
-                                        static_cast<std::size_t>(threads));
+    withOneThreadAndWithAll([&] {
         const std::vector<ClaimValue> claims = valueClaims(p, maturities);
         ASSERT_EQ(claims.size(), maturities.size());
         for (std::size_t i = 0; i < maturities.size(); ++i) {
             CreditParams one = p;
             one.T = maturities[i];
-            SCOPED_TRACE(testing::Message() << "T " << one.T << " threads " << threads);
+            SCOPED_TRACE(testing::Message() << "T " << one.T);
             EXPECT_EQ(bitsOf(claims[i].T), bitsOf(one.T));
             EXPECT_EQ(bitsOf(claims[i].riskyZeroPrice), bitsOf(riskyZeroPrice(one)));
             EXPECT_EQ(bitsOf(claims[i].defaultProbability), bitsOf(defaultProbability(one)));
             EXPECT_EQ(bitsOf(claims[i].discountFactor),
                       bitsOf(discountFactor(shortRateOf(one), one.T)));
         }
-    }
+    });
 }
 
 }  // namespace

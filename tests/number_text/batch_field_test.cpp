@@ -1,4 +1,5 @@
 #include "number_text/batch_field.hpp"
+#include "tests/support/comma_decimal_locale.hpp"
 
 #include <gtest/gtest.h>
 
@@ -125,12 +126,11 @@ TEST(BatchField, ValuesAreSinglePrecision) {
 }
 
 TEST(BatchField, CommaDecimalLocaleChangesNothing) {
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) {
-        GTEST_SKIP() << "de_DE.UTF-8 is not installed";
-    }
+    const CommaDecimalLocale german;
+    ASSERT_TRUE(german.active()) << CommaDecimalLocale::name
+                                 << " is missing; scripts/install-deps.sh generates it";
     expectConversions();
     EXPECT_EQ(*readBatchField("1,4"), 1.0f);
-    std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "number_text/field_number.hpp"
+#include "tests/support/comma_decimal_locale.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,11 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"abc", std::nullopt}));
 
 TEST(FieldNumber, IgnoresACommaDecimalLocale) {
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    const CommaDecimalLocale german;
+    ASSERT_TRUE(german.active()) << CommaDecimalLocale::name
+                                 << " is missing; scripts/install-deps.sh generates it";
     EXPECT_EQ(fieldNumberText(1.4), "1.4");
     EXPECT_EQ(parseFieldNumber("1.4"), 1.4);
     EXPECT_FALSE(parseFieldNumber("1,4").has_value());
-    std::setlocale(LC_ALL, "C");
 }
 
 TEST(FieldNumber, NanReadsBackAsNan) {

@@ -1,4 +1,5 @@
 #include "number_text/report_number.hpp"
+#include "tests/support/comma_decimal_locale.hpp"
 
 #include <gtest/gtest.h>
 
@@ -61,13 +62,13 @@ TEST(ReportNumber, SpellsNotANumberWithItsSign) {
 }
 
 TEST(ReportNumber, IgnoresACommaDecimalLocale) {
-    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr)
-        << "the de_DE.UTF-8 locale is missing; scripts/install-deps.sh generates it";
+    const CommaDecimalLocale german;
+    ASSERT_TRUE(german.active()) << CommaDecimalLocale::name
+                                 << " is missing; scripts/install-deps.sh generates it";
     // The C library now writes a comma; the report must not.
     EXPECT_EQ(printfFixed(0.5), "0,500000");
     EXPECT_EQ(reportNumber(0.5), "0.500000");
     EXPECT_EQ(reportNumber(64.051324846), "64.051325");
-    std::setlocale(LC_ALL, "C");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include <tbb/parallel_for.h>
+#include <oneapi/tbb/parallel_for.h>
 
 #include "analytics/abs_value.hpp"
 #include "analytics/discount_bond.hpp"

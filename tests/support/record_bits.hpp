@@ -1,19 +1,13 @@
 #pragma once
 
-#include <bit>
-#include <cstdint>
 #include <sstream>
 #include <string>
 
 #include "pricer/engine/pricer_record.hpp"
+#include "tests/support/bits.hpp"
 
 using namespace analytics;
 using namespace pricer;
-
-// Equal as bit patterns: NaN equals NaN of the same bits, 0 differs from -0.
-inline bool sameBits(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
 
 // The fields of two records whose bits differ, named; empty when none does.
 inline std::string recordDifference(const PricerRecord& actual, const PricerRecord& expected) {
