@@ -11,8 +11,8 @@ packages=(
   locales
 )
 if [[ "${1:-}" == "--test" ]]; then
-  # The fuzz targets need clang's libFuzzer; the install check validates
-  # desktop entries.
+  # The fuzz targets need clang's libFuzzer; the tests validate the
+  # desktop entries with desktop-file-validate.
   packages+=(clang libclang-rt-14-dev desktop-file-utils)
 fi
 

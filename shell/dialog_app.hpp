@@ -2,7 +2,6 @@
 
 #include "shell/program_version.hpp"
 #include "toolkit/dialog_application.hpp"
-#include "toolkit/system_command.hpp"
 
 // The application object of a dialog program: its start-up opens MainDialog
 // modally and the program ends when that dialog closes.
@@ -21,7 +20,6 @@ class DialogApp final : public DialogApplication {
 
   protected:
     bool initInstance() override {
-        initCommonControls();
         DialogApplication::initInstance();
         MainDialog dialog;
         setMainWindow(&dialog);
@@ -29,13 +27,5 @@ class DialogApp final : public DialogApplication {
         setMainWindow(nullptr);
         // No event loop of our own: the program ends here.
         return false;
-    }
-
-    bool onCommand(int id) override {
-        if (id == StandardCommand::help) {
-            defaultHelp();
-            return true;
-        }
-        return DialogApplication::onCommand(id);
     }
 };

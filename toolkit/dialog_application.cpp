@@ -1,7 +1,5 @@
 #include "toolkit/dialog_application.hpp"
 
-#include <QStyle>
-
 DialogApplication::DialogApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 DialogApplication* DialogApplication::instance() {
@@ -25,8 +23,4 @@ bool DialogApplication::dispatchCommand(int id) {
 
 bool DialogApplication::onCommand(int) {
     return false;
-}
-
-void initCommonControls() {
-    QApplication::style();
 }

@@ -29,13 +29,7 @@ class DialogApplication : public QApplication {
     virtual bool initInstance();
     // The base command map is empty.
     virtual bool onCommand(int id);
-    // The toolkit's default help handling: this platform has no help viewer.
-    void defaultHelp() {}
 
   private:
     QPointer<QWidget> mainWindow_;
 };
-
-// Before any window is created: makes sure the themed style of the standard
-// controls is in place, as the progress bars depend on it.
-void initCommonControls();

@@ -75,7 +75,6 @@ struct ControlTemplate {
 };
 
 struct DialogTemplate {
-    int id = 0;
     std::string_view caption;
     DialogSize size;  // of the client area
     unsigned style = 0;

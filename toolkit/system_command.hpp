@@ -1,7 +1,7 @@
 #pragma once
 
 // The platform's system-command ids. The low four bits of a system command
-// are the platform's own, so handlers compare (id & systemCommandMask).
+// are the platform's own, so handlers compare (id & SystemCommand::mask).
 namespace SystemCommand {
 inline constexpr int mask = 0xFFF0;
 inline constexpr int size = 0xF000;
@@ -16,5 +16,4 @@ inline constexpr int restore = 0xF120;
 namespace StandardCommand {
 inline constexpr int ok = 1;
 inline constexpr int cancel = 2;
-inline constexpr int help = 0xE146;
 }  // namespace StandardCommand

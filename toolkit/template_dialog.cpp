@@ -154,12 +154,6 @@ void TemplateDialog::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TemplateDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
-        if (DialogApplication* application = DialogApplication::instance()) {
-            application->dispatchCommand(StandardCommand::help);
-        }
-        return;
-    }
     if (event->key() == Qt::Key_Menu) {
         openWindowMenu(mapToGlobal(QPoint(0, 0)));
         return;

@@ -45,7 +45,6 @@ constexpr ControlTemplate aboutControls[] = {
 
 // Not centred: an ownerless dialog opens at the screen's top-left corner.
 const DialogTemplate discountSumDialogTemplate{
-    .id = 102,
     .caption = "Ondrelle",
     .size = {211, 75},
     .style = DialogStyle::systemMenu | DialogStyle::minimizeButton | DialogStyle::fixedFrame |
@@ -56,7 +55,6 @@ const DialogTemplate discountSumDialogTemplate{
 };
 
 const DialogTemplate ondrelleAboutTemplate{
-    .id = 100,
     .caption = "About Ondrelle",
     .size = {235, 78},
     .style = DialogStyle::systemMenu | DialogStyle::fixedFrame,

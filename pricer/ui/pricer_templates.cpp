@@ -69,7 +69,6 @@ constexpr ControlTemplate aboutControls[] = {
 }  // namespace
 
 const DialogTemplate pricerDialogTemplate{
-    .id = 102,
     .caption = "Tarnel + Quorvin/Dessamy",
     .size = {180, 169},
     .style = DialogStyle::systemMenu | DialogStyle::minimizeButton | DialogStyle::fixedFrame |
@@ -80,7 +79,6 @@ const DialogTemplate pricerDialogTemplate{
 };
 
 const DialogTemplate brevantAboutTemplate{
-    .id = 100,
     .caption = "About Brevant",
     .size = {235, 111},
     .style = DialogStyle::systemMenu | DialogStyle::fixedFrame,

@@ -12,7 +12,6 @@ namespace {
 
 struct StartUpSeen {
     bool mainWindowWasTheDialog = false;
-    bool helpHandled = false;
     bool otherCommandHandled = true;
     int dialogsAlive = 0;
     int dialogsMade = 0;
@@ -35,7 +34,6 @@ class SelfClosingDialog final : public TemplateDialog {
         QTimer::singleShot(0, this, [this] {
             DialogApplication* application = DialogApplication::instance();
             seen.mainWindowWasTheDialog = application->mainWindow() == this;
-            seen.helpHandled = application->dispatchCommand(StandardCommand::help);
             seen.otherCommandHandled = application->dispatchCommand(0xE145);
             dispatchSystemCommand(SystemCommand::close);
         });
@@ -53,7 +51,6 @@ TEST(DialogApp, RunsTheMainDialogModallyAndEndsWhenItCloses) {
     EXPECT_EQ(seen.dialogsMade, 1);
     EXPECT_EQ(seen.dialogsAlive, 0) << "destroyed before start-up returned";
     EXPECT_TRUE(seen.mainWindowWasTheDialog);
-    EXPECT_TRUE(seen.helpHandled) << "Help goes to the default help handling";
     EXPECT_FALSE(seen.otherCommandHandled);
     EXPECT_EQ(application.mainWindow(), nullptr);
 }

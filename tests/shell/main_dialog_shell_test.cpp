@@ -32,7 +32,6 @@ constexpr ControlTemplate aboutControls[] = {
 };
 
 constexpr DialogTemplate aboutTemplate{
-    .id = 100,
     .caption = "About Test",
     .size = {235, 78},
     .style = DialogStyle::systemMenu | DialogStyle::fixedFrame,

@@ -63,7 +63,6 @@ inline constexpr ControlTemplate testControls[] = {
 };
 
 inline constexpr DialogTemplate testTemplate{
-    .id = 200,
     .caption = "Test dialog",
     .size = {150, 100},
     .style = DialogStyle::systemMenu | DialogStyle::minimizeButton | DialogStyle::fixedFrame |
