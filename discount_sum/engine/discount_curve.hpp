@@ -31,7 +31,8 @@ struct DiscountCurve {
 // spells them).
 [[nodiscard]] std::string discountCurveReport(const DiscountCurve& curve);
 
-// The window's initial record: r 0.075, alpha 0.06, beta 1, eta sqrt(0.001).
+// The initial parameters of every front end: r 0.075, alpha 0.06, beta 1,
+// eta sqrt(0.001).
 [[nodiscard]] analytics::ShortRateParams initialDiscountSumParams();
 
 // The "Zeros" preset: alpha 0, beta 1e-8, eta 0; r is kept.

@@ -34,9 +34,9 @@ class BatchLineResolver {
     long long lineNumber_ = 0;
 };
 
-// What a batch does with one line's record: refuse it, or value it, and send
-// a window the indicator positions that valuation sets. value must be safe to
-// call from many threads at once.
+// What a batch does with one line's record: refuse it, or value it, and
+// replay to an observer the indicator positions that valuation sets. value
+// must be safe to call from many threads at once.
 struct BatchValuation {
     std::function<std::optional<ScheduleRefusal>(const PricerRecord&)> refuse;
     std::function<CouponDebtValue(const PricerRecord&)> value;

@@ -5,7 +5,7 @@
 namespace pricer {
 
 // Brevant's record: the eleven inputs of a bond's valuation and its two
-// results, P and d. The window holds one; valuations read its inputs only.
+// results, P and d. Valuations read its inputs only.
 struct PricerRecord {
     double rho = 0.0;
     double sigma = 0.0;
@@ -27,7 +27,7 @@ inline CreditParams creditParamsOf(const PricerRecord& record) {
                         record.r,   record.T,     record.X,   record.omega};
 }
 
-// The window's initial record, shared by the window and the command line:
+// The initial record of every front end:
 // rho -0.25, sigma 0.2, eta sqrt(0.001), beta 1, alpha 0.06, r 0.075, T 0.5,
 // X 1.4, omega 0.3, 52 payments a year, C 5, P and d 0.
 [[nodiscard]] PricerRecord initialPricerRecord();

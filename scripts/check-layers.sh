@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Fails when a layer includes what docs/architecture.md forbids it: the
+# engines and the command layers stay free of Qt and of the windows, and
+# ondrelle-cli's sources never reach the pricer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+status=0
+
+forbid() {
+    local pattern=$1
+    shift
+    local found
+    found=$(grep -rnE "$pattern" "$@" --include='*.hpp' --include='*.cpp' || true)
+    if [[ -n "$found" ]]; then
+        echo "check-layers: forbidden here: $pattern" >&2
+        echo "$found" >&2
+        status=1
+    fi
+}
+
+qt_free=(analytics number_text files commands pricer/engine pricer/commands
+         discount_sum/engine discount_sum/commands cli)
+forbid '#include <Q|#include "(toolkit|shell|pricer/ui|discount_sum/ui)/' "${qt_free[@]}"
+forbid 'showRecord|report box' analytics number_text files pricer/engine discount_sum/engine
+forbid '#include "(commands|pricer/commands|discount_sum/commands)/' \
+    analytics number_text files pricer/engine discount_sum/engine
+forbid '#include "pricer/' discount_sum cli/ondrelle_cli.cpp
+forbid '#include "(pricer|discount_sum)/' analytics number_text files commands
+exit "$status"
