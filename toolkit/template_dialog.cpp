@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <exception>
 
 #include "toolkit/dialog_application.hpp"
@@ -10,6 +11,7 @@
 #include "toolkit/field_tip.hpp"
 #include "toolkit/message_notifier.hpp"
 #include "toolkit/native_system_menu.hpp"
+#include "toolkit/screen_centring.hpp"
 #include "toolkit/system_command.hpp"
 
 TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
@@ -18,7 +20,8 @@ TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* pa
               .textChanged = [this](int id) { guarded([this, id] { controlTextChanged(id); }); }},
       controls_(buildDialog(*this, dialogTemplate, events_)),
       windowMenu_((dialogTemplate.style & DialogStyle::minimizeButton) != 0),
-      fieldTip_(new FieldTip(this)) {
+      fieldTip_(new FieldTip(this)),
+      centred_((dialogTemplate.style & DialogStyle::centred) != 0) {
     // The Menu key opens the window menu wherever the focus is.
     for (const auto& [id, widget] : controls_.byId) {
         widget->installEventFilter(this);
@@ -133,14 +136,61 @@ void TemplateDialog::openWindowMenu(const QPoint& globalPosition) {
 }
 
 void TemplateDialog::showEvent(QShowEvent* event) {
-    if (!initialised_) {
+    const bool opening = !initialised_;
+    if (opening) {
         initialised_ = true;
         if (onInitDialog() && !controls_.tabStops.empty()) {
             controls_.tabStops.front()->setFocus(Qt::TabFocusReason);
         }
         syncNativeSystemMenu(*this, windowMenu_);
     }
+    // The base places a dialog by guessing its frame; a centred one is placed
+    // again here, before it is mapped.
     QDialog::showEvent(event);
+    if (opening && centred_) {
+        centreOnScreen();
+    }
+}
+
+void TemplateDialog::centreOnScreen() {
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (frame != geometry()) {
+        move(centredOrigin(frame.size(), area));
+        return;
+    }
+    move(centredOrigin(size(), area));
+    placedAt_ = pos();
+    awaitingFrame_ = true;
+}
+
+void TemplateDialog::centreFrameOnceFramed() {
+    const QRect frame = frameGeometry();
+    if (frame != geometry()) {
+        awaitingFrame_ = false;
+        move(centredOrigin(frame.size(), screen()->availableGeometry()));
+    } else if (pos() != placedAt_) {
+        // Moved by someone else before any frame came: theirs to place.
+        awaitingFrame_ = false;
+    }
+}
+
+bool TemplateDialog::event(QEvent* event) {
+    // The frame's size is known only once the window manager has reparented
+    // the window, which Qt learns of without telling the widget; the first
+    // paint, activation or move after it is where it shows.
+    if (awaitingFrame_) {
+        switch (event->type()) {
+            case QEvent::Paint:
+            case QEvent::WindowActivate:
+            case QEvent::Move:
+                centreFrameOnceFramed();
+                break;
+            default:
+                break;
+        }
+    }
+    return QDialog::event(event);
 }
 
 void TemplateDialog::contextMenuEvent(QContextMenuEvent* event) {

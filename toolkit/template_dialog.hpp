@@ -19,6 +19,11 @@ class FieldTip;
 // (ok and cancel close the dialog unless overridden); onFieldChanged for
 // edits of the fields' text, except while the dialog writes its own fields;
 // onSystemCommand for the window menu's entries.
+//
+// A centred template is centred on its screen's work area when it first
+// opens: its client area at once, then its frame as soon as the window
+// manager has framed it. Once the window has been moved by anyone else it
+// stays where it was put.
 class TemplateDialog : public QDialog {
     Q_OBJECT
   public:
@@ -59,6 +64,7 @@ class TemplateDialog : public QDialog {
     virtual void onSystemCommand(int id);
     void defaultSystemCommand(int id);
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -70,6 +76,8 @@ class TemplateDialog : public QDialog {
   private:
     void controlTextChanged(int id);
     void guarded(const std::function<void()>& handler);
+    void centreOnScreen();
+    void centreFrameOnceFramed();
 
     ControlEvents events_;
     DialogControls controls_;
@@ -78,4 +86,7 @@ class TemplateDialog : public QDialog {
     FieldTip* fieldTip_;
     int writingFields_ = 0;
     bool initialised_ = false;
+    const bool centred_;
+    bool awaitingFrame_ = false;
+    QPoint placedAt_;  // where the client area was centred while unframed
 };

@@ -1,0 +1,6 @@
+#include "toolkit/screen_centring.hpp"
+
+QPoint centredOrigin(QSize size, const QRect& area) {
+    return QPoint(area.x() + (area.width() - size.width()) / 2,
+                  area.y() + (area.height() - size.height()) / 2);
+}
