@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Draws the programs' icon group 128 and writes it as files.
+"""Draws the programs' icons and writes them as PNG files.
 
-Each program gets a .ico with nine images (48, 32 and 16 pixels, each at
-4-bit, 8-bit and 24-bit colour, every one with its transparency mask) and
-PNGs of the three sizes for the desktop's hicolor icon theme. Both programs
-share the picture of a discount curve on a chart; Brevant's 32 x 32 24-bit
-image shows a bond certificate instead. Plain Python, no imaging library.
+Each program gets images of 48, 32 and 16 pixels for the desktop's hicolor
+icon theme; its windows carry the 32-pixel one, the platform's standard
+size. Both programs share the picture of a discount curve on a chart;
+Brevant's 32-pixel image shows a bond certificate instead. Plain Python, no
+imaging library.
 
 Usage: scripts/make-icons.py [repository root]
 """
@@ -16,7 +16,6 @@ import sys
 import zlib
 
 SIZES = (48, 32, 16)
-DEPTHS = (4, 8, 24)
 SUPERSAMPLE = 4
 
 NAVY = (28, 58, 118)
@@ -106,80 +105,6 @@ def render(picture, size):
     return rows
 
 
-VGA16 = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
-         (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0),
-         (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
-
-
-def palette_256():
-    cube = [(r * 51, g * 51, b * 51) for r in range(6) for g in range(6) for b in range(6)]
-    greys = [(i * 255 // 23,) * 3 for i in range(24)]
-    colours = VGA16 + cube + greys
-    return colours[:256]
-
-
-def nearest(palette, colour):
-    return min(range(len(palette)),
-               key=lambda i: sum((palette[i][c] - colour[c]) ** 2 for c in range(3)))
-
-
-def row_bytes(bits_per_row):
-    return (bits_per_row + 31) // 32 * 4
-
-
-def bmp_image(rows, depth):
-    """One icon image: header, palette, colour bitmap and mask, bottom-up."""
-    size = len(rows)
-    palette = VGA16 if depth == 4 else palette_256() if depth == 8 else []
-    cache = {}
-    colour_data = bytearray()
-    mask_data = bytearray()
-    for row in reversed(rows):
-        line = bytearray()
-        if depth == 24:
-            for r, g, b, opaque in row:
-                line += bytes((b, g, r)) if opaque else b"\0\0\0"
-        else:
-            indices = []
-            for r, g, b, opaque in row:
-                if not opaque:
-                    indices.append(0)
-                    continue
-                if (r, g, b) not in cache:
-                    cache[(r, g, b)] = nearest(palette, (r, g, b))
-                indices.append(cache[(r, g, b)])
-            if depth == 8:
-                line += bytes(indices)
-            else:
-                for i in range(0, len(indices), 2):
-                    second = indices[i + 1] if i + 1 < len(indices) else 0
-                    line.append(indices[i] << 4 | second)
-        line += b"\0" * (row_bytes(size * depth) - len(line))
-        colour_data += line
-        mask = bytearray(row_bytes(size))
-        for x, pixel in enumerate(row):
-            if not pixel[3]:
-                mask[x // 8] |= 0x80 >> (x % 8)
-        mask_data += mask
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, depth, 0,
-                         len(colour_data) + len(mask_data), 0, 0, len(palette), 0)
-    table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette)
-    return header + table + bytes(colour_data) + bytes(mask_data)
-
-
-def ico_file(images):
-    """images: (size, depth, bitmap bytes) in directory order."""
-    directory = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    entries, data = b"", b""
-    for size, depth, bitmap in images:
-        colours = 16 if depth == 4 else 0
-        entries += struct.pack("<BBBBHHII", size, size, colours, 0, 1, depth, len(bitmap),
-                               offset + len(data))
-        data += bitmap
-    return directory + entries + data
-
-
 def png_file(rows):
     size = len(rows)
     raw = b"".join(b"\0" + bytes(c for r, g, b, opaque in row
@@ -200,18 +125,12 @@ def write(path, data):
         out.write(data)
 
 
-def make_program(folder, name, special_32_bit_24):
-    images = []
+def make_program(folder, name, special_32):
     for size in SIZES:
-        common = render(curve_picture, size)
-        for depth in DEPTHS:
-            special = size == 32 and depth == 24 and special_32_bit_24 is not None
-            rows = render(special_32_bit_24, size) if special else common
-            images.append((size, depth, bmp_image(rows, depth)))
-            if depth == 24:
-                write(os.path.join(folder, "hicolor", f"{size}x{size}", "apps", f"{name}.png"),
-                      png_file(rows))
-    write(os.path.join(folder, f"{name}.ico"), ico_file(images))
+        special = size == 32 and special_32 is not None
+        rows = render(special_32 if special else curve_picture, size)
+        write(os.path.join(folder, "hicolor", f"{size}x{size}", "apps", f"{name}.png"),
+              png_file(rows))
 
 
 def main():

@@ -9,7 +9,7 @@
 MainDialogShell::MainDialogShell(const DialogTemplate& dialogTemplate, const ShellProgram& program,
                                  QWidget* parent)
     : TemplateDialog(dialogTemplate, parent),
-      icon_(loadIconGroup(programIconGroup)),
+      icon_(loadIcon(programIconGroup)),
       program_(program) {}
 
 bool MainDialogShell::onInitDialog() {
@@ -19,7 +19,7 @@ bool MainDialogShell::onInitDialog() {
         windowMenu().appendSeparator();
         windowMenu().appendItem(aboutCommandId, *aboutText);
     }
-    // One icon serves as big and small icon; the platform scales the small one.
+    // One image serves as big and small icon; the platform scales the small one.
     setWindowIcon(icon_);
     return true;
 }

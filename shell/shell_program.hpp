@@ -14,8 +14,8 @@ inline constexpr int aboutCommandId = 16;     // system command of the About ent
 // One program's row of the shell's per-program table: its string table
 // (string 101 is the About entry's text) and its About box, template 100,
 // which carries the caption, size, version line and text block. The main
-// dialog is the type DialogApp is instantiated with. The program's icon group
-// 128 is compiled into the program from its own .qrc.
+// dialog is the type DialogApp is instantiated with. The program's icon 128,
+// its 32 x 32 image, is compiled into the program with its window library.
 struct ShellProgram {
     std::span<const StringResource> strings;
     const DialogTemplate& aboutTemplate;

@@ -99,7 +99,7 @@ QWidget* makeStaticText(QDialog& dialog, const ControlTemplate& control) {
 
 QWidget* makePicture(QDialog& dialog, const ControlTemplate& control) {
     auto* picture = new QLabel(&dialog);
-    picture->setPixmap(loadIconGroup(control.resource).pixmap(standardIconSize()));
+    picture->setPixmap(loadIcon(control.resource).pixmap(standardIconSize()));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     return picture;

@@ -14,7 +14,7 @@ enum class ControlKind {
     editField,   // single line, or multi-line with ControlStyle::multiLine
     staticText,  // a label; transparent to the mouse, never a tab stop
     progressBar,
-    picture,  // shows the icon group named by ControlTemplate::resource
+    picture,  // shows the icon named by ControlTemplate::resource
 };
 
 // Style bits of one control.
@@ -71,7 +71,7 @@ struct ControlTemplate {
     std::string_view text;
     DialogRect rect;
     unsigned style = 0;
-    int resource = 0;  // the icon group of a picture
+    int resource = 0;  // the icon of a picture
 };
 
 struct DialogTemplate {

@@ -1,11 +1,8 @@
 #include "toolkit/program_resources.hpp"
 
 #include <QApplication>
-#include <QFile>
+#include <QPixmap>
 #include <QStyle>
-#include <map>
-
-#include "toolkit/icon_file.hpp"
 
 std::optional<QString> loadString(std::span<const StringResource> table, int id) {
     for (const StringResource& entry : table) {
@@ -16,23 +13,9 @@ std::optional<QString> loadString(std::span<const StringResource> table, int id)
     return std::nullopt;
 }
 
-QIcon loadIconGroup(int number) {
-    QFile file(QStringLiteral(":/icons/%1.ico").arg(number));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return QIcon();
-    }
-    std::map<int, IconFileImage> deepestBySize;
-    for (IconFileImage& image : readIconFile(file.readAll())) {
-        IconFileImage& kept = deepestBySize[image.image.width()];
-        if (kept.image.isNull() || image.bitCount > kept.bitCount) {
-            kept = std::move(image);
-        }
-    }
-    QIcon icon;
-    for (const auto& [size, kept] : deepestBySize) {
-        icon.addPixmap(QPixmap::fromImage(kept.image));
-    }
-    return icon;
+QIcon loadIcon(int number) {
+    const QPixmap image(QStringLiteral(":/icons/%1.png").arg(number));
+    return image.isNull() ? QIcon() : QIcon(image);
 }
 
 QSize standardIconSize() {

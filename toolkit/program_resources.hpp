@@ -16,10 +16,11 @@ struct StringResource {
 // The string with that number; nothing when the table has none.
 std::optional<QString> loadString(std::span<const StringResource> table, int id);
 
-// Icon group number: every image of ":/icons/<number>.ico" in the program's
-// compiled-in resources, the deepest colour of each size. A program without
-// that group gets a null icon.
-QIcon loadIconGroup(int number);
+// Icon number: the one image ":/icons/<number>.png" of the program's
+// compiled-in resources, made at the platform's standard icon size; every
+// other size is the platform's scaled rendering of it. A program without
+// that icon gets a null icon.
+QIcon loadIcon(int number);
 
 // The platform's standard icon size, from its metrics, not from any icon.
 QSize standardIconSize();

@@ -16,7 +16,6 @@
 #include "toolkit/field_exchange.hpp"
 #include "toolkit/field_map.hpp"
 #include "toolkit/field_tip.hpp"
-#include "toolkit/icon_file.hpp"
 #include "toolkit/message_notifier.hpp"
 #include "toolkit/multi_line_box.hpp"
 #include "toolkit/program_resources.hpp"

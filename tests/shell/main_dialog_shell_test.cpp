@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 #include "shell/about_dialog.hpp"
 #include "shell/main_dialog_shell.hpp"
@@ -80,18 +81,22 @@ TEST(MainDialogShell, AnEmptyOrMissingString101LeavesTheMenuAsThePlatformMadeIt)
     }
 }
 
-TEST(MainDialogShell, SetsTheProgramIconOfAllThreeSizes) {
+TEST(MainDialogShell, SetsTheOneStandardSizeImageAsBigAndSmallIcon) {
     ShellDialog dialog;
     ASSERT_TRUE(openAndActivate(dialog));
-    EXPECT_FALSE(dialog.windowIcon().isNull());
-    const QList<QSize> sizes = dialog.programIcon().availableSizes();
-    for (int extent : {16, 32, 48}) {
-        EXPECT_TRUE(sizes.contains(QSize(extent, extent))) << extent;
-    }
+    // What the platform is handed: one 32 x 32 image, which it scales for the
+    // title bar and the task list.
+    const QList<QSize> one{QSize(32, 32)};
+    EXPECT_EQ(standardIconSize(), QSize(32, 32));
+    EXPECT_EQ(dialog.programIcon().availableSizes(), one);
+    EXPECT_EQ(dialog.windowIcon().availableSizes(), one);
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    EXPECT_EQ(dialog.windowHandle()->icon().availableSizes(), one);
     EXPECT_EQ(dialog.queryDragIcon().cacheKey(), dialog.programIcon().cacheKey());
-    // The masks make the corners transparent.
-    for (int extent : {16, 32, 48}) {
-        const QImage image = dialog.programIcon().pixmap(extent).toImage();
+    // Transparent corners, a drawn middle, at its own size and scaled down.
+    for (int extent : {32, 16}) {
+        const QImage image = dialog.windowIcon().pixmap(extent).toImage();
+        EXPECT_EQ(image.size(), QSize(extent, extent));
         EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << extent;
         EXPECT_EQ(image.pixelColor(extent / 2, extent / 2).alpha(), 255) << extent;
     }
