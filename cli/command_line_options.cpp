@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "number_text/field_number.hpp"
+#include "version/program_version.hpp"
 
 namespace cli {
 
@@ -167,7 +168,7 @@ std::optional<int> settleCommandLine(std::string_view program, std::string_view 
             writeText(stdout, usageText(program, purpose, options));
             return EXIT_SUCCESS;
         case CommandLineParse::Outcome::version:
-            writeText(stdout, std::string(program) + " " BREVANT_VERSION "\n");
+            writeText(stdout, std::string(program) + " " + programVersionText + "\n");
             return EXIT_SUCCESS;
         case CommandLineParse::Outcome::run:
             break;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/program_version.hpp"
 #include "toolkit/dialog_application.hpp"
+#include "version/program_version.hpp"
 
 // The application object of a dialog program: its start-up opens MainDialog
 // modally and the program ends when that dialog closes.

@@ -8,5 +8,4 @@
 #include "shell/dialog_app.hpp"
 #include "shell/main_dialog_shell.hpp"
 #include "shell/minimized_icon.hpp"
-#include "shell/program_version.hpp"
 #include "shell/shell_program.hpp"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/comma_decimal_locale.hpp"
+#include "version/program_version.hpp"
 
 namespace {
 
@@ -222,7 +223,8 @@ TEST_F(CommandLineTest, HelpAndVersion) {
         EXPECT_EQ(help.out.substr(0, 7), "Usage: ");
         const auto version = run(program, "--version");
         EXPECT_EQ(version.status, 0);
-        EXPECT_EQ(version.out, fs::path(program).filename().string() + " 1.0.0.1\n");
+        EXPECT_EQ(version.out,
+                  fs::path(program).filename().string() + " " + programVersionText + "\n");
     }
     EXPECT_NE(run(BREVANT_CLI, "--help").out.find("--payments-per-year"), std::string::npos);
     EXPECT_NE(run(ONDRELLE_CLI, "--help").out.find("--zeros"), std::string::npos);

@@ -7,6 +7,7 @@
 #include "shell/dialog_app.hpp"
 #include "tests/toolkit/test_dialog.hpp"
 #include "toolkit/system_command.hpp"
+#include "version/program_version.hpp"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(DialogApp, RunsTheMainDialogModallyAndEndsWhenItCloses) {
     char name[] = "dialog_app_tests";
     char* argv[] = {name, nullptr};
     DialogApp<SelfClosingDialog> application(argc, argv);
-    EXPECT_EQ(application.applicationVersion(), "1.0.0.1");
+    EXPECT_EQ(application.applicationVersion(), programVersionText);
     EXPECT_EQ(application.run(), 0);
     EXPECT_EQ(seen.dialogsMade, 1);
     EXPECT_EQ(seen.dialogsAlive, 0) << "destroyed before start-up returned";
