@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextDocument>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -99,6 +100,14 @@ struct PlacedControl {
     int id;
     DialogRect rect;
 };
+
+TEST_F(DiscountSumWindow, TheTitleBarCarriesTheOne32PixelChart) {
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    const QIcon icon = dialog.windowHandle()->icon();
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+    // The chart's navy ground left of its axis.
+    EXPECT_EQ(icon.pixmap(32).toImage().pixelColor(5, 16), QColor(28, 58, 118));
+}
 
 TEST_F(DiscountSumWindow, ControlsSitWhereTheTemplatePutsThem) {
     const DialogBaseUnits units = dialog.controls().baseUnits;
