@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
+#include <QWindow>
 #include <exception>
 
 #include "toolkit/dialog_application.hpp"
@@ -136,55 +137,51 @@ void TemplateDialog::openWindowMenu(const QPoint& globalPosition) {
 }
 
 void TemplateDialog::showEvent(QShowEvent* event) {
-    const bool opening = !initialised_;
-    if (opening) {
+    if (!initialised_) {
         initialised_ = true;
         if (onInitDialog() && !controls_.tabStops.empty()) {
             controls_.tabStops.front()->setFocus(Qt::TabFocusReason);
         }
         syncNativeSystemMenu(*this, windowMenu_);
+        // Placed before the window is mapped, and before the base would
+        // place it by guessing the size of its frame.
+        if (centred_) {
+            centreOnScreen();
+        }
     }
-    // The base places a dialog by guessing its frame; a centred one is placed
-    // again here, before it is mapped.
     QDialog::showEvent(event);
-    if (opening && centred_) {
-        centreOnScreen();
-    }
+}
+
+QMargins TemplateDialog::frameMarginsNow() const {
+    // From the platform window: the widget's own copy is refreshed only when
+    // the window moves or resizes, which framing need not do.
+    const QWindow* window = windowHandle();
+    return window != nullptr ? window->frameMargins() : QMargins();
 }
 
 void TemplateDialog::centreOnScreen() {
-    const QRect area = screen()->availableGeometry();
-    const QRect frame = frameGeometry();
-    if (frame != geometry()) {
-        move(centredOrigin(frame.size(), area));
-        return;
-    }
-    move(centredOrigin(size(), area));
-    placedAt_ = pos();
-    awaitingFrame_ = true;
-}
-
-void TemplateDialog::centreFrameOnceFramed() {
-    const QRect frame = frameGeometry();
-    if (frame != geometry()) {
-        awaitingFrame_ = false;
-        move(centredOrigin(frame.size(), screen()->availableGeometry()));
-    } else if (pos() != placedAt_) {
-        // Moved by someone else before any frame came: theirs to place.
-        awaitingFrame_ = false;
-    }
+    // Without a frame yet, or on a display without a window manager, the
+    // client area is what is centred.
+    const QMargins frame = frameMarginsNow();
+    awaitingFrame_ = frame.isNull();
+    const QPoint frameOrigin = centredOrigin(size().grownBy(frame), screen()->availableGeometry());
+    setGeometry(QRect(frameOrigin + QPoint(frame.left(), frame.top()), size()));
 }
 
 bool TemplateDialog::event(QEvent* event) {
     // The frame's size is known only once the window manager has reparented
     // the window, which Qt learns of without telling the widget; the first
-    // paint, activation or move after it is where it shows.
+    // paint, activation or move after it is where it shows. Moves before it
+    // are the platform settling the window, not the user, who cannot move a
+    // window that has no frame.
     if (awaitingFrame_) {
         switch (event->type()) {
             case QEvent::Paint:
             case QEvent::WindowActivate:
             case QEvent::Move:
-                centreFrameOnceFramed();
+                if (!frameMarginsNow().isNull()) {
+                    centreOnScreen();
+                }
                 break;
             default:
                 break;

@@ -21,9 +21,9 @@ class FieldTip;
 // onSystemCommand for the window menu's entries.
 //
 // A centred template is centred on its screen's work area when it first
-// opens: its client area at once, then its frame as soon as the window
-// manager has framed it. Once the window has been moved by anyone else it
-// stays where it was put.
+// opens: its client area at once, then, once only, its frame as soon as the
+// window manager has framed it. After that the window stays wherever it is
+// moved.
 class TemplateDialog : public QDialog {
     Q_OBJECT
   public:
@@ -76,8 +76,8 @@ class TemplateDialog : public QDialog {
   private:
     void controlTextChanged(int id);
     void guarded(const std::function<void()>& handler);
+    QMargins frameMarginsNow() const;
     void centreOnScreen();
-    void centreFrameOnceFramed();
 
     ControlEvents events_;
     DialogControls controls_;
@@ -88,5 +88,4 @@ class TemplateDialog : public QDialog {
     bool initialised_ = false;
     const bool centred_;
     bool awaitingFrame_ = false;
-    QPoint placedAt_;  // where the client area was centred while unframed
 };
