@@ -17,12 +17,12 @@
 
 TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     : QDialog(parent),
+      centred_((dialogTemplate.style & DialogStyle::centred) != 0),
       events_{.buttonPressed = [this](int id) { guarded([this, id] { onCommand(id); }); },
               .textChanged = [this](int id) { guarded([this, id] { controlTextChanged(id); }); }},
       controls_(buildDialog(*this, dialogTemplate, events_)),
       windowMenu_((dialogTemplate.style & DialogStyle::minimizeButton) != 0),
-      fieldTip_(new FieldTip(this)),
-      centred_((dialogTemplate.style & DialogStyle::centred) != 0) {
+      fieldTip_(new FieldTip(this)) {
     // The Menu key opens the window menu wherever the focus is.
     for (const auto& [id, widget] : controls_.byId) {
         widget->installEventFilter(this);

@@ -79,6 +79,10 @@ class TemplateDialog : public QDialog {
     QMargins frameMarginsNow() const;
     void centreOnScreen();
 
+    // First: event() reads them, and building the controls already sends
+    // the window events.
+    const bool centred_;
+    bool awaitingFrame_ = false;
     ControlEvents events_;
     DialogControls controls_;
     std::vector<FieldLink> fieldLinks_;
@@ -86,6 +90,4 @@ class TemplateDialog : public QDialog {
     FieldTip* fieldTip_;
     int writingFields_ = 0;
     bool initialised_ = false;
-    const bool centred_;
-    bool awaitingFrame_ = false;
 };
