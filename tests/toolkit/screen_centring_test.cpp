@@ -2,6 +2,7 @@
 
 #include <QScreen>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "tests/toolkit/test_dialog.hpp"
@@ -16,6 +17,10 @@ struct CentringCase {
     QRect area;
     QPoint expected;
 };
+
+void PrintTo(const CentringCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CentredOrigin : public testing::TestWithParam<CentringCase> {};
 
