@@ -1,0 +1,347 @@
+"""Brevant's engine from Python: the same bits as the windows and brevant-cli.
+
+Value a defaultable coupon bond, price risky zero-coupon claims over NumPy
+arrays on every core, read a batch file as ``brevant-cli --file`` reads it,
+and tabulate Ondrelle's discount curve.
+
+>>> import brevant
+>>> brevant.value(brevant.Record()).P
+64.00841856303455
+>>> brevant.value(brevant.Record(T=1)).P
+57.791541365042896
+
+The engine runs with the GIL released, so other Python threads go on
+meanwhile. ``brevant.distributed`` values a batch file across a Dask cluster.
+"""
+
+from __future__ import annotations
+
+import dataclasses
+import numbers
+import os
+from typing import Any, Iterator, NamedTuple, Union
+
+import numpy as np
+
+from . import _brevant
+
+__version__: str = _brevant.__version__
+
+__all__ = [
+    "BatchLineValue",
+    "DiscountCurve",
+    "DomainWarning",
+    "Record",
+    "ScheduleRefused",
+    "TermStructure",
+    "Valuation",
+    "default_probability",
+    "discount_curve",
+    "discount_integral",
+    "report",
+    "risky_zero_price",
+    "term_structure",
+    "value",
+    "value_file",
+]
+
+PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+ArrayLike = Union[float, "np.ndarray", list, tuple]
+
+
+class ScheduleRefused(ValueError):
+    """A schedule with more payment dates than the engine prices.
+
+    The message is the command line's. For a batch file, ``line`` is the
+    number of the first refused line and ``report`` the whole report, in which
+    each refused line shows P and m as nan; both are None for one record.
+    """
+
+    def __init__(self, message: str, line: int | None = None, report: str | None = None):
+        super().__init__(message)
+        self.line = line
+        self.report = report
+
+
+class DomainWarning(Warning):
+    """Inputs outside the model's domain; the values are still the model's."""
+
+
+_RECORD_FIELDS = (
+    "rho", "sigma", "eta", "beta", "alpha", "r", "T", "X", "omega", "paymentsPerYear", "C",
+)
+_CREDIT_FIELDS = _RECORD_FIELDS[:9]
+_INITIAL = dict(zip(_RECORD_FIELDS, _brevant.initial_record()))
+_ONDRELLE_INITIAL = _brevant.initial_discount_sum_params()  # r, alpha, beta, eta
+
+
+def _real(name: str, value: Any) -> float:
+    # bool is a Real to Python, but True as a maturity is a mistake.
+    if isinstance(value, bool) or not isinstance(value, numbers.Real):
+        raise TypeError(f"{name} must be a real number, not {type(value).__name__}")
+    return float(value)
+
+
+@dataclasses.dataclass(frozen=True, kw_only=True, slots=True)
+class Record:
+    """Brevant's eleven inputs; the defaults are the window's initial values.
+
+    rho: correlation of the asset-value and short-rate shocks
+    sigma: volatility of the asset value
+    eta, beta, alpha, r: the short rate's volatility, mean-reversion speed,
+        drift constant (drift alpha - beta r) and value today
+    T: maturity in years
+    X: today's ratio of asset value to default threshold
+    omega: fraction lost in default
+    paymentsPerYear: coupon payments per year (the window's "dt     1/")
+    C: coupon per year
+
+    Records are immutable; ``record.replace(T=1)`` gives a changed copy.
+    """
+
+    rho: float = _INITIAL["rho"]
+    sigma: float = _INITIAL["sigma"]
+    eta: float = _INITIAL["eta"]
+    beta: float = _INITIAL["beta"]
+    alpha: float = _INITIAL["alpha"]
+    r: float = _INITIAL["r"]
+    T: float = _INITIAL["T"]
+    X: float = _INITIAL["X"]
+    omega: float = _INITIAL["omega"]
+    paymentsPerYear: float = _INITIAL["paymentsPerYear"]
+    C: float = _INITIAL["C"]
+
+    def __post_init__(self) -> None:
+        for name in _RECORD_FIELDS:
+            object.__setattr__(self, name, _real(name, getattr(self, name)))
+
+    def replace(self, **fields: float) -> Record:
+        """A copy with the given fields changed."""
+        return dataclasses.replace(self, **fields)
+
+    def _values(self) -> tuple[float, ...]:
+        return tuple(getattr(self, name) for name in _RECORD_FIELDS)
+
+
+class Valuation(NamedTuple):
+    """A bond's valuation: par principal P, value d at P, ladder value m."""
+
+    P: float
+    d: float
+    m: float
+
+
+@dataclasses.dataclass(frozen=True, slots=True)
+class BatchLineValue:
+    """One valued line of a batch file.
+
+    line is its number (from 1); T, C, X and rho are the values the line
+    resolved to; P, d and m its valuation. refusal is the command line's
+    message when the schedule was refused (P, d and m are then nan), else None.
+    """
+
+    line: int
+    T: float
+    C: float
+    X: float
+    rho: float
+    P: float
+    d: float
+    m: float
+    refusal: str | None
+
+
+class TermStructure(NamedTuple):
+    """Risky zero-coupon claims by maturity, as arrays of one shape."""
+
+    T: np.ndarray
+    default_probability: np.ndarray
+    discount_factor: np.ndarray
+    risky_zero_price: np.ndarray
+    spread_bp: np.ndarray  # -1e4 ln(risky_zero_price / discount_factor) / T
+
+
+class DiscountCurve(NamedTuple):
+    """Ondrelle's tabulation: D(t) at t = 0.01, 0.02, ..., 500 and 0.01 times their sum."""
+
+    maturities: np.ndarray
+    factors: np.ndarray
+    integral: float
+
+
+def _record_of(record: Record | None, fields: dict[str, Any]) -> Record:
+    if record is None:
+        record = Record()
+    elif not isinstance(record, Record):
+        raise TypeError(f"record must be a brevant.Record, not {type(record).__name__}")
+    return record.replace(**fields) if fields else record
+
+
+def _path_of(path: PathLike) -> str:
+    return os.fsdecode(os.fspath(path))
+
+
+def _numbers(name: str, value: Any) -> np.ndarray:
+    if isinstance(value, np.ndarray):
+        array = value
+    elif isinstance(value, (list, tuple)) or hasattr(value, "__array__"):
+        array = np.asarray(value)
+    else:
+        return np.asarray(_real(name, value), dtype=np.float64)
+    if array.dtype.kind not in "iuf":
+        raise TypeError(f"{name} must hold real numbers, not {array.dtype}")
+    return array.astype(np.float64, copy=False)
+
+
+def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: dict[str, Any]):
+    record = _record_of(record, {})
+    for name in fields:
+        if name not in _CREDIT_FIELDS or name == "T":
+            raise TypeError(f"{function}() got an unexpected keyword argument {name!r}")
+    columns = [
+        _numbers(name, T if name == "T" else fields.get(name, getattr(record, name)))
+        for name in _CREDIT_FIELDS
+    ]
+    shape = np.broadcast_shapes(*(column.shape for column in columns))
+    flat = [
+        column.reshape(1)
+        if column.size == 1
+        else np.ascontiguousarray(np.broadcast_to(column, shape)).reshape(-1)
+        for column in columns
+    ]
+    count = int(np.prod(shape, dtype=np.int64))
+    probabilities, factors, prices = _brevant.value_claim_columns(flat, count)
+    maturities = flat[6] if flat[6].size == count else np.full(count, flat[6][0])
+    return shape, maturities, probabilities, factors, prices
+
+
+def _shaped(values: np.ndarray, shape: tuple[int, ...]):
+    # As NumPy's own functions do: scalars in, a NumPy scalar out.
+    shaped = values.reshape(shape)
+    return shaped[()] if shape == () else shaped
+
+
+def risky_zero_price(T: ArrayLike, record: Record | None = None, **fields: ArrayLike):
+    """The price D (1 - omega Q) of a claim paying 1 at T, losing omega on default.
+
+    T and any of the credit fields (rho, sigma, eta, beta, alpha, r, X, omega)
+    may be scalars or arrays, broadcast together as NumPy does; the other
+    fields come from record (the initial record when None). Every price has
+    the bits of pricing that claim alone. The claims are priced on all cores
+    with the GIL released.
+    """
+    shape, _, _, _, prices = _claim_arrays("risky_zero_price", T, record, fields)
+    return _shaped(prices, shape)
+
+
+def default_probability(T: ArrayLike, record: Record | None = None, **fields: ArrayLike):
+    """Q, the probability of default before T from the 200-step first-passage series.
+
+    Arguments as for risky_zero_price.
+    """
+    shape, _, probabilities, _, _ = _claim_arrays("default_probability", T, record, fields)
+    return _shaped(probabilities, shape)
+
+
+def term_structure(T: ArrayLike, record: Record | None = None, **fields: ArrayLike) -> TermStructure:
+    """Maturities T with their default probability, discount factor, risky
+    zero-coupon price and credit spread in basis points, as arrays.
+
+    Arguments as for risky_zero_price; a scalar T gives arrays of one entry.
+    """
+    shape, maturities, probabilities, factors, prices = _claim_arrays(
+        "term_structure", T, record, fields)
+    spreads = _brevant.credit_spreads(maturities, prices, factors)
+    shape = shape if shape != () else (1,)
+    return TermStructure(*(column.reshape(shape)
+                           for column in (maturities, probabilities, factors, prices, spreads)))
+
+
+def value(record: Record | None = None, **fields: float) -> Valuation:
+    """P, d and m of the bond record describes, as "Run Single" finds them.
+
+    fields change the record's fields for this valuation. Raises
+    ScheduleRefused for a schedule of more payment dates than the engine
+    prices.
+    """
+    P, d, m, refusal = _brevant.value_record(_record_of(record, fields)._values())
+    if refusal is not None:
+        raise ScheduleRefused(refusal)
+    return Valuation(P, d, m)
+
+
+def _refusal_of(refused: list[tuple[int, str]], count: int | None = None,
+                report_text: str | None = None) -> ScheduleRefused:
+    line, message = refused[0]
+    more = (count if count is not None else len(refused)) - 1
+    text = f"line {line}: {message}"
+    if more > 0:
+        text += f" ({more} more line{'s' if more > 1 else ''} refused)"
+    return ScheduleRefused(text, line=line, report=report_text)
+
+
+def report(path: PathLike, record: Record | None = None) -> str:
+    """The report ``brevant-cli --file`` writes for the batch file at path, byte for byte.
+
+    Fields the file does not set come from record (the initial record when
+    None). Raises OSError (with the absolute path and the system's reason)
+    when the file cannot be read, and ScheduleRefused, carrying the whole
+    report, when a line's schedule was refused.
+    """
+    text, refused = _brevant.file_report(_path_of(path), _record_of(record, {})._values())
+    if refused:
+        raise _refusal_of(refused, report_text=text)
+    return text
+
+
+def _local_chunk_lines() -> int:
+    # Enough lines per chunk to keep every core busy while the next is read.
+    return max(64, 16 * (os.cpu_count() or 1))
+
+
+def value_file(path: PathLike, record: Record | None = None) -> Iterator[BatchLineValue]:
+    """Values the batch file at path line by line, as "Run from File" does.
+
+    Yields one BatchLineValue per line in file order. The file is read as the
+    values are taken, a chunk of lines at a time valued on all cores, so it
+    is never held whole. It is opened at once: OSError comes from this call,
+    or from the iteration when a read fails part way.
+    """
+    chunks = _brevant.ResolvedLineChunks(
+        _path_of(path), _record_of(record, {})._values(), _local_chunk_lines())
+
+    def lines() -> Iterator[BatchLineValue]:
+        try:
+            for first_line, records in chunks:
+                values, refused = _brevant.value_lines(first_line, records)
+                messages = dict(refused)
+                for offset, (row, (P, d, m)) in enumerate(zip(records.tolist(), values.tolist())):
+                    line = first_line + offset
+                    yield BatchLineValue(line, row[6], row[10], row[7], row[0], P, d, m,
+                                         messages.get(line))
+        finally:
+            chunks.close()
+
+    return lines()
+
+
+def discount_curve(*, r: float = _ONDRELLE_INITIAL[0],
+                   alpha: float = _ONDRELLE_INITIAL[1],
+                   beta: float = _ONDRELLE_INITIAL[2],
+                   eta: float = _ONDRELLE_INITIAL[3]) -> DiscountCurve:
+    """Ondrelle's tabulation of D(t) at the 50,000 maturities 0.01, 0.02, ..., 500.
+
+    The defaults are Ondrelle's initial record; alpha 0, beta 1e-8, eta 0 are
+    its "Zeros". integral is the number ondrelle-cli prints.
+    """
+    maturities, factors, integral = _brevant.discount_curve(
+        _real("r", r), _real("alpha", alpha), _real("beta", beta), _real("eta", eta))
+    return DiscountCurve(maturities, factors, integral)
+
+
+def discount_integral(*, r: float = _ONDRELLE_INITIAL[0],
+                      alpha: float = _ONDRELLE_INITIAL[1],
+                      beta: float = _ONDRELLE_INITIAL[2],
+                      eta: float = _ONDRELLE_INITIAL[3]) -> float:
+    """0.01 times the sum of the 50,000 discount factors: ondrelle-cli's integral."""
+    return discount_curve(r=r, alpha=alpha, beta=beta, eta=eta).integral

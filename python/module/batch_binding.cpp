@@ -1,0 +1,215 @@
+// The batch file in the engine's steps, for Python: lines read and resolved
+// in file order into chunks of records, chunks valued on every core wherever
+// they are sent, and report lines rendered from valued records. The report
+// of a whole file in one call takes the command line's own path.
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include "files/owned_file.hpp"
+#include "module/bindings.hpp"
+#include "module/os_error.hpp"
+#include "module/record_values.hpp"
+#include "pricer/engine/valuation.hpp"
+
+namespace py = pybind11;
+
+namespace brevant_python {
+
+namespace {
+
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+constexpr py::ssize_t recordColumns = static_cast<py::ssize_t>(recordFieldCount);
+
+files::OwnedFile openForReading(const std::filesystem::path& path) {
+    errno = 0;
+    files::OwnedFile file(std::fopen(path.c_str(), "r"));
+    if (!file) {
+        raiseFileError(path, errno);
+    }
+    return file;
+}
+
+// A refused line: its number and the sentence the command line prints.
+using Refusal = std::pair<long long, std::string>;
+
+// The lines of a batch file, resolved in file order, chunk by chunk: the
+// first line's number and one row of record values per line. Only the chunk
+// being read is in memory. A read that fails part way hands over the lines
+// before it, then raises.
+class ResolvedLineChunks {
+  public:
+    ResolvedLineChunks(const std::filesystem::path& path, const RecordValues& record,
+                       std::size_t chunkLines)
+        : path_(path),
+          file_(openForReading(path)),
+          reader_(file_.get()),
+          resolver_(recordOf(record)),
+          chunkLines_(chunkLines == 0 ? 1 : chunkLines) {}
+
+    py::tuple next() {
+        if (ended_) {
+            if (readError_ != 0) {
+                const int error = std::exchange(readError_, 0);
+                raiseFileError(path_, error);
+            }
+            throw py::stop_iteration();
+        }
+        std::vector<pricer::ResolvedBatchLine> lines;
+        lines.reserve(chunkLines_);
+        {
+            // A FIFO or a slow disk may block; other Python threads go on.
+            py::gil_scoped_release released;
+            while (lines.size() < chunkLines_ && reader_.readLine(line_)) {
+                lines.push_back(resolver_.resolve(line_));
+            }
+        }
+        if (lines.size() < chunkLines_) {
+            ended_ = true;
+            readError_ = reader_.readError();
+            file_.reset();
+        }
+        if (lines.empty()) {
+            return next();
+        }
+        DoubleArray records({static_cast<py::ssize_t>(lines.size()), recordColumns});
+        double* row = records.mutable_data();
+        for (const pricer::ResolvedBatchLine& line : lines) {
+            writeValues(line.record, row);
+            row += recordColumns;
+        }
+        return py::make_tuple(lines.front().lineNumber, records);
+    }
+
+    void close() {
+        file_.reset();
+        ended_ = true;
+        readError_ = 0;
+    }
+
+  private:
+    std::filesystem::path path_;
+    files::OwnedFile file_;
+    pricer::BatchLineReader reader_;
+    pricer::BatchLineResolver resolver_;
+    std::size_t chunkLines_;
+    std::string line_;
+    bool ended_ = false;
+    int readError_ = 0;
+};
+
+void checkRecordRows(const DoubleArray& records) {
+    if (records.ndim() != 2 || records.shape(1) != recordColumns) {
+        throw py::value_error("records must be an array of shape (lines, 11)");
+    }
+}
+
+// P, d and m of each resolved line, the lines valued in parallel; the
+// refused lines with their messages, in file order.
+py::tuple valueLines(long long firstLine, const DoubleArray& records) {
+    checkRecordRows(records);
+    const py::ssize_t count = records.shape(0);
+    DoubleArray values({count, py::ssize_t{3}});
+    std::vector<std::optional<pricer::ScheduleRefusal>> refusals(static_cast<std::size_t>(count));
+    {
+        py::gil_scoped_release released;
+        const double* rows = records.data();
+        double* out = values.mutable_data();
+        tbb::parallel_for(
+            tbb::blocked_range<py::ssize_t>(0, count, 1),
+            [&](const tbb::blocked_range<py::ssize_t>& range) {
+                for (py::ssize_t i = range.begin(); i != range.end(); ++i) {
+                    const pricer::ResolvedBatchLine line{.lineNumber = firstLine + i,
+                                                         .record = recordOf(rows + i * recordColumns)};
+                    const pricer::BatchLineResult result = pricer::valueBatchLine(line);
+                    out[3 * i] = result.value.P;
+                    out[3 * i + 1] = result.value.d;
+                    out[3 * i + 2] = result.value.m;
+                    refusals[static_cast<std::size_t>(i)] = result.refusal;
+                }
+            });
+    }
+    std::vector<Refusal> refused;
+    for (std::size_t i = 0; i < refusals.size(); ++i) {
+        if (refusals[i]) {
+            refused.emplace_back(firstLine + static_cast<long long>(i), refusals[i]->message());
+        }
+    }
+    return py::make_tuple(values, refused);
+}
+
+// The report lines of valued lines: rows of records and their P, d, m.
+std::string reportLines(const DoubleArray& records, const DoubleArray& values) {
+    checkRecordRows(records);
+    const py::ssize_t count = records.shape(0);
+    if (values.ndim() != 2 || values.shape(0) != count || values.shape(1) != 3) {
+        throw py::value_error("values must be an array of shape (lines, 3)");
+    }
+    std::string report;
+    const double* rows = records.data();
+    const double* valued = values.data();
+    for (py::ssize_t i = 0; i < count; ++i) {
+        pricer::PricerRecord record = recordOf(rows + i * recordColumns);
+        record.P = valued[3 * i];
+        record.d = valued[3 * i + 1];
+        pricer::appendBatchReportLine(report, record, valued[3 * i + 2]);
+    }
+    return report;
+}
+
+// The whole report of a file as brevant-cli --file writes it, and the
+// refused lines.
+py::tuple fileReport(const std::filesystem::path& path, const RecordValues& record) {
+    files::OwnedFile file = openForReading(path);
+    std::string report;
+    std::vector<Refusal> refused;
+    int readError = 0;
+    {
+        py::gil_scoped_release released;
+        pricer::BatchLineReader reader(file.get());
+        pricer::runBatch(reader, recordOf(record), [&](const pricer::BatchLineResult& line) {
+            if (line.refusal) {
+                refused.emplace_back(line.lineNumber, line.refusal->message());
+            }
+            pricer::appendBatchReportLine(report, line);
+        });
+        readError = reader.readError();
+    }
+    if (readError != 0) {
+        raiseFileError(path, readError);
+    }
+    return py::make_tuple(report, refused);
+}
+
+}  // namespace
+
+void bindBatch(py::module_& module) {
+    py::class_<ResolvedLineChunks>(module, "ResolvedLineChunks",
+                                   "The lines of a batch file resolved in file order, as "
+                                   "(first line number, records of shape (lines, 11)) chunks.")
+        .def(py::init<const std::filesystem::path&, const RecordValues&, std::size_t>(),
+             py::arg("path"), py::arg("record"), py::arg("chunk_lines"))
+        .def("__iter__", [](ResolvedLineChunks& chunks) -> ResolvedLineChunks& { return chunks; })
+        .def("__next__", &ResolvedLineChunks::next)
+        .def("close", &ResolvedLineChunks::close, "Closes the file; no further chunks.");
+    module.def("value_lines", &valueLines, py::arg("first_line"), py::arg("records"),
+               "(values of shape (lines, 3): P, d, m; [(line number, refusal message)]).");
+    module.def("report_lines", &reportLines, py::arg("records"), py::arg("values"),
+               "The report lines of valued records.");
+    module.def("file_report", &fileReport, py::arg("path"), py::arg("record"),
+               "(the report of brevant-cli --file, [(line number, refusal message)]).");
+}
+
+}  // namespace brevant_python

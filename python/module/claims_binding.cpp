@@ -1,0 +1,134 @@
+// Risky zero-coupon claims over arrays: the Python layer broadcasts the nine
+// credit fields; here each is a flat array holding one value for every claim
+// or one value per claim.
+
+#include <cmath>
+#include <cstddef>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include "module/bindings.hpp"
+#include "pricer/engine/risky_claims.hpp"
+
+namespace py = pybind11;
+
+namespace brevant_python {
+
+namespace {
+
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+constexpr std::size_t creditFieldCount = 9;
+constexpr std::size_t maturityField = 6;
+
+// The fields of claim i; a field of one value serves every claim.
+class CreditColumns {
+  public:
+    CreditColumns(const std::vector<DoubleArray>& fields, std::size_t count) {
+        if (fields.size() != creditFieldCount) {
+            throw std::invalid_argument("nine credit fields are needed");
+        }
+        for (std::size_t field = 0; field < creditFieldCount; ++field) {
+            const auto size = static_cast<std::size_t>(fields[field].size());
+            if (size != 1 && size != count) {
+                throw std::invalid_argument("a credit field has neither one value nor one per claim");
+            }
+            data_[field] = fields[field].data();
+            step_[field] = size == 1 ? 0 : 1;
+        }
+    }
+
+    [[nodiscard]] pricer::CreditParams at(std::size_t i) const {
+        auto value = [&](std::size_t field) { return data_[field][i * step_[field]]; };
+        return pricer::CreditParams{value(0), value(1), value(2), value(3), value(4),
+                                    value(5), value(6), value(7), value(8)};
+    }
+
+    // Only the maturity differs from claim to claim: the engine's own call
+    // for many maturities applies.
+    [[nodiscard]] bool onlyMaturitiesVary() const {
+        for (std::size_t field = 0; field < creditFieldCount; ++field) {
+            if (field != maturityField && step_[field] != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    [[nodiscard]] std::span<const double> maturities(std::size_t count) const {
+        return {data_[maturityField], step_[maturityField] == 0 ? 1 : count};
+    }
+
+  private:
+    std::array<const double*, creditFieldCount> data_{};
+    std::array<std::size_t, creditFieldCount> step_{};
+};
+
+py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count) {
+    const CreditColumns columns(fields, count);
+    DoubleArray probabilities(static_cast<py::ssize_t>(count));
+    DoubleArray factors(static_cast<py::ssize_t>(count));
+    DoubleArray prices(static_cast<py::ssize_t>(count));
+    double* q = probabilities.mutable_data();
+    double* d = factors.mutable_data();
+    double* p = prices.mutable_data();
+    {
+        py::gil_scoped_release released;
+        auto store = [&](std::size_t i, const pricer::ClaimValue& claim) {
+            q[i] = claim.defaultProbability;
+            d[i] = claim.discountFactor;
+            p[i] = claim.riskyZeroPrice;
+        };
+        if (columns.onlyMaturitiesVary() && count > 1 && columns.maturities(count).size() == count) {
+            const std::vector<pricer::ClaimValue> claims =
+                pricer::valueClaims(columns.at(0), columns.maturities(count));
+            for (std::size_t i = 0; i < count; ++i) {
+                store(i, claims[i]);
+            }
+        } else {
+            tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
+                              [&](const tbb::blocked_range<std::size_t>& range) {
+                                  for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                                      store(i, pricer::valueClaim(columns.at(i)));
+                                  }
+                              });
+        }
+    }
+    return py::make_tuple(probabilities, factors, prices);
+}
+
+// -1e4 ln(P / D) / T, in that order, with the C library's logarithm.
+DoubleArray creditSpreads(const DoubleArray& maturities, const DoubleArray& prices,
+                          const DoubleArray& factors) {
+    const auto count = maturities.size();
+    if (prices.size() != count || factors.size() != count) {
+        throw std::invalid_argument("maturities, prices and factors differ in length");
+    }
+    DoubleArray spreads(count);
+    const double* T = maturities.data();
+    const double* P = prices.data();
+    const double* D = factors.data();
+    double* spread = spreads.mutable_data();
+    for (py::ssize_t i = 0; i < count; ++i) {
+        spread[i] = -1e4 * std::log(P[i] / D[i]) / T[i];
+    }
+    return spreads;
+}
+
+}  // namespace
+
+void bindClaims(py::module_& module) {
+    module.def("value_claim_columns", &valueClaimColumns, py::arg("fields"), py::arg("count"),
+               "Q, D and the risky zero price of count claims; fields are the nine credit "
+               "fields as flat arrays of one value or count values.");
+    module.def("credit_spreads", &creditSpreads, py::arg("maturities"), py::arg("prices"),
+               py::arg("factors"), "-1e4 ln(P / D) / T for each claim, in basis points.");
+}
+
+}  // namespace brevant_python

@@ -1,0 +1,46 @@
+// Ondrelle's tabulation for Python: the curve as arrays, and its integral.
+
+#include <cstddef>
+
+#include <pybind11/numpy.h>
+
+#include "discount_sum/engine/discount_curve.hpp"
+#include "module/bindings.hpp"
+
+namespace py = pybind11;
+
+namespace brevant_python {
+
+namespace {
+
+py::array_t<double> arrayOf(const std::vector<double>& values) {
+    py::array_t<double> array(static_cast<py::ssize_t>(values.size()));
+    std::copy(values.begin(), values.end(), array.mutable_data());
+    return array;
+}
+
+py::tuple discountCurve(double r, double alpha, double beta, double eta) {
+    discount_sum::DiscountCurve curve;
+    {
+        py::gil_scoped_release released;
+        curve = discount_sum::tabulateDiscountCurve(
+            analytics::ShortRateParams{.r = r, .alpha = alpha, .beta = beta, .eta = eta});
+    }
+    return py::make_tuple(arrayOf(curve.maturities), arrayOf(curve.factors), curve.integral);
+}
+
+py::tuple initialDiscountSumParams() {
+    const analytics::ShortRateParams params = discount_sum::initialDiscountSumParams();
+    return py::make_tuple(params.r, params.alpha, params.beta, params.eta);
+}
+
+}  // namespace
+
+void bindDiscountCurve(py::module_& module) {
+    module.def("discount_curve", &discountCurve, py::arg("r"), py::arg("alpha"), py::arg("beta"),
+               py::arg("eta"), "(maturities, factors, integral) of Ondrelle's tabulation.");
+    module.def("initial_discount_sum_params", &initialDiscountSumParams,
+               "(r, alpha, beta, eta) of Ondrelle's initial record.");
+}
+
+}  // namespace brevant_python
