@@ -1,0 +1,72 @@
+"""Fixtures shared by the brevant package's tests: the command lines the
+package must agree with, and batch files."""
+
+import os
+import random
+import subprocess
+
+import pytest
+
+
+def _program(variable):
+    path = os.environ.get(variable)
+    if not path or not os.access(path, os.X_OK):
+        pytest.fail(f"{variable} must name the built program")
+    return path
+
+
+@pytest.fixture(scope="session")
+def brevant_cli():
+    return _program("BREVANT_CLI")
+
+
+@pytest.fixture(scope="session")
+def ondrelle_cli():
+    return _program("ONDRELLE_CLI")
+
+
+def run_program(*arguments, check=True):
+    completed = subprocess.run(arguments, capture_output=True, timeout=120)
+    if check and completed.returncode != 0:
+        raise AssertionError(f"{arguments} failed: {completed.stderr.decode()}")
+    return completed
+
+
+def record_options(fields):
+    """brevant-cli's options for a record's fields, numbers in round-trip form."""
+    names = {"paymentsPerYear": "--payments-per-year"}
+    options = []
+    for name, value in fields.items():
+        options += [names.get(name, f"--{name}"), repr(float(value))]
+    return options
+
+
+def write_mixed_batch(path, lines, seed):
+    """A batch file of cheap bonds (one or two payment dates at two payments a
+    year) whose lines leave fields out, hold text that is not a number, end
+    in a carriage return, carry later fields or are empty, so that resolving
+    each line depends on the lines before it."""
+    chooser = random.Random(seed)
+    maturities = ["0.5", "1", "0.5", " 0.5", "", "x", "0.25"]
+    coupons = ["5", "6.5", "4e0", "", "+5"]
+    ratios = ["1.4", "1.2", "2", "", "1.3abc"]
+    correlations = ["-0.25", "0", "0.3", "", "-0.5"]
+    with open(path, "w", newline="") as file:
+        for _ in range(lines):
+            shape = chooser.random()
+            if shape < 0.03:
+                file.write("\n")
+                continue
+            fields = [chooser.choice(maturities), chooser.choice(coupons),
+                      chooser.choice(ratios), chooser.choice(correlations)]
+            if shape < 0.2:
+                fields = fields[:chooser.randint(1, 3)]
+            elif shape < 0.3:
+                fields.append("ignored,7")
+            file.write(",".join(fields) + ("\r\n" if shape > 0.95 else "\n"))
+    return path
+
+
+# The record of the mixed batch files: two payments a year keeps every line
+# cheap; the other fields move off the defaults.
+MIXED_BATCH_RECORD = {"paymentsPerYear": 2.0, "sigma": 0.25, "omega": 0.4}

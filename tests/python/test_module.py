@@ -1,0 +1,200 @@
+"""brevant's records, valuations, claims over arrays and the discount curve,
+against brevant-cli, ondrelle-cli and published values."""
+
+import math
+import pickle
+import struct
+import threading
+import time
+
+import numpy as np
+import pytest
+
+import brevant
+from conftest import record_options, run_program
+
+
+def bits(value):
+    return struct.pack("<d", value)
+
+
+def cli_valuation(brevant_cli, fields):
+    output = run_program(brevant_cli, *record_options(fields)).stdout.decode()
+    values = dict(line.split("\t") for line in output.splitlines())
+    return {name: float(text) for name, text in values.items()}
+
+
+# Records as the window and the command line take them: the defaults, longer
+# schedules, a maturity off the payment grid, no payment date at all, a
+# single date, and a record off every default.
+RECORDS = [
+    {},
+    {"T": 1},
+    {"T": 0.3},
+    {"T": 0.01},
+    {"paymentsPerYear": 10, "T": 0.1},
+    {"rho": 0.3, "sigma": 0.35, "eta": 0.02, "beta": 0.5, "alpha": 0.03, "r": 0.04,
+     "T": 2, "X": 2.5, "omega": 0.6, "paymentsPerYear": 4, "C": 7},
+]
+
+
+@pytest.mark.parametrize("fields", RECORDS, ids=lambda fields: repr(fields))
+def test_value_has_the_command_lines_bits(brevant_cli, fields):
+    valuation = brevant.value(brevant.Record(**fields))
+    expected = cli_valuation(brevant_cli, fields)
+    assert [bits(v) for v in valuation] == [bits(expected[n]) for n in ("P", "d", "m")]
+    assert bits(brevant.value(**fields).P) == bits(expected["P"])
+
+
+def test_default_record_gives_the_published_valuation():
+    P, d, m = brevant.value(brevant.Record())
+    assert P == 64.00841856303455
+    assert d == pytest.approx(64.008418563, abs=5e-10)
+    assert m == pytest.approx(64.051324846, abs=5e-10)
+    assert brevant.value(T=1).P == pytest.approx(57.791541365, abs=5e-10)
+
+
+def test_record_defaults_repr_and_pickling():
+    record = brevant.Record()
+    assert (record.rho, record.sigma, record.eta, record.beta, record.alpha, record.r, record.T,
+            record.X, record.omega, record.paymentsPerYear, record.C) == (
+        -0.25, 0.2, math.sqrt(0.001), 1.0, 0.06, 0.075, 0.5, 1.4, 0.3, 52.0, 5.0)
+    changed = record.replace(T=2, X=np.float64(1.5), paymentsPerYear=np.int64(12))
+    assert (changed.T, changed.X, changed.paymentsPerYear, record.T) == (2.0, 1.5, 12.0, 0.5)
+    for original in (record, changed):
+        assert pickle.loads(pickle.dumps(original, protocol=pickle.HIGHEST_PROTOCOL)) == original
+        assert eval(repr(original), {"Record": brevant.Record}) == original
+    assert repr(record).startswith("Record(rho=-0.25, sigma=0.2, ")
+    valuation = brevant.value(record)
+    assert pickle.loads(pickle.dumps(valuation)) == valuation
+
+
+@pytest.mark.parametrize("call", [
+    lambda: brevant.Record(tenor=1),
+    lambda: brevant.Record(0.5),
+    lambda: brevant.Record(T="0.5"),
+    lambda: brevant.Record(X=True),
+    lambda: brevant.Record(C=None),
+    lambda: brevant.Record().replace(payments_per_year=4),
+    lambda: brevant.value({"T": 1}),
+    lambda: brevant.value(tenor=1),
+    lambda: brevant.risky_zero_price("0.5"),
+    lambda: brevant.risky_zero_price(np.array(["0.5"])),
+    lambda: brevant.risky_zero_price([0.5, None]),
+    lambda: brevant.risky_zero_price(0.5, C=5),
+    lambda: brevant.risky_zero_price(0.5, T=1),
+    lambda: brevant.default_probability(0.5, record=brevant.Valuation(1, 2, 3)),
+    lambda: brevant.term_structure([0.5], X=1j),
+    lambda: brevant.report(42),
+    lambda: brevant.value_file(None),
+    lambda: brevant.discount_curve(r="0.05"),
+    lambda: brevant.discount_integral(0.05),
+])
+def test_wrong_types_raise_type_error(call):
+    with pytest.raises(TypeError):
+        call()
+
+
+def test_refused_schedule_carries_the_command_lines_message(brevant_cli):
+    fields = {"T": 2000, "paymentsPerYear": 100}
+    completed = run_program(brevant_cli, *record_options(fields), check=False)
+    assert completed.returncode == 1
+    message = completed.stderr.decode().removeprefix("brevant-cli: ").rstrip("\n")
+    with pytest.raises(brevant.ScheduleRefused) as refused:
+        brevant.value(brevant.Record(**fields))
+    assert isinstance(refused.value, ValueError)
+    assert str(refused.value) == message
+    assert (refused.value.line, refused.value.report) == (None, None)
+
+
+def test_risky_zero_price_and_default_probability_give_the_published_values():
+    # D, Q and P to 11 digits at T = 0.5 and T = 5 with the window's record.
+    published = {0.5: (0.96474884159, 0.010540960133, 0.96169802786),
+                 5.0: (0.73114593315, 0.28542952782, 0.66853874161)}
+    T = np.array(list(published))
+    structure = brevant.term_structure(T)
+    for i, (D, Q, P) in enumerate(published.values()):
+        assert structure.discount_factor[i] == pytest.approx(D, rel=1e-10)
+        assert structure.default_probability[i] == pytest.approx(Q, rel=1e-10)
+        assert structure.risky_zero_price[i] == pytest.approx(P, rel=1e-10)
+    assert np.array_equal(brevant.risky_zero_price(T), structure.risky_zero_price)
+    assert np.array_equal(brevant.default_probability(T), structure.default_probability)
+    without_loss = brevant.term_structure(T, omega=0)
+    assert np.array_equal(without_loss.risky_zero_price, without_loss.discount_factor)
+
+
+def test_broadcast_arrays_have_the_bits_of_one_claim_at_a_time():
+    record = brevant.Record(sigma=0.3)
+    T = np.array([0.25, 1.0, 4.0])
+    X = np.array([[1.2], [1.6]])
+    rho = [-0.5, 0.0, 0.5]
+    prices = brevant.risky_zero_price(T, record, X=X, rho=rho)
+    probabilities = brevant.default_probability(T, record, X=X, rho=rho)
+    assert isinstance(prices, np.ndarray) and prices.shape == (2, 3)
+    for i in range(2):
+        for j in range(3):
+            one = dict(X=float(X[i, 0]), rho=rho[j])
+            assert bits(prices[i, j]) == bits(brevant.risky_zero_price(T[j], record, **one))
+            assert bits(probabilities[i, j]) == bits(
+                brevant.default_probability(T[j], record, **one))
+    # A column of maturities against a row of ratios, from lists.
+    grid = brevant.risky_zero_price([[0.5], [2.0]], X=[1.3, 1.5, 3.0])
+    assert grid.shape == (2, 3)
+    assert bits(grid[1, 2]) == bits(brevant.risky_zero_price(2.0, X=3.0))
+    assert brevant.risky_zero_price(np.empty((0, 4))).shape == (0, 4)
+    scalar = brevant.risky_zero_price(0.5)
+    assert np.ndim(scalar) == 0 and bits(scalar) == bits(brevant.risky_zero_price([0.5])[0])
+    with pytest.raises(ValueError):
+        brevant.risky_zero_price([0.5, 1.0], X=[1.2, 1.3, 1.4])
+
+
+def test_term_structure_columns_and_spread():
+    T = np.linspace(0.25, 10, 9)
+    structure = brevant.term_structure(T, X=1.8)
+    assert np.array_equal(structure.T, T)
+    assert np.array_equal(structure.risky_zero_price, brevant.risky_zero_price(T, X=1.8))
+    for t, P, D, spread in zip(T, structure.risky_zero_price, structure.discount_factor,
+                               structure.spread_bp):
+        assert bits(spread) == bits(-1e4 * math.log(P / D) / t)
+    assert brevant.term_structure(5.0).spread_bp.shape == (1,)
+
+
+def test_the_engine_runs_while_other_threads_do():
+    maturities = np.linspace(0.5, 5.0, 1000)
+    span = {}
+
+    def price():
+        span["start"] = time.monotonic()
+        span["prices"] = brevant.risky_zero_price(maturities)
+        span["end"] = time.monotonic()
+
+    worker = threading.Thread(target=price)
+    seen = []
+    worker.start()
+    while worker.is_alive():
+        seen.append(time.monotonic())
+    worker.join()
+    start, end = span["start"], span["end"]
+    # A call that held the GIL would leave no room for this thread in the
+    # middle of it.
+    middle = [t for t in seen if start + (end - start) / 3 < t < end - (end - start) / 3]
+    assert middle, f"no other thread ran during the {end - start:.3f} s of the call"
+    assert bits(span["prices"][-1]) == bits(brevant.risky_zero_price(5.0))
+
+
+def test_discount_curve_is_ondrelles(ondrelle_cli):
+    curve = brevant.discount_curve()
+    assert len(curve.maturities) == len(curve.factors) == 50000
+    assert np.array_equal(curve.maturities, np.arange(1, 50001) * 0.01)
+    report = "".join(f"{t:f}\t{D:f}\n" for t, D in zip(curve.maturities, curve.factors))
+    assert report.encode() == run_program(ondrelle_cli, "--report", "-").stdout
+    assert report.startswith("0.010000\t0.999251\n0.020000\t0.998504\n")
+    for options, published in (((), 16.553897), (("--zeros",), 13.328336)):
+        integral_line = run_program(ondrelle_cli, *options).stdout.decode()
+        expected = float(integral_line.removeprefix("integral\t"))
+        fields = {"alpha": 0.0, "beta": 1e-8, "eta": 0.0} if options else {}
+        assert bits(brevant.discount_integral(**fields)) == bits(expected)
+        assert expected == pytest.approx(published, abs=5e-7)
+    assert bits(brevant.discount_curve(r=0.05).integral) == bits(
+        float(run_program(ondrelle_cli, "--r", "0.05").stdout.decode().split("\t")[1]))
+    assert np.isnan(brevant.discount_integral(beta=0))
