@@ -20,7 +20,7 @@ forbid() {
 }
 
 qt_free=(analytics number_text files commands pricer/engine pricer/commands
-         discount_sum/engine discount_sum/commands cli)
+         discount_sum/engine discount_sum/commands cli python)
 forbid '#include <Q|#include "(toolkit|shell|pricer/ui|discount_sum/ui)/' "${qt_free[@]}"
 forbid 'showRecord|report box' analytics number_text files pricer/engine discount_sum/engine
 forbid '#include "(commands|pricer/commands|discount_sum/commands)/' \

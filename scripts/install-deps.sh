@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev libtbb-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3 python3-dev pybind11-dev python3-numpy python3-pytest python3-dask python3-distributed
   locales
 )
 if [[ "${1:-}" == "--test" ]]; then
