@@ -12,6 +12,8 @@ the ratios beside their targets.
 
 Usage: /usr/bin/python3 bench/python_bench.py [BUILD_DIR] [--repetitions N]
        [--cores 1,2,4,all] [--workers N] [--only claims|dask]
+
+Times are the best of the repetitions: the machine may be shared.
 """
 
 import argparse
@@ -20,7 +22,6 @@ import os
 import pathlib
 import random
 import signal
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -44,19 +45,15 @@ def pinned(cores, command):
     return ["taskset", "-c", cpu_list(cores), *command]
 
 
-def claims_timing(repetitions):
-    """In this process: the median wall time of one call, in ms."""
+def claims_timing():
+    """In this process: the wall time of one call, in ms, cold as the C++ one."""
     import numpy as np
     import brevant
 
     maturities = np.linspace(0.01, 10, MATURITIES)
+    start = time.perf_counter()
     brevant.risky_zero_price(maturities)
-    times = []
-    for _ in range(repetitions):
-        start = time.perf_counter()
-        brevant.risky_zero_price(maturities)
-        times.append((time.perf_counter() - start) * 1e3)
-    return statistics.median(times)
+    return (time.perf_counter() - start) * 1e3
 
 
 def serve_cluster(workers, address_file):
@@ -76,14 +73,14 @@ def environment(build):
     return env
 
 
-def median_run(command, repetitions, env, output):
+def best_run(command, repetitions, env, output):
     times = []
     for _ in range(repetitions):
         with open(output, "wb") as out:
             start = time.perf_counter()
             subprocess.run(command, stdout=out, check=True, env=env)
             times.append(time.perf_counter() - start)
-    return statistics.median(times)
+    return min(times)
 
 
 def show(label, value, target):
@@ -92,19 +89,22 @@ def show(label, value, target):
 
 
 def bench_claims(build, cores, repetitions):
+    # The two alternate, so that a neighbour's load falls on both alike; the
+    # best of each is compared.
     env = environment(build)
-    result = subprocess.run(
-        pinned(cores, [str(build / "bin" / "claims_benchmarks"), "--benchmark_format=json",
-                       f"--benchmark_repetitions={repetitions}",
-                       "--benchmark_report_aggregates_only=true"]),
-        capture_output=True, check=True, env=env)
-    runs = json.loads(result.stdout)["benchmarks"]
-    engine = next(run["real_time"] for run in runs if run.get("aggregate_name") == "median")
-    python = float(subprocess.run(
-        pinned(cores, [PYTHON, __file__, "--claims-timing", str(repetitions)]),
-        capture_output=True, check=True, env=env, text=True).stdout)
+    engine_times, python_times = [], []
+    for _ in range(repetitions):
+        result = subprocess.run(
+            pinned(cores, [str(build / "bin" / "claims_benchmarks"), "--benchmark_format=json",
+                           "--benchmark_min_time=0.01"]),
+            capture_output=True, check=True, env=env)
+        engine_times.append(json.loads(result.stdout)["benchmarks"][0]["real_time"])
+        python_times.append(float(subprocess.run(
+            pinned(cores, [PYTHON, __file__, "--claims-timing"]),
+            capture_output=True, check=True, env=env, text=True).stdout))
+    engine, python = min(engine_times), min(python_times)
     print(f"risky_zero_price, {MATURITIES} maturities, {cores} cores: "
-          f"Python {python:.1f} ms, C++ valueClaims {engine:.1f} ms")
+          f"Python {python:.1f} ms, C++ valueClaims {engine:.1f} ms (best of {repetitions})")
     show(f"  Python / C++ on {cores} cores", python / engine, 1.1)
 
 
@@ -133,9 +133,9 @@ def bench_dask(build, cores, repetitions, workers, folder):
             time.sleep(0.2)
         address = address_file.read_text()
         cli_out, dask_out = folder / "cli.txt", folder / "dask.txt"
-        cli = median_run(pinned(cores, [str(build / "bin" / "brevant-cli"), *BATCH_RECORD,
+        cli = best_run(pinned(cores, [str(build / "bin" / "brevant-cli"), *BATCH_RECORD,
                                         "--file", str(batch)]), repetitions, env, cli_out)
-        dask = median_run(pinned(cores, [PYTHON, "-m", "brevant.distributed", "--scheduler", address,
+        dask = best_run(pinned(cores, [PYTHON, "-m", "brevant.distributed", "--scheduler", address,
                                          "--file", str(batch), *BATCH_RECORD]),
                           repetitions, env, dask_out)
         same = cli_out.read_bytes() == dask_out.read_bytes()
@@ -153,7 +153,7 @@ def bench_dask(build, cores, repetitions, workers, folder):
 
 def main():
     if len(sys.argv) > 1 and sys.argv[1] == "--claims-timing":
-        print(claims_timing(int(sys.argv[2])))
+        print(claims_timing())
         return
     if len(sys.argv) > 1 and sys.argv[1] == "--serve-cluster":
         serve_cluster(int(sys.argv[2]), sys.argv[3])
@@ -162,7 +162,10 @@ def main():
     parser.add_argument("build", nargs="?", default=str(HERE.parent / "build"))
     parser.add_argument("--repetitions", type=int, default=3)
     parser.add_argument("--cores", default="1,2,4,all")
-    parser.add_argument("--workers", type=int, default=3)
+    # One worker process per machine, its engine on all the machine's cores,
+    # as a cluster of machines runs; more processes on one machine compete
+    # for the same cores.
+    parser.add_argument("--workers", type=int, default=1)
     parser.add_argument("--only", choices=["claims", "dask"])
     options = parser.parse_args()
     build = pathlib.Path(options.build).resolve()

@@ -72,6 +72,13 @@ def _chunk_result(client: distributed.Client, future: distributed.Future, last_l
             f"the report is complete up to line {last_line} only") from error
 
 
+def _check_count(name: str, value: Any) -> None:
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise TypeError(f"{name} must be an int, not {type(value).__name__}")
+    if value < 1:
+        raise ValueError(f"{name} must be at least 1, not {value}")
+
+
 def value_file(path: PathLike, client: distributed.Client, out: TextIO,
                record: Record | None = None, chunk_lines: int = DEFAULT_CHUNK_LINES,
                chunks_in_flight: int | None = None) -> int:
@@ -91,12 +98,12 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
     """
     if not isinstance(client, distributed.Client):
         raise TypeError(f"client must be a distributed.Client, not {type(client).__name__}")
-    if isinstance(chunk_lines, bool) or not isinstance(chunk_lines, int) or chunk_lines < 1:
-        raise TypeError("chunk_lines must be a whole number of at least 1")
-    record = _record_of(record, {})
-    chunks = _brevant.ResolvedLineChunks(_path_of(path), record._values(), chunk_lines)
     if chunks_in_flight is None:
         chunks_in_flight = max(2, 2 * sum(client.nthreads().values()))
+    _check_count("chunk_lines", chunk_lines)
+    _check_count("chunks_in_flight", chunks_in_flight)
+    record = _record_of(record, {})
+    chunks = _brevant.ResolvedLineChunks(_path_of(path), record._values(), chunk_lines)
     run = uuid.uuid4().hex
     pending: collections.deque[tuple[int, distributed.Future]] = collections.deque()
     written = 0
@@ -184,7 +191,8 @@ def _parser() -> argparse.ArgumentParser:
                     "the report of brevant-cli --file to standard output.")
     parser.add_argument("--scheduler", required=True, metavar="ADDRESS",
                         help="the Dask scheduler, e.g. tcp://127.0.0.1:8786")
-    parser.add_argument("--file", required=True, metavar="PATH", help="the batch file")
+    parser.add_argument("--file", required=True, metavar="PATH",
+                        help="the batch file (- for standard input)")
     parser.add_argument("--chunk-lines", type=_whole_number, default=DEFAULT_CHUNK_LINES,
                         metavar="N", help=f"lines per chunk sent to a worker ({DEFAULT_CHUNK_LINES})")
     parser.add_argument("--connect-timeout", type=float, default=10.0, metavar="SECONDS",
@@ -212,7 +220,8 @@ def main(arguments: Sequence[str] | None = None) -> int:
     except (OSError, ValueError) as error:
         return fail(f"cannot reach the scheduler at {options.scheduler}: {error}")
     try:
-        value_file(options.file, client, sys.stdout, record, chunk_lines=options.chunk_lines)
+        path = "/dev/stdin" if options.file == "-" else options.file
+        value_file(path, client, sys.stdout, record, chunk_lines=options.chunk_lines)
         sys.stdout.flush()
     except ScheduleRefused as refusal:
         return fail(str(refusal))

@@ -47,6 +47,23 @@ def test_cluster_report_is_the_command_lines(client, mixed_batch, chunking):
     assert (written, out.getvalue()) == (MIXED_LINES, expected)
 
 
+@pytest.mark.parametrize("arguments, error", [
+    ({"client": "tcp://127.0.0.1:8786"}, TypeError),
+    ({"record": {"T": 1}}, TypeError),
+    ({"chunk_lines": 2.5}, TypeError),
+    ({"chunk_lines": 0}, ValueError),
+    ({"chunks_in_flight": 0}, ValueError),
+    ({"path": "missing.txt"}, FileNotFoundError),
+])
+def test_wrong_arguments_are_refused_before_any_work(client, mixed_batch, tmp_path, monkeypatch,
+                                                     arguments, error):
+    monkeypatch.chdir(tmp_path)
+    call = {"path": mixed_batch[0], "client": client, "out": io.StringIO(), **arguments}
+    with pytest.raises(error):
+        brevant.distributed.value_file(**call)
+    assert call["out"].getvalue() == ""
+
+
 class KillingOutput(io.StringIO):
     """Kills a worker that is valuing a chunk at the first write."""
 
@@ -77,17 +94,22 @@ def test_a_worker_killed_mid_run_loses_and_repeats_nothing(client, mixed_batch):
     assert out.killed not in client.scheduler_info()["workers"]
 
 
-def run_module(*arguments, timeout=120):
+def run_module(*arguments, stdin=None, timeout=120):
     return subprocess.run([sys.executable, "-m", "brevant.distributed", *arguments],
-                          capture_output=True, timeout=timeout)
+                          input=stdin, capture_output=True, timeout=timeout)
 
 
-def test_command_line_writes_the_report_and_says_what_fails(client, mixed_batch, tmp_path):
+def test_command_line_writes_the_report_and_says_what_fails(client, mixed_batch, tmp_path,
+                                                            brevant_cli):
     path, expected = mixed_batch
     address = client.scheduler.address
     completed = run_module("--scheduler", address, "--file", str(path),
                            *record_options(MIXED_BATCH_RECORD), "--chunk-lines", "250")
     assert (completed.returncode, completed.stdout.decode()) == (0, expected)
+    head = b"".join(path.read_bytes().splitlines(keepends=True)[:40])
+    completed = run_module("--scheduler", address, "--file", "-", stdin=head)
+    assert completed.stdout == subprocess.run([brevant_cli, "--file", "-"], input=head,
+                                              capture_output=True).stdout
     missing = tmp_path / "missing.txt"
     completed = run_module("--scheduler", address, "--file", str(missing))
     assert (completed.returncode, completed.stdout) == (1, b"")
