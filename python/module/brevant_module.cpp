@@ -13,6 +13,7 @@
 #include "module/record_values.hpp"
 #include "number_text/field_number.hpp"
 #include "pricer/engine/valuation.hpp"
+#include "version/program_version.hpp"
 
 namespace py = pybind11;
 
@@ -40,7 +41,7 @@ py::tuple valueRecord(const RecordValues& values) {
 PYBIND11_MODULE(_brevant, module) {
     using namespace brevant_python;
     module.doc() = "The Brevant and Ondrelle engines; use the brevant package, not this module.";
-    module.attr("__version__") = BREVANT_VERSION;
+    module.attr("__version__") = programVersionText;
     module.def("initial_record", [] { return valuesOf(pricer::initialPricerRecord()); },
                "The window's initial record as its eleven input values.");
     module.def("value_record", &valueRecord, py::arg("record"),
