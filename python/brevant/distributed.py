@@ -19,6 +19,7 @@ from __future__ import annotations
 import argparse
 import collections
 import contextlib
+import logging
 import sys
 import uuid
 from typing import Any, Sequence, TextIO
@@ -226,6 +227,9 @@ def main(arguments: Sequence[str] | None = None) -> int:
     except ScheduleRefused as refusal:
         return fail(str(refusal))
     except SchedulerLost as lost:
+        # Closing a client whose scheduler is gone logs its failed reconnects;
+        # the one line above says all there is.
+        logging.disable(logging.CRITICAL)
         return fail(str(lost))
     except BrokenPipeError:
         return fail("cannot write standard output")
