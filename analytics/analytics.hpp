@@ -1,6 +1,7 @@
 // Shared analytics of both programs: the standard normal distribution
 // function and the default-free zero-coupon bond of the mean-reverting
-// Gaussian short-rate model dr = (alpha - beta r) dt + eta dZ.
+// Gaussian short-rate model dr = (alpha - beta r) dt + eta dZ, with its
+// instantaneous forward rate.
 //
 // Contract: pure functions on IEEE doubles. Nothing is validated and nothing
 // is reported; out-of-domain arguments (beta = 0, NaN) give the IEEE results
@@ -11,6 +12,7 @@
 
 #include "analytics/abs_value.hpp"
 #include "analytics/discount_bond.hpp"
+#include "analytics/forward_rate.hpp"
 #include "analytics/normal_cdf.hpp"
 #include "analytics/short_rate_params.hpp"
 

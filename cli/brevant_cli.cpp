@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/command_line_options.hpp"
+#include "cli/maturity_list.hpp"
 #include "cli/terminal_progress.hpp"
 #include "number_text/field_number.hpp"
 #include "files/owned_file.hpp"
@@ -29,8 +30,8 @@ std::string wholeNumberText(long long value) {
     return std::string(buffer, result.ptr);
 }
 
-std::vector<CommandLineOption> recordOptions(PricerRecord& record,
-                                             std::optional<std::string>& file) {
+std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional<std::string>& file,
+                                             std::optional<std::string>& termStructure) {
     return {
         numberOption("--rho", "correlation of asset-value and short-rate shocks", record.rho),
         numberOption("--sigma", "volatility of the asset value", record.sigma),
@@ -46,6 +47,10 @@ std::vector<CommandLineOption> recordOptions(PricerRecord& record,
         textOption("--file", "PATH",
                    "value one bond per line of PATH (- for standard input), write the report",
                    file),
+        textOption("--term-structure", "LIST",
+                   "print the record's risky zero-coupon claims as CSV at the maturities "
+                   "LIST: T1,T2,... or FROM:TO:COUNT",
+                   termStructure),
     };
 }
 
@@ -123,20 +128,48 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
     return refused > 0 ? exitFailure : status;
 }
 
+// The claims at every maturity, valued on all cores, as CSV.
+int runTermStructure(const PricerRecord& record, const std::vector<double>& maturities) {
+    const std::vector<pricer::ClaimValue> claims =
+        pricer::valueClaims(pricer::creditParamsOf(record), maturities);
+    if (!writeText(stdout, pricer::termStructureCsv(claims)) || std::fflush(stdout) != 0) {
+        return fail("cannot write standard output");
+    }
+    return EXIT_SUCCESS;
+}
+
+int usageFailure(const std::string& text) {
+    writeText(stderr, std::string(program) + ": " + text + "\n");
+    return exitUsage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     PricerRecord record = pricer::initialPricerRecord();
     std::optional<std::string> file;
-    const auto options = recordOptions(record, file);
+    std::optional<std::string> termStructure;
+    const auto options = recordOptions(record, file, termStructure);
     if (const auto status =
             settleCommandLine(program,
                               "Values a defaultable coupon bond: prints its par "
                               "principal P, its value d and the ladder value m.\n"
                               "With --file, writes one report line per bond: rho, T, "
-                              "C, P, m.",
+                              "C, P, m.\n"
+                              "With --term-structure, prints the risky zero-coupon "
+                              "claims of the record at each maturity as CSV.",
                               argc, argv, options)) {
         return *status;
+    }
+    if (termStructure) {
+        if (file) {
+            return usageFailure("--file and --term-structure cannot be combined");
+        }
+        const MaturityList list = parseMaturityList(*termStructure);
+        if (!list.problem.empty()) {
+            return usageFailure("--term-structure: " + list.problem);
+        }
+        return runTermStructure(record, list.maturities);
     }
     return file ? runBatchFile(record, *file) : runSingleRecord(record);
 }

@@ -10,6 +10,7 @@
 #include "cli/command_line_options.hpp"
 #include "cli/terminal_progress.hpp"
 #include "discount_sum/engine/discount_curve.hpp"
+#include "discount_sum/engine/rate_curves.hpp"
 #include "files/owned_file.hpp"
 #include "number_text/field_number.hpp"
 
@@ -44,6 +45,7 @@ std::optional<std::string> writeReportFile(const std::string& path, const std::s
 int main(int argc, char** argv) {
     analytics::ShortRateParams params = discount_sum::initialDiscountSumParams();
     std::optional<std::string> reportPath;
+    bool curveAsCsv = false;
     const std::vector<CommandLineOption> options = {
         numberOption("--r", "short rate today", params.r),
         numberOption("--alpha", "drift constant of the short rate", params.alpha),
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
                    [&params] { params = discount_sum::withZerosPreset(params); }),
         textOption("--report", "PATH",
                    "write the 50,000 report lines to PATH (- for standard output)", reportPath),
+        flagOption("--curve",
+                   "print t, the discount factor, the zero rate and the forward rate at the "
+                   "50,000 maturities as CSV",
+                   [&curveAsCsv] { curveAsCsv = true; }),
     };
     if (const auto status =
             settleCommandLine(program,
@@ -60,6 +66,17 @@ int main(int argc, char** argv) {
                               "0.02, ..., 500 and prints the area under the curve.",
                               argc, argv, options)) {
         return *status;
+    }
+    if (curveAsCsv) {
+        if (reportPath) {
+            writeText(stderr, std::string(program) + ": --curve and --report cannot be combined\n");
+            return exitUsage;
+        }
+        const std::string csv = discount_sum::rateCurvesCsv(discount_sum::rateCurvesOf(params));
+        if (!writeText(stdout, csv) || std::fflush(stdout) != 0) {
+            return fail("cannot write standard output");
+        }
+        return EXIT_SUCCESS;
     }
 
     discount_sum::DiscountCurve curve;

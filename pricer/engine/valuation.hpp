@@ -11,6 +11,8 @@
 // - Exact: results are the same bits on every machine and with any number of
 //   threads; valuing many claims or many lines at once gives the bits of one
 //   at a time.
+// - A run of many claims (valueClaims with a stop token, valueTermStructures)
+//   can be stopped from any thread; a stopped run returns nothing.
 // - Nothing is validated: out-of-domain inputs give infinities and NaNs. A
 //   schedule of more than maxPaymentDates payment dates is refused before any
 //   pricing; a batch file that cannot be read is returned as its error.
@@ -31,3 +33,5 @@
 #include "pricer/engine/pricer_record.hpp"
 #include "pricer/engine/risky_claims.hpp"
 #include "pricer/engine/risky_zero_price.hpp"
+#include "pricer/engine/stoppable_claims.hpp"
+#include "pricer/engine/term_structure.hpp"
