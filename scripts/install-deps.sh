@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev libtbb-dev
+  qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-dev pybind11-dev python3-numpy python3-pytest python3-dask python3-distributed

@@ -1,15 +1,21 @@
 #include "discount_sum/ui/discount_sum_dialog.hpp"
 
 #include <QProgressBar>
+#include <QShortcut>
 
+#include "discount_sum/charts/curve_chart_window.hpp"
 #include "discount_sum/commands/run_tabulation.hpp"
 #include "discount_sum/engine/discount_curve.hpp"
 #include "discount_sum/ui/discount_sum_templates.hpp"
 #include "discount_sum/ui/ondrelle_program.hpp"
+#include "toolkit/system_command.hpp"
 
 DiscountSumDialog::DiscountSumDialog(QWidget* parent)
     : MainDialogShell(discountSumDialogTemplate, ondrelleProgram(), parent) {
     setFieldMap(bindFieldMap<DiscountSumDialogMembers>(discountSumFieldMap, members_));
+    auto* curveChartKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    connect(curveChartKey, &QShortcut::activated, this,
+            [this] { dispatchSystemCommand(curveChartCommandId); });
 }
 
 DiscountSumDialog::~DiscountSumDialog() {
@@ -57,6 +63,37 @@ void DiscountSumDialog::runTabulation() {
     // No re-read: the record is what the last edit left in it.
     discount_sum_commands::runTabulation(members_.params, members_.integral, members_.report,
                                          *this);
+    lastRun_ = members_.params;
+    if (curveChartWindow_ != nullptr) {
+        curveChartWindow_->showCurvesOf(*lastRun_);
+    }
+}
+
+bool DiscountSumDialog::onInitDialog() {
+    MainDialogShell::onInitDialog();
+    windowMenu().appendItem(curveChartCommandId, QStringLiteral("Curve Chart..."));
+    return true;
+}
+
+void DiscountSumDialog::onSystemCommand(int id) {
+    if ((id & SystemCommand::mask) == curveChartCommandId) {
+        openCurveChartWindow();
+    } else {
+        MainDialogShell::onSystemCommand(id);
+    }
+}
+
+void DiscountSumDialog::openCurveChartWindow() {
+    if (curveChartWindow_ == nullptr) {
+        curveChartWindow_ = new CurveChartWindow(this);
+        curveChartWindow_->placeBeside(*this);
+        if (lastRun_) {
+            curveChartWindow_->showCurvesOf(*lastRun_);
+        }
+    }
+    curveChartWindow_->show();
+    curveChartWindow_->raise();
+    curveChartWindow_->activateWindow();
 }
 
 void DiscountSumDialog::loadZerosPreset() {

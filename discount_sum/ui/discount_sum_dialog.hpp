@@ -10,12 +10,19 @@
 // is validated: non-finite results are shown as they come.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "commands/progress_sink.hpp"
 #include "analytics/short_rate_params.hpp"
 #include "discount_sum/ui/discount_sum_field_map.hpp"
 #include "shell/main_dialog_shell.hpp"
+
+class CurveChartWindow;
+
+// The window-menu entry below the About entry, also Ctrl+T: a system
+// command whose id is clear of the About entry's 16 to 31.
+inline constexpr int curveChartCommandId = 0x0020;
 
 class DiscountSumDialog final : public MainDialogShell, public commands::ProgressSink {
     Q_OBJECT
@@ -33,13 +40,22 @@ class DiscountSumDialog final : public MainDialogShell, public commands::Progres
     void setInnerPosition(int) override {}
     void showRecord() override;
 
+    // The curve-chart window once it has been opened, else nullptr.
+    CurveChartWindow* curveChartWindow() const { return curveChartWindow_; }
+
   protected:
     void onCommand(int id) override;
     void onFieldChanged(int id) override;
+    bool onInitDialog() override;
+    void onSystemCommand(int id) override;
 
   private:
+    void openCurveChartWindow();
     void runTabulation();
     void loadZerosPreset();
 
     DiscountSumDialogMembers members_;
+    CurveChartWindow* curveChartWindow_ = nullptr;
+    // The record of the last OK, which the chart window draws on opening.
+    std::optional<analytics::ShortRateParams> lastRun_;
 };

@@ -1,11 +1,14 @@
 #include "pricer/ui/pricer_dialog.hpp"
 
 #include <QProgressBar>
+#include <QShortcut>
 
+#include "pricer/charts/term_structure_window.hpp"
 #include "pricer/commands/commands.hpp"
 #include "pricer/ui/brevant_program.hpp"
 #include "pricer/ui/pricer_templates.hpp"
 #include "toolkit/message_notifier.hpp"
+#include "toolkit/system_command.hpp"
 
 namespace {
 
@@ -39,6 +42,9 @@ QString refusedLinesMessage(const std::vector<pricer_commands::RefusedBatchLine>
 PricerDialog::PricerDialog(QWidget* parent)
     : MainDialogShell(pricerDialogTemplate, brevantProgram(), parent) {
     setFieldMap(bindFieldMap<PricerDialogMembers>(pricerFieldMap, members_));
+    auto* termStructureKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
+    connect(termStructureKey, &QShortcut::activated, this,
+            [this] { dispatchSystemCommand(termStructureCommandId); });
 }
 
 PricerDialog::~PricerDialog() {
@@ -57,6 +63,34 @@ void PricerDialog::setInnerPosition(int position) {
 
 void PricerDialog::showRecord() {
     TemplateDialog::showRecord();
+    if (termStructureWindow_ != nullptr) {
+        termStructureWindow_->followRecord(pricer::creditParamsOf(members_.record));
+    }
+}
+
+bool PricerDialog::onInitDialog() {
+    MainDialogShell::onInitDialog();
+    windowMenu().appendItem(termStructureCommandId, QStringLiteral("Term Structure..."));
+    return true;
+}
+
+void PricerDialog::onSystemCommand(int id) {
+    if ((id & SystemCommand::mask) == termStructureCommandId) {
+        openTermStructureWindow();
+    } else {
+        MainDialogShell::onSystemCommand(id);
+    }
+}
+
+void PricerDialog::openTermStructureWindow() {
+    if (termStructureWindow_ == nullptr) {
+        termStructureWindow_ = new TermStructureWindow(this);
+        termStructureWindow_->placeBeside(*this);
+    }
+    termStructureWindow_->followRecord(pricer::creditParamsOf(members_.record));
+    termStructureWindow_->show();
+    termStructureWindow_->raise();
+    termStructureWindow_->activateWindow();
 }
 
 void PricerDialog::onCommand(int id) {
@@ -75,6 +109,9 @@ void PricerDialog::onCommand(int id) {
 void PricerDialog::onFieldChanged(int id) {
     if (id >= PricerControl::rho && id <= PricerControl::C) {
         readAllFields();
+        if (termStructureWindow_ != nullptr) {
+            termStructureWindow_->followRecord(pricer::creditParamsOf(members_.record));
+        }
     }
 }
 

@@ -7,6 +7,12 @@
 #include "pricer/ui/pricer_field_map.hpp"
 #include "shell/main_dialog_shell.hpp"
 
+class TermStructureWindow;
+
+// The window-menu entry below the About entry, also Ctrl+T: a system
+// command whose id is clear of the About entry's 16 to 31.
+inline constexpr int termStructureCommandId = 0x0020;
+
 // Brevant's window, "Tarnel + Quorvin/Dessamy", built from template 102. It
 // holds the pricer's record, re-reads every field on each edit of an input
 // field, and hands the record, its report text and itself as the progress
@@ -27,13 +33,20 @@ class PricerDialog final : public MainDialogShell, public commands::ProgressSink
     // All sixteen entries of the field map, in map order.
     void showRecord() override;
 
+    // The term-structure window once it has been opened, else nullptr.
+    TermStructureWindow* termStructureWindow() const { return termStructureWindow_; }
+
   protected:
     void onCommand(int id) override;
     void onFieldChanged(int id) override;
+    bool onInitDialog() override;
+    void onSystemCommand(int id) override;
 
   private:
+    void openTermStructureWindow();
     void runSingleCommand();
     void runFromFileCommand();
 
     PricerDialogMembers members_;
+    TermStructureWindow* termStructureWindow_ = nullptr;
 };

@@ -1,0 +1,194 @@
+#include "pricer/charts/term_structure_window.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <bit>
+#include <memory>
+
+#include "number_text/field_number.hpp"
+
+namespace {
+
+constexpr std::size_t mostOtherLeverageRatios = 8;
+constexpr const char* defaultOtherLeverageRatios = "1.2, 2, 3";
+
+// The record's curve first, then the others in the order typed.
+const QColor curveColours[] = {QColor(0x1f, 0x4e, 0x9c), QColor(0xe0, 0x7b, 0x00),
+                               QColor(0x2c, 0x9c, 0x3c), QColor(0xc6, 0x28, 0x28),
+                               QColor(0x7b, 0x3f, 0xa8), QColor(0x8c, 0x56, 0x4b),
+                               QColor(0xd0, 0x4f, 0xa4), QColor(0x60, 0x60, 0x60),
+                               QColor(0x17, 0xa2, 0xb8)};
+
+QString numberText(double value) {
+    return QString::number(value, 'g', 6);
+}
+
+bool sameBits(const pricer::CreditParams& a, const pricer::CreditParams& b) {
+    const double left[] = {a.rho, a.sigma, a.eta, a.beta, a.alpha, a.r, a.T, a.X, a.omega};
+    const double right[] = {b.rho, b.sigma, b.eta, b.beta, b.alpha, b.r, b.T, b.X, b.omega};
+    for (std::size_t i = 0; i < std::size(left); ++i) {
+        if (std::bit_cast<std::uint64_t>(left[i]) != std::bit_cast<std::uint64_t>(right[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+TermStructureWindow::TermStructureWindow(QWidget* owner)
+    : ChartWindow(QStringLiteral("Term Structure"), owner),
+      maturities_(pricer::termStructureMaturities()),
+      otherField_(new QLineEdit(QString::fromLatin1(defaultOtherLeverageRatios))),
+      spreadView_(new charts::CurveChartView(QStringLiteral("Credit spread"), QStringLiteral("T"),
+                                             QStringLiteral("spread (bp)"))),
+      probabilityView_(new charts::CurveChartView(QStringLiteral("Default probability"),
+                                                  QStringLiteral("T"), QStringLiteral("Q"))) {
+    auto* label = new QLabel(QStringLiteral("Other &X:"));
+    label->setBuddy(otherField_);
+    otherField_->setToolTip(QStringLiteral("Leverage ratios drawn beside the record's X, "
+                                           "separated by commas"));
+    controlRow().addWidget(label);
+    controlRow().addWidget(otherField_, 1);
+    addChart(spreadView_);
+    addChart(probabilityView_);
+    resize(720, 660);
+    readOtherLeverageRatios();
+    connect(otherField_, &QLineEdit::textChanged, this, [this] {
+        readOtherLeverageRatios();
+        startRun();
+    });
+}
+
+TermStructureWindow::~TermStructureWindow() = default;
+
+void TermStructureWindow::followRecord(const pricer::CreditParams& record) {
+    if (hasRecord_ && sameBits(record, record_)) {
+        return;
+    }
+    record_ = record;
+    hasRecord_ = true;
+    runWanted_ = true;
+    startRun();
+}
+
+void TermStructureWindow::readOtherLeverageRatios() {
+    std::vector<double> ratios;
+    bool readable = true;
+    for (const QString& item : otherField_->text().split(QLatin1Char(','))) {
+        if (item.trimmed().isEmpty()) {
+            continue;
+        }
+        const std::optional<double> X = number_text::parseFieldNumber(item.toStdString());
+        if (!X || ratios.size() == mostOtherLeverageRatios) {
+            readable = false;
+            break;
+        }
+        ratios.push_back(*X);
+    }
+    // What cannot be read keeps the curves of what last could.
+    otherField_->setStyleSheet(readable ? QString() : QStringLiteral("color: #c62828"));
+    if (readable && ratios != otherLeverageRatios_) {
+        otherLeverageRatios_ = std::move(ratios);
+        runWanted_ = true;
+    }
+}
+
+void TermStructureWindow::startRun() {
+    if (!runWanted_ || !hasRecord_ || !isVisible()) {
+        return;
+    }
+    runWanted_ = false;
+    const unsigned generation = ++generation_;
+    valuing_ = true;
+    runStart_ = std::chrono::steady_clock::now();
+    spreadView_->setPending(true);
+    probabilityView_->setPending(true);
+    setStatusText(QStringLiteral("Valuing..."));
+
+    std::vector<double> ratios{record_.X};
+    for (const double X : otherLeverageRatios_) {
+        if (std::bit_cast<std::uint64_t>(X) != std::bit_cast<std::uint64_t>(record_.X)) {
+            ratios.push_back(X);
+        }
+    }
+    runner_.run([this, generation, record = record_, ratios = std::move(ratios),
+                 maturities = maturities_](std::stop_token stop) {
+        QMetaObject::invokeMethod(this, [this] { emit runStarted(); }, Qt::QueuedConnection);
+        auto curves = std::make_shared<std::optional<std::vector<pricer::TermStructureCurve>>>(
+            pricer::valueTermStructures(record, ratios, maturities, stop));
+        QMetaObject::invokeMethod(
+            this, [this, generation, curves] { finishRun(generation, std::move(*curves)); },
+            Qt::QueuedConnection);
+    });
+}
+
+void TermStructureWindow::finishRun(
+    unsigned generation, std::optional<std::vector<pricer::TermStructureCurve>> curves) {
+    if (!curves) {
+        emit runCancelled();
+        return;
+    }
+    if (generation != generation_) {
+        return;  // a newer run is under way and will be shown instead
+    }
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - runStart_);
+    valuing_ = false;
+    curves_ = std::move(*curves);
+    shownRecord_ = record_;
+    showCurves();
+    setStatusText(QStringLiteral("%1 curves of %2 maturities, valued in %3 ms")
+                      .arg(curves_.size())
+                      .arg(maturities_.size())
+                      .arg(took.count()));
+    emit curvesShown();
+}
+
+void TermStructureWindow::showCurves() {
+    std::vector<charts::Curve> spreads;
+    std::vector<charts::Curve> probabilities;
+    for (std::size_t i = 0; i < curves_.size(); ++i) {
+        const pricer::TermStructureCurve& curve = curves_[i];
+        charts::Curve spread{
+            .name = QStringLiteral("X = %1").arg(numberText(curve.X)),
+            .x = {},
+            .y = {},
+            .color = curveColours[i % std::size(curveColours)],
+        };
+        if (i == 0) {
+            spread.name += QStringLiteral(" (record)");
+        }
+        charts::Curve probability = spread;
+        for (const pricer::ClaimValue& claim : curve.claims) {
+            spread.x.push_back(claim.T);
+            spread.y.push_back(pricer::creditSpreadBasisPoints(claim));
+            probability.x.push_back(claim.T);
+            probability.y.push_back(claim.defaultProbability);
+        }
+        spreads.push_back(std::move(spread));
+        probabilities.push_back(std::move(probability));
+    }
+    spreadView_->setCurves(std::move(spreads));
+    probabilityView_->setCurves(std::move(probabilities));
+}
+
+std::string TermStructureWindow::dataCsv() const {
+    return curves_.empty() ? pricer::termStructureCsv({})
+                           : pricer::termStructureCsv(curves_.front().claims);
+}
+
+QString TermStructureWindow::dataFileName() const {
+    return QStringLiteral("term-structure.csv");
+}
+
+QString TermStructureWindow::pictureFileName() const {
+    return QStringLiteral("term-structure.png");
+}
+
+void TermStructureWindow::showEvent(QShowEvent* event) {
+    ChartWindow::showEvent(event);
+    startRun();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <vector>
+
+#include "charts/chart_window.hpp"
+#include "charts/latest_job_runner.hpp"
+#include "pricer/engine/credit_params.hpp"
+#include "pricer/engine/term_structure.hpp"
+
+class QLineEdit;
+
+// Brevant's "Term Structure" window: the credit spread and the default
+// probability of the risky zero-coupon claim against maturity, one curve for
+// the record's X and one for each other X typed into the window.
+//
+// It follows the record it is given: every change starts a valuation of all
+// curves on all cores, off the window's thread, and stops the one under way.
+// Until the new curves are in, the old ones stay, pale. A hidden window
+// values nothing and catches up when shown. "Save Data..." writes the curve
+// of the record's X as brevant-cli --term-structure prints it.
+class TermStructureWindow final : public charts::ChartWindow {
+    Q_OBJECT
+  public:
+    explicit TermStructureWindow(QWidget* owner);
+    ~TermStructureWindow() override;
+
+    void followRecord(const pricer::CreditParams& record);
+
+    const std::vector<double>& maturities() const { return maturities_; }
+    // The X of every curve after the record's, as last read from the window.
+    const std::vector<double>& otherLeverageRatios() const { return otherLeverageRatios_; }
+    // The curves shown; the first is the record's X.
+    const std::vector<pricer::TermStructureCurve>& curves() const { return curves_; }
+    const pricer::CreditParams& shownRecord() const { return shownRecord_; }
+    bool isValuing() const { return valuing_; }
+
+  signals:
+    void runStarted();
+    // A run stopped by a newer one; its curves are never shown.
+    void runCancelled();
+    void curvesShown();
+
+  protected:
+    std::string dataCsv() const override;
+    QString dataFileName() const override;
+    QString pictureFileName() const override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    void readOtherLeverageRatios();
+    void startRun();
+    void finishRun(unsigned generation,
+                   std::optional<std::vector<pricer::TermStructureCurve>> curves);
+    void showCurves();
+
+    std::vector<double> maturities_;
+    QLineEdit* otherField_;
+    charts::CurveChartView* spreadView_;
+    charts::CurveChartView* probabilityView_;
+    std::vector<double> otherLeverageRatios_;
+    pricer::CreditParams record_{};
+    bool hasRecord_ = false;
+    bool runWanted_ = false;  // the record or the ratios changed since the last run
+    bool valuing_ = false;
+    unsigned generation_ = 0;
+    std::chrono::steady_clock::time_point runStart_;
+    std::vector<pricer::TermStructureCurve> curves_;
+    pricer::CreditParams shownRecord_{};
+    charts::LatestJobRunner runner_;  // last: stopped before the rest goes
+};
