@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "discount_sum/engine/discount_curve.hpp"
+#include "discount_sum/engine/rate_curves.hpp"
+#include "number_text/field_number.hpp"
+#include "pricer/engine/risky_zero_price.hpp"
+#include "pricer/engine/term_structure.hpp"
+#include "tests/support/record_bits.hpp"
+
+namespace {
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+};
+
+// The program as a script runs it: standard output kept, standard error
+// dropped.
+ProgramRun run(const std::string& program, const std::string& arguments) {
+    const std::string command = "'" + program + "' " + arguments + " 2>/dev/null";
+    ProgramRun result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return result;
+    }
+    char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        result.out.append(buffer, got);
+    }
+    const int wait = pclose(pipe);
+    result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    return result;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+std::vector<double> numbersOf(const std::string& line) {
+    std::vector<double> numbers;
+    for (std::size_t start = 0; start <= line.size();) {
+        const std::size_t comma = std::min(line.find(',', start), line.size());
+        numbers.push_back(
+            number_text::parseFieldNumber(line.substr(start, comma - start)).value_or(-1.0));
+        start = comma + 1;
+    }
+    return numbers;
+}
+
+TEST(TermStructureCommandLine, PrintsTheEnginesClaimsBitForBit) {
+    const ProgramRun result = run(BREVANT_CLI, "--term-structure 0.5,1,5");
+    ASSERT_EQ(result.status, 0);
+    const std::vector<std::string> lines = splitLines(result.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "T,default_probability,discount_factor,risky_zero_price,spread_bp");
+    const double maturities[] = {0.5, 1.0, 5.0};
+    for (std::size_t i = 0; i < 3; ++i) {
+        CreditParams claim = creditParamsOf(initialPricerRecord());
+        claim.T = maturities[i];
+        const std::vector<double> numbers = numbersOf(lines[i + 1]);
+        ASSERT_EQ(numbers.size(), 5u) << lines[i + 1];
+        EXPECT_TRUE(sameBits(numbers[0], maturities[i]));
+        EXPECT_TRUE(sameBits(numbers[1], defaultProbability(claim))) << lines[i + 1];
+        EXPECT_TRUE(sameBits(numbers[3], riskyZeroPrice(claim))) << lines[i + 1];
+    }
+    // The published figures, to 11 digits.
+    EXPECT_NEAR(numbersOf(lines[1])[3], 0.96169802786, 0.5e-11);
+    EXPECT_NEAR(numbersOf(lines[3])[1], 0.28542952782, 0.5e-11);
+}
+
+TEST(TermStructureCommandLine, RangesAndOptionsGiveTheSameLinesAsLists) {
+    const struct {
+        const char* arguments;
+        const char* sameAs;
+        std::size_t lines;  // with the header
+    } cases[] = {
+        {"--term-structure 0.5:5:3", "--term-structure 0.5,2.75,5", 4},
+        {"--X 2 --term-structure 1", "--term-structure=1 --X=2", 2},
+    };
+    for (const auto& known : cases) {
+        const ProgramRun result = run(BREVANT_CLI, known.arguments);
+        EXPECT_EQ(result.status, 0) << known.arguments;
+        EXPECT_EQ(splitLines(result.out).size(), known.lines) << known.arguments;
+        EXPECT_EQ(result.out, run(BREVANT_CLI, known.sameAs).out) << known.arguments;
+    }
+    // In the order given, not sorted.
+    const auto lines = splitLines(run(BREVANT_CLI, "--term-structure 2,1").out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(0, 2), "2,");
+    EXPECT_EQ(lines[2].substr(0, 2), "1,");
+}
+
+TEST(TermStructureCommandLine, AMaturityThatIsNotAPositiveNumberIsAUsageError) {
+    for (const char* list : {"abc", "0", "-1", "1,,2", "1,", "nan", "inf", "''", "1:2", "1:2:1",
+                             "1:2:x", "1:2:2.5", "1:2:3:4", "0:1:3", "1:-2:3"}) {
+        const ProgramRun result = run(BREVANT_CLI, std::string("--term-structure ") + list);
+        EXPECT_EQ(result.status, 2) << list;
+        EXPECT_TRUE(result.out.empty()) << list;
+    }
+    EXPECT_EQ(run(BREVANT_CLI, "--term-structure 1 --file data.txt").status, 2);
+}
+
+TEST(CurveCommandLine, PrintsTheRateCurvesOfTheRecordGiven) {
+    const struct {
+        const char* arguments;
+        ShortRateParams params;
+    } cases[] = {
+        {"--curve", discount_sum::initialDiscountSumParams()},
+        {"--r 0.05 --zeros --curve",
+         discount_sum::withZerosPreset({.r = 0.05, .alpha = 0.06, .beta = 1.0, .eta = 0.0})},
+    };
+    for (const auto& known : cases) {
+        const ProgramRun result = run(ONDRELLE_CLI, known.arguments);
+        EXPECT_EQ(result.status, 0) << known.arguments;
+        EXPECT_EQ(result.out, discount_sum::rateCurvesCsv(discount_sum::rateCurvesOf(known.params)))
+            << known.arguments;
+    }
+    EXPECT_EQ(run(ONDRELLE_CLI, "--curve --report -").status, 2);
+}
+
+}  // namespace
