@@ -31,7 +31,11 @@ QString numberText(double value) {
 
 // About five ticks a range, at round values: 1, 2 or 5 times a power of
 // ten apart, counted from 0.
-void setRoundTicks(QValueAxis& axis, double from, double to) {
+void setAxisRange(QValueAxis& axis, double from, double to) {
+    // A fixed count while range and interval change: the old interval over
+    // the new range (or the other way round) could ask for millions of ticks.
+    axis.setTickType(QValueAxis::TicksFixed);
+    axis.setRange(from, to);
     const double rough = (to - from) / 5;
     if (!(rough > 0.0) || !std::isfinite(rough)) {
         return;
@@ -41,6 +45,7 @@ void setRoundTicks(QValueAxis& axis, double from, double to) {
     const double step = (leading < 1.5 ? 1.0 : leading < 3.0 ? 2.0 : leading < 7.0 ? 5.0 : 10.0);
     axis.setTickAnchor(0.0);
     axis.setTickInterval(step * power);
+    axis.setTickType(QValueAxis::TicksDynamic);
 }
 
 struct Range {
@@ -65,7 +70,6 @@ CurveChartView::CurveChartView(const QString& title, const QString& xName, const
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
     for (QValueAxis* axis : {xAxis_, yAxis_}) {
-        axis->setTickType(QValueAxis::TicksDynamic);
         axis->setLabelFormat(QStringLiteral("%.6g"));
     }
     xAxis_->setTitleText(xName);
@@ -195,10 +199,8 @@ void CurveChartView::fitY(double xFrom, double xTo) {
 }
 
 void CurveChartView::showRange(double xFrom, double xTo, double yFrom, double yTo) {
-    xAxis_->setRange(xFrom, xTo);
-    yAxis_->setRange(yFrom, yTo);
-    setRoundTicks(*xAxis_, xFrom, xTo);
-    setRoundTicks(*yAxis_, yFrom, yTo);
+    setAxisRange(*xAxis_, xFrom, xTo);
+    setAxisRange(*yAxis_, yFrom, yTo);
     redraw();
 }
 

@@ -377,9 +377,10 @@ TEST_P(DiscountSumAboutBox, OpensFromTheWindowMenuAndCloses) {
     pressKey(Qt::Key_Menu);
 
     ASSERT_TRUE(menu.opened);
-    ASSERT_GE(menu.menuEntries.size(), 2);
-    EXPECT_EQ(menu.menuEntries.last(), "&About Ondrelle...");
-    EXPECT_EQ(menu.menuEntries[menu.menuEntries.size() - 2], "") << "a separator before it";
+    ASSERT_GE(menu.menuEntries.size(), 3);
+    EXPECT_EQ(menu.menuEntries.last(), "Curve Chart...");
+    EXPECT_EQ(menu.menuEntries[menu.menuEntries.size() - 2], "&About Ondrelle...");
+    EXPECT_EQ(menu.menuEntries[menu.menuEntries.size() - 3], "") << "a separator before it";
     EXPECT_EQ(aboutTitle, "About Ondrelle");
     EXPECT_EQ(aboutSize, expectedSize);
     EXPECT_TRUE(aboutTexts.contains("Ondrelle Version 1.0"));

@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST_F(PricerDialogTest, TheWindowMenuEndsWithTheAboutEntry) {
+TEST_F(PricerDialogTest, TheWindowMenuEndsWithTheAboutAndTermStructureEntries) {
     SeenModal menu;
     const DialogBaseUnits base = dialog.controls().baseUnits;
     // Between the fields and the outer bar.
@@ -17,7 +17,8 @@ TEST_F(PricerDialogTest, TheWindowMenuEndsWithTheAboutEntry) {
     whenNextModalOpens(menu);
     rightClick(&dialog, background);
     settleEvents();
-    EXPECT_EQ(menu.menuEntries, (QStringList{"Mi&nimize", "&Close", "", "&About Brevant..."}));
+    EXPECT_EQ(menu.menuEntries, (QStringList{"Mi&nimize", "&Close", "", "&About Brevant...",
+                                             "Term Structure..."}));
 }
 
 TEST_F(PricerDialogTest, AboutBrevantOpensFromTheMenuAndEscapeClosesIt) {

@@ -1,0 +1,233 @@
+#include <QMenu>
+
+#include "pricer/charts/term_structure_window.hpp"
+#include "pricer/engine/risky_zero_price.hpp"
+#include "analytics/discount_bond.hpp"
+#include "tests/charts_ui/chart_window_support.hpp"
+#include "tests/pricer_ui/pricer_dialog_fixture.hpp"
+#include "tests/support/record_bits.hpp"
+
+namespace {
+
+constexpr int curvesWait = 60000;  // ms: a loaded machine values slowly
+
+class TermStructureWindowTest : public PricerDialogTest {
+  protected:
+    void SetUp() override {
+        PricerDialogTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    // Ctrl+T in the dialog, then the first curves.
+    TermStructureWindow& openWindow() {
+        pressKey(Qt::Key_T, Qt::ControlModifier);
+        TermStructureWindow* window = dialog.termStructureWindow();
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(waitForCurves(*window));
+        return *window;
+    }
+
+    static bool waitForCurves(TermStructureWindow& window) {
+        if (!window.isValuing()) {
+            return true;
+        }
+        QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
+        return shown.wait(curvesWait);
+    }
+
+    static QStringList curveNames(const charts::CurveChartView& view) {
+        QStringList names;
+        for (const charts::Curve& curve : view.curves()) {
+            names << curve.name;
+        }
+        return names;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(TermStructureWindowTest, TheWindowMenuOffersItBelowTheAboutEntry) {
+    SeenModal menu;
+    whenNextModalOpens(menu, [](QWidget* popup) {
+        auto* asMenu = qobject_cast<QMenu*>(popup);
+        for (QAction* action : asMenu->actions()) {
+            if (action->text() == "Term Structure...") {
+                asMenu->setActiveAction(action);
+            }
+        }
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    pressKey(Qt::Key_Menu);
+    settleEvents();
+    ASSERT_GE(menu.menuEntries.size(), 2);
+    EXPECT_EQ(menu.menuEntries.mid(menu.menuEntries.size() - 2),
+              (QStringList{"&About Brevant...", "Term Structure..."}));
+    TermStructureWindow* window = dialog.termStructureWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_FALSE(window->isModal());
+    EXPECT_LT(window->minimumWidth(), window->maximumWidth()) << "resizable";
+    EXPECT_TRUE(waitForCurves(*window));
+}
+
+TEST_F(TermStructureWindowTest, CtrlTShowsBothChartsWithFourNamedCurves) {
+    TermStructureWindow& window = openWindow();
+    ASSERT_EQ(window.chartViews().size(), 2u);
+    for (const charts::CurveChartView* view : window.chartViews()) {
+        EXPECT_EQ(curveNames(*view),
+                  (QStringList{"X = 1.4 (record)", "X = 1.2", "X = 2", "X = 3"}));
+        for (const charts::Curve& curve : view->curves()) {
+            EXPECT_GE(curve.x.size(), 120u);
+            EXPECT_EQ(curve.x.front(), 0.05);
+            EXPECT_EQ(curve.x.back(), 30.0);
+        }
+    }
+    EXPECT_FALSE(window.chartViews()[0]->isPending());
+}
+
+TEST_F(TermStructureWindowTest, EveryPointIsTheEnginesPriceAndProbability) {
+    TermStructureWindow& window = openWindow();
+    const charts::CurveChartView& spreads = *window.chartViews()[0];
+    const charts::CurveChartView& probabilities = *window.chartViews()[1];
+    const double leverageRatios[] = {1.4, 1.2, 2.0, 3.0};
+    for (std::size_t c = 0; c < 4; ++c) {
+        for (std::size_t i = 0; i < window.maturities().size(); ++i) {
+            CreditParams claim = creditParamsOf(dialog.record());
+            claim.X = leverageRatios[c];
+            claim.T = window.maturities()[i];
+            const double price = riskyZeroPrice(claim);
+            const double factor = analytics::discountFactor(shortRateOf(claim), claim.T);
+            ASSERT_TRUE(sameBits(window.curves()[c].claims[i].riskyZeroPrice, price));
+            ASSERT_TRUE(sameBits(probabilities.curves()[c].y[i], defaultProbability(claim)))
+                << "X " << claim.X << ", T " << claim.T;
+            ASSERT_TRUE(sameBits(spreads.curves()[c].y[i],
+                                 -1e4 * std::log(price / factor) / claim.T + 0.0))
+                << "X " << claim.X << ", T " << claim.T;
+        }
+    }
+}
+
+TEST_F(TermStructureWindowTest, EditingXInTheDialogRedrawsTheCurvesAndTheOldOnesFade) {
+    TermStructureWindow& window = openWindow();
+    QTest::mouseClick(field(PricerControl::X), Qt::LeftButton);
+    retype(PricerControl::X, "1.6");
+    EXPECT_TRUE(window.chartViews()[0]->isPending()) << "the old curves stay, pale";
+    EXPECT_EQ(window.chartViews()[0]->curves().size(), 4u);
+    ASSERT_TRUE(waitForCurves(window));
+    EXPECT_FALSE(window.chartViews()[0]->isPending());
+    EXPECT_EQ(window.curves().front().X, 1.6);
+    EXPECT_EQ(window.chartViews()[0]->curves().front().name, "X = 1.6 (record)");
+    CreditParams claim = creditParamsOf(dialog.record());
+    claim.T = window.maturities()[7];
+    EXPECT_TRUE(sameBits(window.curves().front().claims[7].riskyZeroPrice, riskyZeroPrice(claim)));
+
+    // The coupon is no input of a zero-coupon claim: nothing to value.
+    retype(PricerControl::C, "6");
+    EXPECT_FALSE(window.isValuing());
+}
+
+TEST_F(TermStructureWindowTest, ARecordChangeCancelsTheRunUnderWay) {
+    TermStructureWindow& window = openWindow();
+    QSignalSpy started(&window, &TermStructureWindow::runStarted);
+    QSignalSpy cancelled(&window, &TermStructureWindow::runCancelled);
+    QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
+    retype(PricerControl::sigma, "0.3");
+    ASSERT_TRUE(started.wait(curvesWait));
+    retype(PricerControl::sigma, "0.25");
+    ASSERT_TRUE(waitForCurves(window));
+    settleEvents();
+    EXPECT_GE(cancelled.count(), 1) << "the run for sigma 0.3 was under way";
+    EXPECT_EQ(shown.count(), 1) << "only the latest record's curves are shown";
+    EXPECT_EQ(window.shownRecord().sigma, 0.25);
+    CreditParams claim = creditParamsOf(dialog.record());
+    claim.T = window.maturities()[30];
+    EXPECT_TRUE(
+        sameBits(window.curves().front().claims[30].defaultProbability, defaultProbability(claim)));
+}
+
+TEST_F(TermStructureWindowTest, TheOtherLeverageRatiosAreTypedInTheWindow) {
+    TermStructureWindow& window = openWindow();
+    auto* others = window.findChild<QLineEdit*>();
+    ASSERT_NE(others, nullptr);
+    retypeField(others, "2.5, 5");
+    ASSERT_TRUE(waitForCurves(window));
+    EXPECT_EQ(curveNames(*window.chartViews()[1]),
+              (QStringList{"X = 1.4 (record)", "X = 2.5", "X = 5"}));
+    // Text that is no list of numbers keeps the curves of the last list.
+    QTest::keyClick(others, Qt::Key_End);
+    QTest::keyClicks(others, "x");
+    EXPECT_FALSE(window.isValuing());
+    EXPECT_EQ(window.otherLeverageRatios(), (std::vector<double>{2.5, 5.0}));
+}
+
+TEST_F(TermStructureWindowTest, SavedDataIsTheCommandLinesOutputByteForByte) {
+    retype(PricerControl::X, "1.3");
+    retype(PricerControl::omega, "0.45");
+    TermStructureWindow& window = openWindow();
+    const QString path = folder.filePath("curve.csv");
+    const SeenModal seen = saveThroughDialog(window, "Save Data...", path);
+    EXPECT_TRUE(seen.opened);
+    EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join('\n').toStdString();
+
+    std::string list;
+    for (const double T : window.maturities()) {
+        if (!list.empty()) {
+            list += ',';
+        }
+        list += fieldNumberText(T);
+    }
+    const std::string printed =
+        commandOutput(std::string("'") + BREVANT_CLI + "' --X 1.3 --omega 0.45 --term-structure " +
+                      list);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(fileBytes(path), printed);
+}
+
+TEST_F(TermStructureWindowTest, SavedPicturesShowTheCharts) {
+    TermStructureWindow& window = openWindow();
+    const QString png = folder.filePath("charts.png");
+    saveThroughDialog(window, "Save Picture...", png);
+    expectDrawnChart(QImage(png));
+    const QString svg = folder.filePath("drawing.svg");
+    saveThroughDialog(window, "Save Picture...", svg);
+    const std::string drawing = fileBytes(svg);
+    EXPECT_NE(drawing.find("<svg"), std::string::npos);
+    EXPECT_NE(drawing.find("Credit spread"), std::string::npos);
+    EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join('\n').toStdString();
+}
+
+TEST_F(TermStructureWindowTest, HoverNamesThePointAndZoomIsLinkedAndResets) {
+    TermStructureWindow& window = openWindow();
+    charts::CurveChartView& spreads = *window.chartViews()[0];
+    charts::CurveChartView& probabilities = *window.chartViews()[1];
+    const charts::Curve& record = spreads.curves().front();
+    const QPoint over = viewPointOf(spreads, QPointF(record.x[60], record.y[60]));
+    hoverAt(spreads, over);
+    EXPECT_TRUE(spreads.hoverText().startsWith("X = 1.4 (record)")) << spreads.hoverText().toStdString();
+    EXPECT_TRUE(spreads.hoverText().contains(
+        QStringLiteral("T = %1").arg(QString::number(record.x[60], 'g', 6))));
+
+    const double wholeFrom = spreads.xFrom();
+    const double wholeTo = spreads.xTo();
+    turnWheel(spreads, over, 2);
+    EXPECT_LT(spreads.xTo() - spreads.xFrom(), (wholeTo - wholeFrom) * 0.7);
+    EXPECT_EQ(probabilities.xFrom(), spreads.xFrom());
+    EXPECT_EQ(probabilities.xTo(), spreads.xTo());
+
+    QTest::mouseDClick(probabilities.viewport(), Qt::LeftButton, Qt::NoModifier, over);
+    EXPECT_EQ(spreads.xFrom(), wholeFrom);
+    EXPECT_EQ(spreads.xTo(), wholeTo);
+
+    // A dragged rectangle zooms to itself.
+    const QPoint corner = viewPointOf(probabilities, QPointF(5, 0.1));
+    const QPoint opposite = viewPointOf(probabilities, QPointF(10, 0.3));
+    QTest::mousePress(probabilities.viewport(), Qt::LeftButton, Qt::NoModifier, corner);
+    hoverAt(probabilities, opposite);
+    QTest::mouseRelease(probabilities.viewport(), Qt::LeftButton, Qt::NoModifier, opposite);
+    EXPECT_NEAR(probabilities.xFrom(), 5, 0.2);
+    EXPECT_NEAR(probabilities.xTo(), 10, 0.2);
+    EXPECT_NEAR(spreads.xFrom(), 5, 0.2);
+}
+
+}  // namespace
