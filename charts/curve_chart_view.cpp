@@ -29,14 +29,14 @@ QString numberText(double value) {
     return QString::number(value, 'g', 6);
 }
 
-// About five ticks a range, at round values: 1, 2 or 5 times a power of
+// Four to ten ticks a range, at round values: 1, 2 or 5 times a power of
 // ten apart, counted from 0.
 void setAxisRange(QValueAxis& axis, double from, double to) {
     // A fixed count while range and interval change: the old interval over
     // the new range (or the other way round) could ask for millions of ticks.
     axis.setTickType(QValueAxis::TicksFixed);
     axis.setRange(from, to);
-    const double rough = (to - from) / 5;
+    const double rough = (to - from) / 4;
     if (!(rough > 0.0) || !std::isfinite(rough)) {
         return;
     }

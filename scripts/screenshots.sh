@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders both windows from the real dialogs, headless, before and after a
-# run, and their About boxes, into docs/screenshots/*.png (shown in the
+# run, their chart windows and their About boxes, into docs/screenshots/*.png (shown in the
 # README): scripts/screenshots.sh [BUILD_DIR [OUTPUT_DIR]].
 # QT_QPA_PLATFORM=xcb renders on the current X display instead.
 set -euo pipefail

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 #include "shell/shell_program.hpp"
 #include "toolkit/system_command.hpp"
@@ -33,8 +34,14 @@ inline QPixmap picture(QWidget& window) {
     return window.grab();
 }
 
+// A program's further pictures after its run, such as its chart window:
+// given the window and the path of a moment's picture, true when all saved.
 template <class MainDialog>
-int render(int argc, char** argv, const QString& program, const QString& aboutCaption) {
+using MorePictures = std::function<bool(MainDialog&, const std::function<QString(const char*)>&)>;
+
+template <class MainDialog>
+int render(int argc, char** argv, const QString& program, const QString& aboutCaption,
+           const MorePictures<MainDialog>& more = {}) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
@@ -44,7 +51,7 @@ int render(int argc, char** argv, const QString& program, const QString& aboutCa
         std::fprintf(stderr, "no directory %s\n", qPrintable(directory.path()));
         return 1;
     }
-    const auto path = [&](const char* moment) {
+    const std::function<QString(const char*)> path = [&](const char* moment) {
         return directory.filePath(QStringLiteral("%1-%2.png").arg(program, moment));
     };
 
@@ -59,6 +66,9 @@ int render(int argc, char** argv, const QString& program, const QString& aboutCa
 
     QTest::mouseClick(window.control(1), Qt::LeftButton);
     saved = save(picture(window), path("after")) && saved;
+    if (more) {
+        saved = more(window, path) && saved;
+    }
 
     // The About box is modal: it is drawn and closed from inside its own loop.
     bool aboutSaved = false;
