@@ -52,7 +52,8 @@ void ChartWindow::placeBeside(const QWidget& owner) {
     const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
     QPoint place(frame.right() + 1 + gapToOwner, frame.top());
     if (room.isValid()) {
-        if (place.x() + width() > room.right() && frame.left() - gapToOwner - width() >= room.left()) {
+        if (place.x() + width() > room.right() &&
+            frame.left() - gapToOwner - width() >= room.left()) {
             place.setX(frame.left() - gapToOwner - width());
         }
         place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - width())));
@@ -92,7 +93,7 @@ QString ChartWindow::askSavePath(const QString& caption, const QStringList& filt
     dialog.selectFile(suggested);
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
         dialog.setDefaultSuffix(filter.contains(QStringLiteral("*.svg")) ? QStringLiteral("svg")
-                                                                          : QStringLiteral("png"));
+                                                                         : QStringLiteral("png"));
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
@@ -101,9 +102,9 @@ QString ChartWindow::askSavePath(const QString& caption, const QStringList& filt
 }
 
 void ChartWindow::saveData() {
-    const QString path = askSavePath(QStringLiteral("Save Data"),
-                                     {QStringLiteral("CSV files (*.csv)")}, QStringLiteral("csv"),
-                                     dataFileName());
+    const QString path =
+        askSavePath(QStringLiteral("Save Data"), {QStringLiteral("CSV files (*.csv)")},
+                    QStringLiteral("csv"), dataFileName());
     if (path.isEmpty()) {
         return;
     }

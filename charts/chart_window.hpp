@@ -49,8 +49,8 @@ class ChartWindow : public QWidget {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    QString askSavePath(const QString& caption, const QStringList& filters,
-                        const QString& suffix, const QString& suggested);
+    QString askSavePath(const QString& caption, const QStringList& filters, const QString& suffix,
+                        const QString& suggested);
     void tellWriteFailure(const QString& path, const QString& reason);
 
     QHBoxLayout* controlRow_;

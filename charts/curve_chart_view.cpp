@@ -19,10 +19,10 @@ namespace charts {
 
 namespace {
 
-constexpr double wheelStepZoom = 0.8;   // the range kept per notch of the wheel
-constexpr int smallestBand = 5;         // pixels: a smaller drag is a click
-constexpr double hoverReach = 30.0;     // pixels from the pointer to a point
-constexpr int fadedAlpha = 70;          // of 255
+constexpr double wheelStepZoom = 0.8;  // the range kept per notch of the wheel
+constexpr int smallestBand = 5;        // pixels: a smaller drag is a click
+constexpr double hoverReach = 30.0;    // pixels from the pointer to a point
+constexpr int fadedAlpha = 70;         // of 255
 constexpr int pendingAlpha = 100;
 
 QString numberText(double value) {
@@ -235,7 +235,8 @@ void CurveChartView::wheelEvent(QWheelEvent* event) {
     }
     const double kept = std::pow(wheelStepZoom, notches / 120.0);
     QPointF centre = valueAt(event->position());
-    if (!chart()->plotArea().contains(chart()->mapFromScene(mapToScene(event->position().toPoint())))) {
+    if (!chart()->plotArea().contains(
+            chart()->mapFromScene(mapToScene(event->position().toPoint())))) {
         centre = QPointF((xFrom() + xTo()) / 2, (yAxis_->min() + yAxis_->max()) / 2);
     }
     const double newXFrom = centre.x() + (xFrom() - centre.x()) * kept;
@@ -316,8 +317,7 @@ void CurveChartView::showHover(QPointF viewPosition) {
              i < std::min(size, middle + 4); ++i) {
             const QPointF candidate(curve.x[static_cast<std::size_t>(i)],
                                     curve.y[static_cast<std::size_t>(i)]);
-            if (!std::isfinite(candidate.y()) || candidate.x() < xFrom() ||
-                candidate.x() > xTo()) {
+            if (!std::isfinite(candidate.y()) || candidate.x() < xFrom() || candidate.x() > xTo()) {
                 continue;
             }
             const QPointF offset = viewPositionOf(candidate) - viewPosition;
@@ -333,9 +333,9 @@ void CurveChartView::showHover(QPointF viewPosition) {
         clearHover();
         return;
     }
-    hoverText_ = QStringLiteral("%1   %2 = %3   %4 = %5")
-                     .arg(found->name, xName_, numberText(value.x()), yName_,
-                          numberText(value.y()));
+    hoverText_ =
+        QStringLiteral("%1   %2 = %3   %4 = %5")
+            .arg(found->name, xName_, numberText(value.x()), yName_, numberText(value.y()));
     hoverLabel_->setText(hoverText_);
     hoverMark_->setBrush(found->color);
     hoverMark_->setPos(chart()->mapToPosition(value));

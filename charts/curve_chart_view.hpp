@@ -16,7 +16,7 @@ class QValueAxis;
 namespace charts {
 
 struct Curve {
-    QString name;  // in the legend and the hover text
+    QString name;           // in the legend and the hover text
     std::vector<double> x;  // ascending
     std::vector<double> y;  // points whose y is not finite are not drawn
     QColor color;

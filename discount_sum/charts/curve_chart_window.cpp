@@ -21,13 +21,12 @@ QString nameOf(const analytics::ShortRateParams& params) {
 
 CurveChartWindow::CurveChartWindow(QWidget* owner)
     : ChartWindow(QStringLiteral("Curve Chart"), owner),
-      factorView_(new charts::CurveChartView(QStringLiteral("Discount factor"),
-                                             QStringLiteral("t"), QStringLiteral("D(t)"))),
+      factorView_(new charts::CurveChartView(QStringLiteral("Discount factor"), QStringLiteral("t"),
+                                             QStringLiteral("D(t)"))),
       zeroRateView_(new charts::CurveChartView(QStringLiteral("Zero rate"), QStringLiteral("t"),
                                                QStringLiteral("-ln D(t) / t"))),
-      forwardRateView_(new charts::CurveChartView(QStringLiteral("Forward rate"),
-                                                  QStringLiteral("t"),
-                                                  QStringLiteral("-d ln D / dt"))) {
+      forwardRateView_(new charts::CurveChartView(
+          QStringLiteral("Forward rate"), QStringLiteral("t"), QStringLiteral("-d ln D / dt"))) {
     addChart(factorView_);
     addChart(zeroRateView_);
     addChart(forwardRateView_);

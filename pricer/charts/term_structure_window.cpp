@@ -15,11 +15,10 @@ constexpr std::size_t mostOtherLeverageRatios = 8;
 constexpr const char* defaultOtherLeverageRatios = "1.2, 2, 3";
 
 // The record's curve first, then the others in the order typed.
-const QColor curveColours[] = {QColor(0x1f, 0x4e, 0x9c), QColor(0xe0, 0x7b, 0x00),
-                               QColor(0x2c, 0x9c, 0x3c), QColor(0xc6, 0x28, 0x28),
-                               QColor(0x7b, 0x3f, 0xa8), QColor(0x8c, 0x56, 0x4b),
-                               QColor(0xd0, 0x4f, 0xa4), QColor(0x60, 0x60, 0x60),
-                               QColor(0x17, 0xa2, 0xb8)};
+const QColor curveColours[] = {
+    QColor(0x1f, 0x4e, 0x9c), QColor(0xe0, 0x7b, 0x00), QColor(0x2c, 0x9c, 0x3c),
+    QColor(0xc6, 0x28, 0x28), QColor(0x7b, 0x3f, 0xa8), QColor(0x8c, 0x56, 0x4b),
+    QColor(0xd0, 0x4f, 0xa4), QColor(0x60, 0x60, 0x60), QColor(0x17, 0xa2, 0xb8)};
 
 QString numberText(double value) {
     return QString::number(value, 'g', 6);
@@ -48,8 +47,9 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
                                                   QStringLiteral("T"), QStringLiteral("Q"))) {
     auto* label = new QLabel(QStringLiteral("Other &X:"));
     label->setBuddy(otherField_);
-    otherField_->setToolTip(QStringLiteral("Leverage ratios drawn beside the record's X, "
-                                           "separated by commas"));
+    otherField_->setToolTip(
+        QStringLiteral("Leverage ratios drawn beside the record's X, "
+                       "separated by commas"));
     controlRow().addWidget(label);
     controlRow().addWidget(otherField_, 1);
     addChart(spreadView_);
@@ -116,7 +116,8 @@ void TermStructureWindow::startRun() {
     }
     runner_.run([this, generation, record = record_, ratios = std::move(ratios),
                  maturities = maturities_](std::stop_token stop) {
-        QMetaObject::invokeMethod(this, [this] { emit runStarted(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit runStarted(); }, Qt::QueuedConnection);
         auto curves = std::make_shared<std::optional<std::vector<pricer::TermStructureCurve>>>(
             pricer::valueTermStructures(record, ratios, maturities, stop));
         QMetaObject::invokeMethod(
@@ -125,8 +126,8 @@ void TermStructureWindow::startRun() {
     });
 }
 
-void TermStructureWindow::finishRun(
-    unsigned generation, std::optional<std::vector<pricer::TermStructureCurve>> curves) {
+void TermStructureWindow::finishRun(unsigned generation,
+                                    std::optional<std::vector<pricer::TermStructureCurve>> curves) {
     if (!curves) {
         emit runCancelled();
         return;

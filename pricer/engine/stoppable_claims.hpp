@@ -15,7 +15,7 @@ namespace pricer {
 // Once stop is requested no further claim is started and nothing is
 // returned: a front end that has moved on gets its cores back within one
 // claim's time.
-[[nodiscard]] std::optional<std::vector<ClaimValue>> valueClaims(std::span<const CreditParams> claims,
-                                                                 std::stop_token stop);
+[[nodiscard]] std::optional<std::vector<ClaimValue>> valueClaims(
+    std::span<const CreditParams> claims, std::stop_token stop);
 
 }  // namespace pricer

@@ -35,8 +35,8 @@ double creditSpreadBasisPoints(const ClaimValue& claim) {
 }
 
 std::optional<std::vector<TermStructureCurve>> valueTermStructures(
-    CreditParams record, std::span<const double> leverageRatios,
-    std::span<const double> maturities, std::stop_token stop) {
+    CreditParams record, std::span<const double> leverageRatios, std::span<const double> maturities,
+    std::stop_token stop) {
     std::vector<CreditParams> claims;
     claims.reserve(leverageRatios.size() * maturities.size());
     for (const double X : leverageRatios) {
@@ -67,8 +67,8 @@ std::optional<std::vector<TermStructureCurve>> valueTermStructures(
 std::string termStructureCsv(std::span<const ClaimValue> claims) {
     std::string csv = "T,default_probability,discount_factor,risky_zero_price,spread_bp\n";
     for (const ClaimValue& claim : claims) {
-        for (const double value : {claim.T, claim.defaultProbability, claim.discountFactor,
-                                   claim.riskyZeroPrice}) {
+        for (const double value :
+             {claim.T, claim.defaultProbability, claim.discountFactor, claim.riskyZeroPrice}) {
             csv += number_text::fieldNumberText(value);
             csv += ',';
         }

@@ -38,8 +38,8 @@ struct TermStructureCurve {
 // valueClaim. All curves are valued together on all cores; once stop is
 // requested nothing is returned.
 [[nodiscard]] std::optional<std::vector<TermStructureCurve>> valueTermStructures(
-    CreditParams record, std::span<const double> leverageRatios,
-    std::span<const double> maturities, std::stop_token stop = {});
+    CreditParams record, std::span<const double> leverageRatios, std::span<const double> maturities,
+    std::stop_token stop = {});
 
 // CSV of one curve: the header
 // "T,default_probability,discount_factor,risky_zero_price,spread_bp", then

@@ -79,8 +79,8 @@ TEST_F(CurveChartWindowTest, EachOkDrawsTheThreeCurvesOverThePreviousOnes) {
         EXPECT_TRUE(view->curves()[0].faded) << "the previous OK's, beneath";
         EXPECT_FALSE(view->curves()[1].faded);
     }
-    EXPECT_TRUE(sameBits(window.chartViews()[0]->curves()[0].y[99],
-                         analytics::discountFactor(first, 1.0)));
+    EXPECT_TRUE(
+        sameBits(window.chartViews()[0]->curves()[0].y[99], analytics::discountFactor(first, 1.0)));
     EXPECT_TRUE(sameBits(window.chartViews()[0]->curves()[1].y[99],
                          analytics::discountFactor(dialog.params(), 1.0)));
 }

@@ -1,8 +1,8 @@
 #include <QMenu>
 
+#include "analytics/discount_bond.hpp"
 #include "pricer/charts/term_structure_window.hpp"
 #include "pricer/engine/risky_zero_price.hpp"
-#include "analytics/discount_bond.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 #include "tests/support/record_bits.hpp"
@@ -101,8 +101,8 @@ TEST_F(TermStructureWindowTest, EveryPointIsTheEnginesPriceAndProbability) {
             ASSERT_TRUE(sameBits(window.curves()[c].claims[i].riskyZeroPrice, price));
             ASSERT_TRUE(sameBits(probabilities.curves()[c].y[i], defaultProbability(claim)))
                 << "X " << claim.X << ", T " << claim.T;
-            ASSERT_TRUE(sameBits(spreads.curves()[c].y[i],
-                                 -1e4 * std::log(price / factor) / claim.T + 0.0))
+            ASSERT_TRUE(
+                sameBits(spreads.curves()[c].y[i], -1e4 * std::log(price / factor) / claim.T + 0.0))
                 << "X " << claim.X << ", T " << claim.T;
         }
     }
@@ -177,9 +177,8 @@ TEST_F(TermStructureWindowTest, SavedDataIsTheCommandLinesOutputByteForByte) {
         }
         list += fieldNumberText(T);
     }
-    const std::string printed =
-        commandOutput(std::string("'") + BREVANT_CLI + "' --X 1.3 --omega 0.45 --term-structure " +
-                      list);
+    const std::string printed = commandOutput(std::string("'") + BREVANT_CLI +
+                                              "' --X 1.3 --omega 0.45 --term-structure " + list);
     ASSERT_FALSE(printed.empty());
     EXPECT_EQ(fileBytes(path), printed);
 }
@@ -204,7 +203,8 @@ TEST_F(TermStructureWindowTest, HoverNamesThePointAndZoomIsLinkedAndResets) {
     const charts::Curve& record = spreads.curves().front();
     const QPoint over = viewPointOf(spreads, QPointF(record.x[60], record.y[60]));
     hoverAt(spreads, over);
-    EXPECT_TRUE(spreads.hoverText().startsWith("X = 1.4 (record)")) << spreads.hoverText().toStdString();
+    EXPECT_TRUE(spreads.hoverText().startsWith("X = 1.4 (record)"))
+        << spreads.hoverText().toStdString();
     EXPECT_TRUE(spreads.hoverText().contains(
         QStringLiteral("T = %1").arg(QString::number(record.x[60], 'g', 6))));
 

@@ -58,9 +58,8 @@ TEST(RateCurves, ForwardRateStartsAtRAndTendsToTheLongRate) {
     EXPECT_DOUBLE_EQ(analytics::forwardRate(initial, 0.0), 0.075);
     EXPECT_NEAR(analytics::forwardRate(initial, 500.0), 0.06 - 0.001 / 2, 1e-15);
     EXPECT_NEAR(analytics::forwardRate(strongReversion, 500.0), 0.2 / 3 - 0.01 / 18, 1e-15);
-    EXPECT_TRUE(std::isnan(analytics::forwardRate({.r = 0.075, .alpha = 0.06, .beta = 0.0,
-                                                   .eta = 0.03},
-                                                  1.0)));
+    EXPECT_TRUE(std::isnan(
+        analytics::forwardRate({.r = 0.075, .alpha = 0.06, .beta = 0.0, .eta = 0.03}, 1.0)));
 }
 
 TEST(RateCurves, CsvHasItsHeaderAndALinePerMaturity) {
