@@ -57,7 +57,9 @@ struct Range {
 
 CurveChartView::CurveChartView(const QString& title, const QString& xName, const QString& yName,
                                QWidget* parent)
-    : QChartView(parent),
+    // Built with its chart: setChart would hand the view's own first chart
+    // back to us, to be deleted.
+    : QChartView(new QChart, parent),
       xName_(xName),
       yName_(yName),
       xAxis_(new QValueAxis),
@@ -65,7 +67,7 @@ CurveChartView::CurveChartView(const QString& title, const QString& xName, const
       hoverLabel_(nullptr),
       hoverMark_(nullptr),
       band_(new QRubberBand(QRubberBand::Rectangle, viewport())) {
-    auto* chart = new QChart;
+    QChart* chart = this->chart();
     chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
@@ -76,7 +78,6 @@ CurveChartView::CurveChartView(const QString& title, const QString& xName, const
     yAxis_->setTitleText(yName);
     chart->addAxis(xAxis_, Qt::AlignBottom);
     chart->addAxis(yAxis_, Qt::AlignLeft);
-    setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::NoRubberBand);
     setMouseTracking(true);
