@@ -86,6 +86,7 @@ void DiscountSumDialog::onSystemCommand(int id) {
 void DiscountSumDialog::openCurveChartWindow() {
     if (curveChartWindow_ == nullptr) {
         curveChartWindow_ = new CurveChartWindow(this);
+        curveChartWindow_->setWindowIcon(programIcon());
         curveChartWindow_->placeBeside(*this);
         if (lastRun_) {
             curveChartWindow_->showCurvesOf(*lastRun_);

@@ -7,7 +7,8 @@
 // last edit left it, with the bar as its progress, then shows the whole
 // record and sets the bar back to 0; the window stays open. "Zeros" loads
 // its preset. Cancel, Escape and the Close command end the dialog. Nothing
-// is validated: non-finite results are shown as they come.
+// is validated: non-finite results are shown as they come. "Curve Chart..."
+// in the window menu, or Ctrl+T, opens the curve chart, redrawn at each OK.
 #pragma once
 
 #include <optional>

@@ -85,6 +85,7 @@ void PricerDialog::onSystemCommand(int id) {
 void PricerDialog::openTermStructureWindow() {
     if (termStructureWindow_ == nullptr) {
         termStructureWindow_ = new TermStructureWindow(this);
+        termStructureWindow_->setWindowIcon(programIcon());
         termStructureWindow_->placeBeside(*this);
     }
     termStructureWindow_->followRecord(pricer::creditParamsOf(members_.record));

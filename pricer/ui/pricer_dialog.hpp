@@ -18,7 +18,9 @@ inline constexpr int termStructureCommandId = 0x0020;
 // field, and hands the record, its report text and itself as the progress
 // sink to "Run Single" and "Run from File" ("data.txt" in the current
 // directory). Both commands run on the window's thread; the bars are
-// repainted at once at every position they set.
+// repainted at once at every position they set. "Term Structure..." in the
+// window menu, or Ctrl+T, opens the term-structure window, which follows the
+// record.
 class PricerDialog final : public MainDialogShell, public commands::ProgressSink {
     Q_OBJECT
   public:
