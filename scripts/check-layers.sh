@@ -27,4 +27,7 @@ forbid '#include "(commands|pricer/commands|discount_sum/commands)/' \
     analytics number_text files pricer/engine discount_sum/engine
 forbid '#include "pricer/' discount_sum cli/ondrelle_cli.cpp
 forbid '#include "(pricer|discount_sum)/' analytics number_text files commands
+# The chart windows' common parts know neither program; no engine knows them.
+forbid '#include "(pricer|discount_sum|shell)/' charts
+forbid '#include "(charts|pricer/charts|discount_sum/charts)/' "${qt_free[@]}"
 exit "$status"
