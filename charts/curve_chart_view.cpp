@@ -29,14 +29,14 @@ QString numberText(double value) {
     return QString::number(value, 'g', 6);
 }
 
-// Four to ten ticks a range, at round values: 1, 2 or 5 times a power of
+// About `ticks` ticks a range, at round values: 1, 2 or 5 times a power of
 // ten apart, counted from 0.
-void setAxisRange(QValueAxis& axis, double from, double to) {
+void setAxisRange(QValueAxis& axis, double from, double to, int ticks) {
     // A fixed count while range and interval change: the old interval over
     // the new range (or the other way round) could ask for millions of ticks.
     axis.setTickType(QValueAxis::TicksFixed);
     axis.setRange(from, to);
-    const double rough = (to - from) / 4;
+    const double rough = (to - from) / ticks;
     if (!(rough > 0.0) || !std::isfinite(rough)) {
         return;
     }
@@ -200,8 +200,9 @@ void CurveChartView::fitY(double xFrom, double xTo) {
 }
 
 void CurveChartView::showRange(double xFrom, double xTo, double yFrom, double yTo) {
-    setAxisRange(*xAxis_, xFrom, xTo);
-    setAxisRange(*yAxis_, yFrom, yTo);
+    // Fewer ticks up the side than along the bottom: the charts are wide.
+    setAxisRange(*xAxis_, xFrom, xTo, 6);
+    setAxisRange(*yAxis_, yFrom, yTo, 4);
     redraw();
 }
 
