@@ -15,6 +15,7 @@
 
 #include "module/bindings.hpp"
 #include "pricer/engine/risky_claims.hpp"
+#include "pricer/engine/term_structure.hpp"
 
 namespace py = pybind11;
 
@@ -103,7 +104,7 @@ py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t 
     return py::make_tuple(probabilities, factors, prices);
 }
 
-// -1e4 ln(P / D) / T, in that order, with the C library's logarithm.
+// The engine's spread of each claim, the bits of brevant-cli --term-structure.
 DoubleArray creditSpreads(const DoubleArray& maturities, const DoubleArray& prices,
                           const DoubleArray& factors) {
     const auto count = maturities.size();
@@ -116,7 +117,8 @@ DoubleArray creditSpreads(const DoubleArray& maturities, const DoubleArray& pric
     const double* D = factors.data();
     double* spread = spreads.mutable_data();
     for (py::ssize_t i = 0; i < count; ++i) {
-        spread[i] = -1e4 * std::log(P[i] / D[i]) / T[i];
+        spread[i] = pricer::creditSpreadBasisPoints(
+            pricer::ClaimValue{.T = T[i], .discountFactor = D[i], .riskyZeroPrice = P[i]});
     }
     return spreads;
 }

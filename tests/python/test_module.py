@@ -159,6 +159,23 @@ def test_term_structure_columns_and_spread():
     assert brevant.term_structure(5.0).spread_bp.shape == (1,)
 
 
+@pytest.mark.parametrize("fields", [{}, {"X": 2.5, "rho": 0.3}, {"omega": 0.0}])
+def test_term_structure_is_the_command_lines_csv(brevant_cli, fields):
+    # omega 0 loses nothing: the spread is 0, never -0, on both sides.
+    maturities = [0.05, 0.5, 1.0, 7.25, 30.0]
+    output = run_program(brevant_cli, *record_options(fields), "--term-structure",
+                         ",".join(repr(t) for t in maturities)).stdout.decode()
+    header, *lines = output.splitlines()
+    assert header == "T,default_probability,discount_factor,risky_zero_price,spread_bp"
+    structure = brevant.term_structure(maturities, **fields)
+    columns = (structure.T, structure.default_probability, structure.discount_factor,
+               structure.risky_zero_price, structure.spread_bp)
+    assert len(lines) == len(maturities)
+    for i, line in enumerate(lines):
+        assert [bits(float(text)) for text in line.split(",")] == \
+            [bits(column[i]) for column in columns]
+
+
 def test_the_engine_runs_while_other_threads_do():
     maturities = np.linspace(0.5, 5.0, 1000)
     span = {}
