@@ -27,19 +27,20 @@ class LineSource {
     LineSource(BatchLineReader& reader, const PricerRecord& record)
         : reader_(reader), resolver_(record) {}
 
-    // The next line, resolved, or false at the end.
-    bool next(ResolvedBatchLine& resolved) {
-        if (!reader_.readLine(line_)) {
-            return false;
+    // The next line, resolved: line, end, or (when !mayWait) waiting, when
+    // no whole line has arrived yet.
+    BatchLineReader::Status next(ResolvedBatchLine& resolved, bool mayWait = true) {
+        const BatchLineReader::Status status = reader_.readLine(line_, mayWait);
+        if (status == BatchLineReader::Status::line) {
+            resolved = resolver_.resolve(line_);
         }
-        resolved = resolver_.resolve(line_);
-        return true;
+        return status;
     }
 
   private:
     BatchLineReader& reader_;
     BatchLineResolver resolver_;
-    std::string line_;
+    BatchLineFields line_;
 };
 
 // A line valued ahead. Whoever claims it first values it: a worker, or the
@@ -80,7 +81,7 @@ struct PendingLine {
 void runInline(LineSource& source, const BatchValuation& valuation,
                const BatchLineConsumer& consume) {
     ResolvedBatchLine line;
-    while (source.next(line)) {
+    while (source.next(line) == BatchLineReader::Status::line) {
         consume(valueBatchLine(line, valuation));
     }
 }
@@ -91,43 +92,58 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
     std::deque<std::shared_ptr<PendingLine>> pending;
     tbb::task_group workers;
     bool moreLines = true;
-    for (;;) {
-        while (moreLines && pending.size() < linesAhead) {
-            auto line = std::make_shared<PendingLine>();
-            moreLines = source.next(line->line);
-            if (!moreLines) {
+    try {
+        for (;;) {
+            while (moreLines && pending.size() < linesAhead) {
+                auto line = std::make_shared<PendingLine>();
+                // Input is waited for only when no line is held back: a
+                // program that writes a line and waits for its answer must
+                // get it.
+                const auto status = source.next(line->line, pending.empty());
+                if (status == BatchLineReader::Status::waiting) {
+                    break;
+                }
+                moreLines = status == BatchLineReader::Status::line;
+                if (!moreLines) {
+                    break;
+                }
+                workers.run([line, &valuation] {
+                    if (line->claim()) {
+                        line->value(valuation);
+                    }
+                });
+                pending.push_back(std::move(line));
+            }
+            if (pending.empty()) {
                 break;
             }
-            workers.run([line, &valuation] {
-                if (line->claim()) {
-                    line->value(valuation);
-                }
-            });
-            pending.push_back(std::move(line));
-        }
-        if (pending.empty()) {
-            break;
-        }
-        PendingLine& next = *pending.front();
-        if (next.claim()) {
-            next.value(valuation);
-        }
-        // While a worker finishes the next line, this thread values lines
-        // further ahead instead of idling: it is one of the batch's threads.
-        for (auto later = pending.rbegin();
-             later != pending.rend() &&
-             next.state.load(std::memory_order_acquire) != PendingLine::done;
-             ++later) {
-            if ((*later)->claim()) {
-                (*later)->value(valuation);
+            PendingLine& next = *pending.front();
+            if (next.claim()) {
+                next.value(valuation);
             }
+            // While a worker finishes the next line, this thread values lines
+            // further ahead instead of idling: it is one of the batch's threads.
+            for (auto later = pending.rbegin();
+                 later != pending.rend() &&
+                 next.state.load(std::memory_order_acquire) != PendingLine::done;
+                 ++later) {
+                if ((*later)->claim()) {
+                    (*later)->value(valuation);
+                }
+            }
+            next.awaitDone();
+            if (next.failure) {
+                std::rethrow_exception(next.failure);
+            }
+            consume(next.result);
+            pending.pop_front();
         }
-        next.awaitDone();
-        if (next.failure) {
-            std::rethrow_exception(next.failure);
-        }
-        consume(next.result);
-        pending.pop_front();
+    } catch (...) {
+        // A failed valuation, or a consumer that stops the run: the lines
+        // ahead are dropped, and none may outlive this call.
+        workers.cancel();
+        workers.wait();
+        throw;
     }
     workers.wait();
 }

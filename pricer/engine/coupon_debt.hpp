@@ -33,11 +33,13 @@ struct ScheduleRefusal {
 [[nodiscard]] double secantStep(double fa, double fb, double xa, double xb, double target);
 
 // What one valuation yields: the last trial principal, the bond's value at
-// it, and the ladder value of the last pass.
+// it, and the ladder value of the last pass; and the first pass's value,
+// at the principal 0: what the coupons alone are worth.
 struct CouponDebtValue {
     double P = 0.0;
     double d = 0.0;
     double m = 0.0;
+    double couponValue = 0.0;
 };
 
 // The four passes over the prices of the schedule's dates (entry j for date
