@@ -34,7 +34,8 @@ BatchLineResult valueBatchLine(const ResolvedBatchLine& line, const BatchValuati
     result.refusal = valuation.refuse(result.record);
     if (result.refusal) {
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-        result.value = CouponDebtValue{.P = nan, .d = nan, .m = nan, .couponValue = nan};
+        result.value = CouponDebtValue{
+            .P = nan, .d = nan, .m = nan, .couponValue = nan, .principalWeight = nan};
     } else {
         result.value = valuation.value(result.record);
     }

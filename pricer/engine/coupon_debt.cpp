@@ -105,12 +105,17 @@ CouponDebtValue secantPasses(const PricerRecord& record, const std::vector<doubl
     // Only the last pass's ladder value is returned; it depends on that pass's
     // trial and the prices alone.
     const double m = prices.size() > 1 ? ladderValue(record, prices, P) : 0.0;
-    return CouponDebtValue{.P = P, .d = V, .m = m, .couponValue = couponValue};
+    const std::size_t n = prices.size() - 1;
+    const double principalWeight =
+        n >= 1 && record.paymentsPerYear * record.T == static_cast<double>(n) ? prices[n] : 0.0;
+    return CouponDebtValue{
+        .P = P, .d = V, .m = m, .couponValue = couponValue, .principalWeight = principalWeight};
 }
 
 CouponDebtValue refusedValue() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    return CouponDebtValue{.P = nan, .d = nan, .m = nan, .couponValue = nan};
+    return CouponDebtValue{
+        .P = nan, .d = nan, .m = nan, .couponValue = nan, .principalWeight = nan};
 }
 
 }  // namespace

@@ -4,13 +4,19 @@
 
 namespace pricer {
 
+double parResidual(const CouponDebtValue& value) {
+    return value.couponValue - (1.0 - value.principalWeight) * value.P;
+}
+
 std::optional<ParPrincipalFault> checkParPrincipal(const CouponDebtValue& value) {
     if (!std::isfinite(value.P) || !std::isfinite(value.d)) {
         return ParPrincipalFault::notFinite;
     }
-    // Where the bond's value does not depend on P (the last price 1), the
-    // secant divides rounding noise and d - P keeps the coupons' value.
-    if (!(std::fabs(value.d - value.P) <= parResidualTolerance * std::fabs(value.couponValue))) {
+    // Where the bond's value does not depend on P (the last price exactly 1)
+    // the secant divided rounding noise: the residual is the coupons' value
+    // whatever P is.
+    const double residual = parResidual(value);
+    if (!(std::fabs(residual) <= parResidualTolerance * std::fabs(value.couponValue))) {
         return ParPrincipalFault::noRoot;
     }
     if (value.P < 0.0) {

@@ -19,9 +19,13 @@ enum class ParPrincipalFault {
 // residual of a few units in the last place of P.
 inline constexpr double parResidualTolerance = 1e-6;
 
-// Nothing when P is a par principal: finite, not negative, and d - P small
-// against the coupons' value (the bond's value at P = 0). A refused
-// schedule is no valuation and is not checked here.
+// Nothing when P is a par principal: finite, not negative, and the residual
+// V(P) - P small against the coupons' value (the bond's value at P = 0). A
+// refused schedule is no valuation and is not checked here.
+// V(P) - P on the straight line, formed so that a huge P does not round it
+// away: couponValue - (1 - principalWeight) P.
+[[nodiscard]] double parResidual(const CouponDebtValue& value);
+
 [[nodiscard]] std::optional<ParPrincipalFault> checkParPrincipal(const CouponDebtValue& value);
 
 }  // namespace pricer

@@ -17,9 +17,9 @@ struct OffPaymentGrid {
     };
     Kind kind = Kind::offGrid;
     double N = 0.0;
-    // The maturity on the grid nearest to T (N rounded, at least 1 date),
-    // one whose product with paymentsPerYear is that whole number exactly;
-    // nothing when paymentsPerYear leaves no such maturity.
+    // The maturity on the grid nearest to T, at least one date: the whole
+    // number nearest N that some maturity gives exactly when multiplied by
+    // paymentsPerYear; nothing when none near N does.
     std::optional<double> nearestMaturity;
     // Whether a batch field, read in single precision, can hold it.
     bool nearestHeldInSinglePrecision = false;
