@@ -1,7 +1,7 @@
 // The extreme records and hostile files through brevant-cli and ondrelle-cli,
 // as a script would run them: what each prints, and the exit status of the
-// command-line contract (0 success, 1 a refused schedule or an unreadable
-// file, 2 a usage error).
+// command-line contract (0 success, 1 a refused schedule, a P that is no par
+// principal, an unreadable file or a failed write, 2 a usage error).
 
 #include <gtest/gtest.h>
 
@@ -46,12 +46,26 @@ std::vector<CommandLineCase> commandLineCases() {
     const std::string ondrelle = ONDRELLE_CLI;
     const std::string example = "0.5,5,1.4,-0.25\n";
     return {
-        {"brevant_payments_per_year_zero", brevant, {"--payments-per-year", "0"}, noPaymentDate},
+        // No payment date: the values are printed, then the run fails, as a
+        // nan is no par principal; no payments at all is outside the model.
+        {"brevant_payments_per_year_zero",
+         brevant,
+         {"--payments-per-year", "0"},
+         noPaymentDate,
+         1,
+         {"paymentsPerYear = 0 is outside", "no payment date", "no par principal"}},
         {"brevant_payments_per_year_negative",
          brevant,
          {"--payments-per-year", "-52"},
-         noPaymentDate},
-        {"brevant_payments_per_year_nan", brevant, {"--payments-per-year=nan"}, noPaymentDate},
+         noPaymentDate,
+         1,
+         {"paymentsPerYear = -52 is outside", "no par principal"}},
+        {"brevant_payments_per_year_nan",
+         brevant,
+         {"--payments-per-year=nan"},
+         noPaymentDate,
+         1,
+         {"paymentsPerYear = nan is outside", "no par principal"}},
         {"brevant_payments_per_year_1e9",
          brevant,
          {"--payments-per-year", "1e9"},
@@ -61,10 +75,27 @@ std::vector<CommandLineCase> commandLineCases() {
         {"brevant_maturity_1e308", brevant, {"--T", "1e308"}, "", 1, {refusalLimit}},
         // Beyond double's range the option reads as an infinity: refused too.
         {"brevant_maturity_1e999", brevant, {"--T", "1e999"}, "", 1, {refusalLimit}},
-        {"brevant_maturity_nan", brevant, {"--T", "nan"}, noPaymentDate},
-        {"brevant_maturity_negative", brevant, {"--T", "-0.5"}, noPaymentDate},
-        {"brevant_beta_zero", brevant, {"--beta", "0"}, allNan},
-        {"brevant_every_field_nan", brevant, everyOptionNan(), noPaymentDate},
+        {"brevant_maturity_nan",
+         brevant,
+         {"--T", "nan"},
+         noPaymentDate,
+         1,
+         {"T = nan leaves no payment date", "no par principal"}},
+        {"brevant_maturity_negative",
+         brevant,
+         {"--T", "-0.5"},
+         noPaymentDate,
+         1,
+         {"T = -0.5 leaves no payment date", "no par principal"}},
+        {"brevant_beta_zero", brevant, {"--beta", "0"}, allNan, 1, {"no par principal"}},
+        // Every range is broken by a nan, and each is named.
+        {"brevant_every_field_nan",
+         brevant,
+         everyOptionNan(),
+         noPaymentDate,
+         1,
+         {"X = nan", "rho = nan", "omega = nan", "sigma = nan", "eta = nan",
+          "paymentsPerYear = nan", "no par principal"}},
         // Not numbers: usage errors naming the option.
         {"brevant_hex_value", brevant, {"--T", "0x1p3"}, "", 2, {"--T"}},
         {"brevant_nan_with_payload", brevant, {"--beta", "nan(1)"}, "", 2, {"--beta"}},
@@ -96,12 +127,13 @@ std::vector<CommandLineCase> commandLineCases() {
          {},
          "\xEF\xBB\xBF"
          "1,6,1.4,-0.25\r\n0.5,5,1.4,-0.25\r\n"},
+        // A field of NULs is no number: the value stays, and the user is told.
         {"brevant_file_of_nul_bytes",
          brevant,
          {"--file", "{dir}/data.txt"},
          std::string(recordLine),
          0,
-         {},
+         {"line 1, field 1 (T): \"\\x00\\x00", "is not a number; T stays 0.5"},
          std::string(4096, '\0')},
         // beta = 0: 1/beta is infinite and every factor nan.
         {"ondrelle_beta_zero", ondrelle, {"--beta", "0"}, "integral\tnan\n"},
@@ -150,7 +182,7 @@ TEST_P(ExtremeCommandLine, PrintsAndExitsAsTheContractSays) {
     for (const auto& mention : run.errorMentions) {
         EXPECT_NE(result.err.find(mention), std::string::npos) << result.err;
     }
-    if (run.expectedStatus == 0) {
+    if (run.expectedStatus == 0 && run.errorMentions.empty()) {
         EXPECT_EQ(result.err, "");
     } else if (run.expectedStatus == 2) {
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
