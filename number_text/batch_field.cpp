@@ -1,5 +1,7 @@
 #include "number_text/batch_field.hpp"
 
+#include <algorithm>
+
 namespace number_text {
 
 namespace {
@@ -12,25 +14,22 @@ constexpr std::size_t floatBoundaryDigits = 113;
 
 BatchFieldReader::BatchFieldReader() : lexer_(floatBoundaryDigits) {}
 
-void BatchFieldReader::take(char c) {
+void BatchFieldReader::take(const char* first, const char* last) {
     if (lexing_) {
-        lexing_ = lexer_.take(c);
+        lexing_ = lexer_.take(first, last) == last;
     }
-    blank_ = blank_ && isCLocaleSpace(c);
-    if (excerpt_.size() < excerptLength) {
-        excerpt_ += c;
-    } else {
-        cut_ = true;
+    for (const char* c = first; blank_ && c != last; ++c) {
+        blank_ = isCLocaleSpace(*c);
     }
+    const auto count = static_cast<std::size_t>(last - first);
+    const std::size_t kept = std::min(count, excerptLength - excerpt_.size());
+    excerpt_.append(first, kept);
+    cut_ = cut_ || kept < count;
 }
 
 std::optional<float> readBatchField(std::string_view field) {
     DecimalLexer lexer(floatBoundaryDigits);
-    for (const char c : field) {
-        if (!lexer.take(c)) {
-            break;
-        }
-    }
+    lexer.take(field.data(), field.data() + field.size());
     return lexer.toFloat();
 }
 

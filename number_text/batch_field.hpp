@@ -26,7 +26,8 @@ class BatchFieldReader {
 
     BatchFieldReader();
 
-    void take(char c);
+    void take(char c) { take(&c, &c + 1); }
+    void take(const char* first, const char* last);
 
     [[nodiscard]] std::optional<float> value() const { return lexer_.toFloat(); }
 

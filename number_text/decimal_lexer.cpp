@@ -31,20 +31,60 @@ DecimalLexer::DecimalLexer(std::size_t keptDigits) : keptDigits_(keptDigits) {
     digits_.reserve(keptDigits);
 }
 
-void DecimalLexer::takeDigit(char c, bool afterPoint) {
+// A leading zero is no significant digit; after the point it lowers the
+// power of the first one. Digits beyond the kept ones only tell whether any
+// of them is nonzero, and before the point each raises the power.
+void DecimalLexer::takeDigits(const char* first, const char* last, bool afterPoint) {
     mantissaDigits_ = true;
-    if (digits_.empty() && c == '0') {
-        // A leading zero is no significant digit; after the point it lowers
-        // the power of the first one.
+    for (; first != last && digits_.empty() && *first == '0'; ++first) {
         power_ -= afterPoint ? 1 : 0;
+    }
+    const auto count = static_cast<std::size_t>(last - first);
+    if (count == 0) {
         return;
     }
-    if (digits_.size() < keptDigits_) {
-        digits_ += c;
-    } else {
-        droppedNonzero_ = droppedNonzero_ || c != '0';
+    const std::size_t kept = std::min(count, keptDigits_ - digits_.size());
+    digits_.append(first, kept);
+    for (const char* dropped = first + kept; dropped != last && !droppedNonzero_; ++dropped) {
+        droppedNonzero_ = *dropped != '0';
     }
-    power_ += afterPoint ? 0 : 1;
+    power_ += afterPoint ? 0 : static_cast<long long>(count);
+}
+
+void DecimalLexer::takeExponentDigits(const char* first, const char* last) {
+    exponentDigits_ = true;
+    state_ = State::exponent;
+    for (; first != last && exponent_ < saturatedExponent; ++first) {
+        exponent_ = exponent_ >= saturatedExponent / 10 ? saturatedExponent
+                                                        : exponent_ * 10 + (*first - '0');
+    }
+}
+
+const char* DecimalLexer::take(const char* first, const char* last) {
+    while (first != last) {
+        // Runs of digits, however long, go in one step.
+        const bool inMantissa = state_ == State::integer || state_ == State::fraction;
+        const bool inExponent = state_ == State::exponentMark ||
+                                state_ == State::exponentSign || state_ == State::exponent;
+        if ((inMantissa || inExponent) && isDigit(*first)) {
+            const char* run = first;
+            while (run != last && isDigit(*run)) {
+                ++run;
+            }
+            if (inMantissa) {
+                takeDigits(first, run, state_ == State::fraction);
+            } else {
+                takeExponentDigits(first, run);
+            }
+            first = run;
+            continue;
+        }
+        if (!take(*first)) {
+            return first;
+        }
+        ++first;
+    }
+    return last;
 }
 
 bool DecimalLexer::take(char c) {
@@ -61,7 +101,7 @@ bool DecimalLexer::take(char c) {
             [[fallthrough]];
         case State::sign:
             if (isDigit(c)) {
-                takeDigit(c, false);
+                takeDigits(&c, &c + 1, false);
                 state_ = State::integer;
                 return true;
             }
@@ -72,7 +112,7 @@ bool DecimalLexer::take(char c) {
             break;
         case State::integer:
             if (isDigit(c)) {
-                takeDigit(c, false);
+                takeDigits(&c, &c + 1, false);
                 return true;
             }
             if (c == '.') {
@@ -86,7 +126,7 @@ bool DecimalLexer::take(char c) {
             break;
         case State::fraction:
             if (isDigit(c)) {
-                takeDigit(c, true);
+                takeDigits(&c, &c + 1, true);
                 return true;
             }
             if ((c == 'e' || c == 'E') && mantissaDigits_) {
@@ -104,10 +144,7 @@ bool DecimalLexer::take(char c) {
         case State::exponentSign:
         case State::exponent:
             if (isDigit(c)) {
-                exponent_ = exponent_ >= saturatedExponent / 10 ? saturatedExponent
-                                                                : exponent_ * 10 + (c - '0');
-                exponentDigits_ = true;
-                state_ = State::exponent;
+                takeExponentDigits(&c, &c + 1);
                 return true;
             }
             break;

@@ -31,6 +31,10 @@ class DecimalLexer {
     // from then on every character is refused.
     bool take(char c);
 
+    // The same for a run of characters: the end of what was taken, short
+    // of last when a character could not continue the number.
+    const char* take(const char* first, const char* last);
+
     // A number has begun: at least one digit of its mantissa was taken.
     [[nodiscard]] bool hasNumber() const { return mantissaDigits_; }
 
@@ -47,7 +51,8 @@ class DecimalLexer {
   private:
     enum class State { blank, sign, integer, fraction, exponentMark, exponentSign, exponent, ended };
 
-    void takeDigit(char c, bool afterPoint);
+    void takeDigits(const char* first, const char* last, bool afterPoint);
+    void takeExponentDigits(const char* first, const char* last);
     // "[-]0.DIGITSe<power>", short enough for the C library whatever the input.
     [[nodiscard]] std::string compactText() const;
 

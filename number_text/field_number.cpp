@@ -72,12 +72,8 @@ std::optional<double> parseFieldNumber(std::string_view text) {
         return value;
     }
     DecimalLexer lexer(doubleBoundaryDigits);
-    for (const char c : text) {
-        if (!lexer.take(c)) {
-            return std::nullopt;
-        }
-    }
-    if (!lexer.endsOnNumber()) {
+    const char* const end = text.data() + text.size();
+    if (lexer.take(text.data(), end) != end || !lexer.endsOnNumber()) {
         return std::nullopt;
     }
     return lexer.toDouble();

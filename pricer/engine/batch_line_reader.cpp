@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace pricer {
@@ -108,16 +109,46 @@ BatchLineReader::Fill BatchLineReader::fill(bool mayWait) {
     }
 }
 
-void BatchLineReader::takeLineByte(char c) {
-    lineBegun_ = true;
-    if (c == ',') {
-        ++field_;
-        if (field_ < line_.fields.size()) {
-            line_.count = field_ + 1;
-        }
-    } else if (field_ < line_.fields.size()) {
-        line_.fields[field_].take(c);
+void BatchLineReader::takeBytes(std::string_view bytes) {
+    if (!bytes.empty()) {
+        lineBegun_ = true;
+        line_.fields[field_].take(bytes.data(), bytes.data() + bytes.size());
     }
+}
+
+bool BatchLineReader::takeBuffered() {
+    const char* const first = buffer_.get() + begin_;
+    const char* const last = buffer_.get() + end_;
+    if (field_ >= line_.fields.size()) {
+        // From the fifth field on only the line feed matters.
+        const void* feed = std::memchr(first, '\n', static_cast<std::size_t>(last - first));
+        lineBegun_ = lineBegun_ || feed != first;
+        if (feed == nullptr) {
+            begin_ = end_;
+            return false;
+        }
+        begin_ += static_cast<std::size_t>(static_cast<const char*>(feed) - first) + 1;
+        return true;
+    }
+    const char* stop = first;
+    while (stop != last && *stop != ',' && *stop != '\n') {
+        ++stop;
+    }
+    takeBytes(std::string_view(first, static_cast<std::size_t>(stop - first)));
+    begin_ += static_cast<std::size_t>(stop - first);
+    if (stop == last) {
+        return false;
+    }
+    ++begin_;
+    if (*stop == '\n') {
+        return true;
+    }
+    lineBegun_ = true;
+    ++field_;
+    if (field_ < line_.fields.size()) {
+        line_.count = field_ + 1;
+    }
+    return false;
 }
 
 BatchLineReader::Status BatchLineReader::readLine(BatchLineFields& fields, bool mayWait) {
@@ -131,9 +162,7 @@ BatchLineReader::Status BatchLineReader::readLine(BatchLineFields& fields, bool 
                 if (atStart_) {
                     // The file ended inside a partial mark: it is a line's.
                     atStart_ = false;
-                    for (std::size_t i = 0; i < byteOrderMarkMatched_; ++i) {
-                        takeLineByte(byteOrderMark[i]);
-                    }
+                    takeBytes(byteOrderMark.substr(0, byteOrderMarkMatched_));
                 }
                 // A read that failed mid-line, or a file cut short, loses
                 // that line: what arrived of it is not a line the file holds.
@@ -143,25 +172,20 @@ BatchLineReader::Status BatchLineReader::readLine(BatchLineFields& fields, bool 
                 break;
             }
         }
-        const char c = buffer_[begin_++];
         if (atStart_) {
             // Take the mark only when all three bytes are there; a partial
             // one belongs to the first line.
-            if (c == byteOrderMark[byteOrderMarkMatched_]) {
-                if (++byteOrderMarkMatched_ == byteOrderMark.size()) {
-                    atStart_ = false;
-                }
+            if (buffer_[begin_] == byteOrderMark[byteOrderMarkMatched_]) {
+                ++begin_;
+                atStart_ = ++byteOrderMarkMatched_ < byteOrderMark.size();
                 continue;
             }
             atStart_ = false;
-            for (std::size_t i = 0; i < byteOrderMarkMatched_; ++i) {
-                takeLineByte(byteOrderMark[i]);
-            }
+            takeBytes(byteOrderMark.substr(0, byteOrderMarkMatched_));
         }
-        if (c == '\n') {
+        if (takeBuffered()) {
             break;
         }
-        takeLineByte(c);
     }
     fields = std::exchange(line_, BatchLineFields{});
     lineBegun_ = false;

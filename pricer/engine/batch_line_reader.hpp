@@ -60,7 +60,11 @@ class BatchLineReader {
   private:
     enum class Fill { bytes, end, waiting };
     Fill fill(bool mayWait);
-    void takeLineByte(char c);
+    // Bytes of the field under way (never a ',' or a line feed).
+    void takeBytes(std::string_view bytes);
+    // Takes buffered bytes up to the end of the field or the buffer; true
+    // when the line feed ended the line.
+    bool takeBuffered();
     bool endOfFileShrank();
 
     std::FILE* file_;
