@@ -12,5 +12,10 @@ struct ProgramRun {
     std::string err;
 };
 
+// Where the program's standard output goes: captured into ProgramRun::out,
+// a device that is always full, or nowhere (the descriptor closed).
+enum class StandardOutput { captured, full, closed };
+
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::filesystem::path& standardInput = "/dev/null");
+                      const std::filesystem::path& standardInput = "/dev/null",
+                      StandardOutput output = StandardOutput::captured);
