@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <system_error>
 #include <functional>
+#include <exception>
 #include <new>
 #include <optional>
 #include <string>
@@ -252,5 +253,9 @@ int main(int argc, char** argv) {
         return file ? runBatchFile(record, *file) : runSingleRecord(record);
     } catch (const std::bad_alloc&) {
         return fail("out of memory");
+    } catch (const std::exception& failure) {
+        // The thread library's own failures (no thread could be started
+        // under a memory limit, say) end the run the same way.
+        return fail(failure.what());
     }
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <new>
 #include <system_error>
 #include <optional>
@@ -116,5 +117,9 @@ int main(int argc, char** argv) {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
         return fail("out of memory");
+    } catch (const std::exception& failure) {
+        // The thread library's own failures (no thread could be started
+        // under a memory limit, say) end the run the same way.
+        return fail(failure.what());
     }
 }
