@@ -6,12 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
-#include <functional>
 #include <exception>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/command_line_options.hpp"
@@ -108,7 +108,8 @@ void writeResult(std::string_view name, double value) {
 
 int runSingleRecord(const PricerRecord& record) {
     const auto warn = [](const std::string& text) { tell(text); };
-    warnOutOfRange(record, "", [](std::string_view) { return true; }, warn);
+    warnOutOfRange(
+        record, "", [](std::string_view) { return true; }, warn);
     pricer::CouponDebtOutcome outcome;
     {
         TerminalProgress progress;
@@ -156,8 +157,8 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
     };
     // The record's own inputs hold for every line; T, C, X and rho are
     // looked at line by line.
-    warnOutOfRange(record, "", [](std::string_view field) { return !isBatchField(field); },
-                   warn);
+    warnOutOfRange(
+        record, "", [](std::string_view field) { return !isBatchField(field); }, warn);
 
     pricer::BatchLineReader reader(fromStandardInput ? stdin : opened.file.get());
     bool lineFailed = false;

@@ -103,9 +103,9 @@ CommandLineParse parseCommandLine(std::string_view program, std::span<const char
                                                                  std::string(option->valueName))};
         }
         if (!option->take(value)) {
-            return {
-                Outcome::usageError,
-                usageError(program, std::string(name) + ": " + inQuotes(value) + " is not a number")};
+            return {Outcome::usageError,
+                    usageError(program,
+                               std::string(name) + ": " + inQuotes(value) + " is not a number")};
         }
     }
     return {Outcome::run, {}};
@@ -156,8 +156,8 @@ int writeStandardOutput(std::string_view program, std::string_view text) {
     errno = 0;
     if (!writeText(stdout, text) || std::fflush(stdout) != 0) {
         const int failure = errno != 0 ? errno : EIO;
-        return reportFailure(program,
-                             "cannot write standard output: " + std::generic_category().message(failure));
+        return reportFailure(
+            program, "cannot write standard output: " + std::generic_category().message(failure));
     }
     return EXIT_SUCCESS;
 }

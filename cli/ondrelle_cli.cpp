@@ -1,14 +1,14 @@
 // ondrelle-cli: the discount-curve tabulation of Ondrelle's window, for
 // scripts and headless use.
 
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <new>
-#include <system_error>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/command_line_options.hpp"
@@ -32,7 +32,8 @@ int fail(const std::string& text) {
 std::optional<std::string> writeReportFile(const std::string& path, const std::string& report) {
     files::OpenedFile opened = files::openFile(path, "w");
     if (!opened.file) {
-        return "cannot write " + inQuotes(opened.error->path.string()) + ": " + opened.error->reason;
+        return "cannot write " + inQuotes(opened.error->path.string()) + ": " +
+               opened.error->reason;
     }
     files::OwnedFile& file = opened.file;
     errno = 0;
@@ -89,7 +90,8 @@ int run(int argc, char** argv) {
     }
     const std::string integralLine =
         "integral\t" + number_text::fieldNumberText(curve.integral) + "\n";
-    const std::string report = reportPath ? discount_sum::discountCurveReport(curve) : std::string();
+    const std::string report =
+        reportPath ? discount_sum::discountCurveReport(curve) : std::string();
     const bool reportToStandardOutput = reportPath && *reportPath == "-";
     if (reportToStandardOutput) {
         if (writeStandardOutput(program, report) != EXIT_SUCCESS) {

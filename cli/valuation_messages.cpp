@@ -51,8 +51,9 @@ std::string parPrincipalMessage(pricer::ParPrincipalFault fault,
                    fieldNumberText(pricer::parResidual(value)) + " against coupons worth " +
                    fieldNumberText(value.couponValue) + ")";
         case pricer::ParPrincipalFault::negative:
-            return values + " is no par principal: only a negative principal makes the bond "
-                            "worth par";
+            return values +
+                   " is no par principal: only a negative principal makes the bond "
+                   "worth par";
     }
     return values;
 }

@@ -1,8 +1,8 @@
 #include "number_text/decimal_lexer.hpp"
 
+#include <locale.h>
 #include <clocale>
 #include <cstdlib>
-#include <locale.h>
 
 #include <algorithm>
 #include <charconv>
@@ -64,8 +64,8 @@ const char* DecimalLexer::take(const char* first, const char* last) {
     while (first != last) {
         // Runs of digits, however long, go in one step.
         const bool inMantissa = state_ == State::integer || state_ == State::fraction;
-        const bool inExponent = state_ == State::exponentMark ||
-                                state_ == State::exponentSign || state_ == State::exponent;
+        const bool inExponent = state_ == State::exponentMark || state_ == State::exponentSign ||
+                                state_ == State::exponent;
         if ((inMantissa || inExponent) && isDigit(*first)) {
             const char* run = first;
             while (run != last && isDigit(*run)) {

@@ -49,7 +49,16 @@ class DecimalLexer {
     [[nodiscard]] std::optional<double> toDouble() const;
 
   private:
-    enum class State { blank, sign, integer, fraction, exponentMark, exponentSign, exponent, ended };
+    enum class State {
+        blank,
+        sign,
+        integer,
+        fraction,
+        exponentMark,
+        exponentSign,
+        exponent,
+        ended
+    };
 
     void takeDigits(const char* first, const char* last, bool afterPoint);
     void takeExponentDigits(const char* first, const char* last);
@@ -60,9 +69,9 @@ class DecimalLexer {
     State state_ = State::blank;
     bool negative_ = false;
     bool mantissaDigits_ = false;
-    std::string digits_;      // significant digits kept, no leading zero
+    std::string digits_;  // significant digits kept, no leading zero
     bool droppedNonzero_ = false;
-    long long power_ = 0;     // value = 0.DIGITS x 10^(power_ + exponent)
+    long long power_ = 0;  // value = 0.DIGITS x 10^(power_ + exponent)
     bool exponentDigits_ = false;
     bool exponentNegative_ = false;
     long long exponent_ = 0;  // saturated far beyond any representable power

@@ -14,7 +14,7 @@ namespace pricer {
 struct ModelInputRange {
     std::string_view field;  // the record's name: "X", "paymentsPerYear"
     double PricerRecord::*member;
-    double lowest;       // the range's bounds ...
+    double lowest;        // the range's bounds ...
     bool lowestIncluded;  // ... each open or closed
     double highest;
     bool highestIncluded;

@@ -29,7 +29,9 @@ namespace {
 // Costs nothing: P is T, so the report shows which line was valued.
 BatchValuation stubValuation() {
     return BatchValuation{
-        .refuse = [](const PricerRecord&) -> std::optional<ScheduleRefusal> { return std::nullopt; },
+        .refuse = [](const PricerRecord&) -> std::optional<ScheduleRefusal> {
+            return std::nullopt;
+        },
         .value = [](const PricerRecord& record) { return CouponDebtValue{.P = record.T}; },
         .replayProgress = [](const PricerRecord&, analytics::ProgressObserver&) {},
     };
@@ -182,11 +184,20 @@ TEST(HostileBatchStream, FieldsThatAreNoNumbersAreListedWithTheValueKept) {
         {"0.5,5,1.4,-0.25", {}},
         {"1,6,l.2,-0.25", {{3, "l.2", false, 1.4}}},
         {"1,6,\"1.2\",-0.25", {{3, "\"1.2\"", false, 1.4}}},
-        {"\xe2\x88\x92" "1,6,1.4,-0.25", {{1, "\xe2\x88\x92" "1", false, 0.5}}},
+        {"\xe2\x88\x92"
+         "1,6,1.4,-0.25",
+         {{1,
+           "\xe2\x88\x92"
+           "1",
+           false, 0.5}}},
         {" ,\t,\r, ", {}},
-        {"nan,inf,x,y,z", {{1, "nan", false, 0.5}, {2, "inf", false, 5.0},
-                          {3, "x", false, 1.4}, {4, "y", false, -0.25}}},
-        {megabyte, {{1, megabyte.substr(0, number_text::BatchFieldReader::excerptLength), true, 0.5}}},
+        {"nan,inf,x,y,z",
+         {{1, "nan", false, 0.5},
+          {2, "inf", false, 5.0},
+          {3, "x", false, 1.4},
+          {4, "y", false, -0.25}}},
+        {megabyte,
+         {{1, megabyte.substr(0, number_text::BatchFieldReader::excerptLength), true, 0.5}}},
     };
     for (const auto& [line, expected] : cases) {
         SCOPED_TRACE(line.substr(0, 40));
