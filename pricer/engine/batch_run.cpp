@@ -86,64 +86,75 @@ void runInline(LineSource& source, const BatchValuation& valuation,
     }
 }
 
+// A failed valuation, or a consumer that stops the run: the lines valued
+// ahead are dropped, and none may outlive the run.
+class StopWorkersOnFailure {
+  public:
+    explicit StopWorkersOnFailure(tbb::task_group& workers) : workers_(workers) {}
+    ~StopWorkersOnFailure() {
+        if (std::uncaught_exceptions() > failuresBefore_) {
+            workers_.cancel();
+            workers_.wait();
+        }
+    }
+    StopWorkersOnFailure(const StopWorkersOnFailure&) = delete;
+    StopWorkersOnFailure& operator=(const StopWorkersOnFailure&) = delete;
+
+  private:
+    tbb::task_group& workers_;
+    int failuresBefore_ = std::uncaught_exceptions();
+};
+
 void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLineConsumer& consume,
               std::size_t threads) {
     const std::size_t linesAhead = linesAheadPerThread * threads;
     std::deque<std::shared_ptr<PendingLine>> pending;
     tbb::task_group workers;
+    const StopWorkersOnFailure stopOnFailure{workers};
     bool moreLines = true;
-    try {
-        for (;;) {
-            while (moreLines && pending.size() < linesAhead) {
-                auto line = std::make_shared<PendingLine>();
-                // Input is waited for only when no line is held back: a
-                // program that writes a line and waits for its answer must
-                // get it.
-                const auto status = source.next(line->line, pending.empty());
-                if (status == BatchLineReader::Status::waiting) {
-                    break;
-                }
-                moreLines = status == BatchLineReader::Status::line;
-                if (!moreLines) {
-                    break;
-                }
-                workers.run([line, &valuation] {
-                    if (line->claim()) {
-                        line->value(valuation);
-                    }
-                });
-                pending.push_back(std::move(line));
-            }
-            if (pending.empty()) {
+    for (;;) {
+        while (moreLines && pending.size() < linesAhead) {
+            auto line = std::make_shared<PendingLine>();
+            // Input is waited for only when no line is held back: a program
+            // that writes a line and waits for its answer must get it.
+            const auto status = source.next(line->line, pending.empty());
+            if (status == BatchLineReader::Status::waiting) {
                 break;
             }
-            PendingLine& next = *pending.front();
-            if (next.claim()) {
-                next.value(valuation);
+            moreLines = status == BatchLineReader::Status::line;
+            if (!moreLines) {
+                break;
             }
-            // While a worker finishes the next line, this thread values lines
-            // further ahead instead of idling: it is one of the batch's threads.
-            for (auto later = pending.rbegin();
-                 later != pending.rend() &&
-                 next.state.load(std::memory_order_acquire) != PendingLine::done;
-                 ++later) {
-                if ((*later)->claim()) {
-                    (*later)->value(valuation);
+            workers.run([line, &valuation] {
+                if (line->claim()) {
+                    line->value(valuation);
                 }
-            }
-            next.awaitDone();
-            if (next.failure) {
-                std::rethrow_exception(next.failure);
-            }
-            consume(next.result);
-            pending.pop_front();
+            });
+            pending.push_back(std::move(line));
         }
-    } catch (...) {
-        // A failed valuation, or a consumer that stops the run: the lines
-        // ahead are dropped, and none may outlive this call.
-        workers.cancel();
-        workers.wait();
-        throw;
+        if (pending.empty()) {
+            break;
+        }
+        PendingLine& next = *pending.front();
+        if (next.claim()) {
+            next.value(valuation);
+        }
+        // While a worker finishes the next line, this thread values lines
+        // further ahead instead of idling: it is one of the batch's threads.
+        for (auto later = pending.rbegin();
+             later != pending.rend() &&
+             next.state.load(std::memory_order_acquire) != PendingLine::done;
+             ++later) {
+            if ((*later)->claim()) {
+                (*later)->value(valuation);
+            }
+        }
+        next.awaitDone();
+        if (next.failure) {
+            std::rethrow_exception(next.failure);
+        }
+        consume(next.result);
+        pending.pop_front();
     }
     workers.wait();
 }
