@@ -212,6 +212,10 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
 
 // The claims at every maturity, valued on all cores, as CSV.
 int runTermStructure(const PricerRecord& record, const std::vector<double>& maturities) {
+    // A claim has no payment schedule: only the credit inputs are looked at.
+    warnOutOfRange(
+        record, "", [](std::string_view field) { return field != "paymentsPerYear"; },
+        [](const std::string& text) { tell(text); });
     const std::vector<pricer::ClaimValue> claims =
         pricer::valueClaims(pricer::creditParamsOf(record), maturities);
     return writeStandardOutput(program, pricer::termStructureCsv(claims));

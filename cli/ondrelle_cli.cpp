@@ -77,10 +77,7 @@ int run(int argc, char** argv) {
             return exitUsage;
         }
         const std::string csv = discount_sum::rateCurvesCsv(discount_sum::rateCurvesOf(params));
-        if (!writeText(stdout, csv) || std::fflush(stdout) != 0) {
-            return fail("cannot write standard output");
-        }
-        return EXIT_SUCCESS;
+        return writeStandardOutput(program, csv);
     }
 
     discount_sum::DiscountCurve curve;
