@@ -3,18 +3,24 @@
 
 #include <unistd.h>
 
-#include <charconv>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <functional>
+#include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/command_line_options.hpp"
 #include "cli/maturity_list.hpp"
+#include "cli/message_text.hpp"
 #include "cli/terminal_progress.hpp"
-#include "number_text/field_number.hpp"
+#include "cli/valuation_messages.hpp"
 #include "files/owned_file.hpp"
+#include "number_text/field_number.hpp"
 #include "pricer/engine/valuation.hpp"
 
 namespace {
@@ -24,11 +30,8 @@ using pricer::PricerRecord;
 
 constexpr std::string_view program = "brevant-cli";
 
-std::string wholeNumberText(long long value) {
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
+// Warnings in a batch beyond this many are only counted.
+constexpr long long warningsShown = 100;
 
 std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional<std::string>& file,
                                              std::optional<std::string>& termStructure) {
@@ -58,11 +61,55 @@ int fail(const std::string& text) {
     return reportFailure(program, text);
 }
 
-bool writeResult(std::string_view name, double value) {
-    return writeText(stdout, std::string(name) + "\t" + number_text::fieldNumberText(value) + "\n");
+void tell(const std::string& text) {
+    writeText(stderr, std::string(program) + ": " + text + "\n");
+}
+
+// Standard output failed (full disk, closed pipe): nobody reads the rest.
+struct OutputFailure {
+    int errnoValue;
+};
+
+void writeOrStop(std::string_view text) {
+    errno = 0;
+    if (!writeText(stdout, text) || std::fflush(stdout) != 0) {
+        throw OutputFailure{errno != 0 ? errno : EIO};
+    }
+}
+
+std::string outputFailureMessage(const OutputFailure& failure) {
+    return "cannot write standard output: " + std::generic_category().message(failure.errnoValue);
+}
+
+// Inputs outside the model; in a batch, only those among names (or all when
+// names is empty).
+void warnOutOfRange(const PricerRecord& record, const std::string& prefix,
+                    const std::function<bool(std::string_view)>& wanted,
+                    const std::function<void(const std::string&)>& warn) {
+    for (const auto& input : pricer::inputsOutOfRange(record)) {
+        if (wanted(input.range->field)) {
+            warn(prefix + outOfRangeMessage(input));
+        }
+    }
+}
+
+bool isBatchField(std::string_view field) {
+    for (const auto name : pricer::batchFieldNames) {
+        if (name == field) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void writeResult(std::string_view name, double value) {
+    writeOrStop(std::string(name) + "\t" + number_text::fieldNumberText(value) + "\n");
 }
 
 int runSingleRecord(const PricerRecord& record) {
+    const auto warn = [](const std::string& text) { tell(text); };
+    warnOutOfRange(
+        record, "", [](std::string_view) { return true; }, warn);
     pricer::CouponDebtOutcome outcome;
     {
         TerminalProgress progress;
@@ -71,11 +118,19 @@ int runSingleRecord(const PricerRecord& record) {
     if (outcome.refusal) {
         return fail(outcome.refusal->message());
     }
+    if (const auto off = pricer::checkPaymentGrid(record)) {
+        tell(paymentGridMessage(record, *off, false));
+    }
     const pricer::CouponDebtValue& value = outcome.value;
-    const bool written =
-        writeResult("P", value.P) && writeResult("d", value.d) && writeResult("m", value.m);
-    if (!written || std::fflush(stdout) != 0) {
-        return fail("cannot write standard output");
+    try {
+        writeResult("P", value.P);
+        writeResult("d", value.d);
+        writeResult("m", value.m);
+    } catch (const OutputFailure& failure) {
+        return fail(outputFailureMessage(failure));
+    }
+    if (const auto fault = pricer::checkParPrincipal(value)) {
+        return fail(parPrincipalMessage(*fault, value));
     }
     return EXIT_SUCCESS;
 }
@@ -88,54 +143,82 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
     if (!fromStandardInput) {
         opened = files::openFile(file, "r");
         if (!opened.file) {
-            return fail("cannot read " + opened.error->path.string() + ": " + opened.error->reason);
+            return fail("cannot read " + inQuotes(opened.error->path.string()) + ": " +
+                        opened.error->reason);
         }
     }
+    long long warnings = 0;
+    TerminalProgress progress;
+    const auto warn = [&](const std::string& text) {
+        if (++warnings <= warningsShown) {
+            progress.clear();
+            tell(text);
+        }
+    };
+    // The record's own inputs hold for every line; T, C, X and rho are
+    // looked at line by line.
+    warnOutOfRange(
+        record, "", [](std::string_view field) { return !isBatchField(field); }, warn);
+
     pricer::BatchLineReader reader(fromStandardInput ? stdin : opened.file.get());
-    long long refused = 0;
-    bool written = true;
+    bool lineFailed = false;
     std::string line;
     // Report lines on the same terminal show the progress themselves.
     const bool reportOnTerminal = isatty(STDOUT_FILENO) == 1;
-    {
-        TerminalProgress progress;
+    int status = EXIT_SUCCESS;
+    try {
         pricer::runBatch(reader, record, [&](const pricer::BatchLineResult& result) {
+            const std::string linePrefix = "line " + wholeNumberText(result.lineNumber);
+            for (const auto& field : result.unreadFields) {
+                warn(linePrefix + ", " + unreadFieldMessage(field));
+            }
+            warnOutOfRange(result.record, linePrefix + ": ", isBatchField, warn);
             if (result.refusal) {
-                ++refused;
+                lineFailed = true;
                 progress.clear();
-                writeText(stderr, std::string(program) + ": line " +
-                                      wholeNumberText(result.lineNumber) + ": " +
-                                      result.refusal->message() + "\n");
+                tell(linePrefix + ": " + result.refusal->message());
+            } else {
+                if (const auto off = pricer::checkPaymentGrid(result.record)) {
+                    warn(linePrefix + ": " + paymentGridMessage(result.record, *off, true));
+                }
+                if (const auto fault = pricer::checkParPrincipal(result.value)) {
+                    lineFailed = true;
+                    warn(linePrefix + ": " + parPrincipalMessage(*fault, result.value));
+                }
             }
             line.clear();
             pricer::appendBatchReportLine(line, result);
             // Each line leaves at once, also into a pipe.
-            written = writeText(stdout, line) && std::fflush(stdout) == 0 && written;
+            writeOrStop(line);
             if (!reportOnTerminal) {
                 progress.showLinesDone(result.lineNumber);
             }
         });
+    } catch (const OutputFailure& failure) {
+        progress.clear();
+        return fail(outputFailureMessage(failure));
     }
-    int status = EXIT_SUCCESS;
-    if (std::fflush(stdout) != 0 || !written) {
-        status = fail("cannot write standard output");
+    progress.clear();
+    if (warnings > warningsShown) {
+        tell(wholeNumberText(warnings - warningsShown) + " more warnings not shown");
     }
-    if (reader.readError() != 0) {
-        const files::FileError error = files::fileError(file, reader.readError());
-        const std::string name = fromStandardInput ? "standard input" : error.path.string();
-        status = fail("cannot read " + name + ": " + error.reason);
+    if (const auto failure = pricer::batchReadFailure(reader, file)) {
+        const std::string name =
+            fromStandardInput ? "standard input" : inQuotes(failure->path.string());
+        status = fail("cannot read " + name + ": " + failure->reason);
     }
-    return refused > 0 ? exitFailure : status;
+    return lineFailed ? exitFailure : status;
 }
 
 // The claims at every maturity, valued on all cores, as CSV.
 int runTermStructure(const PricerRecord& record, const std::vector<double>& maturities) {
+    // A claim has no payment schedule: only the credit inputs are looked at.
+    warnOutOfRange(
+        record, "", [](std::string_view field) { return field != "paymentsPerYear"; },
+        [](const std::string& text) { tell(text); });
     const std::vector<pricer::ClaimValue> claims =
         pricer::valueClaims(pricer::creditParamsOf(record), maturities);
-    if (!writeText(stdout, pricer::termStructureCsv(claims)) || std::fflush(stdout) != 0) {
-        return fail("cannot write standard output");
-    }
-    return EXIT_SUCCESS;
+    return writeStandardOutput(program, pricer::termStructureCsv(claims));
 }
 
 int usageFailure(const std::string& text) {
@@ -146,30 +229,38 @@ int usageFailure(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    PricerRecord record = pricer::initialPricerRecord();
-    std::optional<std::string> file;
-    std::optional<std::string> termStructure;
-    const auto options = recordOptions(record, file, termStructure);
-    if (const auto status =
-            settleCommandLine(program,
-                              "Values a defaultable coupon bond: prints its par "
-                              "principal P, its value d and the ladder value m.\n"
-                              "With --file, writes one report line per bond: rho, T, "
-                              "C, P, m.\n"
-                              "With --term-structure, prints the risky zero-coupon "
-                              "claims of the record at each maturity as CSV.",
-                              argc, argv, options)) {
-        return *status;
-    }
-    if (termStructure) {
-        if (file) {
-            return usageFailure("--file and --term-structure cannot be combined");
+    try {
+        PricerRecord record = pricer::initialPricerRecord();
+        std::optional<std::string> file;
+        std::optional<std::string> termStructure;
+        const auto options = recordOptions(record, file, termStructure);
+        if (const auto status =
+                settleCommandLine(program,
+                                  "Values a defaultable coupon bond: prints its par "
+                                  "principal P, its value d and the ladder value m.\n"
+                                  "With --file, writes one report line per bond: rho, T, "
+                                  "C, P, m.\n"
+                                  "With --term-structure, prints the risky zero-coupon "
+                                  "claims of the record at each maturity as CSV.",
+                                  argc, argv, options)) {
+            return *status;
         }
-        const MaturityList list = parseMaturityList(*termStructure);
-        if (!list.problem.empty()) {
-            return usageFailure("--term-structure: " + list.problem);
+        if (termStructure) {
+            if (file) {
+                return usageFailure("--file and --term-structure cannot be combined");
+            }
+            const MaturityList list = parseMaturityList(*termStructure);
+            if (!list.problem.empty()) {
+                return usageFailure("--term-structure: " + list.problem);
+            }
+            return runTermStructure(record, list.maturities);
         }
-        return runTermStructure(record, list.maturities);
+        return file ? runBatchFile(record, *file) : runSingleRecord(record);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
+    } catch (const std::exception& failure) {
+        // The thread library's own failures (no thread could be started
+        // under a memory limit, say) end the run the same way.
+        return fail(failure.what());
     }
-    return file ? runBatchFile(record, *file) : runSingleRecord(record);
 }

@@ -1,23 +1,20 @@
 #include "cli/command_line_options.hpp"
+
+#include <cerrno>
 #include <cstdlib>
+#include <system_error>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "cli/message_text.hpp"
 #include "number_text/field_number.hpp"
 #include "version/program_version.hpp"
 
 namespace cli {
 
 namespace {
-
-std::string quoted(std::string_view text) {
-    std::string result(1, '\'');
-    result += text;
-    result += '\'';
-    return result;
-}
 
 std::string usageError(std::string_view program, std::string_view text) {
     return std::string(program) + ": " + std::string(text) + "\n";
@@ -84,7 +81,7 @@ CommandLineParse parseCommandLine(std::string_view program, std::span<const char
             name.starts_with("--") ? findOption(options, name) : nullptr;
         if (option == nullptr) {
             return {Outcome::usageError,
-                    usageError(program, "unknown option " + quoted(argument) + " (try --help)")};
+                    usageError(program, "unknown option " + inQuotes(argument) + " (try --help)")};
         }
         if (option->valueName.empty()) {
             if (valueAttached) {
@@ -106,9 +103,9 @@ CommandLineParse parseCommandLine(std::string_view program, std::span<const char
                                                                  std::string(option->valueName))};
         }
         if (!option->take(value)) {
-            return {
-                Outcome::usageError,
-                usageError(program, std::string(name) + ": " + quoted(value) + " is not a number")};
+            return {Outcome::usageError,
+                    usageError(program,
+                               std::string(name) + ": " + inQuotes(value) + " is not a number")};
         }
     }
     return {Outcome::run, {}};
@@ -155,6 +152,16 @@ bool writeText(std::FILE* stream, std::string_view text) {
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
 }
 
+int writeStandardOutput(std::string_view program, std::string_view text) {
+    errno = 0;
+    if (!writeText(stdout, text) || std::fflush(stdout) != 0) {
+        const int failure = errno != 0 ? errno : EIO;
+        return reportFailure(
+            program, "cannot write standard output: " + std::generic_category().message(failure));
+    }
+    return EXIT_SUCCESS;
+}
+
 std::optional<int> settleCommandLine(std::string_view program, std::string_view purpose, int argc,
                                      char** argv, std::span<const CommandLineOption> options) {
     const auto parse = parseCommandLine(
@@ -165,11 +172,10 @@ std::optional<int> settleCommandLine(std::string_view program, std::string_view 
             writeText(stderr, parse.message);
             return exitUsage;
         case CommandLineParse::Outcome::help:
-            writeText(stdout, usageText(program, purpose, options));
-            return EXIT_SUCCESS;
+            return writeStandardOutput(program, usageText(program, purpose, options));
         case CommandLineParse::Outcome::version:
-            writeText(stdout, std::string(program) + " " + programVersionText + "\n");
-            return EXIT_SUCCESS;
+            return writeStandardOutput(program,
+                                       std::string(program) + " " + programVersionText + "\n");
         case CommandLineParse::Outcome::run:
             break;
     }

@@ -63,4 +63,8 @@ int reportFailure(std::string_view program, const std::string& text);
 // Writes text whole; false when the stream failed.
 bool writeText(std::FILE* stream, std::string_view text);
 
+// Writes text whole to standard output and flushes it: EXIT_SUCCESS, or
+// the failure told on standard error and exitFailure.
+int writeStandardOutput(std::string_view program, std::string_view text);
+
 }  // namespace cli

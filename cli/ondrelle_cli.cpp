@@ -1,13 +1,18 @@
 // ondrelle-cli: the discount-curve tabulation of Ondrelle's window, for
 // scripts and headless use.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/command_line_options.hpp"
+#include "cli/message_text.hpp"
 #include "cli/terminal_progress.hpp"
 #include "discount_sum/engine/discount_curve.hpp"
 #include "discount_sum/engine/rate_curves.hpp"
@@ -27,7 +32,8 @@ int fail(const std::string& text) {
 std::optional<std::string> writeReportFile(const std::string& path, const std::string& report) {
     files::OpenedFile opened = files::openFile(path, "w");
     if (!opened.file) {
-        return "cannot write " + opened.error->path.string() + ": " + opened.error->reason;
+        return "cannot write " + inQuotes(opened.error->path.string()) + ": " +
+               opened.error->reason;
     }
     files::OwnedFile& file = opened.file;
     errno = 0;
@@ -35,14 +41,12 @@ std::optional<std::string> writeReportFile(const std::string& path, const std::s
     const int writeErrno = errno;
     if (std::fclose(file.release()) != 0 || !written) {
         const auto error = files::fileError(path, writeErrno != 0 ? writeErrno : errno);
-        return "cannot write " + error.path.string() + ": " + error.reason;
+        return "cannot write " + inQuotes(error.path.string()) + ": " + error.reason;
     }
     return std::nullopt;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     analytics::ShortRateParams params = discount_sum::initialDiscountSumParams();
     std::optional<std::string> reportPath;
     bool curveAsCsv = false;
@@ -73,10 +77,7 @@ int main(int argc, char** argv) {
             return exitUsage;
         }
         const std::string csv = discount_sum::rateCurvesCsv(discount_sum::rateCurvesOf(params));
-        if (!writeText(stdout, csv) || std::fflush(stdout) != 0) {
-            return fail("cannot write standard output");
-        }
-        return EXIT_SUCCESS;
+        return writeStandardOutput(program, csv);
     }
 
     discount_sum::DiscountCurve curve;
@@ -86,23 +87,38 @@ int main(int argc, char** argv) {
     }
     const std::string integralLine =
         "integral\t" + number_text::fieldNumberText(curve.integral) + "\n";
-    const std::string report = reportPath ? discount_sum::discountCurveReport(curve) : std::string();
+    const std::string report =
+        reportPath ? discount_sum::discountCurveReport(curve) : std::string();
     const bool reportToStandardOutput = reportPath && *reportPath == "-";
-    int status = EXIT_SUCCESS;
     if (reportToStandardOutput) {
-        if (!writeText(stdout, report) || std::fflush(stdout) != 0) {
-            status = fail("cannot write standard output");
+        if (writeStandardOutput(program, report) != EXIT_SUCCESS) {
+            return exitFailure;
         }
-        writeText(stderr, integralLine);
-        return status;
+        // The integral is this run's other output; unwritten, the run failed.
+        errno = 0;
+        if (!writeText(stderr, integralLine) || std::fflush(stderr) != 0) {
+            return exitFailure;
+        }
+        return EXIT_SUCCESS;
     }
     if (reportPath) {
         if (const auto problem = writeReportFile(*reportPath, report)) {
-            status = fail(*problem);
+            return fail(*problem);
         }
     }
-    if (!writeText(stdout, integralLine) || std::fflush(stdout) != 0) {
-        status = fail("cannot write standard output");
+    return writeStandardOutput(program, integralLine);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
+    } catch (const std::exception& failure) {
+        // The thread library's own failures (no thread could be started
+        // under a memory limit, say) end the run the same way.
+        return fail(failure.what());
     }
-    return status;
 }

@@ -14,4 +14,11 @@ struct FileError {
 // The error for an operation on path that failed with errnoValue.
 [[nodiscard]] FileError fileError(const std::filesystem::path& path, int errnoValue);
 
+// The same with a reason of the caller's, for what the system has no errno for.
+[[nodiscard]] FileError fileError(const std::filesystem::path& path, std::string reason);
+
+// Reasons of this system's own.
+inline constexpr const char* notRegularFileReason = "Not a regular file";
+inline constexpr const char* shrankReason = "The file became shorter while it was read";
+
 }  // namespace files

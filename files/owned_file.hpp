@@ -22,4 +22,9 @@ struct OpenedFile {
 // mode as std::fopen takes it: "r" to read, "w" to write.
 [[nodiscard]] OpenedFile openFile(const std::filesystem::path& path, const char* mode);
 
+// Opens path for reading only when it is a regular file, and never waits:
+// a FIFO, a device or a directory is refused with notRegularFileReason (the
+// open itself does not block on a FIFO without a writer).
+[[nodiscard]] OpenedFile openRegularFile(const std::filesystem::path& path);
+
 }  // namespace files

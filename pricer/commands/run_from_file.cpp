@@ -1,5 +1,6 @@
 #include "pricer/commands/run_from_file.hpp"
 
+#include "files/owned_file.hpp"
 #include "pricer/engine/batch_file.hpp"
 #include "pricer/engine/batch_report_line.hpp"
 
@@ -10,8 +11,15 @@ BatchOutcome runFromFile(pricer::PricerRecord& record, std::string& report,
                          const pricer::BatchValuation& valuation) {
     BatchOutcome outcome;
     report.clear();
+    // A window must never wait on its file: a FIFO or a device is refused
+    // like a missing file, before anything is read.
+    files::OpenedFile opened = files::openRegularFile(path);
+    if (!opened.file) {
+        outcome.fileError = std::move(opened.error);
+        return outcome;
+    }
     outcome.fileError = pricer::valueBatchFile(
-        path, record,
+        opened.file.get(), path, record,
         [&](const pricer::BatchLineResult& line) {
             if (line.refusal) {
                 outcome.refusedLines.push_back(

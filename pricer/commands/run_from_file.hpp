@@ -29,9 +29,10 @@ struct BatchOutcome {
 // record takes P and d, the report line is appended, then showRecord, inner
 // 0, outer 0. Lines may be valued ahead on other threads. A refused schedule
 // is reported with P and m as nan (the record's P and d too) and listed.
-// A file that cannot be opened or read leaves the record as it was and report
-// empty, and is returned as fileError; a read that fails part way keeps the
-// lines before it.
+// A file that cannot be opened or read, or is not a regular file, leaves the
+// record as it was and report empty, and is returned as fileError; the open
+// never waits (a FIFO without a writer is refused at once). A read that fails
+// part way, or a file cut short while it is read, keeps the lines before it.
 [[nodiscard]] BatchOutcome runFromFile(
     pricer::PricerRecord& record, std::string& report, commands::ProgressSink& sink,
     const std::filesystem::path& path,

@@ -4,6 +4,26 @@
 
 namespace pricer {
 
+std::optional<files::FileError> batchReadFailure(const BatchLineReader& reader,
+                                                 const std::filesystem::path& path) {
+    if (reader.readError() != 0) {
+        return files::fileError(path, reader.readError());
+    }
+    if (reader.shrank()) {
+        return files::fileError(path, files::shrankReason);
+    }
+    return std::nullopt;
+}
+
+std::optional<files::FileError> valueBatchFile(std::FILE* file, const std::filesystem::path& path,
+                                               const PricerRecord& record,
+                                               const BatchLineConsumer& consume,
+                                               const BatchValuation& valuation) {
+    BatchLineReader reader(file);
+    runBatch(reader, record, consume, valuation);
+    return batchReadFailure(reader, path);
+}
+
 std::optional<files::FileError> valueBatchFile(const std::filesystem::path& path,
                                                const PricerRecord& record,
                                                const BatchLineConsumer& consume,
@@ -12,12 +32,7 @@ std::optional<files::FileError> valueBatchFile(const std::filesystem::path& path
     if (!opened.file) {
         return std::move(opened.error);
     }
-    BatchLineReader reader(opened.file.get());
-    runBatch(reader, record, consume, valuation);
-    if (reader.readError() != 0) {
-        return files::fileError(path, reader.readError());
-    }
-    return std::nullopt;
+    return valueBatchFile(opened.file.get(), path, record, consume, valuation);
 }
 
 }  // namespace pricer

@@ -1,10 +1,5 @@
 #include "pricer/engine/batch_holding_values.hpp"
 
-#include <array>
-#include <cstddef>
-
-#include "number_text/batch_field.hpp"
-
 namespace pricer {
 
 namespace {
@@ -20,17 +15,22 @@ BatchHoldingValues holdingValuesOf(const PricerRecord& record) {
     return BatchHoldingValues{.T = record.T, .C = record.C, .X = record.X, .rho = record.rho};
 }
 
-void readBatchLine(std::string_view line, BatchHoldingValues& holding) {
-    for (std::size_t position = 0; position < fieldTargets.size(); ++position) {
-        const std::size_t comma = line.find(',');
-        if (const auto value = number_text::readBatchField(line.substr(0, comma))) {
-            holding.*fieldTargets[position] = static_cast<double>(*value);
+std::vector<UnreadBatchField> readBatchLine(const BatchLineFields& line,
+                                            BatchHoldingValues& holding) {
+    std::vector<UnreadBatchField> unread;
+    for (std::size_t position = 0; position < line.count; ++position) {
+        const number_text::BatchFieldReader& field = line.fields[position];
+        double& target = holding.*fieldTargets[position];
+        if (const auto value = field.value()) {
+            target = static_cast<double>(*value);
+        } else if (!field.blank()) {
+            unread.push_back(UnreadBatchField{.position = position + 1,
+                                              .excerpt = std::string(field.excerpt()),
+                                              .cut = field.cut(),
+                                              .keptValue = target});
         }
-        if (comma == std::string_view::npos) {
-            return;
-        }
-        line.remove_prefix(comma + 1);
     }
+    return unread;
 }
 
 void copyHoldingValues(const BatchHoldingValues& holding, PricerRecord& record) {

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "pricer/engine/batch_line_reader.hpp"
 #include "pricer/engine/pricer_record.hpp"
 
 namespace pricer {
@@ -17,12 +22,24 @@ struct BatchHoldingValues {
     double rho = 0.0;
 };
 
+// The record's names of fields 1 to 4.
+inline constexpr std::array<std::string_view, 4> batchFieldNames = {"T", "C", "X", "rho"};
+
+// A field that was neither empty nor a number, so its holding value stayed.
+struct UnreadBatchField {
+    std::size_t position = 0;  // 1 to 4
+    std::string excerpt;       // the field's first bytes
+    bool cut = false;          // the field went on beyond them
+    double keptValue = 0.0;    // the holding value it left as it was
+};
+
 BatchHoldingValues holdingValuesOf(const PricerRecord& record);
 
-// Splits the line at every ',' and converts fields 1 to 4 into their holding
-// values; a field without a number, a missing field and fields from the
-// fifth on change nothing.
-void readBatchLine(std::string_view line, BatchHoldingValues& holding);
+// Converts fields 1 to 4 into their holding values; a field without a
+// number and a missing field change nothing. Returns the fields that held
+// text but no number.
+std::vector<UnreadBatchField> readBatchLine(const BatchLineFields& line,
+                                            BatchHoldingValues& holding);
 
 void copyHoldingValues(const BatchHoldingValues& holding, PricerRecord& record);
 

@@ -7,11 +7,15 @@ namespace pricer {
 BatchLineResolver::BatchLineResolver(const PricerRecord& record)
     : record_(record), holding_(holdingValuesOf(record)) {}
 
-ResolvedBatchLine BatchLineResolver::resolve(std::string_view line) {
-    readBatchLine(line, holding_);
-    ResolvedBatchLine resolved{.lineNumber = ++lineNumber_, .record = record_};
+ResolvedBatchLine BatchLineResolver::resolve(const BatchLineFields& line) {
+    ResolvedBatchLine resolved{.lineNumber = ++lineNumber_, .record = record_, .unreadFields = {}};
+    resolved.unreadFields = readBatchLine(line, holding_);
     copyHoldingValues(holding_, resolved.record);
     return resolved;
+}
+
+ResolvedBatchLine BatchLineResolver::resolve(std::string_view line) {
+    return resolve(batchLineFields(line));
 }
 
 const BatchValuation& engineBatchValuation() {
@@ -26,10 +30,12 @@ BatchLineResult valueBatchLine(const ResolvedBatchLine& line, const BatchValuati
     BatchLineResult result;
     result.lineNumber = line.lineNumber;
     result.record = line.record;
+    result.unreadFields = line.unreadFields;
     result.refusal = valuation.refuse(result.record);
     if (result.refusal) {
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-        result.value = CouponDebtValue{.P = nan, .d = nan, .m = nan};
+        result.value = CouponDebtValue{
+            .P = nan, .d = nan, .m = nan, .couponValue = nan, .principalWeight = nan};
     } else {
         result.value = valuation.value(result.record);
     }

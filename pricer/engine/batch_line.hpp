@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "analytics/progress_observer.hpp"
 #include "pricer/engine/batch_holding_values.hpp"
@@ -18,6 +19,7 @@ namespace pricer {
 struct ResolvedBatchLine {
     long long lineNumber = 0;  // 1-based
     PricerRecord record;
+    std::vector<UnreadBatchField> unreadFields;  // text that was no number
 };
 
 // The one step of a batch that must run in file order, since each line's
@@ -26,6 +28,7 @@ class BatchLineResolver {
   public:
     explicit BatchLineResolver(const PricerRecord& record);
 
+    [[nodiscard]] ResolvedBatchLine resolve(const BatchLineFields& line);
     [[nodiscard]] ResolvedBatchLine resolve(std::string_view line);
 
   private:
@@ -52,6 +55,7 @@ struct BatchLineResult {
     PricerRecord record;       // the resolved record, with P and d of its valuation
     CouponDebtValue value;     // P, d, m; all nan when the schedule was refused
     std::optional<ScheduleRefusal> refusal;
+    std::vector<UnreadBatchField> unreadFields;  // as resolved
 };
 
 // A refused schedule is settled without pricing: P, d and m are nan.

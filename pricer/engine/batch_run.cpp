@@ -27,19 +27,20 @@ class LineSource {
     LineSource(BatchLineReader& reader, const PricerRecord& record)
         : reader_(reader), resolver_(record) {}
 
-    // The next line, resolved, or false at the end.
-    bool next(ResolvedBatchLine& resolved) {
-        if (!reader_.readLine(line_)) {
-            return false;
+    // The next line, resolved: line, end, or (when !mayWait) waiting, when
+    // no whole line has arrived yet.
+    BatchLineReader::Status next(ResolvedBatchLine& resolved, bool mayWait = true) {
+        const BatchLineReader::Status status = reader_.readLine(line_, mayWait);
+        if (status == BatchLineReader::Status::line) {
+            resolved = resolver_.resolve(line_);
         }
-        resolved = resolver_.resolve(line_);
-        return true;
+        return status;
     }
 
   private:
     BatchLineReader& reader_;
     BatchLineResolver resolver_;
-    std::string line_;
+    BatchLineFields line_;
 };
 
 // A line valued ahead. Whoever claims it first values it: a worker, or the
@@ -80,21 +81,47 @@ struct PendingLine {
 void runInline(LineSource& source, const BatchValuation& valuation,
                const BatchLineConsumer& consume) {
     ResolvedBatchLine line;
-    while (source.next(line)) {
+    while (source.next(line) == BatchLineReader::Status::line) {
         consume(valueBatchLine(line, valuation));
     }
 }
+
+// A failed valuation, or a consumer that stops the run: the lines valued
+// ahead are dropped, and none may outlive the run.
+class StopWorkersOnFailure {
+  public:
+    explicit StopWorkersOnFailure(tbb::task_group& workers) : workers_(workers) {}
+    ~StopWorkersOnFailure() {
+        if (std::uncaught_exceptions() > failuresBefore_) {
+            workers_.cancel();
+            workers_.wait();
+        }
+    }
+    StopWorkersOnFailure(const StopWorkersOnFailure&) = delete;
+    StopWorkersOnFailure& operator=(const StopWorkersOnFailure&) = delete;
+
+  private:
+    tbb::task_group& workers_;
+    int failuresBefore_ = std::uncaught_exceptions();
+};
 
 void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLineConsumer& consume,
               std::size_t threads) {
     const std::size_t linesAhead = linesAheadPerThread * threads;
     std::deque<std::shared_ptr<PendingLine>> pending;
     tbb::task_group workers;
+    const StopWorkersOnFailure stopOnFailure{workers};
     bool moreLines = true;
     for (;;) {
         while (moreLines && pending.size() < linesAhead) {
             auto line = std::make_shared<PendingLine>();
-            moreLines = source.next(line->line);
+            // Input is waited for only when no line is held back: a program
+            // that writes a line and waits for its answer must get it.
+            const auto status = source.next(line->line, pending.empty());
+            if (status == BatchLineReader::Status::waiting) {
+                break;
+            }
+            moreLines = status == BatchLineReader::Status::line;
             if (!moreLines) {
                 break;
             }

@@ -15,7 +15,10 @@ using BatchLineConsumer = std::function<void(const BatchLineResult&)>;
 // holding values, values the lines (ahead of the consumer and in parallel
 // where oneTBB has more than one thread, a bounded number of them at once)
 // and hands them to consume in file order. Memory does not grow with the
-// number of lines. A read error ends the run; reader.readError() tells it.
+// number of lines. Input is waited for only while no valued line is held
+// back, so a writer that waits for each line's answer gets it. A read error
+// ends the run; reader.readError() tells it. A consumer may end the run by
+// throwing: the exception reaches the caller once no valuation runs on.
 void runBatch(BatchLineReader& reader, const PricerRecord& record, const BatchLineConsumer& consume,
               const BatchValuation& valuation = engineBatchValuation());
 

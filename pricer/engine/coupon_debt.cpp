@@ -89,6 +89,7 @@ CouponDebtValue secantPasses(const PricerRecord& record, const std::vector<doubl
     std::array<double, passCount + 1> x{};
     std::array<double, passCount + 1> f{};
     double V = 0.0;
+    double couponValue = 0.0;
     for (int k = 1; k <= passCount; ++k) {
         x[static_cast<std::size_t>(k)] = trialPrincipal(k, x, f);
         const double P = x[static_cast<std::size_t>(k)];
@@ -98,17 +99,23 @@ CouponDebtValue secantPasses(const PricerRecord& record, const std::vector<doubl
         }
         V = bondValue(record, prices, P);
         f[static_cast<std::size_t>(k)] = V - P;
+        couponValue = k == 1 ? V : couponValue;
     }
     const double P = x[passCount];
     // Only the last pass's ladder value is returned; it depends on that pass's
     // trial and the prices alone.
     const double m = prices.size() > 1 ? ladderValue(record, prices, P) : 0.0;
-    return CouponDebtValue{.P = P, .d = V, .m = m};
+    const std::size_t n = prices.size() - 1;
+    const double principalWeight =
+        n >= 1 && record.paymentsPerYear * record.T == static_cast<double>(n) ? prices[n] : 0.0;
+    return CouponDebtValue{
+        .P = P, .d = V, .m = m, .couponValue = couponValue, .principalWeight = principalWeight};
 }
 
 CouponDebtValue refusedValue() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    return CouponDebtValue{.P = nan, .d = nan, .m = nan};
+    return CouponDebtValue{
+        .P = nan, .d = nan, .m = nan, .couponValue = nan, .principalWeight = nan};
 }
 
 }  // namespace

@@ -33,11 +33,16 @@ struct ScheduleRefusal {
 [[nodiscard]] double secantStep(double fa, double fb, double xa, double xb, double target);
 
 // What one valuation yields: the last trial principal, the bond's value at
-// it, and the ladder value of the last pass.
+// it, and the ladder value of the last pass. The bond's value is a straight
+// line in the principal x, V(x) = couponValue + principalWeight x: what the
+// coupons alone are worth (the first pass's value, at x = 0) and the price
+// of the date that repays the principal (0 when no date is the maturity).
 struct CouponDebtValue {
     double P = 0.0;
     double d = 0.0;
     double m = 0.0;
+    double couponValue = 0.0;
+    double principalWeight = 0.0;
 };
 
 // The four passes over the prices of the schedule's dates (entry j for date

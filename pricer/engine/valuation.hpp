@@ -13,9 +13,13 @@
 //   at a time.
 // - A run of many claims (valueClaims with a stop token, valueTermStructures)
 //   can be stopped from any thread; a stopped run returns nothing.
-// - Nothing is validated: out-of-domain inputs give infinities and NaNs. A
-//   schedule of more than maxPaymentDates payment dates is refused before any
-//   pricing; a batch file that cannot be read is returned as its error.
+// - Nothing is validated on the way: out-of-domain inputs give infinities and
+//   NaNs, as they always have. A schedule of more than maxPaymentDates payment
+//   dates is refused before any pricing; a batch file that cannot be read is
+//   returned as its error. Separate checks tell a front end what to warn of:
+//   inputs outside the model (inputsOutOfRange), a maturity off the payment
+//   grid (checkPaymentGrid), and a P that is no par principal
+//   (checkParPrincipal).
 // - A batch runs in four steps that any front end may spread out: read lines
 //   (BatchLineReader), resolve them in file order (BatchLineResolver), value
 //   the resolved lines in any order and anywhere (valueBatchLine), and render
@@ -30,6 +34,9 @@
 #include "pricer/engine/batch_run.hpp"
 #include "pricer/engine/coupon_debt.hpp"
 #include "pricer/engine/credit_params.hpp"
+#include "pricer/engine/model_input_ranges.hpp"
+#include "pricer/engine/par_principal_check.hpp"
+#include "pricer/engine/payment_grid.hpp"
 #include "pricer/engine/pricer_record.hpp"
 #include "pricer/engine/risky_claims.hpp"
 #include "pricer/engine/risky_zero_price.hpp"

@@ -112,7 +112,7 @@ class ResolvedLineChunks {
     pricer::BatchLineReader reader_;
     pricer::BatchLineResolver resolver_;
     std::size_t chunkLines_;
-    std::string line_;
+    pricer::BatchLineFields line_;
     bool ended_ = false;
     int readError_ = 0;
 };

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -104,21 +105,28 @@ const std::string exampleReport =
 struct SingleCase {
     std::string arguments;
     double P;
-    double m;  // 0: not published
+    double m;                 // 0: not published
+    std::string warning = {};  // a one-line warning on standard error that names this
 };
 
 TEST_F(CommandLineTest, BrevantRunSingle) {
     const std::vector<SingleCase> cases = {
         {"", 64.008418563, 64.051324846},
         {"--T 1", 57.791541365, 57.936760584},
-        {"--T=0.3", 1.4260150683, 2.0893888277},
+        // N = 15.6: the principal is not repaid; 16 dates end at 16/52.
+        {"--T=0.3", 1.4260150683, 2.0893888277, "nearest maturity on the grid is 0.3076923076923077"},
         {"--payments-per-year 10 --T 0.1", 67.069507159, 0},
     };
-    for (const auto& [arguments, P, m] : cases) {
+    for (const auto& [arguments, P, m, warning] : cases) {
         SCOPED_TRACE(arguments);
         const auto result = run(BREVANT_CLI, arguments);
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.err, "");
+        if (warning.empty()) {
+            EXPECT_EQ(result.err, "");
+        } else {
+            EXPECT_NE(result.err.find(warning), std::string::npos) << result.err;
+            EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        }
         const auto values = resultLines(result.out);
         ASSERT_EQ(values.size(), 3u);
         expectDigits(values.at("P"), P, 11);
@@ -130,11 +138,15 @@ TEST_F(CommandLineTest, BrevantRunSingle) {
     }
 }
 
-TEST_F(CommandLineTest, BrevantShortMaturityGivesNan) {
+// The values are printed as the valuation gives them, and the run fails: a
+// nan is no par principal.
+TEST_F(CommandLineTest, BrevantShortMaturityGivesNanAndFails) {
     const auto result = run(BREVANT_CLI, "--T 0.01");
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(result.out == "P\tnan\nd\t0\nm\t0\n" || result.out == "P\t-nan\nd\t0\nm\t0\n")
         << result.out;
+    EXPECT_NE(result.err.find("T = 0.01 leaves no payment date"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("no par principal"), std::string::npos) << result.err;
 }
 
 TEST_F(CommandLineTest, BrevantBatchFile) {
@@ -142,7 +154,10 @@ TEST_F(CommandLineTest, BrevantBatchFile) {
     const auto fromFile = run(BREVANT_CLI, "--file '" + file.string() + "'");
     EXPECT_EQ(fromFile.status, 0);
     EXPECT_EQ(fromFile.out, exampleReport);
-    EXPECT_EQ(fromFile.err, "");
+    // Line 3's maturity is off the payment grid: told, and the report stays.
+    EXPECT_TRUE(fromFile.err.starts_with("brevant-cli: line 3: T = 0.3 ")) << fromFile.err;
+    EXPECT_NE(fromFile.err.find("not on the payment grid"), std::string::npos);
+    EXPECT_EQ(std::count(fromFile.err.begin(), fromFile.err.end(), '\n'), 1) << fromFile.err;
 
     const auto fromInput = run(BREVANT_CLI, "--file -", exampleLines);
     EXPECT_EQ(fromInput.status, 0);

@@ -1,11 +1,15 @@
 #include "child_program.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -22,7 +26,7 @@ std::string contents(const std::filesystem::path& path) {
 }  // namespace
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::filesystem::path& standardInput) {
+                      const std::filesystem::path& standardInput, StandardOutput output) {
     static int runs = 0;
     const auto stem =
         std::filesystem::temp_directory_path() /
@@ -33,8 +37,18 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, standardInput.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    switch (output) {
+        case StandardOutput::captured:
+            posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            break;
+        case StandardOutput::full:
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+            break;
+        case StandardOutput::closed:
+            posix_spawn_file_actions_addclose(&actions, 1);
+            break;
+    }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     std::vector<std::string> words{program};
@@ -62,4 +76,164 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
     return run;
+}
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
+                           long long dataLimit) {
+    static int started = 0;
+    errorPath_ = (std::filesystem::temp_directory_path() /
+                  ("brevant-child-" + std::to_string(getpid()) + "-" + std::to_string(++started) +
+                   ".err"))
+                     .string();
+    int toChild[2];
+    int fromChild[2];
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot make pipes");
+    }
+    std::vector<std::string> words{program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    const int errorFile = open(errorPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    pid_ = fork();
+    if (pid_ == 0) {
+        // Only async-signal-safe calls from here to exec.
+        dup2(toChild[0], 0);
+        dup2(fromChild[1], 1);
+        dup2(errorFile, 2);
+        if (dataLimit > 0) {
+            const rlimit limit{.rlim_cur = static_cast<rlim_t>(dataLimit),
+                               .rlim_max = static_cast<rlim_t>(dataLimit)};
+            setrlimit(RLIMIT_DATA, &limit);
+        }
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(errorFile);
+    close(toChild[0]);
+    close(fromChild[1]);
+    input_ = toChild[1];
+    output_ = fromChild[0];
+    if (pid_ < 0) {
+        throw std::runtime_error("cannot start " + program);
+    }
+}
+
+ChildProcess::~ChildProcess() {
+    closeInput();
+    closeOutput();
+    if (status_ < 0 && pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        wait();
+    }
+    std::filesystem::remove(errorPath_);
+}
+
+bool ChildProcess::send(const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t wrote = write(input_, bytes.data() + sent, bytes.size() - sent);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return false;
+        }
+        sent += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+void ChildProcess::closeInput() {
+    if (input_ >= 0) {
+        close(input_);
+        input_ = -1;
+    }
+}
+
+void ChildProcess::closeOutput() {
+    if (output_ >= 0) {
+        close(output_);
+        output_ = -1;
+    }
+}
+
+std::string ChildProcess::readLine(int timeoutSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    for (;;) {
+        if (const auto feed = pendingOutput_.find('\n'); feed != std::string::npos) {
+            std::string line = pendingOutput_.substr(0, feed + 1);
+            pendingOutput_.erase(0, feed + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            return {};
+        }
+        pollfd ready{.fd = output_, .events = POLLIN, .revents = 0};
+        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+            continue;
+        }
+        char buffer[4096];
+        const ssize_t got = read(output_, buffer, sizeof buffer);
+        if (got <= 0) {
+            return {};
+        }
+        pendingOutput_.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+std::string ChildProcess::readAll() {
+    std::string all = std::move(pendingOutput_);
+    pendingOutput_.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = read(output_, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return all;
+        }
+        all.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool ChildProcess::running() {
+    if (status_ >= 0) {
+        return false;
+    }
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
+    return true;
+}
+
+void ChildProcess::kill(int signal) {
+    if (status_ < 0) {
+        ::kill(pid_, signal);
+    }
+}
+
+int ChildProcess::wait() {
+    if (status_ >= 0) {
+        return status_;
+    }
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status_;
+}
+
+std::string ChildProcess::errorText() const {
+    std::ifstream file(errorPath_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }

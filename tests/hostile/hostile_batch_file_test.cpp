@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -258,25 +259,29 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileBatchFile, testing::ValuesIn(hostileFiles
                              return testInfo.param.name;
                          });
 
-// The reader's memory follows the longest line, not the number of lines.
-TEST(HostileBatchFileMemory, LineStorageDoesNotGrowWithTheNumberOfLongLines) {
+// A line is never held whole: of a megabyte-long field only its first bytes
+// are kept, and the next line reads as it would alone.
+TEST(HostileBatchFileMemory, LongLinesKeepOnlyTheFirstBytesOfTheirFields) {
     TestFolder folder{"hostile"};
-    const std::string longLine = repeated("x", megabyte) + "\n";
+    const std::string longLine = repeated("x", megabyte) + "," + repeated("7", megabyte) + "\n";
     const auto path = folder.write("long.txt", repeated(longLine, 16) + example + "\n");
     files::OpenedFile opened = files::openFile(path, "r");
     ASSERT_TRUE(opened.file);
     BatchLineReader reader(opened.file.get());
-    std::string line;
-    ASSERT_TRUE(reader.readLine(line));
-    const std::size_t afterFirst = line.capacity();
-    EXPECT_LE(afterFirst, 2 * megabyte);
-    for (int i = 1; i < 16; ++i) {
+    BatchLineFields line;
+    for (int i = 0; i < 16; ++i) {
         ASSERT_TRUE(reader.readLine(line));
-        EXPECT_EQ(line.size(), megabyte);
-        EXPECT_EQ(line.capacity(), afterFirst);
+        ASSERT_EQ(line.count, 2u);
+        EXPECT_FALSE(line.fields[0].value().has_value());
+        EXPECT_EQ(line.fields[0].excerpt(), repeated("x", number_text::BatchFieldReader::excerptLength));
+        EXPECT_TRUE(line.fields[0].cut());
+        EXPECT_EQ(line.fields[1].value(), std::optional<float>(std::numeric_limits<float>::infinity()));
+        EXPECT_LE(line.fields[1].excerpt().size(), number_text::BatchFieldReader::excerptLength);
     }
     ASSERT_TRUE(reader.readLine(line));
-    EXPECT_EQ(line, example);
+    ASSERT_EQ(line.count, 4u);
+    EXPECT_EQ(line.fields[0].value(), std::optional<float>(0.5f));
+    EXPECT_EQ(line.fields[3].value(), std::optional<float>(-0.25f));
     EXPECT_FALSE(reader.readLine(line));
     EXPECT_EQ(reader.readError(), 0);
 }

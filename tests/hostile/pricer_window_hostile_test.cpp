@@ -10,9 +10,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -265,6 +268,48 @@ TEST_F(PricerWindow, AMissingDataFileChangesNoFieldAndNoRecord) {
     expectSameRecord(dialog.record(), record);
     EXPECT_EQ(dialog.report(), "");
 }
+
+// A "data.txt" that is no regular file is refused at once, without waiting
+// for a writer or reading a device without end, and told like a missing one.
+struct NotAFile {
+    std::string name;
+    std::function<bool(const QString& path)> make;
+    QString reason;  // the system's words follow the window's locale: then empty
+};
+
+void PrintTo(const NotAFile& value, std::ostream* out) {
+    *out << value.name;
+}
+
+class PricerWindowDataFile : public PricerWindow, public testing::WithParamInterface<NotAFile> {};
+
+TEST_P(PricerWindowDataFile, ThatIsNoRegularFileIsToldAndChangesNothing) {
+    const NotAFile& kind = GetParam();
+    ASSERT_TRUE(kind.make(directory.filePath("data.txt")));
+    press(control::runSingle);
+    const std::map<int, std::string> before = texts();
+    const PricerRecord record = dialog.record();
+
+    press(control::runFromFile);
+    ASSERT_EQ(notifier.messages.size(), 1);
+    EXPECT_TRUE(notifier.messages[0].contains("data.txt\": " + kind.reason))
+        << notifier.messages[0].toStdString();
+    EXPECT_EQ(texts(), before);
+    expectSameRecord(dialog.record(), record);
+    EXPECT_EQ(dialog.report(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PricerWindowDataFile,
+    testing::Values(
+        NotAFile{"fifo_without_a_writer",
+                 [](const QString& path) { return mkfifo(path.toLocal8Bit().constData(), 0600) == 0; },
+                 "Not a regular file"},
+        NotAFile{"endless_device",
+                 [](const QString& path) { return QFile::link("/dev/zero", path); },
+                 "Not a regular file"},
+        NotAFile{"directory", [](const QString& path) { return QDir().mkdir(path); }, ""}),
+    [](const testing::TestParamInfo<NotAFile>& info) { return info.param.name; });
 
 // nan results are shown, read back as numbers at the next edit, and leave
 // the window usable.

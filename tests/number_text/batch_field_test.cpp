@@ -16,6 +16,12 @@ namespace {
 
 constexpr float infinity = std::numeric_limits<float>::infinity();
 
+// 5 x 2^-150, halfway between the subnormals 2 x 2^-149 and 3 x 2^-149, in
+// all its 105 significant digits (without its exponent, e-45).
+constexpr const char* smallHalfway =
+    "3.503246160812042677309323958224790328200654854691289429392670709724477706714651503716595470"
+    "905303955078125";
+
 struct FieldCase {
     std::string text;
     std::optional<float> expected;  // nothing: the field holds no number
@@ -55,6 +61,20 @@ const std::vector<FieldCase> fieldCases = {
     {"1e-45", std::numeric_limits<float>::denorm_min()},
     {"1e-40", 1e-40f},
     {"1." + std::string(1'000'000, '3'), 4.0f / 3.0f},
+    // Exactly halfway between two floats the tie goes to the even one; any
+    // nonzero digit after the halfway point, however far out, rounds up.
+    // 1 + 2^-24 and 5 x 2^-150 written out in full:
+    {"1.000000059604644775390625", 1.0f},
+    {"1.000000059604644775390625" + std::string(200, '0') + "1", 1.00000011920928955078125f},
+    {std::string(smallHalfway) + "e-45", 2 * std::numeric_limits<float>::denorm_min()},
+    {std::string(smallHalfway) + std::string(1'000'000, '0') + "1e-45",
+     3 * std::numeric_limits<float>::denorm_min()},
+    // The exponent is counted against every digit, however many.
+    {"0." + std::string(1'000'000, '0') + "1e1000001", 1.0f},
+    {"1" + std::string(1'000'000, '0') + "e-1000000", 1.0f},
+    {"1e" + std::string(40, '9'), infinity},
+    {"1e-" + std::string(40, '9'), 0.0f},
+    {"0." + std::string(1'000'000, '0') + "1e" + std::string(40, '9'), infinity},
     {"0." + std::string(1'000'000, '0') + "1", 0.0f},
     {"", std::nullopt},
     {"   ", std::nullopt},

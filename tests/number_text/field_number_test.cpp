@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <ostream>
+#include <string>
 
 using namespace number_text;
 
@@ -38,18 +41,23 @@ TEST(FieldNumber, ShownTextReadsBackToTheSameBits) {
 }
 
 struct ParseCase {
-    const char* text;
+    std::string text;
     std::optional<double> expected;
 };
+
+// Test names and failures show the text, shortened.
+void PrintTo(const ParseCase& value, std::ostream* out) {
+    *out << '"' << value.text.substr(0, 60) << (value.text.size() > 60 ? "...\"" : "\"");
+}
 
 class FieldNumberParse : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(FieldNumberParse, ReadsOnlyWholeNumbers) {
-    const auto [text, expected] = GetParam();
+    const auto& [text, expected] = GetParam();
     const auto got = parseFieldNumber(text);
-    ASSERT_EQ(got.has_value(), expected.has_value()) << text;
+    ASSERT_EQ(got.has_value(), expected.has_value());
     if (expected) {
-        EXPECT_EQ(*got, *expected) << text;
+        EXPECT_EQ(*got, *expected);
     }
 }
 
@@ -67,7 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"+-1", std::nullopt}, ParseCase{"1,5", std::nullopt},
                     ParseCase{"0x1p3", std::nullopt}, ParseCase{"1e", std::nullopt},
                     ParseCase{"nan(1)", std::nullopt}, ParseCase{"1 2", std::nullopt},
-                    ParseCase{"abc", std::nullopt}));
+                    ParseCase{"abc", std::nullopt},
+                    // 1 + 2^-53 in full, halfway between 1 and the next double:
+                    // the tie goes to the even 1, a nonzero digit far out
+                    // rounds up.
+                    ParseCase{"1.00000000000000011102230246251565404236316680908203125", 1.0},
+                    ParseCase{"1.00000000000000011102230246251565404236316680908203125" +
+                                  std::string(2000, '0') + "1",
+                              1.0000000000000002220446049250313},
+                    ParseCase{"1" + std::string(100'000, '0') + "e-100000", 1.0},
+                    ParseCase{"0." + std::string(100'000, '0') + "25e100001", 2.5},
+                    ParseCase{"1e" + std::string(40, '9'), std::numeric_limits<double>::infinity()},
+                    ParseCase{"1e" + std::string(40, '9') + "x", std::nullopt}));
 
 TEST(FieldNumber, IgnoresACommaDecimalLocale) {
     const CommaDecimalLocale german;

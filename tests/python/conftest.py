@@ -25,9 +25,14 @@ def ondrelle_cli():
     return _program("ONDRELLE_CLI")
 
 
-def run_program(*arguments, check=True):
+# brevant-cli exits 1 when a P it printed is no par principal; every value
+# is still written whole, so the values can be compared all the same.
+VALUES_WRITTEN = (0, 1)
+
+
+def run_program(*arguments, check=True, allowed=(0,)):
     completed = subprocess.run(arguments, capture_output=True, timeout=120)
-    if check and completed.returncode != 0:
+    if check and completed.returncode not in allowed:
         raise AssertionError(f"{arguments} failed: {completed.stderr.decode()}")
     return completed
 

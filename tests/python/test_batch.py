@@ -10,12 +10,13 @@ import numpy as np
 import pytest
 
 import brevant
-from conftest import MIXED_BATCH_RECORD, record_options, run_program, write_mixed_batch
+from conftest import (MIXED_BATCH_RECORD, VALUES_WRITTEN, record_options, run_program,
+                      write_mixed_batch)
 
 
 def cli_report(brevant_cli, path, fields=None, check=True):
     return run_program(brevant_cli, *record_options(fields or {}), "--file", str(path),
-                       check=check)
+                       check=check, allowed=VALUES_WRITTEN)
 
 
 def c_fixed(value):
@@ -96,7 +97,7 @@ def test_unreadable_files_raise_os_error_with_path_and_reason(tmp_path, brevant_
         assert (error.value.filename, error.value.strerror) == (
             str(missing), "No such file or directory")
     stderr = cli_report(brevant_cli, missing, check=False).stderr.decode()
-    assert stderr == f"brevant-cli: cannot read {missing}: No such file or directory\n"
+    assert stderr == f'brevant-cli: cannot read "{missing}": No such file or directory\n'
     with pytest.raises(IsADirectoryError) as error:
         brevant.report(tmp_path)
     assert error.value.filename == str(tmp_path)

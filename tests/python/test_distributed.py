@@ -14,7 +14,8 @@ import pytest
 
 import brevant
 import brevant.distributed
-from conftest import MIXED_BATCH_RECORD, record_options, run_program, write_mixed_batch
+from conftest import (MIXED_BATCH_RECORD, VALUES_WRITTEN, record_options, run_program,
+                      write_mixed_batch)
 
 MIXED_LINES = 2000
 
@@ -32,7 +33,7 @@ def client():
 def mixed_batch(tmp_path_factory, brevant_cli):
     path = write_mixed_batch(tmp_path_factory.mktemp("batch") / "mixed.txt", MIXED_LINES, seed=29)
     report = run_program(brevant_cli, *record_options(MIXED_BATCH_RECORD), "--file",
-                         str(path)).stdout.decode()
+                         str(path), allowed=VALUES_WRITTEN).stdout.decode()
     assert report.count("\n") == MIXED_LINES
     return path, report
 

@@ -11,7 +11,7 @@ import numpy as np
 import pytest
 
 import brevant
-from conftest import record_options, run_program
+from conftest import VALUES_WRITTEN, record_options, run_program
 
 
 def bits(value):
@@ -19,7 +19,8 @@ def bits(value):
 
 
 def cli_valuation(brevant_cli, fields):
-    output = run_program(brevant_cli, *record_options(fields)).stdout.decode()
+    output = run_program(brevant_cli, *record_options(fields),
+                         allowed=VALUES_WRITTEN).stdout.decode()
     values = dict(line.split("\t") for line in output.splitlines())
     return {name: float(text) for name, text in values.items()}
 

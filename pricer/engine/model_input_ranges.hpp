@@ -1,0 +1,34 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "pricer/engine/pricer_record.hpp"
+
+namespace pricer {
+
+// Where the model holds for an input; outside it the valuation still runs
+// and gives numbers, but they are no prices (a "probability" above 1, a
+// negative risky price).
+struct ModelInputRange {
+    std::string_view field;  // the record's name: "X", "paymentsPerYear"
+    double PricerRecord::*member;
+    double lowest;        // the range's bounds ...
+    bool lowestIncluded;  // ... each open or closed
+    double highest;
+    bool highestIncluded;
+    std::string_view text;  // the range as a person reads it: "X > 1"
+};
+
+[[nodiscard]] std::span<const ModelInputRange> modelInputRanges();
+
+// One input outside its range (a NaN is outside every range).
+struct InputOutOfRange {
+    const ModelInputRange* range;
+    double value;
+};
+
+[[nodiscard]] std::vector<InputOutOfRange> inputsOutOfRange(const PricerRecord& record);
+
+}  // namespace pricer

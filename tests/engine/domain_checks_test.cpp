@@ -1,0 +1,151 @@
+// The checks a front end warns with: inputs outside the model, maturities off
+// the payment grid, and a P that is no par principal. Each is a pure
+// function of the record or the valuation's results.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pricer/engine/model_input_ranges.hpp"
+#include "pricer/engine/par_principal_check.hpp"
+#include "pricer/engine/payment_grid.hpp"
+
+using namespace pricer;
+
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+struct ParCase {
+    std::string name;
+    CouponDebtValue value;  // only P, d, couponValue and principalWeight matter
+    std::optional<ParPrincipalFault> expected;
+};
+
+// V(x) = A + B x; the par principal is A / (1 - B).
+TEST(DomainChecks, ParPrincipal) {
+    const std::vector<ParCase> cases = {
+        {"root", {.P = 25, .d = 25, .couponValue = 2.5, .principalWeight = 0.9}, std::nullopt},
+        // A residual of 1e-8 against coupons of 2.5 is rounding.
+        {"root_to_rounding",
+         {.P = 25.0000001, .d = 25.0000001, .couponValue = 2.5, .principalWeight = 0.9},
+         std::nullopt},
+        {"off_the_root",
+         {.P = 26, .d = 25.9, .couponValue = 2.5, .principalWeight = 0.9},
+         ParPrincipalFault::noRoot},
+        // B = 1: V - x is A for every x; a huge P hides it in d - P.
+        {"value_independent_of_the_principal",
+         {.P = 1.8e17, .d = 1.8e17, .couponValue = 2.5, .principalWeight = 1.0},
+         ParPrincipalFault::noRoot},
+        {"negative_root",
+         {.P = -6354, .d = -6354, .couponValue = 2.5, .principalWeight = 1.0 + 2.5 / 6354},
+         ParPrincipalFault::negative},
+        {"nan_principal",
+         {.P = nan, .d = 0, .couponValue = 0, .principalWeight = 0},
+         ParPrincipalFault::notFinite},
+        {"infinite_value",
+         {.P = 1,
+          .d = std::numeric_limits<double>::infinity(),
+          .couponValue = 1,
+          .principalWeight = 0},
+         ParPrincipalFault::notFinite},
+    };
+    for (const auto& [name, value, expected] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(checkParPrincipal(value), expected);
+    }
+}
+
+struct GridCase {
+    double paymentsPerYear;
+    double T;
+    std::optional<OffPaymentGrid::Kind> kind;
+    std::optional<double> nearest = std::nullopt;
+    bool nearestHeldInSinglePrecision = false;
+};
+
+TEST(DomainChecks, PaymentGrid) {
+    const double singleTenth = static_cast<double>(0.1f);
+    const std::vector<GridCase> cases = {
+        {52, 0.5, std::nullopt},
+        {2, 0.5, std::nullopt},
+        {10, 0.5, std::nullopt},
+        // 16 / 52 times 52 gives 16 exactly; 1 / 2 is held by a float.
+        {52, 0.3, OffPaymentGrid::Kind::offGrid, 16.0 / 52.0, false},
+        {4, 0.6, OffPaymentGrid::Kind::offGrid, 0.5, true},
+        // No double t has 365 t = 183 exactly; 182 / 365 does give 182.
+        {365, 0.5, OffPaymentGrid::Kind::offGrid, 182.0 / 365.0, false},
+        // The batch field's 0.1 in single precision: N = 1.0000000149.
+        {10, singleTenth, OffPaymentGrid::Kind::offGrid, 0.1, false},
+        {52, 0.01, OffPaymentGrid::Kind::noPaymentDate},
+        {52, nan, OffPaymentGrid::Kind::noPaymentDate},
+        {0, 0.5, OffPaymentGrid::Kind::noPaymentDate},
+        // Refused schedules are not looked at.
+        {1e9, 0.5, std::nullopt},
+    };
+    for (const auto& [paymentsPerYear, T, kind, nearest, held] : cases) {
+        SCOPED_TRACE(std::to_string(paymentsPerYear) + " a year, T " + std::to_string(T));
+        PricerRecord record = initialPricerRecord();
+        record.paymentsPerYear = paymentsPerYear;
+        record.T = T;
+        const auto off = checkPaymentGrid(record);
+        ASSERT_EQ(off.has_value(), kind.has_value());
+        if (!off) {
+            continue;
+        }
+        EXPECT_EQ(off->kind, *kind);
+        EXPECT_EQ(off->nearestMaturity, nearest);
+        EXPECT_EQ(off->nearestHeldInSinglePrecision, held);
+        if (off->nearestMaturity) {
+            const double N = paymentsPerYear * *off->nearestMaturity;
+            EXPECT_EQ(N, std::floor(N));
+        }
+    }
+}
+
+struct RangeCase {
+    double PricerRecord::*member;
+    double value;
+    bool outside;
+};
+
+TEST(DomainChecks, InputRangesAndTheirBounds) {
+    const std::vector<RangeCase> cases = {
+        {&PricerRecord::X, 1.0, true},
+        {&PricerRecord::X, 1.0000001, false},
+        {&PricerRecord::X, -2.0, true},
+        {&PricerRecord::rho, -1.0, false},
+        {&PricerRecord::rho, 1.0, false},
+        {&PricerRecord::rho, 1.0000001, true},
+        {&PricerRecord::omega, 0.0, false},
+        {&PricerRecord::omega, 1.0, false},
+        {&PricerRecord::omega, -0.1, true},
+        {&PricerRecord::sigma, 0.0, false},
+        {&PricerRecord::sigma, -0.2, true},
+        {&PricerRecord::eta, -0.1, true},
+        {&PricerRecord::paymentsPerYear, 0.0, true},
+        {&PricerRecord::paymentsPerYear, 0.5, false},
+    };
+    EXPECT_TRUE(inputsOutOfRange(initialPricerRecord()).empty());
+    for (const auto& [member, value, outside] : cases) {
+        PricerRecord record = initialPricerRecord();
+        record.*member = value;
+        const auto found = inputsOutOfRange(record);
+        ASSERT_EQ(found.size(), outside ? 1u : 0u) << value;
+        if (outside) {
+            EXPECT_EQ(found[0].range->member, member);
+            EXPECT_EQ(found[0].value, value);
+        }
+    }
+    PricerRecord everyNan = initialPricerRecord();
+    for (const auto& range : modelInputRanges()) {
+        everyNan.*range.member = nan;
+    }
+    EXPECT_EQ(inputsOutOfRange(everyNan).size(), modelInputRanges().size());
+}
+
+}  // namespace
