@@ -112,10 +112,11 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
         if (next.claim()) {
             next.value(valuation);
         }
-        // While a worker finishes the next line, this thread values lines
-        // further ahead instead of idling: it is one of the batch's threads.
-        for (auto later = pending.rbegin();
-             later != pending.rend() &&
+        // While a worker finishes the next line, this thread values the
+        // earliest lines nobody has begun instead of idling: it is one of the
+        // batch's threads, and lines finishing in file order are shown soonest.
+        for (auto later = pending.begin();
+             later != pending.end() &&
              next.state.load(std::memory_order_acquire) != PendingLine::done;
              ++later) {
             if ((*later)->claim()) {

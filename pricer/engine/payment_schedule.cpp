@@ -1,13 +1,12 @@
 #include "pricer/engine/payment_schedule.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
 #include <optional>
 
-#include <oneapi/tbb/blocked_range.h>
-#include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
@@ -21,6 +20,65 @@ double datePrice(const PricerRecord& record, std::size_t j) {
     CreditParams params = creditParamsOf(record);
     params.T = static_cast<double>(j) / record.paymentsPerYear;
     return riskyZeroPrice(params);
+}
+
+// The dates not yet claimed, first ... last. The caller's thread claims from
+// the front, so dates become ready in order behind it; helpers claim from the
+// back, where the dearer dates of a short maturity are, so no thread is left
+// with a long date once the others have run dry. A claim costs far less than
+// the cheapest date, so one lock is no contention.
+class UnclaimedDates {
+  public:
+    explicit UnclaimedDates(std::size_t count) : last_(count) {}
+
+    std::optional<std::size_t> takeFirst() {
+        const std::lock_guard<std::mutex> lock(guard_);
+        if (first_ > last_) {
+            return std::nullopt;
+        }
+        return first_++;
+    }
+
+    std::optional<std::size_t> takeLast() {
+        const std::lock_guard<std::mutex> lock(guard_);
+        if (first_ > last_) {
+            return std::nullopt;
+        }
+        return last_--;
+    }
+
+  private:
+    std::mutex guard_;
+    std::size_t first_ = 1;
+    std::size_t last_;
+};
+
+// Prices every date of a schedule: the calling thread from the front, helper
+// tasks from the back. The helpers are ordinary tasks, so any thread that is
+// idle takes one, also while the caller itself is a task of a batch valuing
+// other lines: idle threads help with the dates of a line under way. The
+// caller's thread never waits for a helper that no thread has begun; it runs
+// such a helper itself, which then finds nothing left.
+template <typename FrontLoop>
+void priceWithHelpers(std::size_t n, UnclaimedDates& unclaimed,
+                      const std::function<void(std::size_t)>& price, FrontLoop&& frontLoop) {
+    // Isolated: while this thread waits for the helpers of this schedule it
+    // must not take up a task of another line, or this schedule would finish
+    // late, only when that other line is done.
+    tbb::this_task_arena::isolate([&] {
+        tbb::task_group helpers;
+        const auto threads = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
+        const std::size_t helperCount = std::min(threads, n) - 1;
+        for (std::size_t h = 0; h < helperCount; ++h) {
+            helpers.run([&] {
+                while (const auto j = unclaimed.takeLast()) {
+                    price(*j);
+                }
+            });
+        }
+        frontLoop();
+        helpers.wait();
+    });
 }
 
 }  // namespace
@@ -49,61 +107,20 @@ int paymentDatePosition(const PricerRecord& record, std::size_t j) {
 std::vector<double> priceSchedule(const PricerRecord& record) {
     const std::size_t n = paymentDateCount(record);
     std::vector<double> prices(n + 1, 0.0);
-    // On a worker thread the caller already runs in parallel with others (a
-    // batch values several lines at once): splitting its dates further only
-    // costs, so they are priced in turn there.
-    if (tbb::this_task_arena::current_thread_index() > 0) {
-        for (std::size_t j = 1; j <= n; ++j) {
-            prices[j] = datePrice(record, j);
-        }
+    if (n == 0) {
         return prices;
     }
-    // Isolated: while this thread waits for the last dates of this schedule
-    // it must not take up other work, or this schedule would finish late.
-    tbb::this_task_arena::isolate([&] {
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(1, n + 1, 1),
-                          [&](const tbb::blocked_range<std::size_t>& dates) {
-                              for (std::size_t j = dates.begin(); j != dates.end(); ++j) {
-                                  prices[j] = datePrice(record, j);
-                              }
-                          });
+    UnclaimedDates unclaimed(n);
+    const std::function<void(std::size_t)> price = [&](std::size_t j) {
+        prices[j] = datePrice(record, j);
+    };
+    priceWithHelpers(n, unclaimed, price, [&] {
+        while (const auto j = unclaimed.takeFirst()) {
+            price(*j);
+        }
     });
     return prices;
 }
-
-namespace {
-
-// The dates not yet claimed, first ... last. The caller's thread claims from
-// the front, so the indicator follows it date by date; the other threads
-// claim from the back, where the later, dearer dates are, which keeps the
-// last of them from finishing long after the rest.
-class UnclaimedDates {
-  public:
-    explicit UnclaimedDates(std::size_t count) : last(count) {}
-
-    std::optional<std::size_t> takeFirst() {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (first > last) {
-            return std::nullopt;
-        }
-        return first++;
-    }
-
-    std::optional<std::size_t> takeLast() {
-        const std::lock_guard<std::mutex> lock(guard);
-        if (first > last) {
-            return std::nullopt;
-        }
-        return last--;
-    }
-
-  private:
-    std::mutex guard;
-    std::size_t first = 1;
-    std::size_t last;
-};
-
-}  // namespace
 
 std::vector<double> priceScheduleInOrder(const PricerRecord& record,
                                          const std::function<void(std::size_t)>& dateReady) {
@@ -114,36 +131,25 @@ std::vector<double> priceScheduleInOrder(const PricerRecord& record,
     }
     UnclaimedDates unclaimed(n);
     const auto ready = std::make_unique<std::atomic<bool>[]>(n + 1);
-    auto price = [&](std::size_t j) {
+    const std::function<void(std::size_t)> price = [&](std::size_t j) {
         prices[j] = datePrice(record, j);
         ready[j].store(true, std::memory_order_release);
         ready[j].notify_one();
     };
-
-    // Without worker threads the helpers run only in wait() below, by which
-    // time the caller's thread has priced every date itself.
-    tbb::task_group helpers;
-    const auto threads = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
-    const std::size_t helperCount = std::min(threads, n) - 1;
-    for (std::size_t h = 0; h < helperCount; ++h) {
-        helpers.run([&] {
-            while (const auto j = unclaimed.takeLast()) {
-                price(*j);
+    priceWithHelpers(n, unclaimed, price, [&] {
+        // The caller's thread waits only for a date that a running helper
+        // holds.
+        for (std::size_t j = 1; j <= n; ++j) {
+            while (!ready[j].load(std::memory_order_acquire)) {
+                if (const auto next = unclaimed.takeFirst()) {
+                    price(*next);
+                } else {
+                    ready[j].wait(false, std::memory_order_acquire);
+                }
             }
-        });
-    }
-    // The caller's thread waits only for a date that a running helper holds.
-    for (std::size_t j = 1; j <= n; ++j) {
-        while (!ready[j].load(std::memory_order_acquire)) {
-            if (const auto next = unclaimed.takeFirst()) {
-                price(*next);
-            } else {
-                ready[j].wait(false, std::memory_order_acquire);
-            }
+            dateReady(j);
         }
-        dateReady(j);
-    }
-    helpers.wait();
+    });
     return prices;
 }
 

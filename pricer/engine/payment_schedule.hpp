@@ -20,10 +20,10 @@ std::size_t paymentDateCount(const PricerRecord& record);
 int paymentDatePosition(const PricerRecord& record, std::size_t j);
 
 // price_j = riskyZeroPrice of the record's credit parameters with maturity
-// t_j, for j = 1 ... n in entries 1 ... n; entry 0 is unused. The dates are
-// priced in parallel, except on a oneTBB worker thread, which is already one
-// of many (a batch valuing lines ahead); the result does not depend on the
-// number of threads.
+// t_j, for j = 1 ... n in entries 1 ... n; entry 0 is unused. The calling
+// thread prices dates, and every idle thread helps, also when the caller is
+// one of many (a batch valuing lines ahead). Each price is formed alone, so
+// the result does not depend on the number of threads.
 std::vector<double> priceSchedule(const PricerRecord& record);
 
 // The same prices; dateReady(j) is called on the caller's thread for
