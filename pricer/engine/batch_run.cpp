@@ -12,6 +12,7 @@
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
+#include "pricer/engine/payment_schedule.hpp"
 
 namespace pricer {
 
@@ -80,8 +81,12 @@ struct PendingLine {
 void runInline(LineSource& source, const BatchValuation& valuation,
                const BatchLineConsumer& consume) {
     ResolvedBatchLine line;
-    while (source.next(line)) {
-        consume(valueBatchLine(line, valuation));
+    while (!pricingStopped() && source.next(line)) {
+        const BatchLineResult result = valueBatchLine(line, valuation);
+        if (pricingStopped()) {
+            break;
+        }
+        consume(result);
     }
 }
 
@@ -91,7 +96,9 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
     std::deque<std::shared_ptr<PendingLine>> pending;
     tbb::task_group workers;
     bool moreLines = true;
-    for (;;) {
+    // A stopped run reads, values and hands over nothing more; the lines
+    // under way end early.
+    while (!pricingStopped()) {
         while (moreLines && pending.size() < linesAhead) {
             auto line = std::make_shared<PendingLine>();
             moreLines = source.next(line->line);
@@ -116,7 +123,7 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
         // earliest lines nobody has begun instead of idling: it is one of the
         // batch's threads, and lines finishing in file order are shown soonest.
         for (auto later = pending.begin();
-             later != pending.end() &&
+             later != pending.end() && !pricingStopped() &&
              next.state.load(std::memory_order_acquire) != PendingLine::done;
              ++later) {
             if ((*later)->claim()) {
@@ -126,6 +133,9 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
         next.awaitDone();
         if (next.failure) {
             std::rethrow_exception(next.failure);
+        }
+        if (pricingStopped()) {
+            break;
         }
         consume(next.result);
         pending.pop_front();

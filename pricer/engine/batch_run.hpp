@@ -16,6 +16,8 @@ using BatchLineConsumer = std::function<void(const BatchLineResult&)>;
 // where oneTBB has more than one thread, a bounded number of them at once)
 // and hands them to consume in file order. Memory does not grow with the
 // number of lines. A read error ends the run; reader.readError() tells it.
+// A run whose oneTBB task group is cancelled (pricingStopped) hands over no
+// further line and returns soon.
 void runBatch(BatchLineReader& reader, const PricerRecord& record, const BatchLineConsumer& consume,
               const BatchValuation& valuation = engineBatchValuation());
 

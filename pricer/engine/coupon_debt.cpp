@@ -146,6 +146,9 @@ CouponDebtOutcome valueCouponDebt(const PricerRecord& record,
     progress->setOuterPosition(outerPosition(1));
     const std::vector<double> prices = priceScheduleInOrder(
         record, [&](std::size_t j) { progress->setInnerPosition(paymentDatePosition(record, j)); });
+    if (pricingStopped()) {
+        return CouponDebtOutcome{.refusal = std::nullopt, .value = refusedValue()};
+    }
     const CouponDebtValue value = secantPasses(
         record, prices,
         [&](int k, double) {

@@ -73,6 +73,9 @@ void priceWithHelpers(std::size_t n, UnclaimedDates& unclaimed,
             helpers.run([&] {
                 while (const auto j = unclaimed.takeLast()) {
                     price(*j);
+                    if (pricingStopped()) {
+                        break;
+                    }
                 }
             });
         }
@@ -82,6 +85,10 @@ void priceWithHelpers(std::size_t n, UnclaimedDates& unclaimed,
 }
 
 }  // namespace
+
+bool pricingStopped() {
+    return tbb::is_current_task_group_canceling();
+}
 
 std::size_t paymentDateCount(const PricerRecord& record) {
     const double N = record.paymentsPerYear * record.T;
@@ -117,6 +124,9 @@ std::vector<double> priceSchedule(const PricerRecord& record) {
     priceWithHelpers(n, unclaimed, price, [&] {
         while (const auto j = unclaimed.takeFirst()) {
             price(*j);
+            if (pricingStopped()) {
+                break;
+            }
         }
     });
     return prices;
@@ -139,10 +149,13 @@ std::vector<double> priceScheduleInOrder(const PricerRecord& record,
     priceWithHelpers(n, unclaimed, price, [&] {
         // The caller's thread waits only for a date that a running helper
         // holds.
-        for (std::size_t j = 1; j <= n; ++j) {
+        for (std::size_t j = 1; j <= n && !pricingStopped(); ++j) {
             while (!ready[j].load(std::memory_order_acquire)) {
                 if (const auto next = unclaimed.takeFirst()) {
                     price(*next);
+                } else if (pricingStopped()) {
+                    // The helpers claim nothing more: date j may never come.
+                    return;
                 } else {
                     ready[j].wait(false, std::memory_order_acquire);
                 }

@@ -19,6 +19,12 @@ std::size_t paymentDateCount(const PricerRecord& record);
 // always defined.
 int paymentDatePosition(const PricerRecord& record, std::size_t j);
 
+// Whether the work under way has been asked to stop: the oneTBB task group it
+// runs in (a window's command, say) was cancelled. From then on no further
+// date is claimed and the callers below return early; what they return is
+// meaningless and is to be thrown away.
+[[nodiscard]] bool pricingStopped();
+
 // price_j = riskyZeroPrice of the record's credit parameters with maturity
 // t_j, for j = 1 ... n in entries 1 ... n; entry 0 is unused. The calling
 // thread prices dates, and every idle thread helps, also when the caller is
