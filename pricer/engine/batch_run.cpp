@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <exception>
@@ -67,6 +68,7 @@ struct PendingLine {
         }
         state.store(done, std::memory_order_release);
         state.notify_all();
+        announceScheduleNews();
     }
 
     void awaitDone() {
@@ -115,27 +117,27 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
         if (pending.empty()) {
             break;
         }
+        // This thread values the next line when nobody has begun it, and
+        // otherwise helps with the dates of the lines under way, earliest
+        // first, rather than beginning a later line of its own: one begun
+        // here, however long, would hold back the next line's showing.
         PendingLine& next = *pending.front();
-        if (next.claim()) {
-            next.value(valuation);
-        }
-        // While a worker finishes the next line, this thread values the
-        // earliest lines nobody has begun instead of idling: it is one of the
-        // batch's threads, and lines finishing in file order are shown soonest.
-        for (auto later = pending.begin();
-             later != pending.end() && !pricingStopped() &&
-             next.state.load(std::memory_order_acquire) != PendingLine::done;
-             ++later) {
-            if ((*later)->claim()) {
-                (*later)->value(valuation);
+        while (next.state.load(std::memory_order_acquire) != PendingLine::done &&
+               !pricingStopped()) {
+            const std::uint64_t seen = scheduleNews();
+            if (next.claim()) {
+                next.value(valuation);
+            } else if (next.state.load(std::memory_order_acquire) != PendingLine::done &&
+                       !helpWithScheduleUnderWay()) {
+                awaitScheduleNews(seen);
             }
+        }
+        if (pricingStopped()) {
+            break;
         }
         next.awaitDone();
         if (next.failure) {
             std::rethrow_exception(next.failure);
-        }
-        if (pricingStopped()) {
-            break;
         }
         consume(next.result);
         pending.pop_front();

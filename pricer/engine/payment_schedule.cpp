@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
@@ -22,14 +26,18 @@ double datePrice(const PricerRecord& record, std::size_t j) {
     return riskyZeroPrice(params);
 }
 
-// The dates not yet claimed, first ... last. The caller's thread claims from
-// the front, so dates become ready in order behind it; helpers claim from the
-// back, where the dearer dates of a short maturity are, so no thread is left
-// with a long date once the others have run dry. A claim costs far less than
-// the cheapest date, so one lock is no contention.
-class UnclaimedDates {
+// The dates of a schedule not yet claimed, first ... last, and how to price
+// one. The caller's thread claims from the front, so dates become ready in
+// order behind it; helpers claim from the back, where the dearer dates of a
+// short maturity are, so no thread is left with a long date once the others
+// have run dry. A claim costs far less than the cheapest date, so one lock is
+// no contention. Threads from outside the caller's own helpers (a batch
+// waiting for its next line) claim through the board below and are counted,
+// so that the schedule outlives every date they hold.
+class ScheduleUnderWay {
   public:
-    explicit UnclaimedDates(std::size_t count) : last_(count) {}
+    ScheduleUnderWay(std::size_t count, const std::function<void(std::size_t)>& price)
+        : last_(count), price_(price) {}
 
     std::optional<std::size_t> takeFirst() {
         const std::lock_guard<std::mutex> lock(guard_);
@@ -47,10 +55,110 @@ class UnclaimedDates {
         return last_--;
     }
 
+    std::optional<std::size_t> takeLastFromOutside() {
+        const std::lock_guard<std::mutex> lock(guard_);
+        if (first_ > last_) {
+            return std::nullopt;
+        }
+        ++outsideHelpers_;
+        return last_--;
+    }
+
+    void price(std::size_t j) const { price_(j); }
+
+    void priceFromOutside(std::size_t j) {
+        price_(j);
+        {
+            const std::lock_guard<std::mutex> lock(guard_);
+            --outsideHelpers_;
+        }
+        outsideDone_.notify_all();
+    }
+
+    void awaitOutsideHelpers() {
+        std::unique_lock<std::mutex> lock(guard_);
+        outsideDone_.wait(lock, [this] { return outsideHelpers_ == 0; });
+    }
+
   private:
     std::mutex guard_;
+    std::condition_variable outsideDone_;
     std::size_t first_ = 1;
     std::size_t last_;
+    int outsideHelpers_ = 0;
+    const std::function<void(std::size_t)>& price_;
+};
+
+// The schedules being priced in the process, earliest first.
+class ScheduleBoard {
+  public:
+    static ScheduleBoard& instance() {
+        static ScheduleBoard board;
+        return board;
+    }
+
+    void post(ScheduleUnderWay& schedule) {
+        {
+            const std::lock_guard<std::mutex> lock(guard_);
+            open_.push_back(&schedule);
+            ++news_;
+        }
+        changed_.notify_all();
+    }
+
+    // Afterwards no helper from outside holds a date of it.
+    void withdraw(ScheduleUnderWay& schedule) {
+        {
+            const std::lock_guard<std::mutex> lock(guard_);
+            open_.erase(std::find(open_.begin(), open_.end(), &schedule));
+        }
+        schedule.awaitOutsideHelpers();
+    }
+
+    bool helpOnce() {
+        ScheduleUnderWay* chosen = nullptr;
+        std::size_t date = 0;
+        {
+            const std::lock_guard<std::mutex> lock(guard_);
+            for (ScheduleUnderWay* schedule : open_) {
+                if (const auto j = schedule->takeLastFromOutside()) {
+                    chosen = schedule;
+                    date = *j;
+                    break;
+                }
+            }
+        }
+        if (chosen == nullptr) {
+            return false;
+        }
+        chosen->priceFromOutside(date);
+        return true;
+    }
+
+    std::uint64_t news() {
+        const std::lock_guard<std::mutex> lock(guard_);
+        return news_;
+    }
+
+    void announce() {
+        {
+            const std::lock_guard<std::mutex> lock(guard_);
+            ++news_;
+        }
+        changed_.notify_all();
+    }
+
+    void awaitNewsAfter(std::uint64_t seen) {
+        std::unique_lock<std::mutex> lock(guard_);
+        // Bounded, so that a stop nobody announced is still seen.
+        changed_.wait_for(lock, std::chrono::milliseconds(20), [&] { return news_ != seen; });
+    }
+
+  private:
+    std::mutex guard_;
+    std::condition_variable changed_;
+    std::vector<ScheduleUnderWay*> open_;
+    std::uint64_t news_ = 0;
 };
 
 // Prices every date of a schedule: the calling thread from the front, helper
@@ -60,8 +168,9 @@ class UnclaimedDates {
 // caller's thread never waits for a helper that no thread has begun; it runs
 // such a helper itself, which then finds nothing left.
 template <typename FrontLoop>
-void priceWithHelpers(std::size_t n, UnclaimedDates& unclaimed,
-                      const std::function<void(std::size_t)>& price, FrontLoop&& frontLoop) {
+void priceWithHelpers(std::size_t n, ScheduleUnderWay& schedule, FrontLoop&& frontLoop) {
+    ScheduleBoard& board = ScheduleBoard::instance();
+    board.post(schedule);
     // Isolated: while this thread waits for the helpers of this schedule it
     // must not take up a task of another line, or this schedule would finish
     // late, only when that other line is done.
@@ -71,8 +180,8 @@ void priceWithHelpers(std::size_t n, UnclaimedDates& unclaimed,
         const std::size_t helperCount = std::min(threads, n) - 1;
         for (std::size_t h = 0; h < helperCount; ++h) {
             helpers.run([&] {
-                while (const auto j = unclaimed.takeLast()) {
-                    price(*j);
+                while (const auto j = schedule.takeLast()) {
+                    schedule.price(*j);
                     if (pricingStopped()) {
                         break;
                     }
@@ -82,6 +191,7 @@ void priceWithHelpers(std::size_t n, UnclaimedDates& unclaimed,
         frontLoop();
         helpers.wait();
     });
+    board.withdraw(schedule);
 }
 
 }  // namespace
@@ -117,13 +227,13 @@ std::vector<double> priceSchedule(const PricerRecord& record) {
     if (n == 0) {
         return prices;
     }
-    UnclaimedDates unclaimed(n);
     const std::function<void(std::size_t)> price = [&](std::size_t j) {
         prices[j] = datePrice(record, j);
     };
-    priceWithHelpers(n, unclaimed, price, [&] {
-        while (const auto j = unclaimed.takeFirst()) {
-            price(*j);
+    ScheduleUnderWay schedule(n, price);
+    priceWithHelpers(n, schedule, [&] {
+        while (const auto j = schedule.takeFirst()) {
+            schedule.price(*j);
             if (pricingStopped()) {
                 break;
             }
@@ -139,20 +249,20 @@ std::vector<double> priceScheduleInOrder(const PricerRecord& record,
     if (n == 0) {
         return prices;
     }
-    UnclaimedDates unclaimed(n);
     const auto ready = std::make_unique<std::atomic<bool>[]>(n + 1);
     const std::function<void(std::size_t)> price = [&](std::size_t j) {
         prices[j] = datePrice(record, j);
         ready[j].store(true, std::memory_order_release);
         ready[j].notify_one();
     };
-    priceWithHelpers(n, unclaimed, price, [&] {
+    ScheduleUnderWay schedule(n, price);
+    priceWithHelpers(n, schedule, [&] {
         // The caller's thread waits only for a date that a running helper
         // holds.
         for (std::size_t j = 1; j <= n && !pricingStopped(); ++j) {
             while (!ready[j].load(std::memory_order_acquire)) {
-                if (const auto next = unclaimed.takeFirst()) {
-                    price(*next);
+                if (const auto next = schedule.takeFirst()) {
+                    schedule.price(*next);
                 } else if (pricingStopped()) {
                     // The helpers claim nothing more: date j may never come.
                     return;
@@ -164,6 +274,22 @@ std::vector<double> priceScheduleInOrder(const PricerRecord& record,
         }
     });
     return prices;
+}
+
+bool helpWithScheduleUnderWay() {
+    return !pricingStopped() && ScheduleBoard::instance().helpOnce();
+}
+
+std::uint64_t scheduleNews() {
+    return ScheduleBoard::instance().news();
+}
+
+void awaitScheduleNews(std::uint64_t seen) {
+    ScheduleBoard::instance().awaitNewsAfter(seen);
+}
+
+void announceScheduleNews() {
+    ScheduleBoard::instance().announce();
 }
 
 }  // namespace pricer

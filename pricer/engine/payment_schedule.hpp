@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -38,5 +39,18 @@ std::vector<double> priceSchedule(const PricerRecord& record);
 // prices dates too, so this finishes also when no other thread is available.
 std::vector<double> priceScheduleInOrder(const PricerRecord& record,
                                          const std::function<void(std::size_t)>& dateReady);
+
+// Prices, on the calling thread, one date of the earliest schedule being
+// priced in the process whose dates are not all claimed: for a thread that
+// has nothing of its own to do (a batch waiting for the line it shows next).
+// False when there is none, or the work has been stopped.
+[[nodiscard]] bool helpWithScheduleUnderWay();
+
+// A count that moves when a schedule begins to be priced or someone announces
+// news (a batch line done): a thread that found nothing to help with waits
+// with awaitScheduleNews(seen) until it moves, or a moment at most.
+[[nodiscard]] std::uint64_t scheduleNews();
+void awaitScheduleNews(std::uint64_t seen);
+void announceScheduleNews();
 
 }  // namespace pricer
