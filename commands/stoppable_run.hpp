@@ -9,7 +9,11 @@
 
 #include <functional>
 
+// Windows include this after Qt, whose emit keyword is a name in oneTBB.
+#pragma push_macro("emit")
+#undef emit
 #include <oneapi/tbb/task_group.h>
+#pragma pop_macro("emit")
 
 namespace commands {
 
