@@ -2,17 +2,13 @@
 
 void CommandProgress::keep(Bar bar, int position) {
     const std::lock_guard<std::mutex> lock(guard_);
-    std::vector<BarMove>& moves = pending_.barMoves;
-    // A bar set again to where it stands does not move.
-    for (auto last = moves.rbegin(); last != moves.rend(); ++last) {
-        if (last->bar == bar) {
-            if (last->position == position) {
-                return;
-            }
-            break;
-        }
+    // A bar set again to where the frame leaves it does not move.
+    std::optional<int>& last = bar == Bar::outer ? pendingOuter_ : pendingInner_;
+    if (last == position) {
+        return;
     }
-    moves.push_back(BarMove{.bar = bar, .position = position});
+    last = position;
+    pending_.barMoves.push_back(BarMove{.bar = bar, .position = position});
 }
 
 void CommandProgress::showRecord() {
@@ -32,5 +28,7 @@ CommandProgress::Frame CommandProgress::takeFrame() {
     const std::lock_guard<std::mutex> lock(guard_);
     Frame frame = std::move(pending_);
     pending_ = Frame{};
+    pendingOuter_.reset();
+    pendingInner_.reset();
     return frame;
 }

@@ -48,4 +48,6 @@ class CommandProgress final : public commands::ProgressSink {
     bool shownBefore_ = false;          // on the command's thread only
     std::mutex guard_;
     Frame pending_;
+    std::optional<int> pendingOuter_;  // where pending_ leaves each bar
+    std::optional<int> pendingInner_;
 };

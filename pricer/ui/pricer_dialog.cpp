@@ -133,11 +133,24 @@ bool PricerDialog::runCommand(const CommandSteps& steps) {
 }
 
 void PricerDialog::showFrame(CommandProgress::Frame frame) {
+    // A bar repaints itself at each new position; within a frame only the
+    // last one is seen, so they are painted once, after the frame.
+    QWidget* const bars[] = {members_.outerBar, members_.innerBar};
+    for (QWidget* bar : bars) {
+        if (bar != nullptr) {
+            bar->setUpdatesEnabled(false);
+        }
+    }
     for (const CommandProgress::BarMove& move : frame.barMoves) {
         if (move.bar == CommandProgress::Bar::outer) {
             setOuterPosition(move.position);
         } else {
             setInnerPosition(move.position);
+        }
+    }
+    for (QWidget* bar : bars) {
+        if (bar != nullptr) {
+            bar->setUpdatesEnabled(true);
         }
     }
     if (frame.record) {
