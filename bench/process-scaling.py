@@ -172,11 +172,14 @@ def main():
         with open(os.path.join(long_work, "data.txt"), "w") as out:
             out.write(LONG_LINE * 50)
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        for command in ("run-single", "run-from-file"):
+        # Long enough on any core count that the key comes during the command.
+        long_commands = {"run-single": ["--T", "30", "--payments-per-year", "520"],
+                         "run-from-file": []}
+        for command, fields in long_commands.items():
             for key in ("escape", "close"):
-                def close_job(c=command, k=key):
+                def close_job(c=command, k=key, f=fields):
                     _, cpu, end, error = run_once(
-                        [window, c, "--%s-after" % k, "300", "--T", "30"], cores=all_cores,
+                        [window, c, "--%s-after" % k, "300"] + f, cores=all_cores,
                         cwd=long_work, env=env)
                     sent = float(error.decode().split("sent at ")[1].split()[0])
                     return end - sent, cpu
