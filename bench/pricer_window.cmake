@@ -3,8 +3,6 @@
 # and the time from Escape or Close during a command to the program's end.
 if(TARGET pricer_ui)
   find_package(Qt6 REQUIRED COMPONENTS Test)
-  add_executable(pricer_window_bench ${CMAKE_CURRENT_LIST_DIR}/pricer_window_bench.cpp
-                                     ${BREVANT_RESOURCES})
-  set_target_properties(pricer_window_bench PROPERTIES AUTORCC ON)
+  add_executable(pricer_window_bench ${CMAKE_CURRENT_LIST_DIR}/pricer_window_bench.cpp)
   target_link_libraries(pricer_window_bench PRIVATE pricer_ui Qt6::Test)
 endif()
