@@ -128,7 +128,10 @@ void TemplateDialog::openWindowMenu(const QPoint& globalPosition) {
         if (entry.isSeparator()) {
             menu.addSeparator();
         } else {
-            menu.addAction(entry.text)->setData(entry.id);
+            QAction* action = menu.addAction(entry.text);
+            action->setData(entry.id);
+            action->setEnabled(!commandRunning_ ||
+                               (entry.id & SystemCommand::mask) == SystemCommand::close);
         }
     }
     if (QAction* chosen = menu.exec(globalPosition)) {

@@ -50,6 +50,10 @@ class TemplateDialog : public QDialog {
     // causes are held back.
     void showRecord();
 
+    // While a command runs (runWindowCommand), the window menu offers only
+    // its Close command.
+    void setCommandRunning(bool running) { commandRunning_ = running; }
+
     // The message for a field that does not hold a number.
     static QString notANumberMessage();
 
@@ -90,4 +94,5 @@ class TemplateDialog : public QDialog {
     FieldTip* fieldTip_;
     int writingFields_ = 0;
     bool initialised_ = false;
+    bool commandRunning_ = false;
 };

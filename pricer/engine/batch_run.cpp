@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <exception>
@@ -12,6 +13,7 @@
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
+#include "pricer/engine/payment_schedule.hpp"
 
 namespace pricer {
 
@@ -67,6 +69,7 @@ struct PendingLine {
         }
         state.store(done, std::memory_order_release);
         state.notify_all();
+        announceScheduleNews();
     }
 
     void awaitDone() {
@@ -81,8 +84,12 @@ struct PendingLine {
 void runInline(LineSource& source, const BatchValuation& valuation,
                const BatchLineConsumer& consume) {
     ResolvedBatchLine line;
-    while (source.next(line) == BatchLineReader::Status::line) {
-        consume(valueBatchLine(line, valuation));
+    while (!pricingStopped() && source.next(line) == BatchLineReader::Status::line) {
+        const BatchLineResult result = valueBatchLine(line, valuation);
+        if (pricingStopped()) {
+            break;
+        }
+        consume(result);
     }
 }
 
@@ -112,7 +119,9 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
     tbb::task_group workers;
     const StopWorkersOnFailure stopOnFailure{workers};
     bool moreLines = true;
-    for (;;) {
+    // A stopped run reads, values and hands over nothing more; the lines
+    // under way end early.
+    while (!pricingStopped()) {
         while (moreLines && pending.size() < linesAhead) {
             auto line = std::make_shared<PendingLine>();
             // Input is waited for only when no line is held back: a program
@@ -135,19 +144,23 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
         if (pending.empty()) {
             break;
         }
+        // This thread values the next line when nobody has begun it, and
+        // otherwise helps with the dates of the lines under way, earliest
+        // first, rather than beginning a later line of its own: one begun
+        // here, however long, would hold back the next line's showing.
         PendingLine& next = *pending.front();
-        if (next.claim()) {
-            next.value(valuation);
-        }
-        // While a worker finishes the next line, this thread values lines
-        // further ahead instead of idling: it is one of the batch's threads.
-        for (auto later = pending.rbegin();
-             later != pending.rend() &&
-             next.state.load(std::memory_order_acquire) != PendingLine::done;
-             ++later) {
-            if ((*later)->claim()) {
-                (*later)->value(valuation);
+        while (next.state.load(std::memory_order_acquire) != PendingLine::done &&
+               !pricingStopped()) {
+            const std::uint64_t seen = scheduleNews();
+            if (next.claim()) {
+                next.value(valuation);
+            } else if (next.state.load(std::memory_order_acquire) != PendingLine::done &&
+                       !helpWithScheduleUnderWay()) {
+                awaitScheduleNews(seen);
             }
+        }
+        if (pricingStopped()) {
+            break;
         }
         next.awaitDone();
         if (next.failure) {

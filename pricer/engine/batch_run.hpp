@@ -19,6 +19,8 @@ using BatchLineConsumer = std::function<void(const BatchLineResult&)>;
 // back, so a writer that waits for each line's answer gets it. A read error
 // ends the run; reader.readError() tells it. A consumer may end the run by
 // throwing: the exception reaches the caller once no valuation runs on.
+// A run whose oneTBB task group is cancelled (pricingStopped) hands over no
+// further line and returns soon.
 void runBatch(BatchLineReader& reader, const PricerRecord& record, const BatchLineConsumer& consume,
               const BatchValuation& valuation = engineBatchValuation());
 

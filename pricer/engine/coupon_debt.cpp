@@ -8,6 +8,7 @@
 
 #include "analytics/abs_value.hpp"
 #include "number_text/report_number.hpp"
+#include "pricer/engine/ladder_sum.hpp"
 #include "pricer/engine/payment_schedule.hpp"
 
 namespace pricer {
@@ -59,26 +60,20 @@ double bondValue(const PricerRecord& record, const std::vector<double>& prices, 
     return V;
 }
 
-// The ladder sum of one pass at the trial principal P. The square of index
-// pairs is walked in its order; pairs with i > j add nothing and are skipped.
+// The ladder sum of one pass at the trial principal P: over the square of
+// index pairs, each coupon term i <= j, then at i = j the principal term.
 double ladderValue(const PricerRecord& record, const std::vector<double>& prices, double P) {
     const std::size_t n = prices.size() - 1;
     const double paymentsPerYear = record.paymentsPerYear;
     const double T = record.T;
     const double C = record.C;
-    std::vector<double> couponTerm(n + 1);
+    std::vector<double> couponTerms(n + 1);
+    std::vector<double> principalTerms(n + 1);
     for (std::size_t i = 1; i <= n; ++i) {
-        couponTerm[i] = C / T * prices[i] * (1.0 / paymentsPerYear) * (1.0 / paymentsPerYear);
+        couponTerms[i] = C / T * prices[i] * (1.0 / paymentsPerYear) * (1.0 / paymentsPerYear);
+        principalTerms[i] = prices[i] / paymentsPerYear / T * P;
     }
-    double m = 0.0;
-    for (std::size_t j = 1; j <= n; ++j) {
-        for (std::size_t i = 1; i < j; ++i) {
-            m = m + couponTerm[i];
-        }
-        m = m + couponTerm[j];
-        m = m + prices[j] / paymentsPerYear / T * P;
-    }
-    return m;
+    return ladderSum(couponTerms, principalTerms);
 }
 
 // The four passes over prices known in advance. afterTrial(k, x_k) runs when
@@ -158,6 +153,9 @@ CouponDebtOutcome valueCouponDebt(const PricerRecord& record,
     progress->setOuterPosition(outerPosition(1));
     const std::vector<double> prices = priceScheduleInOrder(
         record, [&](std::size_t j) { progress->setInnerPosition(paymentDatePosition(record, j)); });
+    if (pricingStopped()) {
+        return CouponDebtOutcome{.refusal = std::nullopt, .value = refusedValue()};
+    }
     const CouponDebtValue value = secantPasses(
         record, prices,
         [&](int k, double) {

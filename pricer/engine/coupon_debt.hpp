@@ -61,7 +61,8 @@ struct CouponDebtOutcome {
 // given, sees per pass k the outer position 25 k, then the inner position
 // of every payment date, on the caller's thread; in the first pass the inner
 // position follows the dates as their prices become known. A refused
-// schedule moves no indicator.
+// schedule moves no indicator. Work stopped part way (pricingStopped) ends
+// without further indicator positions and gives nan.
 [[nodiscard]] CouponDebtOutcome valueCouponDebt(const PricerRecord& record,
                                                 analytics::ProgressObserver* progress = nullptr);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -19,11 +20,17 @@ std::size_t paymentDateCount(const PricerRecord& record);
 // always defined.
 int paymentDatePosition(const PricerRecord& record, std::size_t j);
 
+// Whether the work under way has been asked to stop: the oneTBB task group it
+// runs in (a window's command, say) was cancelled. From then on no further
+// date is claimed and the callers below return early; what they return is
+// meaningless and is to be thrown away.
+[[nodiscard]] bool pricingStopped();
+
 // price_j = riskyZeroPrice of the record's credit parameters with maturity
-// t_j, for j = 1 ... n in entries 1 ... n; entry 0 is unused. The dates are
-// priced in parallel, except on a oneTBB worker thread, which is already one
-// of many (a batch valuing lines ahead); the result does not depend on the
-// number of threads.
+// t_j, for j = 1 ... n in entries 1 ... n; entry 0 is unused. The calling
+// thread prices dates, and every idle thread helps, also when the caller is
+// one of many (a batch valuing lines ahead). Each price is formed alone, so
+// the result does not depend on the number of threads.
 std::vector<double> priceSchedule(const PricerRecord& record);
 
 // The same prices; dateReady(j) is called on the caller's thread for
@@ -32,5 +39,18 @@ std::vector<double> priceSchedule(const PricerRecord& record);
 // prices dates too, so this finishes also when no other thread is available.
 std::vector<double> priceScheduleInOrder(const PricerRecord& record,
                                          const std::function<void(std::size_t)>& dateReady);
+
+// Prices, on the calling thread, one date of the earliest schedule being
+// priced in the process whose dates are not all claimed: for a thread that
+// has nothing of its own to do (a batch waiting for the line it shows next).
+// False when there is none, or the work has been stopped.
+[[nodiscard]] bool helpWithScheduleUnderWay();
+
+// A count that moves when a schedule begins to be priced or someone announces
+// news (a batch line done): a thread that found nothing to help with waits
+// with awaitScheduleNews(seen) until it moves, or a moment at most.
+[[nodiscard]] std::uint64_t scheduleNews();
+void awaitScheduleNews(std::uint64_t seen);
+void announceScheduleNews();
 
 }  // namespace pricer

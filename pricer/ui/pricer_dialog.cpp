@@ -3,23 +3,23 @@
 #include <QProgressBar>
 #include <QShortcut>
 
+#include "commands/stoppable_run.hpp"
 #include "pricer/charts/term_structure_window.hpp"
 #include "pricer/commands/commands.hpp"
 #include "pricer/ui/brevant_program.hpp"
 #include "pricer/ui/pricer_templates.hpp"
 #include "toolkit/message_notifier.hpp"
 #include "toolkit/system_command.hpp"
+#include "toolkit/window_command.hpp"
 
 namespace {
 
 constexpr const char* batchFileName = "data.txt";
 
-// setValue alone may only schedule the paint, which the running command would
-// hold back until it returns; repaint draws and flushes the bar now.
+// The paint follows at the window's next frame.
 void showPosition(QProgressBar* bar, int position) {
     if (bar != nullptr) {
         bar->setValue(position);
-        bar->repaint();
     }
 }
 
@@ -116,17 +116,74 @@ void PricerDialog::onFieldChanged(int id) {
     }
 }
 
+bool PricerDialog::runCommand(const CommandSteps& steps) {
+    pricer::PricerRecord record = members_.record;
+    std::string report = members_.report;
+    CommandProgress progress(record, report);
+    commands::StoppableRun run;
+    const WindowCommandEnd end = runWindowCommand(
+        *this, [&] { run.run([&] { steps(record, report, progress); }); },
+        [&] { showFrame(progress.takeFrame()); }, [&] { run.stop(); });
+    if (end == WindowCommandEnd::closed) {
+        return false;
+    }
+    members_.record = record;
+    members_.report = std::move(report);
+    return true;
+}
+
+void PricerDialog::showFrame(CommandProgress::Frame frame) {
+    // A bar repaints itself at each new position; within a frame only the
+    // last one is seen, so they are painted once, after the frame.
+    QWidget* const bars[] = {members_.outerBar, members_.innerBar};
+    for (QWidget* bar : bars) {
+        if (bar != nullptr) {
+            bar->setUpdatesEnabled(false);
+        }
+    }
+    for (const CommandProgress::BarMove& move : frame.barMoves) {
+        if (move.bar == CommandProgress::Bar::outer) {
+            setOuterPosition(move.position);
+        } else {
+            setInnerPosition(move.position);
+        }
+    }
+    for (QWidget* bar : bars) {
+        if (bar != nullptr) {
+            bar->setUpdatesEnabled(true);
+        }
+    }
+    if (frame.record) {
+        members_.record = *frame.record;
+        if (frame.reportReplaced) {
+            members_.report = std::move(frame.reportText);
+        } else {
+            members_.report += frame.reportText;
+        }
+        showRecord();
+    }
+}
+
 void PricerDialog::runSingleCommand() {
-    const std::optional<pricer::ScheduleRefusal> refusal =
-        pricer_commands::runSingle(members_.record, members_.report, *this);
-    if (refusal) {
+    std::optional<pricer::ScheduleRefusal> refusal;
+    const bool finished = runCommand([&refusal](pricer::PricerRecord& record, std::string& report,
+                                                commands::ProgressSink& sink) {
+        refusal = pricer_commands::runSingle(record, report, sink);
+    });
+    if (finished && refusal) {
         messageNotifier().notify(this, QString::fromStdString(refusal->message()));
     }
 }
 
 void PricerDialog::runFromFileCommand() {
-    const pricer_commands::BatchOutcome outcome =
-        pricer_commands::runFromFile(members_.record, members_.report, *this, batchFileName);
+    pricer_commands::BatchOutcome outcome;
+    const bool finished = runCommand([&outcome](pricer::PricerRecord& record, std::string& report,
+                                                commands::ProgressSink& sink) {
+        outcome = pricer_commands::runFromFile(record, report, sink, batchFileName);
+    });
+    if (!finished) {
+        return;
+    }
     // Told only after the command has ended, so nothing waits on the box.
     if (outcome.fileError) {
         messageNotifier().notify(this,

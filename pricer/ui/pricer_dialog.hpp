@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "commands/progress_sink.hpp"
 #include "pricer/engine/pricer_record.hpp"
+#include "pricer/ui/command_progress.hpp"
 #include "pricer/ui/pricer_field_map.hpp"
 #include "shell/main_dialog_shell.hpp"
 
@@ -17,10 +19,13 @@ inline constexpr int termStructureCommandId = 0x0020;
 // holds the pricer's record, re-reads every field on each edit of an input
 // field, and hands the record, its report text and itself as the progress
 // sink to "Run Single" and "Run from File" ("data.txt" in the current
-// directory). Both commands run on the window's thread; the bars are
-// repainted at once at every position they set. "Term Structure..." in the
-// window menu, or Ctrl+T, opens the term-structure window, which follows the
-// record.
+// directory). A command runs on a thread of its own on a copy of the record
+// and report: the window keeps repainting, takes the command's progress about
+// 60 times a second (every bar position, the last record shown), ends with
+// the command's record and report, and can be closed at any time, which
+// stops the command. No other input is taken while a command runs.
+// "Term Structure..." in the window menu, or Ctrl+T, opens the term-structure
+// window, which follows the record.
 class PricerDialog final : public MainDialogShell, public commands::ProgressSink {
     Q_OBJECT
   public:
@@ -46,8 +51,14 @@ class PricerDialog final : public MainDialogShell, public commands::ProgressSink
 
   private:
     void openTermStructureWindow();
+    using CommandSteps = std::function<void(pricer::PricerRecord&, std::string&,
+                                            commands::ProgressSink&)>;
+
     void runSingleCommand();
     void runFromFileCommand();
+    // False when the window was closed during the command.
+    bool runCommand(const CommandSteps& steps);
+    void showFrame(CommandProgress::Frame frame);
 
     PricerDialogMembers members_;
     TermStructureWindow* termStructureWindow_ = nullptr;

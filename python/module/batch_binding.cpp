@@ -139,7 +139,8 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records) {
             [&](const tbb::blocked_range<py::ssize_t>& range) {
                 for (py::ssize_t i = range.begin(); i != range.end(); ++i) {
                     const pricer::ResolvedBatchLine line{.lineNumber = firstLine + i,
-                                                         .record = recordOf(rows + i * recordColumns)};
+                                                         .record = recordOf(rows + i * recordColumns),
+                                                         .unreadFields = {}};
                     const pricer::BatchLineResult result = pricer::valueBatchLine(line);
                     out[3 * i] = result.value.P;
                     out[3 * i + 1] = result.value.d;

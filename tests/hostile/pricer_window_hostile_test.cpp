@@ -309,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const QString& path) { return QFile::link("/dev/zero", path); },
                  "Not a regular file"},
         NotAFile{"directory", [](const QString& path) { return QDir().mkdir(path); }, ""}),
-    [](const testing::TestParamInfo<NotAFile>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<NotAFile>& test) { return test.param.name; });
 
 // nan results are shown, read back as numbers at the next edit, and leave
 // the window usable.

@@ -10,7 +10,9 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 using namespace number_text;
 
@@ -50,6 +52,16 @@ void PrintTo(const ParseCase& value, std::ostream* out) {
     *out << '"' << value.text.substr(0, 60) << (value.text.size() > 60 ? "...\"" : "\"");
 }
 
+// Appends rather than "literal" + std::string, which GCC 12 misreads as an
+// overlapping copy (-Wrestrict).
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) {
+        text.append(part);
+    }
+    return text;
+}
+
 class FieldNumberParse : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(FieldNumberParse, ReadsOnlyWholeNumbers) {
@@ -80,13 +92,13 @@ INSTANTIATE_TEST_SUITE_P(
                     // the tie goes to the even 1, a nonzero digit far out
                     // rounds up.
                     ParseCase{"1.00000000000000011102230246251565404236316680908203125", 1.0},
-                    ParseCase{"1.00000000000000011102230246251565404236316680908203125" +
-                                  std::string(2000, '0') + "1",
+                    ParseCase{joined({"1.00000000000000011102230246251565404236316680908203125",
+                                      std::string(2000, '0'), "1"}),
                               1.0000000000000002220446049250313},
-                    ParseCase{"1" + std::string(100'000, '0') + "e-100000", 1.0},
-                    ParseCase{"0." + std::string(100'000, '0') + "25e100001", 2.5},
-                    ParseCase{"1e" + std::string(40, '9'), std::numeric_limits<double>::infinity()},
-                    ParseCase{"1e" + std::string(40, '9') + "x", std::nullopt}));
+                    ParseCase{joined({"1", std::string(100'000, '0'), "e-100000"}), 1.0},
+                    ParseCase{joined({"0.", std::string(100'000, '0'), "25e100001"}), 2.5},
+                    ParseCase{joined({"1e", std::string(40, '9')}), std::numeric_limits<double>::infinity()},
+                    ParseCase{joined({"1e", std::string(40, '9'), "x"}), std::nullopt}));
 
 TEST(FieldNumber, IgnoresACommaDecimalLocale) {
     const CommaDecimalLocale german;
