@@ -46,8 +46,9 @@ def cpu_list(cores):
     return "0" if cores == 1 else "0-%d" % (cores - 1)
 
 
-def run_once(command, cores=None, cwd=None, env=None):
-    """Wall and cpu seconds of one whole process, and the time it ended."""
+def run_once(command, cores=None, cwd=None, env=None, statuses=(0,)):
+    """Wall and cpu seconds of one whole process, and the time it ended.
+    statuses are the exit statuses that count as a run."""
     if cores is not None:
         command = ["taskset", "-c", cpu_list(cores)] + command
     start = time.monotonic()
@@ -56,7 +57,7 @@ def run_once(command, cores=None, cwd=None, env=None):
     error = child.stderr.read()
     _, status, usage = os.wait4(child.pid, 0)
     end = time.monotonic()
-    if status != 0:
+    if os.waitstatus_to_exitcode(status) not in statuses:
         sys.exit("%s failed (%d): %s" % (" ".join(command), status, error.decode(errors="replace")))
     return end - start, usage.ru_utime + usage.ru_stime, end, error
 
@@ -132,6 +133,8 @@ def main():
     all_cores = max(core_counts)
     folder = tempfile.mkdtemp(prefix="brevant-bench-")
 
+    # --T 0.01 has no payment date: the process starts, values nothing and
+    # exits 1, naming the search that had nothing to search.
     cases = [("start", ["--T", "0.01"]), ("default", [])]
     cases += [("T " + t, ["--T", t]) for t in MATURITIES]
     if not options.skip_dense:
@@ -141,7 +144,8 @@ def main():
     for name, arguments in cases:
         for cores in core_counts:
             table.add((name, cores),
-                      lambda a=arguments, c=cores: run_once([cli] + a, cores=c)[:2])
+                      lambda a=arguments, c=cores, s=(0, 1) if name == "start" else (0,):
+                      run_once([cli] + a, cores=c, statuses=s)[:2])
     for cores in core_counts:
         table.add(("machine", cores), machine_copies(cli, cores))
     for lines in (1, 2, 3, 8):
@@ -166,7 +170,7 @@ def main():
                                                      cwd=w, env=e)[:2])
             table.add(("window cli", name),
                       lambda w=work: run_once([cli, "--file", "data.txt"], cores=all_cores,
-                                              cwd=w)[:2])
+                                              cwd=w, statuses=(0, 1))[:2])
         long_work = os.path.join(folder, "long-batch")
         os.makedirs(long_work)
         with open(os.path.join(long_work, "data.txt"), "w") as out:
