@@ -16,16 +16,18 @@
 
 #include "cli/command_line_options.hpp"
 #include "cli/maturity_list.hpp"
-#include "cli/message_text.hpp"
 #include "cli/terminal_progress.hpp"
-#include "cli/valuation_messages.hpp"
 #include "files/owned_file.hpp"
 #include "number_text/field_number.hpp"
+#include "number_text/message_text.hpp"
 #include "pricer/engine/valuation.hpp"
+#include "pricer/engine/valuation_messages.hpp"
 
 namespace {
 
 using namespace cli;
+using number_text::inQuotes;
+using number_text::wholeNumberText;
 using pricer::PricerRecord;
 
 constexpr std::string_view program = "brevant-cli";

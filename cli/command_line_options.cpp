@@ -8,13 +8,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "cli/message_text.hpp"
 #include "number_text/field_number.hpp"
+#include "number_text/message_text.hpp"
 #include "version/program_version.hpp"
 
 namespace cli {
 
 namespace {
+
+using number_text::inQuotes;
 
 std::string usageError(std::string_view program, std::string_view text) {
     return std::string(program) + ": " + std::string(text) + "\n";

@@ -5,34 +5,25 @@
 #include <optional>
 
 #include "number_text/field_number.hpp"
+#include "number_text/message_text.hpp"
 #include "pricer/engine/term_structure.hpp"
 
 namespace cli {
 
 namespace {
 
-std::string quoted(std::string_view text) {
-    std::string result(1, '\'');
-    result += text;
-    result += '\'';
-    return result;
-}
-
-std::string wholeNumberText(int value) {
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
+using number_text::inQuotes;
+using number_text::wholeNumberText;
 
 // A maturity or the reason it is none.
 std::optional<double> maturityOf(std::string_view text, std::string& problem) {
     const std::optional<double> number = number_text::parseFieldNumber(text);
     if (!number) {
-        problem = quoted(text) + " is not a number";
+        problem = inQuotes(text) + " is not a number";
         return std::nullopt;
     }
     if (!(*number > 0.0) || !std::isfinite(*number)) {
-        problem = quoted(text) + " is not a positive maturity";
+        problem = inQuotes(text) + " is not a positive maturity";
         return std::nullopt;
     }
     return number;
@@ -53,7 +44,7 @@ MaturityList evenlySpaced(std::string_view text, std::size_t firstColon) {
     const std::size_t secondColon = text.find(':', firstColon + 1);
     if (secondColon == std::string_view::npos ||
         text.find(':', secondColon + 1) != std::string_view::npos) {
-        list.problem = quoted(text) + " is not FROM:TO:COUNT";
+        list.problem = inQuotes(text) + " is not FROM:TO:COUNT";
         return list;
     }
     const auto first = maturityOf(text.substr(0, firstColon), list.problem);
@@ -68,7 +59,7 @@ MaturityList evenlySpaced(std::string_view text, std::size_t firstColon) {
     const std::string_view countText = text.substr(secondColon + 1);
     const auto count = countOf(countText);
     if (!count) {
-        list.problem = "COUNT " + quoted(countText) + " is not a whole number from 2 to " +
+        list.problem = "COUNT " + inQuotes(countText) + " is not a whole number from 2 to " +
                        wholeNumberText(maxMaturityCount);
         return list;
     }

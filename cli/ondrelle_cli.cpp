@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "cli/command_line_options.hpp"
-#include "cli/message_text.hpp"
 #include "cli/terminal_progress.hpp"
 #include "discount_sum/engine/discount_curve.hpp"
 #include "discount_sum/engine/rate_curves.hpp"
 #include "files/owned_file.hpp"
 #include "number_text/field_number.hpp"
+#include "number_text/message_text.hpp"
 
 namespace {
 
 using namespace cli;
+using number_text::inQuotes;
 
 constexpr std::string_view program = "ondrelle-cli";
 

@@ -1,4 +1,4 @@
-#include "cli/message_text.hpp"
+#include "number_text/message_text.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "number_text/field_number.hpp"
 
-namespace cli {
+namespace number_text {
 
 namespace {
 
@@ -102,4 +102,4 @@ std::string wholeNumberText(long long value) {
     return std::string(buffer, written.ptr);
 }
 
-}  // namespace cli
+}  // namespace number_text

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace number_text {
 
 // Text named in a message, in double quotes, so that an empty name or a
 // trailing blank shows: a quote or a backslash is escaped, and so is every
@@ -18,4 +18,4 @@ namespace cli {
 // A count in decimal.
 [[nodiscard]] std::string wholeNumberText(long long value);
 
-}  // namespace cli
+}  // namespace number_text

@@ -42,3 +42,4 @@
 #include "pricer/engine/risky_zero_price.hpp"
 #include "pricer/engine/stoppable_claims.hpp"
 #include "pricer/engine/term_structure.hpp"
+#include "pricer/engine/valuation_messages.hpp"

@@ -1,20 +1,23 @@
-#include "cli/valuation_messages.hpp"
+#include "pricer/engine/valuation_messages.hpp"
 
-#include "cli/message_text.hpp"
 #include "number_text/field_number.hpp"
+#include "number_text/message_text.hpp"
 
-namespace cli {
+namespace pricer {
 
 using number_text::fieldNumberText;
+using number_text::inQuotes;
+using number_text::messageNumber;
+using number_text::wholeNumberText;
 
-std::string outOfRangeMessage(const pricer::InputOutOfRange& input) {
+std::string outOfRangeMessage(const InputOutOfRange& input) {
     return std::string(input.range->field) + " = " + messageNumber(input.value) +
            " is outside the model's range " + std::string(input.range->text) +
            "; the values are computed as they stand";
 }
 
-std::string paymentGridMessage(const pricer::PricerRecord& record,
-                               const pricer::OffPaymentGrid& off, bool inBatch) {
+std::string paymentGridMessage(const PricerRecord& record, const OffPaymentGrid& off,
+                               bool inBatch) {
     std::string text = "T = " + messageNumber(record.T);
     const bool widened = inBatch && number_text::parseFieldNumber(messageNumber(record.T)) !=
                                         std::optional<double>(record.T);
@@ -23,7 +26,7 @@ std::string paymentGridMessage(const pricer::PricerRecord& record,
     }
     const std::string grid = " with " + messageNumber(record.paymentsPerYear) +
                              " payments a year (N = " + fieldNumberText(off.N);
-    if (off.kind == pricer::OffPaymentGrid::Kind::noPaymentDate) {
+    if (off.kind == OffPaymentGrid::Kind::noPaymentDate) {
         return text + " leaves no payment date" + grid + ", below 1)";
     }
     text += " is not on the payment grid" + grid +
@@ -38,19 +41,18 @@ std::string paymentGridMessage(const pricer::PricerRecord& record,
     return text;
 }
 
-std::string parPrincipalMessage(pricer::ParPrincipalFault fault,
-                                const pricer::CouponDebtValue& value) {
+std::string parPrincipalMessage(ParPrincipalFault fault, const CouponDebtValue& value) {
     const std::string values =
         "P = " + fieldNumberText(value.P) + " (d = " + fieldNumberText(value.d) + ")";
     switch (fault) {
-        case pricer::ParPrincipalFault::notFinite:
+        case ParPrincipalFault::notFinite:
             return values + " is no par principal: the search gave no finite value";
-        case pricer::ParPrincipalFault::noRoot:
+        case ParPrincipalFault::noRoot:
             return values +
                    " is no par principal: no principal makes the bond worth par (V - P = " +
-                   fieldNumberText(pricer::parResidual(value)) + " against coupons worth " +
+                   fieldNumberText(parResidual(value)) + " against coupons worth " +
                    fieldNumberText(value.couponValue) + ")";
-        case pricer::ParPrincipalFault::negative:
+        case ParPrincipalFault::negative:
             return values +
                    " is no par principal: only a negative principal makes the bond "
                    "worth par";
@@ -58,8 +60,8 @@ std::string parPrincipalMessage(pricer::ParPrincipalFault fault,
     return values;
 }
 
-std::string unreadFieldMessage(const pricer::UnreadBatchField& field) {
-    const std::string_view name = pricer::batchFieldNames.at(field.position - 1);
+std::string unreadFieldMessage(const UnreadBatchField& field) {
+    const std::string_view name = batchFieldNames.at(field.position - 1);
     std::string text = "field " + wholeNumberText(static_cast<long long>(field.position)) + " (" +
                        std::string(name) + "): " + inQuotes(field.excerpt);
     if (field.cut) {
@@ -69,4 +71,4 @@ std::string unreadFieldMessage(const pricer::UnreadBatchField& field) {
            messageNumber(field.keptValue);
 }
 
-}  // namespace cli
+}  // namespace pricer

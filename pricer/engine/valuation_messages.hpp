@@ -8,23 +8,26 @@
 #include "pricer/engine/par_principal_check.hpp"
 #include "pricer/engine/payment_grid.hpp"
 
-namespace cli {
+namespace pricer {
 
-// The one-line texts of brevant-cli's warnings and of a P that is no par
-// principal, without the program's name or a line number.
+// The one-line texts of the checks' findings (warnings of inputs outside the
+// model, of maturities off the payment grid and of batch fields that are no
+// number, and of a P that is no par principal), without a program's name or a
+// line number: the command lines, the Python module and the windows show the
+// same words.
 
 // "X = 0.9 is outside the model's range X > 1"
-[[nodiscard]] std::string outOfRangeMessage(const pricer::InputOutOfRange& input);
+[[nodiscard]] std::string outOfRangeMessage(const InputOutOfRange& input);
 
 // T is not on the payment grid, or leaves no payment date. inBatch: T was read
 // from a batch field in single precision.
-[[nodiscard]] std::string paymentGridMessage(const pricer::PricerRecord& record,
-                                             const pricer::OffPaymentGrid& off, bool inBatch);
+[[nodiscard]] std::string paymentGridMessage(const PricerRecord& record, const OffPaymentGrid& off,
+                                             bool inBatch);
 
-[[nodiscard]] std::string parPrincipalMessage(pricer::ParPrincipalFault fault,
-                                              const pricer::CouponDebtValue& value);
+[[nodiscard]] std::string parPrincipalMessage(ParPrincipalFault fault,
+                                              const CouponDebtValue& value);
 
 // "field 3 (X): "l.2" is not a number; X stays 1.4"
-[[nodiscard]] std::string unreadFieldMessage(const pricer::UnreadBatchField& field);
+[[nodiscard]] std::string unreadFieldMessage(const UnreadBatchField& field);
 
-}  // namespace cli
+}  // namespace pricer
