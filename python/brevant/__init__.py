@@ -19,6 +19,7 @@ from __future__ import annotations
 import dataclasses
 import numbers
 import os
+import warnings
 from typing import Any, Iterator, NamedTuple, Union
 
 import numpy as np
@@ -31,6 +32,7 @@ __all__ = [
     "BatchLineValue",
     "DiscountCurve",
     "DomainWarning",
+    "NoParPrincipal",
     "Record",
     "ScheduleRefused",
     "TermStructure",
@@ -64,7 +66,29 @@ class ScheduleRefused(ValueError):
 
 
 class DomainWarning(Warning):
-    """Inputs outside the model's domain; the values are still the model's."""
+    """Inputs outside the model's domain; the values are still the model's.
+
+    The message is the command line's: the field, its value and its range.
+    """
+
+
+class NoParPrincipal(ValueError):
+    """The four secant passes ended on a P that is no par principal.
+
+    P is not finite, or no principal makes the bond worth par (V - P does not
+    vanish, against the coupons' value), or only a negative one does. The
+    message is the command line's. For one record, ``valuation`` holds P, d
+    and m as the search left them; for a batch file, ``line`` is the number
+    of the first such line and ``report`` the whole report, in which every
+    line stands as the command line writes it.
+    """
+
+    def __init__(self, message: str, valuation: Valuation | None = None,
+                 line: int | None = None, report: str | None = None):
+        super().__init__(message)
+        self.valuation = valuation
+        self.line = line
+        self.report = report
 
 
 _RECORD_FIELDS = (
@@ -137,7 +161,8 @@ class BatchLineValue:
 
     line is its number (from 1); T, C, X and rho are the values the line
     resolved to; P, d and m its valuation. refusal is the command line's
-    message when the schedule was refused (P, d and m are then nan), else None.
+    message when the schedule was refused (P, d and m are then nan), else None;
+    no_par_principal is its message when P is no par principal, else None.
     """
 
     line: int
@@ -149,6 +174,7 @@ class BatchLineValue:
     d: float
     m: float
     refusal: str | None
+    no_par_principal: str | None = None
 
 
 class TermStructure(NamedTuple):
@@ -193,6 +219,26 @@ def _numbers(name: str, value: Any) -> np.ndarray:
     return array.astype(np.float64, copy=False)
 
 
+_RANGES = _brevant.model_input_ranges()
+
+
+def _warn_outside_model(columns: dict[str, np.ndarray], stacklevel: int) -> None:
+    # NaN compares false both ways, so it is outside every range, as in C++.
+    for field, lowest, lowest_included, highest, highest_included in _RANGES:
+        column = columns.get(field)
+        if column is None:
+            continue
+        above = column >= lowest if lowest_included else column > lowest
+        below = column <= highest if highest_included else column < highest
+        outside = ~(above & below)
+        if not outside.any():
+            continue
+        message = _brevant.out_of_range_message(field, float(column[outside][0]))
+        if column.size > 1:
+            message += f" ({int(outside.sum())} of {column.size} values)"
+        warnings.warn(message, DomainWarning, stacklevel=stacklevel + 1)
+
+
 def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: dict[str, Any]):
     record = _record_of(record, {})
     for name in fields:
@@ -210,6 +256,8 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
         for column in columns
     ]
     count = int(np.prod(shape, dtype=np.int64))
+    # The caller's caller is the user's code.
+    _warn_outside_model(dict(zip(_CREDIT_FIELDS, flat)), stacklevel=3)
     probabilities, factors, prices = _brevant.value_claim_columns(flat, count)
     maturities = flat[6] if flat[6].size == count else np.full(count, flat[6][0])
     return shape, maturities, probabilities, factors, prices
@@ -260,24 +308,38 @@ def term_structure(T: ArrayLike, record: Record | None = None, **fields: ArrayLi
 def value(record: Record | None = None, **fields: float) -> Valuation:
     """P, d and m of the bond record describes, as "Run Single" finds them.
 
-    fields change the record's fields for this valuation. Raises
+    fields change the record's fields for this valuation. Warns with
+    DomainWarning of each input outside the model's range. Raises
     ScheduleRefused for a schedule of more payment dates than the engine
-    prices.
+    prices, and NoParPrincipal, carrying the valuation, when the P the search
+    ends on is no par principal.
     """
-    P, d, m, refusal = _brevant.value_record(_record_of(record, fields)._values())
+    values = _record_of(record, fields)._values()
+    for message in _brevant.out_of_range_messages(values):
+        warnings.warn(message, DomainWarning, stacklevel=2)
+    P, d, m, refusal, fault = _brevant.value_record(values)
     if refusal is not None:
         raise ScheduleRefused(refusal)
+    if fault is not None:
+        raise NoParPrincipal(fault, valuation=Valuation(P, d, m))
     return Valuation(P, d, m)
+
+
+def _line_failure(kind: type[ScheduleRefused] | type[NoParPrincipal], lines: list[tuple[int, str]],
+                  count: int | None = None, report_text: str | None = None):
+    # The first failed line's message and how many more failed alike.
+    line, message = lines[0]
+    more = (count if count is not None else len(lines)) - 1
+    text = f"line {line}: {message}"
+    if more > 0:
+        verb = "refused" if kind is ScheduleRefused else "with no par principal"
+        text += f" ({more} more line{'s' if more > 1 else ''} {verb})"
+    return kind(text, line=line, report=report_text)
 
 
 def _refusal_of(refused: list[tuple[int, str]], count: int | None = None,
                 report_text: str | None = None) -> ScheduleRefused:
-    line, message = refused[0]
-    more = (count if count is not None else len(refused)) - 1
-    text = f"line {line}: {message}"
-    if more > 0:
-        text += f" ({more} more line{'s' if more > 1 else ''} refused)"
-    return ScheduleRefused(text, line=line, report=report_text)
+    return _line_failure(ScheduleRefused, refused, count, report_text)
 
 
 def report(path: PathLike, record: Record | None = None) -> str:
@@ -285,12 +347,15 @@ def report(path: PathLike, record: Record | None = None) -> str:
 
     Fields the file does not set come from record (the initial record when
     None). Raises OSError (with the absolute path and the system's reason)
-    when the file cannot be read, and ScheduleRefused, carrying the whole
-    report, when a line's schedule was refused.
+    when the file cannot be read, ScheduleRefused, carrying the whole report,
+    when a line's schedule was refused, and otherwise NoParPrincipal, also
+    carrying the whole report, when a line's P is no par principal.
     """
-    text, refused = _brevant.file_report(_path_of(path), _record_of(record, {})._values())
+    text, refused, no_par = _brevant.file_report(_path_of(path), _record_of(record, {})._values())
     if refused:
         raise _refusal_of(refused, report_text=text)
+    if no_par:
+        raise _line_failure(NoParPrincipal, no_par, report_text=text)
     return text
 
 
@@ -313,12 +378,13 @@ def value_file(path: PathLike, record: Record | None = None) -> Iterator[BatchLi
     def lines() -> Iterator[BatchLineValue]:
         try:
             for first_line, records in chunks:
-                values, refused = _brevant.value_lines(first_line, records)
-                messages = dict(refused)
+                values, refused, no_par = _brevant.value_lines(first_line, records)
+                refusals = dict(refused)
+                faults = dict(no_par)
                 for offset, (row, (P, d, m)) in enumerate(zip(records.tolist(), values.tolist())):
                     line = first_line + offset
                     yield BatchLineValue(line, row[6], row[10], row[7], row[0], P, d, m,
-                                         messages.get(line))
+                                         refusals.get(line), faults.get(line))
         finally:
             chunks.close()
 

@@ -28,7 +28,8 @@ import distributed
 from distributed.utils import CancelledError
 
 from . import (
-    PathLike, Record, ScheduleRefused, _brevant, _path_of, _record_of, _refusal_of,
+    NoParPrincipal, PathLike, Record, ScheduleRefused, _brevant, _line_failure, _path_of,
+    _record_of, _refusal_of,
 )
 
 __all__ = ["DEFAULT_CHUNK_LINES", "SchedulerLost", "value_file", "main"]
@@ -43,10 +44,12 @@ class SchedulerLost(ConnectionError):
     """The Dask scheduler went away before the report was complete."""
 
 
-def _value_chunk(first_line: int, records: Any) -> tuple[str, list[tuple[int, str]]]:
-    # Runs on a worker: the chunk's report lines and its refused lines.
-    values, refused = _brevant.value_lines(first_line, records)
-    return _brevant.report_lines(records, values), refused
+def _value_chunk(first_line: int, records: Any
+                 ) -> tuple[str, list[tuple[int, str]], list[tuple[int, str]]]:
+    # Runs on a worker: the chunk's report lines, its refused lines and its
+    # lines whose P is no par principal.
+    values, refused, no_par = _brevant.value_lines(first_line, records)
+    return _brevant.report_lines(records, values), refused, no_par
 
 
 def _scheduler_address(client: distributed.Client) -> str:
@@ -94,8 +97,9 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
 
     Raises OSError when the file cannot be read (after writing the lines read
     before a failed read), ScheduleRefused after the whole report when a
-    line's schedule was refused, and SchedulerLost when the scheduler goes
-    away mid-run.
+    line's schedule was refused, otherwise NoParPrincipal after the whole
+    report when a line's P is no par principal, and SchedulerLost when the
+    scheduler goes away mid-run.
     """
     if not isinstance(client, distributed.Client):
         raise TypeError(f"client must be a distributed.Client, not {type(client).__name__}")
@@ -110,18 +114,24 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
     written = 0
     first_refusal: list[tuple[int, str]] = []
     refused_lines = 0
+    first_no_par: list[tuple[int, str]] = []
+    no_par_lines = 0
     read_error: OSError | None = None
 
     def write_oldest() -> None:
-        nonlocal written, refused_lines
+        nonlocal written, refused_lines, no_par_lines
         lines, future = pending.popleft()
-        text, refused = _chunk_result(client, future, written)
+        text, refused, no_par = _chunk_result(client, future, written)
         out.write(text)
         written += lines
         if refused:
             refused_lines += len(refused)
             if not first_refusal:
                 first_refusal.append(refused[0])
+        if no_par:
+            no_par_lines += len(no_par)
+            if not first_no_par:
+                first_no_par.append(no_par[0])
 
     try:
         index = 0
@@ -150,6 +160,8 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
         raise read_error
     if first_refusal:
         raise _refusal_of(first_refusal, count=refused_lines)
+    if first_no_par:
+        raise _line_failure(NoParPrincipal, first_no_par, count=no_par_lines)
     return written
 
 
@@ -224,8 +236,8 @@ def main(arguments: Sequence[str] | None = None) -> int:
         path = "/dev/stdin" if options.file == "-" else options.file
         value_file(path, client, sys.stdout, record, chunk_lines=options.chunk_lines)
         sys.stdout.flush()
-    except ScheduleRefused as refusal:
-        return fail(str(refusal))
+    except (ScheduleRefused, NoParPrincipal) as failure:
+        return fail(str(failure))
     except SchedulerLost as lost:
         # Closing a client whose scheduler is gone logs its failed reconnects;
         # the one line above says all there is.

@@ -49,8 +49,20 @@ files::OwnedFile openForReading(const std::filesystem::path& path) {
     return file;
 }
 
-// A refused line: its number and the sentence the command line prints.
-using Refusal = std::pair<long long, std::string>;
+// A refused line, or a line whose P is no par principal: its number and the
+// sentence the command line prints.
+using LineMessage = std::pair<long long, std::string>;
+
+std::optional<std::string> parPrincipalFault(const pricer::BatchLineResult& line) {
+    if (line.refusal) {
+        return std::nullopt;
+    }
+    const auto fault = pricer::checkParPrincipal(line.value);
+    if (!fault) {
+        return std::nullopt;
+    }
+    return pricer::parPrincipalMessage(*fault, line.value);
+}
 
 // The lines of a batch file, resolved in file order, chunk by chunk: the
 // first line's number and one row of record values per line. Only the chunk
@@ -124,38 +136,47 @@ void checkRecordRows(const DoubleArray& records) {
 }
 
 // P, d and m of each resolved line, the lines valued in parallel; the
-// refused lines with their messages, in file order.
+// refused lines and the lines whose P is no par principal, with their
+// messages, in file order.
 py::tuple valueLines(long long firstLine, const DoubleArray& records) {
     checkRecordRows(records);
     const py::ssize_t count = records.shape(0);
     DoubleArray values({count, py::ssize_t{3}});
     std::vector<std::optional<pricer::ScheduleRefusal>> refusals(static_cast<std::size_t>(count));
+    std::vector<std::optional<std::string>> faults(static_cast<std::size_t>(count));
     {
         py::gil_scoped_release released;
         const double* rows = records.data();
         double* out = values.mutable_data();
-        tbb::parallel_for(
-            tbb::blocked_range<py::ssize_t>(0, count, 1),
-            [&](const tbb::blocked_range<py::ssize_t>& range) {
-                for (py::ssize_t i = range.begin(); i != range.end(); ++i) {
-                    const pricer::ResolvedBatchLine line{.lineNumber = firstLine + i,
-                                                         .record = recordOf(rows + i * recordColumns),
-                                                         .unreadFields = {}};
-                    const pricer::BatchLineResult result = pricer::valueBatchLine(line);
-                    out[3 * i] = result.value.P;
-                    out[3 * i + 1] = result.value.d;
-                    out[3 * i + 2] = result.value.m;
-                    refusals[static_cast<std::size_t>(i)] = result.refusal;
-                }
-            });
+        tbb::parallel_for(tbb::blocked_range<py::ssize_t>(0, count, 1),
+                          [&](const tbb::blocked_range<py::ssize_t>& range) {
+                              for (py::ssize_t i = range.begin(); i != range.end(); ++i) {
+                                  const pricer::ResolvedBatchLine line{
+                                      .lineNumber = firstLine + i,
+                                      .record = recordOf(rows + i * recordColumns),
+                                      .unreadFields = {}};
+                                  const pricer::BatchLineResult result =
+                                      pricer::valueBatchLine(line);
+                                  out[3 * i] = result.value.P;
+                                  out[3 * i + 1] = result.value.d;
+                                  out[3 * i + 2] = result.value.m;
+                                  refusals[static_cast<std::size_t>(i)] = result.refusal;
+                                  faults[static_cast<std::size_t>(i)] = parPrincipalFault(result);
+                              }
+                          });
     }
-    std::vector<Refusal> refused;
+    std::vector<LineMessage> refused;
+    std::vector<LineMessage> noParPrincipal;
     for (std::size_t i = 0; i < refusals.size(); ++i) {
+        const long long lineNumber = firstLine + static_cast<long long>(i);
         if (refusals[i]) {
-            refused.emplace_back(firstLine + static_cast<long long>(i), refusals[i]->message());
+            refused.emplace_back(lineNumber, refusals[i]->message());
+        }
+        if (faults[i]) {
+            noParPrincipal.emplace_back(lineNumber, *faults[i]);
         }
     }
-    return py::make_tuple(values, refused);
+    return py::make_tuple(values, refused, noParPrincipal);
 }
 
 // The report lines of valued lines: rows of records and their P, d, m.
@@ -177,12 +198,13 @@ std::string reportLines(const DoubleArray& records, const DoubleArray& values) {
     return report;
 }
 
-// The whole report of a file as brevant-cli --file writes it, and the
-// refused lines.
+// The whole report of a file as brevant-cli --file writes it, the refused
+// lines and the lines whose P is no par principal.
 py::tuple fileReport(const std::filesystem::path& path, const RecordValues& record) {
     files::OwnedFile file = openForReading(path);
     std::string report;
-    std::vector<Refusal> refused;
+    std::vector<LineMessage> refused;
+    std::vector<LineMessage> noParPrincipal;
     int readError = 0;
     {
         py::gil_scoped_release released;
@@ -191,6 +213,9 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
             if (line.refusal) {
                 refused.emplace_back(line.lineNumber, line.refusal->message());
             }
+            if (auto fault = parPrincipalFault(line)) {
+                noParPrincipal.emplace_back(line.lineNumber, std::move(*fault));
+            }
             pricer::appendBatchReportLine(report, line);
         });
         readError = reader.readError();
@@ -198,7 +223,7 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
     if (readError != 0) {
         raiseFileError(path, readError);
     }
-    return py::make_tuple(report, refused);
+    return py::make_tuple(report, refused, noParPrincipal);
 }
 
 }  // namespace
@@ -213,11 +238,13 @@ void bindBatch(py::module_& module) {
         .def("__next__", &ResolvedLineChunks::next)
         .def("close", &ResolvedLineChunks::close, "Closes the file; no further chunks.");
     module.def("value_lines", &valueLines, py::arg("first_line"), py::arg("records"),
-               "(values of shape (lines, 3): P, d, m; [(line number, refusal message)]).");
+               "(values of shape (lines, 3): P, d, m; [(line number, refusal message)]; "
+               "[(line number, no par principal message)]).");
     module.def("report_lines", &reportLines, py::arg("records"), py::arg("values"),
                "The report lines of valued records.");
     module.def("file_report", &fileReport, py::arg("path"), py::arg("record"),
-               "(the report of brevant-cli --file, [(line number, refusal message)]).");
+               "(the report of brevant-cli --file, [(line number, refusal message)], "
+               "[(line number, no par principal message)]).");
 }
 
 }  // namespace brevant_python

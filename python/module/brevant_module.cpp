@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -21,7 +22,8 @@ namespace brevant_python {
 
 namespace {
 
-// (P, d, m, None), or (nan, nan, nan, message) for a refused schedule.
+// (P, d, m, None, fault), or (nan, nan, nan, message, None) for a refused
+// schedule; fault is the command line's sentence when P is no par principal.
 py::tuple valueRecord(const RecordValues& values) {
     const pricer::PricerRecord record = recordOf(values);
     pricer::CouponDebtOutcome outcome;
@@ -31,7 +33,42 @@ py::tuple valueRecord(const RecordValues& values) {
     }
     const py::object refusal =
         outcome.refusal ? py::object(py::str(outcome.refusal->message())) : py::object(py::none());
-    return py::make_tuple(outcome.value.P, outcome.value.d, outcome.value.m, refusal);
+    py::object fault = py::none();
+    if (!outcome.refusal) {
+        if (const auto found = pricer::checkParPrincipal(outcome.value)) {
+            fault = py::str(pricer::parPrincipalMessage(*found, outcome.value));
+        }
+    }
+    return py::make_tuple(outcome.value.P, outcome.value.d, outcome.value.m, refusal, fault);
+}
+
+std::vector<std::string> outOfRangeMessages(const RecordValues& values) {
+    std::vector<std::string> messages;
+    for (const pricer::InputOutOfRange& input : pricer::inputsOutOfRange(recordOf(values))) {
+        messages.push_back(pricer::outOfRangeMessage(input));
+    }
+    return messages;
+}
+
+// The ranges as (field, lowest, lowest included, highest, highest included),
+// for checks over whole arrays.
+std::vector<py::tuple> modelInputRanges() {
+    std::vector<py::tuple> ranges;
+    for (const pricer::ModelInputRange& range : pricer::modelInputRanges()) {
+        ranges.push_back(py::make_tuple(range.field, range.lowest, range.lowestIncluded,
+                                        range.highest, range.highestIncluded));
+    }
+    return ranges;
+}
+
+std::string outOfRangeMessage(std::string_view field, double value) {
+    for (const pricer::ModelInputRange& range : pricer::modelInputRanges()) {
+        if (range.field == field) {
+            return pricer::outOfRangeMessage(
+                pricer::InputOutOfRange{.range = &range, .value = value});
+        }
+    }
+    throw py::key_error(std::string(field));
 }
 
 }  // namespace
@@ -42,13 +79,20 @@ PYBIND11_MODULE(_brevant, module) {
     using namespace brevant_python;
     module.doc() = "The Brevant and Ondrelle engines; use the brevant package, not this module.";
     module.attr("__version__") = programVersionText;
-    module.def("initial_record", [] { return valuesOf(pricer::initialPricerRecord()); },
-               "The window's initial record as its eleven input values.");
-    module.def("value_record", &valueRecord, py::arg("record"),
-               "(P, d, m, refusal message or None) of one record's valuation.");
     module.def(
-        "parse_number",
-        [](std::string_view text) { return number_text::parseFieldNumber(text); },
+        "initial_record", [] { return valuesOf(pricer::initialPricerRecord()); },
+        "The window's initial record as its eleven input values.");
+    module.def("value_record", &valueRecord, py::arg("record"),
+               "(P, d, m, refusal message or None, par principal fault or None) of one "
+               "record's valuation.");
+    module.def("out_of_range_messages", &outOfRangeMessages, py::arg("record"),
+               "The command line's warning for each input outside the model's range.");
+    module.def("model_input_ranges", &modelInputRanges,
+               "[(field, lowest, lowest included, highest, highest included)] of the model.");
+    module.def("out_of_range_message", &outOfRangeMessage, py::arg("field"), py::arg("value"),
+               "The command line's warning for a value of field outside its range.");
+    module.def(
+        "parse_number", [](std::string_view text) { return number_text::parseFieldNumber(text); },
         py::arg("text"), "A number as the command lines read it, or None.");
     bindClaims(module);
     bindBatch(module);

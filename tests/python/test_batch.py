@@ -46,16 +46,30 @@ def test_report_gives_the_published_lines(tmp_path, brevant_cli, content, expect
 
 
 def test_mixed_file_matches_the_command_line_and_its_lines(tmp_path, brevant_cli):
+    # Its 0.25 lines have no payment date at two payments a year: no par
+    # principal, which fails the run after the whole report.
     path = write_mixed_batch(tmp_path / "mixed.txt", 1500, seed=13)
     record = brevant.Record(**MIXED_BATCH_RECORD)
-    expected = cli_report(brevant_cli, path, MIXED_BATCH_RECORD).stdout.decode()
-    assert brevant.report(str(path), record) == expected
+    completed = cli_report(brevant_cli, path, MIXED_BATCH_RECORD)
+    expected = completed.stdout.decode()
+    no_par = [line.removeprefix("brevant-cli: ") for line in completed.stderr.decode().splitlines()
+              if "is no par principal" in line]
+    assert completed.returncode == 1 and no_par
+    with pytest.raises(brevant.NoParPrincipal) as failure:
+        brevant.report(str(path), record)
+    assert failure.value.report == expected
+    assert str(failure.value).startswith(no_par[0] + " (")
+    assert failure.value.line == int(no_par[0].split(":")[0].removeprefix("line "))
     lines = list(brevant.value_file(os.fsencode(path), record))
     assert [line.line for line in lines] == list(range(1, 1501))
     rendered = "".join("\t".join(c_fixed(v) for v in (line.rho, line.T, line.C, line.P, line.m))
                        + "\n" for line in lines)
     assert rendered == expected
     assert all(line.refusal is None for line in lines)
+    # The command line shows at most 100 warnings; its first lines are ours.
+    told = [f"line {line.line}: {line.no_par_principal}" for line in lines
+            if line.no_par_principal is not None]
+    assert told[:len(no_par)] == no_par
 
 
 def test_value_file_resolves_fields_in_single_precision(tmp_path):

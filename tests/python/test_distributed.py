@@ -43,9 +43,11 @@ def mixed_batch(tmp_path_factory, brevant_cli):
 def test_cluster_report_is_the_command_lines(client, mixed_batch, chunking):
     path, expected = mixed_batch
     out = io.StringIO()
-    written = brevant.distributed.value_file(path, client, out,
-                                             brevant.Record(**MIXED_BATCH_RECORD), **chunking)
-    assert (written, out.getvalue()) == (MIXED_LINES, expected)
+    # The mixed file's lines without a payment date have no par principal.
+    with pytest.raises(brevant.NoParPrincipal, match=r"^line \d+: P = "):
+        brevant.distributed.value_file(path, client, out, brevant.Record(**MIXED_BATCH_RECORD),
+                                       **chunking)
+    assert out.getvalue() == expected
 
 
 @pytest.mark.parametrize("arguments, error", [
@@ -86,8 +88,9 @@ class KillingOutput(io.StringIO):
 def test_a_worker_killed_mid_run_loses_and_repeats_nothing(client, mixed_batch):
     path, expected = mixed_batch
     out = KillingOutput(client)
-    brevant.distributed.value_file(path, client, out, brevant.Record(**MIXED_BATCH_RECORD),
-                                   chunk_lines=60, chunks_in_flight=9)
+    with pytest.raises(brevant.NoParPrincipal):
+        brevant.distributed.value_file(path, client, out, brevant.Record(**MIXED_BATCH_RECORD),
+                                       chunk_lines=60, chunks_in_flight=9)
     assert out.killed is not None, "no worker was busy at the first write"
     assert out.getvalue() == expected
     # The nanny brings a fresh worker in its place.
@@ -106,7 +109,8 @@ def test_command_line_writes_the_report_and_says_what_fails(client, mixed_batch,
     address = client.scheduler.address
     completed = run_module("--scheduler", address, "--file", str(path),
                            *record_options(MIXED_BATCH_RECORD), "--chunk-lines", "250")
-    assert (completed.returncode, completed.stdout.decode()) == (0, expected)
+    assert (completed.returncode, completed.stdout.decode()) == (1, expected)
+    assert "is no par principal" in completed.stderr.decode()
     head = b"".join(path.read_bytes().splitlines(keepends=True)[:40])
     completed = run_module("--scheduler", address, "--file", "-", stdin=head)
     assert completed.stdout == subprocess.run([brevant_cli, "--file", "-"], input=head,

@@ -6,6 +6,7 @@ import pickle
 import struct
 import threading
 import time
+import warnings
 
 import numpy as np
 import pytest
@@ -25,6 +26,20 @@ def cli_valuation(brevant_cli, fields):
     return {name: float(text) for name, text in values.items()}
 
 
+def cli_messages(brevant_cli, fields):
+    """brevant-cli's exit status and its standard error's lines, without its name."""
+    completed = run_program(brevant_cli, *record_options(fields), allowed=VALUES_WRITTEN)
+    lines = completed.stderr.decode().splitlines()
+    return completed.returncode, [line.removeprefix("brevant-cli: ") for line in lines]
+
+
+def value_even_without_par_principal(record):
+    try:
+        return brevant.value(record)
+    except brevant.NoParPrincipal as failure:
+        return failure.valuation
+
+
 # Records as the window and the command line take them: the defaults, longer
 # schedules, a maturity off the payment grid, no payment date at all, a
 # single date, and a record off every default.
@@ -41,10 +56,63 @@ RECORDS = [
 
 @pytest.mark.parametrize("fields", RECORDS, ids=lambda fields: repr(fields))
 def test_value_has_the_command_lines_bits(brevant_cli, fields):
-    valuation = brevant.value(brevant.Record(**fields))
+    valuation = value_even_without_par_principal(brevant.Record(**fields))
     expected = cli_valuation(brevant_cli, fields)
     assert [bits(v) for v in valuation] == [bits(expected[n]) for n in ("P", "d", "m")]
-    assert bits(brevant.value(**fields).P) == bits(expected["P"])
+
+
+# Records whose P is no par principal, as brevant-cli tells them (status 1):
+# V - P the same at every P, so the secant divides rounding noise; no finite
+# value from a zero coupon or from no payment date; a root below zero.
+NO_PAR_PRINCIPAL = [
+    {"r": 0, "alpha": 0, "eta": 0, "omega": 0},
+    {"C": 0},
+    {"T": 0.01},
+    {"r": -0.001, "alpha": 0, "eta": 0, "omega": 0},
+]
+
+
+@pytest.mark.parametrize("fields", NO_PAR_PRINCIPAL, ids=lambda fields: repr(fields))
+def test_no_par_principal_raises_with_the_command_lines_message_and_values(brevant_cli, fields):
+    with pytest.raises(brevant.NoParPrincipal) as failure:
+        brevant.value(**fields)
+    status, messages = cli_messages(brevant_cli, fields)
+    assert status == 1
+    assert str(failure.value) == messages[-1]
+    assert "is no par principal" in str(failure.value)
+    expected = cli_valuation(brevant_cli, fields)
+    assert [bits(v) for v in failure.value.valuation] == [
+        bits(expected[n]) for n in ("P", "d", "m")]
+
+
+@pytest.mark.parametrize("fields", [{"X": 0.9}, {"rho": 2, "omega": -0.5}, {"sigma": math.nan},
+                                    {"paymentsPerYear": -52, "T": -0.5}],
+                         ids=lambda fields: repr(fields))
+def test_inputs_outside_the_model_warn_as_the_command_line_does(brevant_cli, fields):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        try:
+            brevant.value(**fields)
+        except brevant.NoParPrincipal:
+            pass
+    warned = [str(w.message) for w in caught if w.category is brevant.DomainWarning]
+    _, messages = cli_messages(brevant_cli, fields)
+    assert warned and warned == [m for m in messages if "outside the model's range" in m]
+    assert all(w.filename == __file__ for w in caught)
+
+
+def test_claims_warn_once_per_field_with_the_count_outside():
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        brevant.risky_zero_price([0.5, 1, 2], X=np.array([1.4, 0.9, 1.0]))
+    assert [str(w.message) for w in caught] == [
+        "X = 0.9 is outside the model's range X > 1; the values are computed as they stand"
+        " (2 of 3 values)"]
+    assert caught[0].category is brevant.DomainWarning and caught[0].filename == __file__
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        brevant.term_structure([0.5, 1], X=1.4, rho=-1, omega=1)
+        brevant.value(T=1)
 
 
 def test_default_record_gives_the_published_valuation():
