@@ -27,6 +27,8 @@ ChartWindow::ChartWindow(const QString& title, QWidget* owner)
       chartLayout_(new QVBoxLayout(pictureArea_)),
       status_(new QLabel) {
     setWindowTitle(title);
+    // A status may carry warnings longer than the window is wide.
+    status_->setWordWrap(true);
     chartLayout_->setContentsMargins(0, 0, 0, 0);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(controlRow_);

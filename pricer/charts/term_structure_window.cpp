@@ -8,6 +8,9 @@
 #include <memory>
 
 #include "number_text/field_number.hpp"
+#include "pricer/engine/model_input_ranges.hpp"
+#include "pricer/engine/pricer_record.hpp"
+#include "pricer/engine/valuation_messages.hpp"
 
 namespace {
 
@@ -33,6 +36,34 @@ bool sameBits(const pricer::CreditParams& a, const pricer::CreditParams& b) {
         }
     }
     return true;
+}
+
+// The credit inputs of every curve outside the model's range, in the words
+// of brevant-cli --term-structure: the record's, then each other X. A claim
+// has no payment schedule, so its payment count is not looked at.
+QStringList outsideModelWarnings(const pricer::CreditParams& record,
+                                 const std::vector<double>& leverageRatios) {
+    pricer::PricerRecord inputs = pricer::initialPricerRecord();
+    inputs.rho = record.rho;
+    inputs.sigma = record.sigma;
+    inputs.eta = record.eta;
+    inputs.beta = record.beta;
+    inputs.alpha = record.alpha;
+    inputs.r = record.r;
+    inputs.T = record.T;
+    inputs.omega = record.omega;
+    QStringList warnings;
+    for (std::size_t curve = 0; curve < leverageRatios.size(); ++curve) {
+        inputs.X = leverageRatios[curve];
+        for (const pricer::InputOutOfRange& input : pricer::inputsOutOfRange(inputs)) {
+            const bool wanted =
+                curve == 0 ? input.range->field != "paymentsPerYear" : input.range->field == "X";
+            if (wanted) {
+                warnings << QString::fromStdString(pricer::outOfRangeMessage(input));
+            }
+        }
+    }
+    return warnings;
 }
 
 }  // namespace
@@ -141,10 +172,16 @@ void TermStructureWindow::finishRun(unsigned generation,
     curves_ = std::move(*curves);
     shownRecord_ = record_;
     showCurves();
-    setStatusText(QStringLiteral("%1 curves of %2 maturities, valued in %3 ms")
-                      .arg(curves_.size())
-                      .arg(maturities_.size())
-                      .arg(took.count()));
+    std::vector<double> leverageRatios;
+    for (const pricer::TermStructureCurve& curve : curves_) {
+        leverageRatios.push_back(curve.X);
+    }
+    QStringList status{QStringLiteral("%1 curves of %2 maturities, valued in %3 ms")
+                           .arg(curves_.size())
+                           .arg(maturities_.size())
+                           .arg(took.count())};
+    status << outsideModelWarnings(shownRecord_, leverageRatios);
+    setStatusText(status.join(QStringLiteral(". ")));
     emit curvesShown();
 }
 

@@ -161,6 +161,25 @@ TEST_F(TermStructureWindowTest, TheOtherLeverageRatiosAreTypedInTheWindow) {
     EXPECT_EQ(window.otherLeverageRatios(), (std::vector<double>{2.5, 5.0}));
 }
 
+TEST_F(TermStructureWindowTest, TheStatusWarnsOfEveryCurveOutsideTheModel) {
+    TermStructureWindow& window = openWindow();
+    EXPECT_FALSE(window.statusText().contains("outside")) << window.statusText().toStdString();
+    retype(PricerControl::X, "0.9");
+    retypeField(window.findChild<QLineEdit*>(), "2, 1");
+    ASSERT_TRUE(waitForCurves(window));
+    const QString status = window.statusText();
+    EXPECT_TRUE(
+        status.contains("X = 0.9 is outside the model's range X > 1; the values are "
+                        "computed as they stand. X = 1 is outside the model's range X > 1"))
+        << status.toStdString();
+    EXPECT_FALSE(status.contains("X = 2 ")) << status.toStdString();
+    retype(PricerControl::rho, "-1.5");
+    ASSERT_TRUE(waitForCurves(window));
+    EXPECT_TRUE(
+        window.statusText().contains("rho = -1.5 is outside the model's range -1 <= rho <= 1"))
+        << window.statusText().toStdString();
+}
+
 TEST_F(TermStructureWindowTest, SavedDataIsTheCommandLinesOutputByteForByte) {
     retype(PricerControl::X, "1.3");
     retype(PricerControl::omega, "0.45");
