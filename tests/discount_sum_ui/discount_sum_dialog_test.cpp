@@ -25,6 +25,13 @@
 #include "toolkit/multi_line_box.hpp"
 #include "toolkit/system_command.hpp"
 
+using toolkit::DialogBaseUnits;
+using toolkit::dialogBaseUnits;
+using toolkit::DialogRect;
+using toolkit::DialogSize;
+using toolkit::pixelRect;
+using toolkit::pixelSize;
+
 using namespace number_text;
 
 namespace {
@@ -432,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DialogClosing{"Escape", [](DiscountSumDialog&) { pressKey(Qt::Key_Escape); }},
                     DialogClosing{"CloseCommand",
                                   [](DiscountSumDialog& dialog) {
-                                      dialog.dispatchSystemCommand(SystemCommand::close);
+                                      dialog.dispatchSystemCommand(toolkit::SystemCommand::close);
                                   }}),
     [](const testing::TestParamInfo<DialogClosing>& closing) {
         return std::string(closing.param.how);

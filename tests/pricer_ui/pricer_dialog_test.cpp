@@ -3,6 +3,8 @@
 #include "pricer/engine/coupon_debt.hpp"
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 
+using toolkit::TemplateDialog;
+
 using namespace analytics;
 using namespace pricer;
 using namespace commands;

@@ -6,6 +6,13 @@
 #include "shell/minimized_icon.hpp"
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 
+using shell::AboutDialog;
+using shell::IconOrigin;
+using shell::minimizedIconOrigin;
+using toolkit::DialogBaseUnits;
+using toolkit::horizontalPixels;
+using toolkit::verticalPixels;
+
 namespace {
 
 TEST_F(PricerDialogTest, TheWindowMenuEndsWithTheAboutAndTermStructureEntries) {
