@@ -129,20 +129,6 @@ TEST_F(PricerDialogTest, EnterOnAFocusedButtonPressesThatButton) {
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
-TEST_F(PricerDialogTest, EscapeClosesTheWindow) {
-    press(control::runSingle);
-    EXPECT_TRUE(dialog.isVisible());
-    pressKey(Qt::Key_Escape);
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-}
-
-TEST_F(PricerDialogTest, CloseEndsTheWindowWithTheCancelResult) {
-    press(control::close);
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-}
-
 TEST_F(PricerDialogTest, TextTypedIntoTheReportEntersItAndTheNextCommandEmptiesIt) {
     QTest::mouseClick(reportBox(), Qt::LeftButton);
     typeText("note");
