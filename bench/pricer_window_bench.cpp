@@ -25,6 +25,8 @@
 #include "pricer/ui/pricer_templates.hpp"
 #include "shell/dialog_app.hpp"
 
+using shell::DialogApp;
+
 namespace {
 
 struct Options {

@@ -14,6 +14,8 @@
 #include "discount_sum/ui/discount_sum_templates.hpp"
 #include "toolkit/multi_line_box.hpp"
 
+using toolkit::MultiLineBox;
+
 using namespace analytics;
 using namespace discount_sum;
 

@@ -129,7 +129,8 @@ void ChartWindow::savePicture() {
 }
 
 void ChartWindow::tellWriteFailure(const QString& path, const QString& reason) {
-    messageNotifier().notify(this, QStringLiteral("Could not write \"%1\": %2.").arg(path, reason));
+    toolkit::messageNotifier().notify(
+        this, QStringLiteral("Could not write \"%1\": %2.").arg(path, reason));
 }
 
 void ChartWindow::keyPressEvent(QKeyEvent* event) {

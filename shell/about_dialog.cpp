@@ -1,4 +1,8 @@
 #include "shell/about_dialog.hpp"
 
+namespace shell {
+
 AboutDialog::AboutDialog(const ShellProgram& program, QWidget* parent)
-    : TemplateDialog(program.aboutTemplate, parent) {}
+    : toolkit::TemplateDialog(program.aboutTemplate, parent) {}
+
+}  // namespace shell

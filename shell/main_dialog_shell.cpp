@@ -6,15 +6,17 @@
 #include "shell/minimized_icon.hpp"
 #include "toolkit/system_command.hpp"
 
-MainDialogShell::MainDialogShell(const DialogTemplate& dialogTemplate, const ShellProgram& program,
-                                 QWidget* parent)
+namespace shell {
+
+MainDialogShell::MainDialogShell(const toolkit::DialogTemplate& dialogTemplate,
+                                 const ShellProgram& program, QWidget* parent)
     : TemplateDialog(dialogTemplate, parent),
-      icon_(loadIcon(programIconGroup)),
+      icon_(toolkit::loadIcon(programIconGroup)),
       program_(program) {}
 
 bool MainDialogShell::onInitDialog() {
     TemplateDialog::onInitDialog();
-    const std::optional<QString> aboutText = loadString(program_.strings, aboutMenuTextId);
+    const std::optional<QString> aboutText = toolkit::loadString(program_.strings, aboutMenuTextId);
     if (aboutText && !aboutText->isEmpty()) {
         windowMenu().appendSeparator();
         windowMenu().appendItem(aboutCommandId, *aboutText);
@@ -25,7 +27,7 @@ bool MainDialogShell::onInitDialog() {
 }
 
 void MainDialogShell::onSystemCommand(int id) {
-    if ((id & SystemCommand::mask) == aboutCommandId) {
+    if ((id & toolkit::SystemCommand::mask) == aboutCommandId) {
         openAboutBox();
     } else {
         TemplateDialog::onSystemCommand(id);
@@ -44,8 +46,10 @@ void MainDialogShell::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     painter.eraseRect(rect());
-    const QSize iconSize = standardIconSize();
+    const QSize iconSize = toolkit::standardIconSize();
     const IconOrigin origin =
         minimizedIconOrigin(width(), height(), iconSize.width(), iconSize.height());
     icon_.paint(&painter, QRect(QPoint(origin.x, origin.y), iconSize));
 }
+
+}  // namespace shell

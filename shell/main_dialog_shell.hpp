@@ -5,13 +5,15 @@
 #include "shell/shell_program.hpp"
 #include "toolkit/template_dialog.hpp"
 
+namespace shell {
+
 // What both programs' main dialogs carry: the program icon (loaded once at
 // construction, never released), the About entry of the window menu, the
 // About box on system commands 16 to 31, and the icon drawn while minimized.
-class MainDialogShell : public TemplateDialog {
+class MainDialogShell : public toolkit::TemplateDialog {
     Q_OBJECT
   public:
-    MainDialogShell(const DialogTemplate& dialogTemplate, const ShellProgram& program,
+    MainDialogShell(const toolkit::DialogTemplate& dialogTemplate, const ShellProgram& program,
                     QWidget* parent = nullptr);
 
     const QIcon& programIcon() const { return icon_; }
@@ -31,3 +33,5 @@ class MainDialogShell : public TemplateDialog {
     QIcon icon_;
     const ShellProgram& program_;
 };
+
+}  // namespace shell

@@ -5,6 +5,8 @@
 #include "toolkit/dialog_template.hpp"
 #include "toolkit/program_resources.hpp"
 
+namespace shell {
+
 // The shell's fixed numbers.
 inline constexpr int aboutTemplateId = 100;
 inline constexpr int aboutMenuTextId = 101;   // string: the window-menu entry
@@ -17,6 +19,8 @@ inline constexpr int aboutCommandId = 16;     // system command of the About ent
 // dialog is the type DialogApp is instantiated with. The program's icon 128,
 // its 32 x 32 image, is compiled into the program with its window library.
 struct ShellProgram {
-    std::span<const StringResource> strings;
-    const DialogTemplate& aboutTemplate;
+    std::span<const toolkit::StringResource> strings;
+    const toolkit::DialogTemplate& aboutTemplate;
 };
+
+}  // namespace shell

@@ -1,5 +1,7 @@
 #include "toolkit/dialog_application.hpp"
 
+namespace toolkit {
+
 DialogApplication::DialogApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 DialogApplication* DialogApplication::instance() {
@@ -24,3 +26,5 @@ bool DialogApplication::dispatchCommand(int id) {
 bool DialogApplication::onCommand(int) {
     return false;
 }
+
+}  // namespace toolkit

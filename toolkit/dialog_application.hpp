@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace toolkit {
+
 // The toolkit's application object: a start-up hook that the program's run
 // calls once, a reference to the main window, and a command map for the
 // commands that no window handles.
@@ -33,3 +35,5 @@ class DialogApplication : public QApplication {
   private:
     QPointer<QWidget> mainWindow_;
 };
+
+}  // namespace toolkit

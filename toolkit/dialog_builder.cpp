@@ -9,6 +9,8 @@
 #include "toolkit/multi_line_box.hpp"
 #include "toolkit/program_resources.hpp"
 
+namespace toolkit {
+
 namespace {
 
 QString qText(std::string_view text) {
@@ -211,3 +213,5 @@ DialogControls buildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate
     giveLabelsTheirBuddies(dialogTemplate, widgets);
     return built;
 }
+
+}  // namespace toolkit

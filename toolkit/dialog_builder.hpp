@@ -11,6 +11,8 @@ class QDialog;
 class QPushButton;
 class QWidget;
 
+namespace toolkit {
+
 // What a built dialog's controls tell their dialog: a push button was
 // pressed, or the text of an edit field or box changed (also when the
 // program wrote it; the dialog decides what to hold back).
@@ -33,3 +35,5 @@ struct DialogControls {
 // of the template's font; the tab order is the template order.
 DialogControls buildDialog(QDialog& dialog, const DialogTemplate& dialogTemplate,
                            const ControlEvents& events);
+
+}  // namespace toolkit

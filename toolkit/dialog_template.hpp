@@ -3,6 +3,8 @@
 #include <span>
 #include <string_view>
 
+namespace toolkit {
+
 // A dialog described as data: what a resource script's DIALOGEX statement
 // holds. Positions and sizes are in dialog units (see dialog_units.hpp); the
 // controls are listed in template order, which is also the tab order.
@@ -82,3 +84,5 @@ struct DialogTemplate {
     int fontPointSize = 8;  // of the platform's standard UI font
     std::span<const ControlTemplate> controls;
 };
+
+}  // namespace toolkit

@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+namespace toolkit {
+
 namespace {
 // (a * b + c / 2) / c for non-negative a and b, rounding halves away from
 // zero for negative a as MulDiv does.
@@ -45,3 +47,5 @@ QFont standardDialogFont(int pointSize) {
     font.setPointSize(pointSize);
     return font;
 }
+
+}  // namespace toolkit

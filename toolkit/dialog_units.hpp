@@ -4,6 +4,8 @@
 
 #include "toolkit/dialog_template.hpp"
 
+namespace toolkit {
+
 // A dialog unit is a quarter of the dialog font's average character width
 // horizontally and an eighth of its height vertically. The average width is
 // measured as the platform dialog manager does: the advance of the 52 Latin
@@ -24,3 +26,5 @@ QSize pixelSize(const DialogSize& size, DialogBaseUnits base);
 
 // The platform's standard UI font at the given point size.
 QFont standardDialogFont(int pointSize);
+
+}  // namespace toolkit

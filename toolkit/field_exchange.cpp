@@ -8,6 +8,8 @@
 #include "number_text/field_number.hpp"
 #include "toolkit/multi_line_box.hpp"
 
+namespace toolkit {
+
 namespace {
 
 std::string textOf(QWidget* control) {
@@ -85,3 +87,5 @@ void showFields(std::span<const FieldLink> links, const ControlLookup& control) 
         }
     }
 }
+
+}  // namespace toolkit

@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace toolkit {
+
 // The two walks of a field map, in map order.
 //
 // readAllFields: every field's text becomes its member. A number field whose
@@ -19,3 +21,5 @@ using ControlLookup = std::function<QWidget*(int controlId)>;
 
 QWidget* readAllFields(std::span<const FieldLink> links, const ControlLookup& control);
 void showFields(std::span<const FieldLink> links, const ControlLookup& control);
+
+}  // namespace toolkit

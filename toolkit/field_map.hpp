@@ -8,6 +8,8 @@
 
 class QProgressBar;
 
+namespace toolkit {
+
 // A dialog's field map: which control shows which member, and how. The kind
 // of exchange is the kind of member: a double is shown as text, a string is
 // the text itself, and a control binding receives the control at the first
@@ -44,3 +46,5 @@ std::vector<FieldLink> bindFieldMap(std::span<const FieldMapEntry<Owner>> table,
     }
     return links;
 }
+
+}  // namespace toolkit

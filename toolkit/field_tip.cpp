@@ -2,6 +2,8 @@
 
 #include <QPalette>
 
+namespace toolkit {
+
 namespace {
 constexpr int shownMilliseconds = 6000;
 }
@@ -37,3 +39,5 @@ void FieldTip::hideFor(const QWidget* field) {
         hideTimer_.stop();
     }
 }
+
+}  // namespace toolkit

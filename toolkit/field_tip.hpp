@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+namespace toolkit {
+
 // A small balloon under an input field saying what is wrong with it. It never
 // takes the focus and never interrupts typing; it hides itself after a few
 // seconds, or when the field next reads well.
@@ -21,3 +23,5 @@ class FieldTip final : public QLabel {
     QPointer<QWidget> field_;
     QTimer hideTimer_;
 };
+
+}  // namespace toolkit

@@ -3,6 +3,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+namespace toolkit {
+
 namespace {
 
 class MessageBoxNotifier final : public MessageNotifier {
@@ -25,3 +27,5 @@ MessageNotifier& messageNotifier() {
 void setMessageNotifier(MessageNotifier* notifier) {
     current = notifier != nullptr ? notifier : &messageBoxNotifier;
 }
+
+}  // namespace toolkit

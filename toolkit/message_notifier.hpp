@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace toolkit {
+
 // Where the windows' message boxes go. The default shows a modal warning box
 // over the window; tests put in one of their own so that nothing blocks.
 class MessageNotifier {
@@ -18,3 +20,5 @@ MessageNotifier& messageNotifier();
 
 // nullptr puts the default back. The notifier is borrowed.
 void setMessageNotifier(MessageNotifier* notifier);
+
+}  // namespace toolkit

@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <string_view>
 
+namespace toolkit {
+
 MultiLineBox::MultiLineBox(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setTabChangesFocus(true);
@@ -51,3 +53,5 @@ void MultiLineBox::keyPressEvent(QKeyEvent* event) {
             QPlainTextEdit::keyPressEvent(event);
     }
 }
+
+}  // namespace toolkit

@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <string>
 
+namespace toolkit {
+
 // The dialog's multi-line text box: no wrap, no scroll bars, and the keys of
 // the dialog: Tab and Shift+Tab move the focus, Enter goes to the dialog's
 // default button. It never inserts a tab or a line break of its own.
@@ -25,3 +27,5 @@ class MultiLineBox final : public QPlainTextEdit {
   private:
     std::string shownText_;
 };
+
+}  // namespace toolkit

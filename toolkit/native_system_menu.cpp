@@ -6,6 +6,11 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+#endif
+
+namespace toolkit {
+
+#ifdef Q_OS_WIN
 
 void syncNativeSystemMenu(QWidget& window, const WindowMenu& menu) {
     HMENU systemMenu = GetSystemMenu(reinterpret_cast<HWND>(window.winId()), FALSE);
@@ -45,3 +50,5 @@ bool nativeSystemCommand(const QByteArray&, void*, int&) {
 }
 
 #endif
+
+}  // namespace toolkit

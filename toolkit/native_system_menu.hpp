@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace toolkit {
+
 // Where the platform gives applications its own system menu (Windows), the
 // entries a dialog appended to its window menu also go there, and the
 // commands of those entries come back through nativeSystemCommand. Elsewhere
@@ -16,3 +18,5 @@ void syncNativeSystemMenu(QWidget& window, const WindowMenu& menu);
 // range) in a native message; false for anything else, which the platform
 // handles itself.
 bool nativeSystemCommand(const QByteArray& eventType, void* message, int& id);
+
+}  // namespace toolkit

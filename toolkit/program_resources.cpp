@@ -4,6 +4,8 @@
 #include <QPixmap>
 #include <QStyle>
 
+namespace toolkit {
+
 std::optional<QString> loadString(std::span<const StringResource> table, int id) {
     for (const StringResource& entry : table) {
         if (entry.id == id) {
@@ -22,3 +24,5 @@ QSize standardIconSize() {
     const int extent = QApplication::style()->pixelMetric(QStyle::PM_LargeIconSize);
     return QSize(extent, extent);
 }
+
+}  // namespace toolkit

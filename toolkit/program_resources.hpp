@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+namespace toolkit {
+
 // A program's string table: numbered strings, as a resource script's
 // STRINGTABLE holds them.
 struct StringResource {
@@ -24,3 +26,5 @@ QIcon loadIcon(int number);
 
 // The platform's standard icon size, from its metrics, not from any icon.
 QSize standardIconSize();
+
+}  // namespace toolkit

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace toolkit {
+
 // The platform's system-command ids. The low four bits of a system command
 // are the platform's own, so handlers compare (id & SystemCommand::mask).
 namespace SystemCommand {
@@ -17,3 +19,5 @@ namespace StandardCommand {
 inline constexpr int ok = 1;
 inline constexpr int cancel = 2;
 }  // namespace StandardCommand
+
+}  // namespace toolkit

@@ -15,6 +15,8 @@
 #include "toolkit/screen_centring.hpp"
 #include "toolkit/system_command.hpp"
 
+namespace toolkit {
+
 TemplateDialog::TemplateDialog(const DialogTemplate& dialogTemplate, QWidget* parent)
     : QDialog(parent),
       centred_((dialogTemplate.style & DialogStyle::centred) != 0),
@@ -56,7 +58,7 @@ QString TemplateDialog::notANumberMessage() {
 }
 
 bool TemplateDialog::readAllFields() {
-    QWidget* failed = ::readAllFields(fieldLinks_, [this](int id) { return control(id); });
+    QWidget* failed = toolkit::readAllFields(fieldLinks_, [this](int id) { return control(id); });
     if (failed != nullptr) {
         fieldTip_->showFor(failed, notANumberMessage());
     } else if (fieldTip_->field() != nullptr) {
@@ -237,3 +239,5 @@ bool TemplateDialog::nativeEvent(const QByteArray& eventType, void* message, qin
     return QDialog::nativeEvent(eventType, message, result);
 }
 #endif
+
+}  // namespace toolkit

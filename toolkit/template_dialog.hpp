@@ -8,6 +8,8 @@
 #include "toolkit/field_map.hpp"
 #include "toolkit/window_menu.hpp"
 
+namespace toolkit {
+
 class FieldTip;
 
 // The toolkit's modal dialog: built from a template, exchanging its members
@@ -96,3 +98,5 @@ class TemplateDialog : public QDialog {
     bool initialised_ = false;
     bool commandRunning_ = false;
 };
+
+}  // namespace toolkit

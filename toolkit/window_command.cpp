@@ -13,6 +13,8 @@
 #include "toolkit/system_command.hpp"
 #include "toolkit/template_dialog.hpp"
 
+namespace toolkit {
+
 namespace {
 
 // About the display's rate: more would repaint what nobody sees.
@@ -152,3 +154,5 @@ WindowCommandEnd runWindowCommand(TemplateDialog& window, const std::function<vo
     showProgress();
     return WindowCommandEnd::finished;
 }
+
+}  // namespace toolkit

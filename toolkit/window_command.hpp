@@ -2,6 +2,8 @@
 
 #include <functional>
 
+namespace toolkit {
+
 class TemplateDialog;
 
 // How a command run by runWindowCommand came to an end.
@@ -26,3 +28,5 @@ enum class WindowCommandEnd {
 WindowCommandEnd runWindowCommand(TemplateDialog& window, const std::function<void()>& command,
                                   const std::function<void()>& showProgress,
                                   const std::function<void()>& stop);
+
+}  // namespace toolkit

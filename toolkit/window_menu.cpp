@@ -2,6 +2,8 @@
 
 #include "toolkit/system_command.hpp"
 
+namespace toolkit {
+
 WindowMenu::WindowMenu(bool withMinimize) {
     if (withMinimize) {
         entries_.push_back({SystemCommand::minimize, QStringLiteral("Mi&nimize")});
@@ -16,3 +18,5 @@ void WindowMenu::appendSeparator() {
 void WindowMenu::appendItem(int commandId, const QString& text) {
     entries_.push_back({commandId, text});
 }
+
+}  // namespace toolkit

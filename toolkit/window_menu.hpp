@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+namespace toolkit {
+
 // The window's system menu as a list of entries. On this platform it opens
 // on a right-click on the dialog's background and on the Menu key; it starts
 // with the platform entries the dialog supports and takes what its owner
@@ -24,3 +26,5 @@ class WindowMenu {
   private:
     std::vector<WindowMenuEntry> entries_;
 };
+
+}  // namespace toolkit

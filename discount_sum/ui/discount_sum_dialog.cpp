@@ -11,8 +11,8 @@
 #include "toolkit/system_command.hpp"
 
 DiscountSumDialog::DiscountSumDialog(QWidget* parent)
-    : MainDialogShell(discountSumDialogTemplate, ondrelleProgram(), parent) {
-    setFieldMap(bindFieldMap<DiscountSumDialogMembers>(discountSumFieldMap, members_));
+    : shell::MainDialogShell(discountSumDialogTemplate, ondrelleProgram(), parent) {
+    setFieldMap(toolkit::bindFieldMap<DiscountSumDialogMembers>(discountSumFieldMap, members_));
     auto* curveChartKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
     connect(curveChartKey, &QShortcut::activated, this,
             [this] { dispatchSystemCommand(curveChartCommandId); });
@@ -37,7 +37,7 @@ void DiscountSumDialog::setOuterPosition(int position) {
 }
 
 void DiscountSumDialog::showRecord() {
-    TemplateDialog::showRecord();
+    toolkit::TemplateDialog::showRecord();
 }
 
 void DiscountSumDialog::onCommand(int id) {
@@ -49,7 +49,7 @@ void DiscountSumDialog::onCommand(int id) {
             loadZerosPreset();
             break;
         default:
-            MainDialogShell::onCommand(id);
+            shell::MainDialogShell::onCommand(id);
     }
 }
 
@@ -70,16 +70,16 @@ void DiscountSumDialog::runTabulation() {
 }
 
 bool DiscountSumDialog::onInitDialog() {
-    MainDialogShell::onInitDialog();
+    shell::MainDialogShell::onInitDialog();
     windowMenu().appendItem(curveChartCommandId, QStringLiteral("Curve Chart..."));
     return true;
 }
 
 void DiscountSumDialog::onSystemCommand(int id) {
-    if ((id & SystemCommand::mask) == curveChartCommandId) {
+    if ((id & toolkit::SystemCommand::mask) == curveChartCommandId) {
         openCurveChartWindow();
     } else {
-        MainDialogShell::onSystemCommand(id);
+        shell::MainDialogShell::onSystemCommand(id);
     }
 }
 

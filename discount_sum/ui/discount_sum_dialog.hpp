@@ -25,7 +25,7 @@ class CurveChartWindow;
 // command whose id is clear of the About entry's 16 to 31.
 inline constexpr int curveChartCommandId = 0x0020;
 
-class DiscountSumDialog final : public MainDialogShell, public commands::ProgressSink {
+class DiscountSumDialog final : public shell::MainDialogShell, public commands::ProgressSink {
     Q_OBJECT
   public:
     explicit DiscountSumDialog(QWidget* parent = nullptr);

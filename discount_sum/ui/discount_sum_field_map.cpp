@@ -2,6 +2,10 @@
 
 #include "discount_sum/ui/discount_sum_templates.hpp"
 
+using toolkit::FieldExchange;
+using toolkit::FieldMapEntry;
+using toolkit::FieldMember;
+
 namespace {
 
 using Members = DiscountSumDialogMembers;

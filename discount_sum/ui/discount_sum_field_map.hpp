@@ -18,4 +18,4 @@ struct DiscountSumDialogMembers {
 };
 
 // In exchange order: r, alpha, beta, eta, the integral, the report, the bar.
-extern const std::array<FieldMapEntry<DiscountSumDialogMembers>, 7> discountSumFieldMap;
+extern const std::array<toolkit::FieldMapEntry<DiscountSumDialogMembers>, 7> discountSumFieldMap;

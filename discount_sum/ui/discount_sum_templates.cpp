@@ -1,8 +1,14 @@
 #include "discount_sum/ui/discount_sum_templates.hpp"
 
+using toolkit::ControlKind;
+using toolkit::ControlTemplate;
+using toolkit::DialogTemplate;
+using toolkit::noControlId;
+namespace DialogStyle = toolkit::DialogStyle;
+
 namespace {
 
-using namespace ControlStyle;
+using namespace toolkit::ControlStyle;
 namespace Control = DiscountSumControl;
 
 constexpr unsigned inputField = tabStop | border | autoHorizontalScroll;

@@ -18,5 +18,5 @@ inline constexpr int bar = 1006;
 inline constexpr int zeros = 1007;
 }  // namespace DiscountSumControl
 
-extern const DialogTemplate discountSumDialogTemplate;
-extern const DialogTemplate ondrelleAboutTemplate;
+extern const toolkit::DialogTemplate discountSumDialogTemplate;
+extern const toolkit::DialogTemplate ondrelleAboutTemplate;

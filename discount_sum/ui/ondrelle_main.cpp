@@ -2,6 +2,6 @@
 #include "shell/dialog_app.hpp"
 
 int main(int argc, char* argv[]) {
-    DialogApp<DiscountSumDialog> application(argc, argv);
+    shell::DialogApp<DiscountSumDialog> application(argc, argv);
     return application.run();
 }

@@ -3,13 +3,13 @@
 #include "discount_sum/ui/discount_sum_templates.hpp"
 
 namespace {
-constexpr StringResource ondrelleStrings[] = {
-    {aboutMenuTextId, "&About Ondrelle..."},
+constexpr toolkit::StringResource ondrelleStrings[] = {
+    {shell::aboutMenuTextId, "&About Ondrelle..."},
 };
 }  // namespace
 
-const ShellProgram& ondrelleProgram() {
-    static const ShellProgram program{.strings = ondrelleStrings,
-                                      .aboutTemplate = ondrelleAboutTemplate};
+const shell::ShellProgram& ondrelleProgram() {
+    static const shell::ShellProgram program{.strings = ondrelleStrings,
+                                             .aboutTemplate = ondrelleAboutTemplate};
     return program;
 }

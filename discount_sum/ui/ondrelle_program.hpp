@@ -3,4 +3,4 @@
 #include "shell/shell_program.hpp"
 
 // Ondrelle's row of the shell's per-program table.
-const ShellProgram& ondrelleProgram();
+const shell::ShellProgram& ondrelleProgram();

@@ -2,6 +2,6 @@
 #include "shell/dialog_app.hpp"
 
 int main(int argc, char* argv[]) {
-    DialogApp<PricerDialog> application(argc, argv);
+    shell::DialogApp<PricerDialog> application(argc, argv);
     return application.run();
 }

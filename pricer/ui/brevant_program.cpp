@@ -3,13 +3,13 @@
 #include "pricer/ui/pricer_templates.hpp"
 
 namespace {
-constexpr StringResource brevantStrings[] = {
-    {aboutMenuTextId, "&About Brevant..."},
+constexpr toolkit::StringResource brevantStrings[] = {
+    {shell::aboutMenuTextId, "&About Brevant..."},
 };
 }  // namespace
 
-const ShellProgram& brevantProgram() {
-    static const ShellProgram program{.strings = brevantStrings,
-                                      .aboutTemplate = brevantAboutTemplate};
+const shell::ShellProgram& brevantProgram() {
+    static const shell::ShellProgram program{.strings = brevantStrings,
+                                             .aboutTemplate = brevantAboutTemplate};
     return program;
 }

@@ -3,4 +3,4 @@
 #include "shell/shell_program.hpp"
 
 // Brevant's row of the shell's per-program table.
-const ShellProgram& brevantProgram();
+const shell::ShellProgram& brevantProgram();

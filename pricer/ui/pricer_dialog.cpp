@@ -40,8 +40,8 @@ QString refusedLinesMessage(const std::vector<pricer_commands::RefusedBatchLine>
 }  // namespace
 
 PricerDialog::PricerDialog(QWidget* parent)
-    : MainDialogShell(pricerDialogTemplate, brevantProgram(), parent) {
-    setFieldMap(bindFieldMap<PricerDialogMembers>(pricerFieldMap, members_));
+    : shell::MainDialogShell(pricerDialogTemplate, brevantProgram(), parent) {
+    setFieldMap(toolkit::bindFieldMap<PricerDialogMembers>(pricerFieldMap, members_));
     auto* termStructureKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
     connect(termStructureKey, &QShortcut::activated, this,
             [this] { dispatchSystemCommand(termStructureCommandId); });
@@ -62,23 +62,23 @@ void PricerDialog::setInnerPosition(int position) {
 }
 
 void PricerDialog::showRecord() {
-    TemplateDialog::showRecord();
+    toolkit::TemplateDialog::showRecord();
     if (termStructureWindow_ != nullptr) {
         termStructureWindow_->followRecord(pricer::creditParamsOf(members_.record));
     }
 }
 
 bool PricerDialog::onInitDialog() {
-    MainDialogShell::onInitDialog();
+    shell::MainDialogShell::onInitDialog();
     windowMenu().appendItem(termStructureCommandId, QStringLiteral("Term Structure..."));
     return true;
 }
 
 void PricerDialog::onSystemCommand(int id) {
-    if ((id & SystemCommand::mask) == termStructureCommandId) {
+    if ((id & toolkit::SystemCommand::mask) == termStructureCommandId) {
         openTermStructureWindow();
     } else {
-        MainDialogShell::onSystemCommand(id);
+        shell::MainDialogShell::onSystemCommand(id);
     }
 }
 
@@ -103,7 +103,7 @@ void PricerDialog::onCommand(int id) {
             runFromFileCommand();
             break;
         default:
-            MainDialogShell::onCommand(id);
+            shell::MainDialogShell::onCommand(id);
     }
 }
 
@@ -121,10 +121,10 @@ bool PricerDialog::runCommand(const CommandSteps& steps) {
     std::string report = members_.report;
     CommandProgress progress(record, report);
     commands::StoppableRun run;
-    const WindowCommandEnd end = runWindowCommand(
+    const toolkit::WindowCommandEnd end = toolkit::runWindowCommand(
         *this, [&] { run.run([&] { steps(record, report, progress); }); },
         [&] { showFrame(progress.takeFrame()); }, [&] { run.stop(); });
-    if (end == WindowCommandEnd::closed) {
+    if (end == toolkit::WindowCommandEnd::closed) {
         return false;
     }
     members_.record = record;
@@ -171,7 +171,7 @@ void PricerDialog::runSingleCommand() {
         refusal = pricer_commands::runSingle(record, report, sink);
     });
     if (finished && refusal) {
-        messageNotifier().notify(this, QString::fromStdString(refusal->message()));
+        toolkit::messageNotifier().notify(this, QString::fromStdString(refusal->message()));
     }
 }
 
@@ -186,12 +186,12 @@ void PricerDialog::runFromFileCommand() {
     }
     // Told only after the command has ended, so nothing waits on the box.
     if (outcome.fileError) {
-        messageNotifier().notify(this,
-                                 QStringLiteral("Could not read \"%1\": %2.")
-                                     .arg(QString::fromStdString(outcome.fileError->path.string()),
-                                          QString::fromStdString(outcome.fileError->reason)));
+        toolkit::messageNotifier().notify(
+            this, QStringLiteral("Could not read \"%1\": %2.")
+                      .arg(QString::fromStdString(outcome.fileError->path.string()),
+                           QString::fromStdString(outcome.fileError->reason)));
     }
     if (!outcome.refusedLines.empty()) {
-        messageNotifier().notify(this, refusedLinesMessage(outcome.refusedLines));
+        toolkit::messageNotifier().notify(this, refusedLinesMessage(outcome.refusedLines));
     }
 }

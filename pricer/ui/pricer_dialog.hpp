@@ -26,7 +26,7 @@ inline constexpr int termStructureCommandId = 0x0020;
 // stops the command. No other input is taken while a command runs.
 // "Term Structure..." in the window menu, or Ctrl+T, opens the term-structure
 // window, which follows the record.
-class PricerDialog final : public MainDialogShell, public commands::ProgressSink {
+class PricerDialog final : public shell::MainDialogShell, public commands::ProgressSink {
     Q_OBJECT
   public:
     explicit PricerDialog(QWidget* parent = nullptr);

@@ -2,6 +2,10 @@
 
 #include "pricer/ui/pricer_templates.hpp"
 
+using toolkit::FieldExchange;
+using toolkit::FieldMapEntry;
+using toolkit::FieldMember;
+
 namespace {
 
 using Members = PricerDialogMembers;

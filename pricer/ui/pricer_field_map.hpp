@@ -17,4 +17,4 @@ struct PricerDialogMembers {
 };
 
 // In exchange order: the eleven inputs, the report, the two bars, P and d.
-extern const std::array<FieldMapEntry<PricerDialogMembers>, 16> pricerFieldMap;
+extern const std::array<toolkit::FieldMapEntry<PricerDialogMembers>, 16> pricerFieldMap;

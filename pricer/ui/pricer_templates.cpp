@@ -1,8 +1,14 @@
 #include "pricer/ui/pricer_templates.hpp"
 
+using toolkit::ControlKind;
+using toolkit::ControlTemplate;
+using toolkit::DialogTemplate;
+using toolkit::noControlId;
+namespace DialogStyle = toolkit::DialogStyle;
+
 namespace {
 
-using namespace ControlStyle;
+using namespace toolkit::ControlStyle;
 
 constexpr unsigned inputField = tabStop | border | autoHorizontalScroll;
 constexpr unsigned resultField = inputField | readOnly;

@@ -26,5 +26,5 @@ inline constexpr int innerBar = 1014;
 inline constexpr int report = 1015;
 }  // namespace PricerControl
 
-extern const DialogTemplate pricerDialogTemplate;
-extern const DialogTemplate brevantAboutTemplate;
+extern const toolkit::DialogTemplate pricerDialogTemplate;
+extern const toolkit::DialogTemplate brevantAboutTemplate;

@@ -13,12 +13,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "charts/chart_window.hpp"
+#include "tests/support/child_program.hpp"
 #include "tests/toolkit/window_test_support.hpp"
 
 // Presses the window's push button of that text.
@@ -89,19 +90,10 @@ inline std::string fileBytes(const QString& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Standard output of a command run through the shell.
-inline std::string commandOutput(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return out;
-    }
-    char buffer[65536];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        out.append(buffer, got);
-    }
-    pclose(pipe);
-    return out;
+// Standard output of a program under test.
+inline std::string programOutput(const std::string& program,
+                                 const std::vector<std::string>& arguments) {
+    return runProgram(program, arguments).out;
 }
 
 // Where a curve's point is drawn, in the view's viewport.

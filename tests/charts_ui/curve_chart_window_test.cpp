@@ -101,8 +101,7 @@ TEST_F(CurveChartWindowTest, SavedDataIsTheCommandLinesOutputAndThePictureIsDraw
     CurveChartWindow& window = openWindow();
     const QString path = folder.filePath("curve.csv");
     EXPECT_TRUE(saveThroughDialog(window, "Save Data...", path).opened);
-    const std::string printed =
-        commandOutput(std::string("'") + ONDRELLE_CLI + "' --r 0.05 --zeros --curve");
+    const std::string printed = programOutput(ONDRELLE_CLI, {"--r", "0.05", "--zeros", "--curve"});
     ASSERT_FALSE(printed.empty());
     EXPECT_EQ(fileBytes(path), printed);
 

@@ -196,8 +196,8 @@ TEST_F(TermStructureWindowTest, SavedDataIsTheCommandLinesOutputByteForByte) {
         }
         list += fieldNumberText(T);
     }
-    const std::string printed = commandOutput(std::string("'") + BREVANT_CLI +
-                                              "' --X 1.3 --omega 0.45 --term-structure " + list);
+    const std::string printed =
+        programOutput(BREVANT_CLI, {"--X", "1.3", "--omega", "0.45", "--term-structure", list});
     ASSERT_FALSE(printed.empty());
     EXPECT_EQ(fileBytes(path), printed);
 }

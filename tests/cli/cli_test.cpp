@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_program.hpp"
 #include "tests/support/comma_decimal_locale.hpp"
 #include "version/program_version.hpp"
 
@@ -21,11 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Arguments = std::vector<std::string>;
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,23 +41,14 @@ class CommandLineTest : public ::testing::Test {
         return path;
     }
 
-    // Runs program with arguments (already quoted for the shell) under the
-    // locale given, standard input from input.
-    ProgramRun run(const std::string& program, const std::string& arguments,
+    // Runs program in the test's folder under the locale given, standard
+    // input from input.
+    ProgramRun run(const std::string& program, const Arguments& arguments,
                    const std::string& input = "", const std::string& locale = "C") const {
-        const auto in = write("stdin", input);
-        const auto out = folder_ / "stdout";
-        const auto err = folder_ / "stderr";
-        const std::string command = "cd '" + folder_.string() + "' && LANG=" + locale +
-                                    " LC_ALL=" + locale + " '" + program + "' " + arguments +
-                                    " <'" + in.string() + "' >'" + out.string() + "' 2>'" +
-                                    err.string() + "'";
-        const int wait = std::system(command.c_str());
-        ProgramRun result;
-        result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-        result.out = slurp(out);
-        result.err = slurp(err);
-        return result;
+        return runProgram(program, arguments,
+                          {.standardInput = write("stdin", input),
+                           .workingDirectory = folder_,
+                           .environment = {"LANG=" + locale, "LC_ALL=" + locale}});
     }
 
     fs::path folder_;
@@ -103,7 +89,7 @@ const std::string exampleReport =
     "-0.250000\t0.300000\t5.000000\t1.426015\t2.089389\n";
 
 struct SingleCase {
-    std::string arguments;
+    Arguments arguments;
     double P;
     double m;                 // 0: not published
     std::string warning = {};  // a one-line warning on standard error that names this
@@ -111,16 +97,19 @@ struct SingleCase {
 
 TEST_F(CommandLineTest, BrevantRunSingle) {
     const std::vector<SingleCase> cases = {
-        {"", 64.008418563, 64.051324846},
-        {"--T 1", 57.791541365, 57.936760584},
+        {{}, 64.008418563, 64.051324846},
+        {{"--T", "1"}, 57.791541365, 57.936760584},
         // N = 15.6: the principal is not repaid; 16 dates end at 16/52.
-        {"--T=0.3", 1.4260150683, 2.0893888277, "nearest maturity on the grid is 0.3076923076923077"},
-        {"--payments-per-year 10 --T 0.1", 67.069507159, 0},
+        {{"--T=0.3"},
+         1.4260150683,
+         2.0893888277,
+         "nearest maturity on the grid is 0.3076923076923077"},
+        {{"--payments-per-year", "10", "--T", "0.1"}, 67.069507159, 0},
     };
     for (const auto& [arguments, P, m, warning] : cases) {
-        SCOPED_TRACE(arguments);
+        SCOPED_TRACE(argumentLine(arguments));
         const auto result = run(BREVANT_CLI, arguments);
-        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.exitStatus, 0);
         if (warning.empty()) {
             EXPECT_EQ(result.err, "");
         } else {
@@ -141,8 +130,8 @@ TEST_F(CommandLineTest, BrevantRunSingle) {
 // The values are printed as the valuation gives them, and the run fails: a
 // nan is no par principal.
 TEST_F(CommandLineTest, BrevantShortMaturityGivesNanAndFails) {
-    const auto result = run(BREVANT_CLI, "--T 0.01");
-    EXPECT_EQ(result.status, 1);
+    const auto result = run(BREVANT_CLI, {"--T", "0.01"});
+    EXPECT_EQ(result.exitStatus, 1);
     EXPECT_TRUE(result.out == "P\tnan\nd\t0\nm\t0\n" || result.out == "P\t-nan\nd\t0\nm\t0\n")
         << result.out;
     EXPECT_NE(result.err.find("T = 0.01 leaves no payment date"), std::string::npos) << result.err;
@@ -151,80 +140,81 @@ TEST_F(CommandLineTest, BrevantShortMaturityGivesNanAndFails) {
 
 TEST_F(CommandLineTest, BrevantBatchFile) {
     const auto file = write("data.txt", exampleLines);
-    const auto fromFile = run(BREVANT_CLI, "--file '" + file.string() + "'");
-    EXPECT_EQ(fromFile.status, 0);
+    const auto fromFile = run(BREVANT_CLI, {"--file", file.string()});
+    EXPECT_EQ(fromFile.exitStatus, 0);
     EXPECT_EQ(fromFile.out, exampleReport);
     // Line 3's maturity is off the payment grid: told, and the report stays.
     EXPECT_TRUE(fromFile.err.starts_with("brevant-cli: line 3: T = 0.3 ")) << fromFile.err;
     EXPECT_NE(fromFile.err.find("not on the payment grid"), std::string::npos);
     EXPECT_EQ(std::count(fromFile.err.begin(), fromFile.err.end(), '\n'), 1) << fromFile.err;
 
-    const auto fromInput = run(BREVANT_CLI, "--file -", exampleLines);
-    EXPECT_EQ(fromInput.status, 0);
+    const auto fromInput = run(BREVANT_CLI, {"--file", "-"}, exampleLines);
+    EXPECT_EQ(fromInput.exitStatus, 0);
     EXPECT_EQ(fromInput.out, exampleReport);
 
-    const auto empty = run(BREVANT_CLI, "--file=" + write("empty.txt", "").string());
-    EXPECT_EQ(empty.status, 0);
+    const auto empty = run(BREVANT_CLI, {"--file=" + write("empty.txt", "").string()});
+    EXPECT_EQ(empty.exitStatus, 0);
     EXPECT_EQ(empty.out, "");
 
-    const auto tenAYear = run(BREVANT_CLI, "--payments-per-year=10 --file -", "0.1,5,1.4,-0.25");
+    const auto tenAYear =
+        run(BREVANT_CLI, {"--payments-per-year=10", "--file", "-"}, "0.1,5,1.4,-0.25");
     EXPECT_EQ(tenAYear.out.substr(0, tenAYear.out.find('\t', 30)),
               "-0.250000\t0.100000\t5.000000\t0.496300");
 }
 
 TEST_F(CommandLineTest, BrevantUnreadableFileFails) {
-    const auto missing = run(BREVANT_CLI, "--file missing.txt");
-    EXPECT_EQ(missing.status, 1);
+    const auto missing = run(BREVANT_CLI, {"--file", "missing.txt"});
+    EXPECT_EQ(missing.exitStatus, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find((folder_ / "missing.txt").string()), std::string::npos)
         << missing.err;
     EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos);
     EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1);
 
-    const auto directory = run(BREVANT_CLI, "--file .");
-    EXPECT_EQ(directory.status, 1);
+    const auto directory = run(BREVANT_CLI, {"--file", "."});
+    EXPECT_EQ(directory.exitStatus, 1);
     EXPECT_NE(directory.err.find("Is a directory"), std::string::npos);
 }
 
 TEST_F(CommandLineTest, BrevantRefusedLineStillWritesTheWholeReport) {
-    const auto result = run(BREVANT_CLI, "--file -", "0.5,5,1.4,-0.25\n10000\n");
-    EXPECT_EQ(result.status, 1);
+    const auto result = run(BREVANT_CLI, {"--file", "-"}, "0.5,5,1.4,-0.25\n10000\n");
+    EXPECT_EQ(result.exitStatus, 1);
     EXPECT_EQ(result.out,
               "-0.250000\t0.500000\t5.000000\t64.008417\t64.051323\n"
               "-0.250000\t10000.000000\t5.000000\tnan\tnan\n");
     EXPECT_NE(result.err.find("line 2"), std::string::npos) << result.err;
 
-    const auto single = run(BREVANT_CLI, "--T 10000");
-    EXPECT_EQ(single.status, 1);
+    const auto single = run(BREVANT_CLI, {"--T", "10000"});
+    EXPECT_EQ(single.exitStatus, 1);
     EXPECT_EQ(single.out, "");
     EXPECT_NE(single.err.find("520000"), std::string::npos) << single.err;
 }
 
 struct UsageCase {
     std::string program;
-    std::string arguments;
+    Arguments arguments;
     std::string named;  // what the message must name
 };
 
 TEST_F(CommandLineTest, UsageErrorsNameTheOption) {
     const std::vector<UsageCase> cases = {
-        {BREVANT_CLI, "--rho abc", "--rho"},
-        {BREVANT_CLI, "--sigma=", "--sigma"},
-        {BREVANT_CLI, "--T 1,5", "--T"},
-        {BREVANT_CLI, "--payments-per-year", "--payments-per-year"},
-        {BREVANT_CLI, "--file", "--file"},
-        {BREVANT_CLI, "--bogus 1", "--bogus"},
-        {BREVANT_CLI, "data.txt", "data.txt"},
-        {BREVANT_CLI, "--t 1", "--t"},
-        {ONDRELLE_CLI, "--beta 0x10", "--beta"},
-        {ONDRELLE_CLI, "--zeros=1", "--zeros"},
-        {ONDRELLE_CLI, "--report", "--report"},
-        {ONDRELLE_CLI, "--T 1", "--T"},
+        {BREVANT_CLI, {"--rho", "abc"}, "--rho"},
+        {BREVANT_CLI, {"--sigma="}, "--sigma"},
+        {BREVANT_CLI, {"--T", "1,5"}, "--T"},
+        {BREVANT_CLI, {"--payments-per-year"}, "--payments-per-year"},
+        {BREVANT_CLI, {"--file"}, "--file"},
+        {BREVANT_CLI, {"--bogus", "1"}, "--bogus"},
+        {BREVANT_CLI, {"data.txt"}, "data.txt"},
+        {BREVANT_CLI, {"--t", "1"}, "--t"},
+        {ONDRELLE_CLI, {"--beta", "0x10"}, "--beta"},
+        {ONDRELLE_CLI, {"--zeros=1"}, "--zeros"},
+        {ONDRELLE_CLI, {"--report"}, "--report"},
+        {ONDRELLE_CLI, {"--T", "1"}, "--T"},
     };
     for (const auto& [program, arguments, named] : cases) {
-        SCOPED_TRACE(arguments);
+        SCOPED_TRACE(argumentLine(arguments));
         const auto result = run(program, arguments);
-        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.exitStatus, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_NE(result.err.find(named), std::string::npos) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
@@ -233,36 +223,38 @@ TEST_F(CommandLineTest, UsageErrorsNameTheOption) {
 
 TEST_F(CommandLineTest, HelpAndVersion) {
     for (const std::string program : {BREVANT_CLI, ONDRELLE_CLI}) {
-        const auto help = run(program, "--help");
-        EXPECT_EQ(help.status, 0);
+        const auto help = run(program, {"--help"});
+        EXPECT_EQ(help.exitStatus, 0);
         EXPECT_EQ(help.out.substr(0, 7), "Usage: ");
-        const auto version = run(program, "--version");
-        EXPECT_EQ(version.status, 0);
+        const auto version = run(program, {"--version"});
+        EXPECT_EQ(version.exitStatus, 0);
         EXPECT_EQ(version.out,
                   fs::path(program).filename().string() + " " + programVersionText + "\n");
     }
-    EXPECT_NE(run(BREVANT_CLI, "--help").out.find("--payments-per-year"), std::string::npos);
-    EXPECT_NE(run(ONDRELLE_CLI, "--help").out.find("--zeros"), std::string::npos);
+    EXPECT_NE(run(BREVANT_CLI, {"--help"}).out.find("--payments-per-year"), std::string::npos);
+    EXPECT_NE(run(ONDRELLE_CLI, {"--help"}).out.find("--zeros"), std::string::npos);
 }
 
 TEST_F(CommandLineTest, OndrelleIntegral) {
-    const auto initial = run(ONDRELLE_CLI, "");
-    EXPECT_EQ(initial.status, 0);
+    const auto initial = run(ONDRELLE_CLI, {});
+    EXPECT_EQ(initial.exitStatus, 0);
     expectDigits(resultLines(initial.out).at("integral"), 16.553897, 8);
 
-    const auto zeros = run(ONDRELLE_CLI, "--zeros");
+    const auto zeros = run(ONDRELLE_CLI, {"--zeros"});
     expectDigits(resultLines(zeros.out).at("integral"), 13.328336, 8);
 
     // The preset acts where it stands: later options override it, it
     // overrides earlier ones.
-    EXPECT_EQ(run(ONDRELLE_CLI, "--alpha 0.5 --beta 2 --zeros").out, zeros.out);
-    EXPECT_EQ(run(ONDRELLE_CLI, "--zeros --alpha 0.06 --beta 1 --eta 0.031622776601683794").out,
+    EXPECT_EQ(run(ONDRELLE_CLI, {"--alpha", "0.5", "--beta", "2", "--zeros"}).out, zeros.out);
+    EXPECT_EQ(run(ONDRELLE_CLI,
+                  {"--zeros", "--alpha", "0.06", "--beta", "1", "--eta", "0.031622776601683794"})
+                  .out,
               initial.out);
 }
 
 TEST_F(CommandLineTest, OndrelleReport) {
-    const auto toFile = run(ONDRELLE_CLI, "--report report.txt");
-    EXPECT_EQ(toFile.status, 0);
+    const auto toFile = run(ONDRELLE_CLI, {"--report", "report.txt"});
+    EXPECT_EQ(toFile.exitStatus, 0);
     expectDigits(resultLines(toFile.out).at("integral"), 16.553897, 8);
     const std::string report = slurp(folder_ / "report.txt");
     EXPECT_EQ(report.size(), 989002u);
@@ -273,19 +265,19 @@ TEST_F(CommandLineTest, OndrelleReport) {
     }
     EXPECT_TRUE(report.ends_with("\n500.000000\t0.000000\n"));
 
-    const auto toOutput = run(ONDRELLE_CLI, "--report -");
-    EXPECT_EQ(toOutput.status, 0);
+    const auto toOutput = run(ONDRELLE_CLI, {"--report", "-"});
+    EXPECT_EQ(toOutput.exitStatus, 0);
     EXPECT_EQ(toOutput.out, report);
     EXPECT_EQ(toOutput.err, toFile.out);
 
-    const auto zeros = run(ONDRELLE_CLI, "--zeros --report=-");
+    const auto zeros = run(ONDRELLE_CLI, {"--zeros", "--report=-"});
     EXPECT_EQ(zeros.out.size(), 989002u);
     EXPECT_EQ(zeros.out.substr(0, 18), "0.010000\t0.999250\n");
     EXPECT_NE(zeros.out.find("\n1.000000\t0.927743\n"), std::string::npos);
     EXPECT_NE(zeros.out.find("\n10.000000\t0.472367\n"), std::string::npos);
 
-    const auto unwritable = run(ONDRELLE_CLI, "--report no-such-folder/report.txt");
-    EXPECT_EQ(unwritable.status, 1);
+    const auto unwritable = run(ONDRELLE_CLI, {"--report", "no-such-folder/report.txt"});
+    EXPECT_EQ(unwritable.exitStatus, 1);
     EXPECT_NE(unwritable.err.find("no-such-folder/report.txt"), std::string::npos);
 }
 
@@ -297,24 +289,24 @@ TEST_F(CommandLineTest, CommaDecimalLocaleGivesTheSameBytes) {
         << german << " is missing; scripts/install-deps.sh generates it";
     struct Run {
         std::string program;
-        std::string arguments;
+        Arguments arguments;
         std::string input;
     };
     const std::vector<Run> runs = {
-        {BREVANT_CLI, "", ""},
-        {BREVANT_CLI, "--T 1 --X=1.5", ""},
-        {BREVANT_CLI, "--file -", exampleLines},
-        {ONDRELLE_CLI, "--report -", ""},
+        {BREVANT_CLI, {}, ""},
+        {BREVANT_CLI, {"--T", "1", "--X=1.5"}, ""},
+        {BREVANT_CLI, {"--file", "-"}, exampleLines},
+        {ONDRELLE_CLI, {"--report", "-"}, ""},
     };
     for (const auto& [program, arguments, input] : runs) {
-        SCOPED_TRACE(arguments);
+        SCOPED_TRACE(argumentLine(arguments));
         const auto inC = run(program, arguments, input, "C");
         const auto inGerman = run(program, arguments, input, german);
-        EXPECT_EQ(inGerman.status, 0);
+        EXPECT_EQ(inGerman.exitStatus, 0);
         EXPECT_EQ(inGerman.out, inC.out);
         EXPECT_EQ(inGerman.err, inC.err);
     }
-    EXPECT_EQ(run(BREVANT_CLI, "--file -", exampleLines, german).out, exampleReport);
+    EXPECT_EQ(run(BREVANT_CLI, {"--file", "-"}, exampleLines, german).out, exampleReport);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,32 +8,12 @@
 #include "number_text/field_number.hpp"
 #include "pricer/engine/risky_zero_price.hpp"
 #include "pricer/engine/term_structure.hpp"
+#include "tests/support/child_program.hpp"
 #include "tests/support/record_bits.hpp"
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
-
-// The program as a script runs it: standard output kept, standard error
-// dropped.
-ProgramRun run(const std::string& program, const std::string& arguments) {
-    const std::string command = "'" + program + "' " + arguments + " 2>/dev/null";
-    ProgramRun result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return result;
-    }
-    char buffer[65536];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        result.out.append(buffer, got);
-    }
-    const int wait = pclose(pipe);
-    result.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    return result;
-}
+using Arguments = std::vector<std::string>;
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -59,8 +37,8 @@ std::vector<double> numbersOf(const std::string& line) {
 }
 
 TEST(TermStructureCommandLine, PrintsTheEnginesClaimsBitForBit) {
-    const ProgramRun result = run(BREVANT_CLI, "--term-structure 0.5,1,5");
-    ASSERT_EQ(result.status, 0);
+    const ProgramRun result = runProgram(BREVANT_CLI, {"--term-structure", "0.5,1,5"});
+    ASSERT_EQ(result.exitStatus, 0);
     const std::vector<std::string> lines = splitLines(result.out);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "T,default_probability,discount_factor,risky_zero_price,spread_bp");
@@ -81,52 +59,54 @@ TEST(TermStructureCommandLine, PrintsTheEnginesClaimsBitForBit) {
 
 TEST(TermStructureCommandLine, RangesAndOptionsGiveTheSameLinesAsLists) {
     const struct {
-        const char* arguments;
-        const char* sameAs;
+        Arguments arguments;
+        Arguments sameAs;
         std::size_t lines;  // with the header
     } cases[] = {
-        {"--term-structure 0.5:5:3", "--term-structure 0.5,2.75,5", 4},
-        {"--X 2 --term-structure 1", "--term-structure=1 --X=2", 2},
+        {{"--term-structure", "0.5:5:3"}, {"--term-structure", "0.5,2.75,5"}, 4},
+        {{"--X", "2", "--term-structure", "1"}, {"--term-structure=1", "--X=2"}, 2},
     };
     for (const auto& known : cases) {
-        const ProgramRun result = run(BREVANT_CLI, known.arguments);
-        EXPECT_EQ(result.status, 0) << known.arguments;
-        EXPECT_EQ(splitLines(result.out).size(), known.lines) << known.arguments;
-        EXPECT_EQ(result.out, run(BREVANT_CLI, known.sameAs).out) << known.arguments;
+        const ProgramRun result = runProgram(BREVANT_CLI, known.arguments);
+        EXPECT_EQ(result.exitStatus, 0) << argumentLine(known.arguments);
+        EXPECT_EQ(splitLines(result.out).size(), known.lines) << argumentLine(known.arguments);
+        EXPECT_EQ(result.out, runProgram(BREVANT_CLI, known.sameAs).out)
+            << argumentLine(known.arguments);
     }
     // In the order given, not sorted.
-    const auto lines = splitLines(run(BREVANT_CLI, "--term-structure 2,1").out);
+    const auto lines = splitLines(runProgram(BREVANT_CLI, {"--term-structure", "2,1"}).out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1].substr(0, 2), "2,");
     EXPECT_EQ(lines[2].substr(0, 2), "1,");
 }
 
 TEST(TermStructureCommandLine, AMaturityThatIsNotAPositiveNumberIsAUsageError) {
-    for (const char* list : {"abc", "0", "-1", "1,,2", "1,", "nan", "inf", "''", "1:2", "1:2:1",
+    for (const char* list : {"abc", "0", "-1", "1,,2", "1,", "nan", "inf", "", "1:2", "1:2:1",
                              "1:2:x", "1:2:2.5", "1:2:3:4", "0:1:3", "1:-2:3"}) {
-        const ProgramRun result = run(BREVANT_CLI, std::string("--term-structure ") + list);
-        EXPECT_EQ(result.status, 2) << list;
+        const ProgramRun result = runProgram(BREVANT_CLI, {"--term-structure", list});
+        EXPECT_EQ(result.exitStatus, 2) << list;
         EXPECT_TRUE(result.out.empty()) << list;
     }
-    EXPECT_EQ(run(BREVANT_CLI, "--term-structure 1 --file data.txt").status, 2);
+    EXPECT_EQ(runProgram(BREVANT_CLI, {"--term-structure", "1", "--file", "data.txt"}).exitStatus,
+              2);
 }
 
 TEST(CurveCommandLine, PrintsTheRateCurvesOfTheRecordGiven) {
     const struct {
-        const char* arguments;
+        Arguments arguments;
         ShortRateParams params;
     } cases[] = {
-        {"--curve", discount_sum::initialDiscountSumParams()},
-        {"--r 0.05 --zeros --curve",
+        {{"--curve"}, discount_sum::initialDiscountSumParams()},
+        {{"--r", "0.05", "--zeros", "--curve"},
          discount_sum::withZerosPreset({.r = 0.05, .alpha = 0.06, .beta = 1.0, .eta = 0.0})},
     };
     for (const auto& known : cases) {
-        const ProgramRun result = run(ONDRELLE_CLI, known.arguments);
-        EXPECT_EQ(result.status, 0) << known.arguments;
+        const ProgramRun result = runProgram(ONDRELLE_CLI, known.arguments);
+        EXPECT_EQ(result.exitStatus, 0) << argumentLine(known.arguments);
         EXPECT_EQ(result.out, discount_sum::rateCurvesCsv(discount_sum::rateCurvesOf(known.params)))
-            << known.arguments;
+            << argumentLine(known.arguments);
     }
-    EXPECT_EQ(run(ONDRELLE_CLI, "--curve --report -").status, 2);
+    EXPECT_EQ(runProgram(ONDRELLE_CLI, {"--curve", "--report", "-"}).exitStatus, 2);
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ using namespace number_text;
 class DiscountSumDialogTest : public testing::Test {
   protected:
     void SetUp() override {
-        setMessageNotifier(&notifier);
+        toolkit::setMessageNotifier(&notifier);
         ASSERT_TRUE(openAndActivate(dialog));
     }
     void TearDown() override {
-        setMessageNotifier(nullptr);
+        toolkit::setMessageNotifier(nullptr);
         EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join('\n').toStdString();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box may be left open";
     }
@@ -35,8 +35,8 @@ class DiscountSumDialogTest : public testing::Test {
     // As std::string, so that a failure prints the text.
     std::string text(int id) const { return field(id)->text().toStdString(); }
     double shownValue(int id) const { return parseFieldNumber(text(id)).value_or(std::nan("")); }
-    MultiLineBox* reportBox() const {
-        return qobject_cast<MultiLineBox*>(dialog.control(DiscountSumControl::report));
+    toolkit::MultiLineBox* reportBox() const {
+        return qobject_cast<toolkit::MultiLineBox*>(dialog.control(DiscountSumControl::report));
     }
     QProgressBar* bar() const {
         return qobject_cast<QProgressBar*>(dialog.control(DiscountSumControl::bar));
@@ -48,7 +48,7 @@ class DiscountSumDialogTest : public testing::Test {
     void retype(int id, const QString& replacement) { retypeField(field(id), replacement); }
     bool tipShownFor(int id) const {
         return dialog.fieldTip().isVisible() && dialog.fieldTip().field() == field(id) &&
-               dialog.fieldTip().text() == TemplateDialog::notANumberMessage();
+               dialog.fieldTip().text() == toolkit::TemplateDialog::notANumberMessage();
     }
 
     RecordingNotifier notifier;

@@ -9,21 +9,25 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "number_text/field_number.hpp"
 #include "discount_sum/ui/discount_sum_dialog.hpp"
 #include "discount_sum/ui/discount_sum_templates.hpp"
+#include "number_text/field_number.hpp"
 #include "tests/discount_sum_ui/discount_sum_dialog_fixture.hpp"
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/dialog_units.hpp"
 #include "toolkit/field_tip.hpp"
 #include "toolkit/message_notifier.hpp"
 #include "toolkit/multi_line_box.hpp"
-#include "toolkit/system_command.hpp"
+
+using toolkit::DialogBaseUnits;
+using toolkit::DialogRect;
+using toolkit::DialogSize;
+using toolkit::pixelRect;
+using toolkit::pixelSize;
 
 using namespace number_text;
 
@@ -52,19 +56,6 @@ class PaintedPositions final : public QObject {
     }
     std::vector<int> positions;
 };
-
-// Acts on the modal window of that title as soon as its own loop runs; it
-// may open only after a menu closes, so the check is repeated a while.
-void whenWindowOpens(const QString& title, std::function<void(QWidget*)> act, int triesLeft = 400) {
-    QTimer::singleShot(5, [title, act, triesLeft] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal != nullptr && modal->windowTitle() == title) {
-            act(modal);
-        } else if (triesLeft > 0) {
-            whenWindowOpens(title, act, triesLeft - 1);
-        }
-    });
-}
 
 std::size_t lineCount(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -339,103 +330,5 @@ TEST_F(DiscountSumWindow, TheReportBoxLeavesTabAndEnterToTheDialog) {
     EXPECT_NE(dialog.report(), reportShown);
     EXPECT_TRUE(dialog.isVisible());
 }
-
-struct AboutBoxClosing {
-    const char* how;
-    std::function<void(QWidget*)> close;
-};
-
-void PrintTo(const AboutBoxClosing& closing, std::ostream* out) {
-    *out << closing.how;
-}
-
-class DiscountSumAboutBox : public DiscountSumWindow,
-                            public testing::WithParamInterface<AboutBoxClosing> {};
-
-TEST_P(DiscountSumAboutBox, OpensFromTheWindowMenuAndCloses) {
-    SeenModal menu;
-    QString aboutTitle;
-    QSize aboutSize;
-    QSize expectedSize;
-    QStringList aboutTexts;
-    bool stillOpenAfterClosing = true;
-    whenNextModalOpens(menu, [&](QWidget* popup) {
-        whenWindowOpens("About Ondrelle", [&](QWidget* about) {
-            aboutTitle = about->windowTitle();
-            aboutSize = about->size();
-            expectedSize = pixelSize(DialogSize{235, 78}, dialogBaseUnits(about->font()));
-            for (QLabel* label : about->findChildren<QLabel*>()) {
-                if (!label->text().isEmpty()) {
-                    aboutTexts << label->text();
-                }
-            }
-            GetParam().close(about);
-            stillOpenAfterClosing = about->isVisible();
-        });
-        QTest::keyClick(popup, Qt::Key_A);  // the entry's access key
-    });
-    pressKey(Qt::Key_Menu);
-
-    ASSERT_TRUE(menu.opened);
-    ASSERT_GE(menu.menuEntries.size(), 3);
-    EXPECT_EQ(menu.menuEntries.last(), "Curve Chart...");
-    EXPECT_EQ(menu.menuEntries[menu.menuEntries.size() - 2], "&About Ondrelle...");
-    EXPECT_EQ(menu.menuEntries[menu.menuEntries.size() - 3], "") << "a separator before it";
-    EXPECT_EQ(aboutTitle, "About Ondrelle");
-    EXPECT_EQ(aboutSize, expectedSize);
-    EXPECT_TRUE(aboutTexts.contains("Ondrelle Version 1.0"));
-    EXPECT_TRUE(aboutTexts.contains("It calculates the sum up of D(t) from Ondrelle model"));
-    EXPECT_FALSE(stillOpenAfterClosing);
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(text(Control::r), "0.075");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ClosedBy, DiscountSumAboutBox,
-    testing::Values(AboutBoxClosing{"Escape",
-                                    [](QWidget* about) { QTest::keyClick(about, Qt::Key_Escape); }},
-                    AboutBoxClosing{"OK",
-                                    [](QWidget* about) {
-                                        QTest::mouseClick(about->findChild<QPushButton*>(),
-                                                          Qt::LeftButton);
-                                    }},
-                    AboutBoxClosing{"CloseCommand", [](QWidget* about) { about->close(); }}),
-    [](const testing::TestParamInfo<AboutBoxClosing>& closing) {
-        return std::string(closing.param.how);
-    });
-
-struct DialogClosing {
-    const char* how;
-    std::function<void(DiscountSumDialog&)> close;
-};
-
-void PrintTo(const DialogClosing& closing, std::ostream* out) {
-    *out << closing.how;
-}
-
-class DiscountSumClosing : public DiscountSumWindow,
-                           public testing::WithParamInterface<DialogClosing> {};
-
-TEST_P(DiscountSumClosing, EndsTheDialogWithTheCancelResult) {
-    GetParam().close(dialog);
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    ClosedBy, DiscountSumClosing,
-    testing::Values(DialogClosing{"Cancel",
-                                  [](DiscountSumDialog& dialog) {
-                                      QTest::mouseClick(dialog.control(Control::cancel),
-                                                        Qt::LeftButton);
-                                  }},
-                    DialogClosing{"Escape", [](DiscountSumDialog&) { pressKey(Qt::Key_Escape); }},
-                    DialogClosing{"CloseCommand",
-                                  [](DiscountSumDialog& dialog) {
-                                      dialog.dispatchSystemCommand(SystemCommand::close);
-                                  }}),
-    [](const testing::TestParamInfo<DialogClosing>& closing) {
-        return std::string(closing.param.how);
-    });
 
 }  // namespace

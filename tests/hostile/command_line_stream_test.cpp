@@ -9,8 +9,8 @@
 
 #include <string>
 
-#include "child_program.hpp"
 #include "hostile_files.hpp"
+#include "tests/support/child_program.hpp"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "child_program.hpp"
 #include "hostile_files.hpp"
+#include "tests/support/child_program.hpp"
 
 namespace {
 
@@ -404,7 +404,10 @@ TEST_P(ExtremeCommandLine, PrintsAndExitsAsTheContractSays) {
     for (const auto& argument : run.arguments) {
         arguments.push_back(replaced(argument, "{dir}", folder.path().string()));
     }
-    const ProgramRun result = runProgram(run.program, arguments, standardInput, run.output);
+    ProgramStart start;
+    start.standardInput = standardInput;
+    start.output = run.output;
+    const ProgramRun result = runProgram(run.program, arguments, start);
 
     EXPECT_EQ(result.exitStatus, run.expectedStatus) << result.err;
     if (run.expectedOut != valuesAsValued) {

@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "child_program.hpp"
 #include "hostile_files.hpp"
+#include "tests/support/child_program.hpp"
 
 namespace {
 

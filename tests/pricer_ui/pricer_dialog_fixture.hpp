@@ -23,17 +23,17 @@ using namespace number_text;
 class PricerDialogTest : public testing::Test {
   protected:
     void SetUp() override {
-        setMessageNotifier(&notifier);
+        toolkit::setMessageNotifier(&notifier);
         ASSERT_TRUE(openAndActivate(dialog));
     }
-    void TearDown() override { setMessageNotifier(nullptr); }
+    void TearDown() override { toolkit::setMessageNotifier(nullptr); }
 
     QLineEdit* field(int id) const { return qobject_cast<QLineEdit*>(dialog.control(id)); }
     // As std::string, so that a failure prints the text.
     std::string text(int id) const { return field(id)->text().toStdString(); }
     double shownValue(int id) const { return parseFieldNumber(text(id)).value_or(std::nan("")); }
-    MultiLineBox* reportBox() const {
-        return qobject_cast<MultiLineBox*>(dialog.control(PricerControl::report));
+    toolkit::MultiLineBox* reportBox() const {
+        return qobject_cast<toolkit::MultiLineBox*>(dialog.control(PricerControl::report));
     }
     QProgressBar* bar(int id) const { return qobject_cast<QProgressBar*>(dialog.control(id)); }
 

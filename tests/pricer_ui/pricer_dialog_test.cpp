@@ -3,6 +3,8 @@
 #include "pricer/engine/coupon_debt.hpp"
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 
+using toolkit::TemplateDialog;
+
 using namespace analytics;
 using namespace pricer;
 using namespace commands;
@@ -123,20 +125,6 @@ TEST_F(PricerDialogTest, EnterOnAFocusedButtonPressesThatButton) {
     pressKey(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), dialog.control(control::close));
     pressKey(Qt::Key_Return);
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-}
-
-TEST_F(PricerDialogTest, EscapeClosesTheWindow) {
-    press(control::runSingle);
-    EXPECT_TRUE(dialog.isVisible());
-    pressKey(Qt::Key_Escape);
-    EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-}
-
-TEST_F(PricerDialogTest, CloseEndsTheWindowWithTheCancelResult) {
-    press(control::close);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }

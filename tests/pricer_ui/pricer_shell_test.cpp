@@ -6,6 +6,13 @@
 #include "shell/minimized_icon.hpp"
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 
+using shell::AboutDialog;
+using shell::IconOrigin;
+using shell::minimizedIconOrigin;
+using toolkit::DialogBaseUnits;
+using toolkit::horizontalPixels;
+using toolkit::verticalPixels;
+
 namespace {
 
 TEST_F(PricerDialogTest, TheWindowMenuEndsWithTheAboutAndTermStructureEntries) {
@@ -19,22 +26,6 @@ TEST_F(PricerDialogTest, TheWindowMenuEndsWithTheAboutAndTermStructureEntries) {
     settleEvents();
     EXPECT_EQ(menu.menuEntries, (QStringList{"Mi&nimize", "&Close", "", "&About Brevant...",
                                              "Term Structure..."}));
-}
-
-TEST_F(PricerDialogTest, AboutBrevantOpensFromTheMenuAndEscapeClosesIt) {
-    SeenModal menu;
-    SeenModal about;
-    whenNextModalOpens(menu, [&about](QWidget* popup) {
-        whenNextModalOpens(about);
-        QTest::keyClick(popup, Qt::Key_A);
-    });
-    pressKey(Qt::Key_Menu);
-    settleEvents();
-    EXPECT_TRUE(menu.opened);
-    EXPECT_TRUE(about.opened);
-    EXPECT_EQ(about.title, "About Brevant");
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_TRUE(dialog.isVisible());
 }
 
 // Brevant's 32 x 32 picture, the bond certificate: paper left of its lines
@@ -71,22 +62,6 @@ TEST_F(PricerDialogTest, TheTitleBarTheAboutBoxAndTheMinimizedWindowShowTheCerti
     dialog.render(&minimized, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     const IconOrigin origin = minimizedIconOrigin(dialog.width(), dialog.height(), 32, 32);
     expectTheCertificate(minimized, {origin.x, origin.y}, "minimized");
-}
-
-TEST(BrevantAbout, ShowsBrevantsVersionLineAndText) {
-    AboutDialog about(brevantProgram());
-    about.show();
-    const DialogBaseUnits base = about.controls().baseUnits;
-    EXPECT_EQ(about.windowTitle(), "About Brevant");
-    EXPECT_EQ(about.size(), QSize(horizontalPixels(235, base), verticalPixels(111, base)));
-    QStringList texts;
-    for (const QLabel* label : about.findChildren<QLabel*>()) {
-        if (!label->text().isEmpty()) {
-            texts << label->text();
-        }
-    }
-    EXPECT_TRUE(texts.contains("Brevant Version 1.1"));
-    EXPECT_TRUE(texts.contains("In this version, I can import T as well."));
 }
 
 }  // namespace

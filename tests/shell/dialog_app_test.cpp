@@ -9,6 +9,10 @@
 #include "toolkit/system_command.hpp"
 #include "version/program_version.hpp"
 
+using shell::DialogApp;
+using toolkit::DialogApplication;
+using toolkit::TemplateDialog;
+
 namespace {
 
 struct StartUpSeen {
@@ -36,7 +40,7 @@ class SelfClosingDialog final : public TemplateDialog {
             DialogApplication* application = DialogApplication::instance();
             seen.mainWindowWasTheDialog = application->mainWindow() == this;
             seen.otherCommandHandled = application->dispatchCommand(0xE145);
-            dispatchSystemCommand(SystemCommand::close);
+            dispatchSystemCommand(toolkit::SystemCommand::close);
         });
         return TemplateDialog::onInitDialog();
     }

@@ -11,6 +11,26 @@
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/system_command.hpp"
 
+using shell::aboutCommandId;
+using shell::AboutDialog;
+using shell::IconOrigin;
+using shell::MainDialogShell;
+using shell::minimizedIconOrigin;
+using shell::ShellProgram;
+using toolkit::ControlKind;
+using toolkit::ControlTemplate;
+using toolkit::DialogBaseUnits;
+using toolkit::DialogTemplate;
+using toolkit::horizontalPixels;
+using toolkit::noControlId;
+using toolkit::standardIconSize;
+using toolkit::StringResource;
+using toolkit::TemplateDialog;
+using toolkit::verticalPixels;
+using toolkit::WindowMenuEntry;
+namespace ControlStyle = toolkit::ControlStyle;
+namespace DialogStyle = toolkit::DialogStyle;
+
 namespace {
 
 constexpr ControlTemplate aboutControls[] = {
@@ -173,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CloseWay{"CloseCommand",
                              [](QWidget* box) {
                                  static_cast<TemplateDialog*>(box)->dispatchSystemCommand(
-                                     SystemCommand::close);
+                                     toolkit::SystemCommand::close);
                              }}),
     [](const testing::TestParamInfo<CloseWay>& way) { return std::string(way.param.name); });
 

@@ -4,6 +4,9 @@
 
 #include "shell/minimized_icon.hpp"
 
+using shell::IconOrigin;
+using shell::minimizedIconOrigin;
+
 namespace {
 
 struct PlacementCase {

@@ -9,6 +9,15 @@
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/multi_line_box.hpp"
 
+using toolkit::ControlTemplate;
+using toolkit::DialogBaseUnits;
+using toolkit::horizontalPixels;
+using toolkit::MultiLineBox;
+using toolkit::noControlId;
+using toolkit::pixelRect;
+using toolkit::setMessageNotifier;
+using toolkit::verticalPixels;
+
 namespace {
 
 class BuiltDialog : public testing::Test {

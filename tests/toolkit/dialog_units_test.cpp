@@ -6,6 +6,12 @@
 
 #include "toolkit/dialog_units.hpp"
 
+using toolkit::DialogBaseUnits;
+using toolkit::dialogBaseUnits;
+using toolkit::horizontalPixels;
+using toolkit::standardDialogFont;
+using toolkit::verticalPixels;
+
 namespace {
 
 struct UnitCase {

@@ -11,6 +11,10 @@
 #include "toolkit/field_tip.hpp"
 #include "toolkit/multi_line_box.hpp"
 
+using toolkit::FieldTip;
+using toolkit::MultiLineBox;
+using toolkit::TemplateDialog;
+
 namespace {
 
 class FieldExchangeTest : public testing::Test {

@@ -8,6 +8,8 @@
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/multi_line_box.hpp"
 
+using toolkit::MultiLineBox;
+
 namespace {
 
 class MultiLineBoxTest : public testing::Test {

@@ -9,6 +9,8 @@
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/screen_centring.hpp"
 
+using toolkit::centredOrigin;
+
 namespace {
 
 struct CentringCase {

@@ -22,51 +22,59 @@ inline constexpr int verticalBar = 1004;
 inline constexpr int horizontalBar = 1005;
 }  // namespace TestControl
 
-inline constexpr unsigned testInput =
-    ControlStyle::tabStop | ControlStyle::border | ControlStyle::autoHorizontalScroll;
+inline constexpr unsigned testInput = toolkit::ControlStyle::tabStop |
+                                      toolkit::ControlStyle::border |
+                                      toolkit::ControlStyle::autoHorizontalScroll;
 
-inline constexpr ControlTemplate testControls[] = {
-    {TestControl::apply, ControlKind::pushButton, "Apply", {100, 5, 40, 14}, ControlStyle::tabStop},
+inline constexpr toolkit::ControlTemplate testControls[] = {
+    {TestControl::apply,
+     toolkit::ControlKind::pushButton,
+     "Apply",
+     {100, 5, 40, 14},
+     toolkit::ControlStyle::tabStop},
     {TestControl::cancel,
-     ControlKind::pushButton,
+     toolkit::ControlKind::pushButton,
      "Cancel",
      {100, 22, 40, 14},
-     ControlStyle::tabStop},
-    {noControlId, ControlKind::staticText, "&first", {5, 6, 22, 10}, 0},
-    {TestControl::first, ControlKind::editField, "", {30, 5, 40, 12}, testInput},
-    {TestControl::second, ControlKind::editField, "", {30, 20, 40, 12}, testInput},
+     toolkit::ControlStyle::tabStop},
+    {toolkit::noControlId, toolkit::ControlKind::staticText, "&first", {5, 6, 22, 10}, 0},
+    {TestControl::first, toolkit::ControlKind::editField, "", {30, 5, 40, 12}, testInput},
+    {TestControl::second, toolkit::ControlKind::editField, "", {30, 20, 40, 12}, testInput},
     {TestControl::result,
-     ControlKind::editField,
+     toolkit::ControlKind::editField,
      "",
      {30, 35, 40, 12},
-     testInput | ControlStyle::readOnly},
+     testInput | toolkit::ControlStyle::readOnly},
     {TestControl::notes,
-     ControlKind::editField,
+     toolkit::ControlKind::editField,
      "",
      {30, 50, 60, 30},
-     testInput | ControlStyle::multiLine | ControlStyle::noWrap | ControlStyle::noScrollBars},
+     testInput | toolkit::ControlStyle::multiLine | toolkit::ControlStyle::noWrap |
+         toolkit::ControlStyle::noScrollBars},
     {TestControl::verticalBar,
-     ControlKind::progressBar,
+     toolkit::ControlKind::progressBar,
      "",
      {5, 20, 8, 60},
-     ControlStyle::vertical | ControlStyle::smooth | ControlStyle::border},
+     toolkit::ControlStyle::vertical | toolkit::ControlStyle::smooth |
+         toolkit::ControlStyle::border},
     {TestControl::horizontalBar,
-     ControlKind::progressBar,
+     toolkit::ControlKind::progressBar,
      "",
      {30, 85, 60, 6},
-     ControlStyle::smooth},
+     toolkit::ControlStyle::smooth},
     {TestControl::go,
-     ControlKind::pushButton,
+     toolkit::ControlKind::pushButton,
      "Go",
      {100, 39, 40, 14},
-     ControlStyle::tabStop | ControlStyle::defaultButton},
+     toolkit::ControlStyle::tabStop | toolkit::ControlStyle::defaultButton},
 };
 
-inline constexpr DialogTemplate testTemplate{
+inline constexpr toolkit::DialogTemplate testTemplate{
     .caption = "Test dialog",
     .size = {150, 100},
-    .style = DialogStyle::systemMenu | DialogStyle::minimizeButton | DialogStyle::fixedFrame |
-             DialogStyle::centred | DialogStyle::ownTaskBarButton | DialogStyle::visible,
+    .style = toolkit::DialogStyle::systemMenu | toolkit::DialogStyle::minimizeButton |
+             toolkit::DialogStyle::fixedFrame | toolkit::DialogStyle::centred |
+             toolkit::DialogStyle::ownTaskBarButton | toolkit::DialogStyle::visible,
     .position = {0, 0},
     .fontPointSize = 8,
     .controls = testControls,
@@ -80,35 +88,35 @@ struct TestMembers {
     QProgressBar* verticalBar = nullptr;
 };
 
-inline FieldMember testFirst(TestMembers& m) {
+inline toolkit::FieldMember testFirst(TestMembers& m) {
     return &m.first;
 }
-inline FieldMember testSecond(TestMembers& m) {
+inline toolkit::FieldMember testSecond(TestMembers& m) {
     return &m.second;
 }
-inline FieldMember testResult(TestMembers& m) {
+inline toolkit::FieldMember testResult(TestMembers& m) {
     return &m.result;
 }
-inline FieldMember testNotes(TestMembers& m) {
+inline toolkit::FieldMember testNotes(TestMembers& m) {
     return &m.notes;
 }
-inline FieldMember testBar(TestMembers& m) {
+inline toolkit::FieldMember testBar(TestMembers& m) {
     return &m.verticalBar;
 }
 
-inline const std::array<FieldMapEntry<TestMembers>, 5> testFieldMap{{
-    {TestControl::first, FieldExchange::number, &testFirst},
-    {TestControl::second, FieldExchange::number, &testSecond},
-    {TestControl::notes, FieldExchange::text, &testNotes},
-    {TestControl::verticalBar, FieldExchange::control, &testBar},
-    {TestControl::result, FieldExchange::number, &testResult},
+inline const std::array<toolkit::FieldMapEntry<TestMembers>, 5> testFieldMap{{
+    {TestControl::first, toolkit::FieldExchange::number, &testFirst},
+    {TestControl::second, toolkit::FieldExchange::number, &testSecond},
+    {TestControl::notes, toolkit::FieldExchange::text, &testNotes},
+    {TestControl::verticalBar, toolkit::FieldExchange::control, &testBar},
+    {TestControl::result, toolkit::FieldExchange::number, &testResult},
 }};
 
-class TestDialog final : public TemplateDialog {
+class TestDialog final : public toolkit::TemplateDialog {
   public:
-    explicit TestDialog(const DialogTemplate& dialogTemplate = testTemplate)
-        : TemplateDialog(dialogTemplate) {
-        setFieldMap(bindFieldMap<TestMembers>(testFieldMap, members));
+    explicit TestDialog(const toolkit::DialogTemplate& dialogTemplate = testTemplate)
+        : toolkit::TemplateDialog(dialogTemplate) {
+        setFieldMap(toolkit::bindFieldMap<TestMembers>(testFieldMap, members));
     }
 
     TestMembers members;
@@ -123,7 +131,7 @@ class TestDialog final : public TemplateDialog {
             throw std::runtime_error("out of memory");
         }
         if (id == TestControl::cancel) {
-            TemplateDialog::onCommand(id);
+            toolkit::TemplateDialog::onCommand(id);
         }
     }
     void onFieldChanged(int id) override {

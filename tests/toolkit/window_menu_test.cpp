@@ -5,6 +5,13 @@
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/system_command.hpp"
 
+using toolkit::DialogBaseUnits;
+using toolkit::DialogTemplate;
+using toolkit::horizontalPixels;
+using toolkit::verticalPixels;
+using toolkit::WindowMenuEntry;
+namespace SystemCommand = toolkit::SystemCommand;
+
 namespace {
 
 const QStringList platformEntries = {"Mi&nimize", "&Close"};
@@ -34,7 +41,7 @@ TEST_F(WindowMenuTest, HoldsThePlatformEntriesTheDialogSupports) {
 
 TEST_F(WindowMenuTest, WithoutAMinimizeButtonThereIsNoMinimizeEntry) {
     DialogTemplate fixed = testTemplate;
-    fixed.style &= ~DialogStyle::minimizeButton;
+    fixed.style &= ~toolkit::DialogStyle::minimizeButton;
     TestDialog other(fixed);
     ASSERT_EQ(other.windowMenu().entries().size(), 1u);
     EXPECT_EQ(other.windowMenu().entries()[0].id, SystemCommand::close);

@@ -85,7 +85,7 @@ inline void retypeField(QWidget* field, const QString& replacement) {
 
 // Keeps the messages a window would have shown in boxes, so no test waits on
 // a modal box.
-class RecordingNotifier final : public MessageNotifier {
+class RecordingNotifier final : public toolkit::MessageNotifier {
   public:
     void notify(QWidget*, const QString& message) override { messages << message; }
     QStringList messages;

@@ -83,7 +83,7 @@ int render(int argc, char** argv, const QString& program, const QString& aboutCa
         }
     });
     poll.start();
-    window.dispatchSystemCommand(aboutCommandId);
+    window.dispatchSystemCommand(shell::aboutCommandId);
     return saved && aboutSaved ? 0 : 1;
 }
 

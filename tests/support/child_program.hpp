@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// Test programs start the programs under test directly, each argument a
+// word of its own: no shell reads a command line, so no path or argument
+// needs quoting.
+
 // One run of a program, as a script would start it: its standard input read
 // from a file, its two outputs captured whole.
 struct ProgramRun {
@@ -18,9 +22,20 @@ struct ProgramRun {
 // a device that is always full, or nowhere (the descriptor closed).
 enum class StandardOutput { captured, full, closed };
 
+// What the run starts from besides its arguments.
+struct ProgramStart {
+    std::filesystem::path standardInput = "/dev/null";
+    StandardOutput output = StandardOutput::captured;
+    std::filesystem::path workingDirectory;  // empty: the test's own
+    // "NAME=value" entries, each in place of the test's own NAME.
+    std::vector<std::string> environment;
+};
+
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::filesystem::path& standardInput = "/dev/null",
-                      StandardOutput output = StandardOutput::captured);
+                      const ProgramStart& start = {});
+
+// The arguments as one line, spaces between, for a failure's message.
+std::string argumentLine(const std::vector<std::string>& arguments);
 
 // A program started with pipes to its standard input and output, for tests
 // that talk to it while it runs; standard error goes to a file.

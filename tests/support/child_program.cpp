@@ -1,13 +1,14 @@
-#include "child_program.hpp"
+#include "tests/support/child_program.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -23,21 +24,52 @@ std::string contents(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+std::string nameOf(const std::string& entry) {
+    return entry.substr(0, entry.find('='));
+}
+
+// The test's own environment with the overrides in place of what they name.
+std::vector<std::string> environmentWith(const std::vector<std::string>& overrides) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string inherited = *entry;
+        const bool overridden = std::any_of(
+            overrides.begin(), overrides.end(),
+            [&](const std::string& override) { return nameOf(override) == nameOf(inherited); });
+        if (!overridden) {
+            entries.push_back(inherited);
+        }
+    }
+    entries.insert(entries.end(), overrides.begin(), overrides.end());
+    return entries;
+}
+
+// A null-terminated vector of pointers into words, which must outlive it.
+std::vector<char*> pointersTo(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (auto& word : words) {
+        pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 }  // namespace
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                      const std::filesystem::path& standardInput, StandardOutput output) {
+                      const ProgramStart& start) {
     static int runs = 0;
     const auto stem =
         std::filesystem::temp_directory_path() /
-        ("brevant-hostile-run-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
+        ("brevant-child-run-" + std::to_string(getpid()) + "-" + std::to_string(++runs));
     const std::string outPath = stem.string() + ".out";
     const std::string errPath = stem.string() + ".err";
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, standardInput.c_str(), O_RDONLY, 0);
-    switch (output) {
+    // Redirections first: their paths are the test's, not the child's folder's.
+    posix_spawn_file_actions_addopen(&actions, 0, start.standardInput.c_str(), O_RDONLY, 0);
+    switch (start.output) {
         case StandardOutput::captured:
             posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(),
                                              O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -51,17 +83,18 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
+    if (!start.workingDirectory.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, start.workingDirectory.c_str());
+    }
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = pointersTo(words);
+    std::vector<std::string> environment = environmentWith(start.environment);
+    const std::vector<char*> envp = pointersTo(environment);
 
     pid_t child = 0;
     const int spawned =
-        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         throw std::runtime_error("cannot start " + program);
@@ -78,13 +111,21 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     return run;
 }
 
+std::string argumentLine(const std::vector<std::string>& arguments) {
+    std::string line;
+    for (const auto& argument : arguments) {
+        line += (line.empty() ? "" : " ") + argument;
+    }
+    return line;
+}
+
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
                            long long dataLimit) {
     static int started = 0;
-    errorPath_ = (std::filesystem::temp_directory_path() /
-                  ("brevant-child-" + std::to_string(getpid()) + "-" + std::to_string(++started) +
-                   ".err"))
-                     .string();
+    errorPath_ =
+        (std::filesystem::temp_directory_path() /
+         ("brevant-child-" + std::to_string(getpid()) + "-" + std::to_string(++started) + ".err"))
+            .string();
     int toChild[2];
     int fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
@@ -92,11 +133,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     }
     std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = pointersTo(words);
     const int errorFile = open(errorPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     pid_ = fork();
     if (pid_ == 0) {
