@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -21,6 +23,26 @@
 #include "charts/chart_window.hpp"
 #include "tests/support/child_program.hpp"
 #include "tests/toolkit/window_test_support.hpp"
+
+// Opens a window menu (pressMenuKey sends the key that opens it) and
+// chooses entry from it, as a person does with the arrow and Return keys;
+// gives the menu's entries as it showed them.
+inline QStringList chooseFromWindowMenu(const std::function<void()>& pressMenuKey,
+                                        const QString& entry) {
+    SeenModal menu;
+    whenNextModalOpens(menu, [entry](QWidget* popup) {
+        auto* asMenu = qobject_cast<QMenu*>(popup);
+        for (QAction* action : asMenu->actions()) {
+            if (action->text() == entry) {
+                asMenu->setActiveAction(action);
+            }
+        }
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    pressMenuKey();
+    settleEvents();
+    return menu.menuEntries;
+}
 
 // Presses the window's push button of that text.
 inline void clickButton(QWidget& window, const QString& text) {

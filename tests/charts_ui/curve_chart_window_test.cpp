@@ -1,8 +1,6 @@
-#include <QMenu>
-
+#include "discount_sum/charts/curve_chart_window.hpp"
 #include "analytics/discount_bond.hpp"
 #include "analytics/forward_rate.hpp"
-#include "discount_sum/charts/curve_chart_window.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
 #include "tests/discount_sum_ui/discount_sum_dialog_fixture.hpp"
 #include "tests/support/record_bits.hpp"
@@ -25,20 +23,10 @@ class CurveChartWindowTest : public DiscountSumDialogTest {
 };
 
 TEST_F(CurveChartWindowTest, TheWindowMenuOffersItBelowTheAboutEntry) {
-    SeenModal menu;
-    whenNextModalOpens(menu, [](QWidget* popup) {
-        auto* asMenu = qobject_cast<QMenu*>(popup);
-        for (QAction* action : asMenu->actions()) {
-            if (action->text() == "Curve Chart...") {
-                asMenu->setActiveAction(action);
-            }
-        }
-        QTest::keyClick(popup, Qt::Key_Return);
-    });
-    pressKey(Qt::Key_Menu);
-    settleEvents();
-    ASSERT_GE(menu.menuEntries.size(), 2);
-    EXPECT_EQ(menu.menuEntries.mid(menu.menuEntries.size() - 2),
+    const QStringList entries =
+        chooseFromWindowMenu([this] { pressKey(Qt::Key_Menu); }, "Curve Chart...");
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_EQ(entries.mid(entries.size() - 2),
               (QStringList{"&About Ondrelle...", "Curve Chart..."}));
     ASSERT_NE(dialog.curveChartWindow(), nullptr);
     EXPECT_TRUE(dialog.curveChartWindow()->isVisible());

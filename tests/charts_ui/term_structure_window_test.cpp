@@ -1,7 +1,5 @@
-#include <QMenu>
-
-#include "analytics/discount_bond.hpp"
 #include "pricer/charts/term_structure_window.hpp"
+#include "analytics/discount_bond.hpp"
 #include "pricer/engine/risky_zero_price.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
@@ -47,20 +45,10 @@ class TermStructureWindowTest : public PricerDialogTest {
 };
 
 TEST_F(TermStructureWindowTest, TheWindowMenuOffersItBelowTheAboutEntry) {
-    SeenModal menu;
-    whenNextModalOpens(menu, [](QWidget* popup) {
-        auto* asMenu = qobject_cast<QMenu*>(popup);
-        for (QAction* action : asMenu->actions()) {
-            if (action->text() == "Term Structure...") {
-                asMenu->setActiveAction(action);
-            }
-        }
-        QTest::keyClick(popup, Qt::Key_Return);
-    });
-    pressKey(Qt::Key_Menu);
-    settleEvents();
-    ASSERT_GE(menu.menuEntries.size(), 2);
-    EXPECT_EQ(menu.menuEntries.mid(menu.menuEntries.size() - 2),
+    const QStringList entries =
+        chooseFromWindowMenu([this] { pressKey(Qt::Key_Menu); }, "Term Structure...");
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_EQ(entries.mid(entries.size() - 2),
               (QStringList{"&About Brevant...", "Term Structure..."}));
     TermStructureWindow* window = dialog.termStructureWindow();
     ASSERT_NE(window, nullptr);
