@@ -27,7 +27,7 @@ ChartWindow::ChartWindow(const QString& title, QWidget* owner)
       chartLayout_(new QVBoxLayout(pictureArea_)),
       status_(new QLabel) {
     setWindowTitle(title);
-    // A status may carry warnings longer than the window is wide.
+    // A status with warnings may be longer than the window is wide.
     status_->setWordWrap(true);
     chartLayout_->setContentsMargins(0, 0, 0, 0);
     auto* layout = new QVBoxLayout(this);
@@ -52,14 +52,17 @@ void ChartWindow::placeBeside(const QWidget& owner) {
     const QRect frame = owner.frameGeometry();
     const QScreen* screen = owner.screen();
     const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+    // move() places the frame; before the first show this window has none
+    // yet, so its title bar and borders are taken to be the owner's.
+    const QSize outer = size() + (frame.size() - owner.size());
     QPoint place(frame.right() + 1 + gapToOwner, frame.top());
     if (room.isValid()) {
-        if (place.x() + width() > room.right() &&
-            frame.left() - gapToOwner - width() >= room.left()) {
-            place.setX(frame.left() - gapToOwner - width());
+        if (place.x() + outer.width() > room.right() &&
+            frame.left() - gapToOwner - outer.width() >= room.left()) {
+            place.setX(frame.left() - gapToOwner - outer.width());
         }
-        place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - width())));
-        place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - height())));
+        place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - outer.width())));
+        place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - outer.height())));
     }
     move(place);
 }
@@ -68,8 +71,9 @@ QString ChartWindow::statusText() const {
     return status_->text();
 }
 
-void ChartWindow::setStatusText(const QString& text) {
+void ChartWindow::setStatusText(const QString& text, const QString& details) {
     status_->setText(text);
+    status_->setToolTip(details);
 }
 
 void ChartWindow::addChart(CurveChartView* view) {

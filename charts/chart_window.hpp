@@ -40,7 +40,8 @@ class ChartWindow : public QWidget {
     QHBoxLayout& controlRow() { return *controlRow_; }
     // Below the others; its zoom linked to theirs.
     void addChart(CurveChartView* view);
-    void setStatusText(const QString& text);
+    // details, when given, is the status's tooltip: what the line sums up.
+    void setStatusText(const QString& text, const QString& details = QString());
 
     [[nodiscard]] virtual std::string dataCsv() const = 0;
     [[nodiscard]] virtual QString dataFileName() const = 0;

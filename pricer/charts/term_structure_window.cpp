@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaObject>
+#include <algorithm>
 #include <bit>
 #include <memory>
 
 #include "number_text/field_number.hpp"
+#include "number_text/message_text.hpp"
 #include "pricer/engine/model_input_ranges.hpp"
 #include "pricer/engine/pricer_record.hpp"
 #include "pricer/engine/valuation_messages.hpp"
@@ -38,11 +40,11 @@ bool sameBits(const pricer::CreditParams& a, const pricer::CreditParams& b) {
     return true;
 }
 
-// The credit inputs of every curve outside the model's range, in the words
-// of brevant-cli --term-structure: the record's, then each other X. A claim
-// has no payment schedule, so its payment count is not looked at.
-QStringList outsideModelWarnings(const pricer::CreditParams& record,
-                                 const std::vector<double>& leverageRatios) {
+// The credit inputs of every curve outside the model's range: the record's,
+// then each other X. A claim has no payment schedule, so its payment count
+// is not looked at.
+std::vector<pricer::InputOutOfRange> inputsOutsideModel(const pricer::CreditParams& record,
+                                                        const std::vector<double>& leverageRatios) {
     pricer::PricerRecord inputs = pricer::initialPricerRecord();
     inputs.rho = record.rho;
     inputs.sigma = record.sigma;
@@ -52,18 +54,42 @@ QStringList outsideModelWarnings(const pricer::CreditParams& record,
     inputs.r = record.r;
     inputs.T = record.T;
     inputs.omega = record.omega;
-    QStringList warnings;
+    std::vector<pricer::InputOutOfRange> outside;
     for (std::size_t curve = 0; curve < leverageRatios.size(); ++curve) {
         inputs.X = leverageRatios[curve];
         for (const pricer::InputOutOfRange& input : pricer::inputsOutOfRange(inputs)) {
             const bool wanted =
                 curve == 0 ? input.range->field != "paymentsPerYear" : input.range->field == "X";
             if (wanted) {
-                warnings << QString::fromStdString(pricer::outOfRangeMessage(input));
+                outside.push_back(input);
             }
         }
     }
-    return warnings;
+    return outside;
+}
+
+// One short line for the status, the values grouped by the range they leave:
+// "Outside the model, valued as they stand: X = 0.9, X = 1 (X > 1)".
+QString outsideModelSummary(const std::vector<pricer::InputOutOfRange>& outside) {
+    std::vector<const pricer::ModelInputRange*> ranges;
+    for (const pricer::InputOutOfRange& input : outside) {
+        if (std::find(ranges.begin(), ranges.end(), input.range) == ranges.end()) {
+            ranges.push_back(input.range);
+        }
+    }
+    QStringList groups;
+    for (const pricer::ModelInputRange* range : ranges) {
+        std::string group;
+        for (const pricer::InputOutOfRange& input : outside) {
+            if (input.range == range) {
+                group += (group.empty() ? "" : ", ") + std::string(range->field) + " = " +
+                         number_text::messageNumber(input.value);
+            }
+        }
+        groups << QString::fromStdString(group + " (" + std::string(range->text) + ")");
+    }
+    return QStringLiteral("Outside the model, valued as they stand: ") +
+           groups.join(QStringLiteral("; "));
 }
 
 }  // namespace
@@ -180,8 +206,18 @@ void TermStructureWindow::finishRun(unsigned generation,
                            .arg(curves_.size())
                            .arg(maturities_.size())
                            .arg(took.count())};
-    status << outsideModelWarnings(shownRecord_, leverageRatios);
-    setStatusText(status.join(QStringLiteral(". ")));
+    // The status sums the warnings up; its tooltip has them in the command
+    // line's words.
+    const std::vector<pricer::InputOutOfRange> outside =
+        inputsOutsideModel(shownRecord_, leverageRatios);
+    QStringList warnings;
+    for (const pricer::InputOutOfRange& input : outside) {
+        warnings << QString::fromStdString(pricer::outOfRangeMessage(input));
+    }
+    if (!outside.empty()) {
+        status << outsideModelSummary(outside);
+    }
+    setStatusText(status.join(QStringLiteral(". ")), warnings.join(QLatin1Char('\n')));
     emit curvesShown();
 }
 

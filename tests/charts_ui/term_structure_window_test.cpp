@@ -151,21 +151,31 @@ TEST_F(TermStructureWindowTest, TheOtherLeverageRatiosAreTypedInTheWindow) {
 
 TEST_F(TermStructureWindowTest, TheStatusWarnsOfEveryCurveOutsideTheModel) {
     TermStructureWindow& window = openWindow();
-    EXPECT_FALSE(window.statusText().contains("outside")) << window.statusText().toStdString();
+    EXPECT_FALSE(window.statusText().contains("Outside")) << window.statusText().toStdString();
     retype(PricerControl::X, "0.9");
     retypeField(window.findChild<QLineEdit*>(), "2, 1");
     ASSERT_TRUE(waitForCurves(window));
-    const QString status = window.statusText();
-    EXPECT_TRUE(
-        status.contains("X = 0.9 is outside the model's range X > 1; the values are "
-                        "computed as they stand. X = 1 is outside the model's range X > 1"))
-        << status.toStdString();
-    EXPECT_FALSE(status.contains("X = 2 ")) << status.toStdString();
+    EXPECT_TRUE(window.statusText().endsWith(
+        " ms. Outside the model, valued as they stand: X = 0.9, X = 1 (X > 1)"))
+        << window.statusText().toStdString();
     retype(PricerControl::rho, "-1.5");
     ASSERT_TRUE(waitForCurves(window));
     EXPECT_TRUE(
-        window.statusText().contains("rho = -1.5 is outside the model's range -1 <= rho <= 1"))
+        window.statusText().endsWith(": X = 0.9, X = 1 (X > 1); rho = -1.5 (-1 <= rho <= 1)"))
         << window.statusText().toStdString();
+    // Its tooltip has each warning as brevant-cli --term-structure words it.
+    QLabel* status = nullptr;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text() == window.statusText()) {
+            status = label;
+        }
+    }
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->toolTip(),
+              "X = 0.9 is outside the model's range X > 1; the values are computed as they stand\n"
+              "rho = -1.5 is outside the model's range -1 <= rho <= 1; the values are computed as "
+              "they stand\n"
+              "X = 1 is outside the model's range X > 1; the values are computed as they stand");
 }
 
 TEST_F(TermStructureWindowTest, SavedDataIsTheCommandLinesOutputByteForByte) {
