@@ -21,6 +21,7 @@
 #include "cli/valuation_messages.hpp"
 #include "files/owned_file.hpp"
 #include "number_text/field_number.hpp"
+#include "pricer/engine/pricing_threads.hpp"
 #include "pricer/engine/valuation.hpp"
 
 namespace {
@@ -230,6 +231,7 @@ int usageFailure(const std::string& text) {
 
 int main(int argc, char** argv) {
     try {
+        pricer::startPricingThreads();
         PricerRecord record = pricer::initialPricerRecord();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;

@@ -1,0 +1,79 @@
+#include "pricer/engine/pricing_threads.hpp"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <cstddef>
+#include <utility>
+#include <vector>
+
+#include <oneapi/tbb/task_arena.h>
+#include <oneapi/tbb/task_scheduler_observer.h>
+
+namespace pricer {
+
+namespace {
+
+// Moves the calling thread onto cpu and leaves it free to go anywhere in
+// allowed again, so that a core another program takes over does not hold it.
+// A failure leaves the thread where the kernel put it: slower at worst.
+void moveCurrentThread(int cpu, const cpu_set_t& allowed) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0) {
+        (void)pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed);
+    }
+}
+
+// A worker entering the default arena starts on the core of its slot. Slots
+// are held by one thread at a time, so the threads begin on distinct cores;
+// no worker's core is the one the program's own thread, slot 0, runs on.
+class CorePlacement : public tbb::task_scheduler_observer {
+  public:
+    CorePlacement(std::vector<int> workerCores, const cpu_set_t& allowed)
+        : workerCores_(std::move(workerCores)), allowed_(allowed) {
+        observe(true);
+    }
+
+    void on_scheduler_entry(bool isWorker) override {
+        const int slot = tbb::this_task_arena::current_thread_index();
+        if (!isWorker || slot < 1) {
+            return;
+        }
+        moveCurrentThread(workerCores_[static_cast<std::size_t>(slot - 1) % workerCores_.size()],
+                          allowed_);
+    }
+
+  private:
+    std::vector<int> workerCores_;
+    cpu_set_t allowed_;
+};
+
+}  // namespace
+
+void startPricingThreads() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
+        return;
+    }
+    const int own = sched_getcpu();
+    std::vector<int> workerCores;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed) && cpu != own) {
+            workerCores.push_back(cpu);
+        }
+    }
+    // On one core there is no pool to start, and enqueued work would force a
+    // worker into being that then shares the core with this thread.
+    if (own < 0 || workerCores.empty()) {
+        return;
+    }
+    static CorePlacement placement(std::move(workerCores), allowed);
+    // Work enqueued in an empty arena asks for every worker it may have, so
+    // one empty task brings up the whole pool.
+    tbb::this_task_arena::enqueue([] {});
+}
+
+}  // namespace pricer
