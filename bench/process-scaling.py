@@ -46,7 +46,7 @@ def cpu_list(cores):
     return "0" if cores == 1 else "0-%d" % (cores - 1)
 
 
-def run_once(command, cores=None, cwd=None, env=None):
+def run_once(command, cores=None, cwd=None, env=None, statuses=(0,)):
     """Wall and cpu seconds of one whole process, and the time it ended."""
     if cores is not None:
         command = ["taskset", "-c", cpu_list(cores)] + command
@@ -56,7 +56,7 @@ def run_once(command, cores=None, cwd=None, env=None):
     error = child.stderr.read()
     _, status, usage = os.wait4(child.pid, 0)
     end = time.monotonic()
-    if status != 0:
+    if not os.WIFEXITED(status) or os.WEXITSTATUS(status) not in statuses:
         sys.exit("%s failed (%d): %s" % (" ".join(command), status, error.decode(errors="replace")))
     return end - start, usage.ru_utime + usage.ru_stime, end, error
 
@@ -132,6 +132,8 @@ def main():
     all_cores = max(core_counts)
     folder = tempfile.mkdtemp(prefix="brevant-bench-")
 
+    # The start record has no payment date, so its P is no par principal and
+    # brevant-cli ends with status 1 after its report.
     cases = [("start", ["--T", "0.01"]), ("default", [])]
     cases += [("T " + t, ["--T", t]) for t in MATURITIES]
     if not options.skip_dense:
@@ -140,8 +142,10 @@ def main():
     table = Table()
     for name, arguments in cases:
         for cores in core_counts:
+            statuses = (0, 1) if name == "start" else (0,)
             table.add((name, cores),
-                      lambda a=arguments, c=cores: run_once([cli] + a, cores=c)[:2])
+                      lambda a=arguments, c=cores, s=statuses: run_once([cli] + a, cores=c,
+                                                                        statuses=s)[:2])
     for cores in core_counts:
         table.add(("machine", cores), machine_copies(cli, cores))
     for lines in (1, 2, 3, 8):
