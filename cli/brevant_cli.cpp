@@ -231,7 +231,7 @@ int usageFailure(const std::string& text) {
 
 int main(int argc, char** argv) {
     try {
-        pricer::startPricingThreads();
+        pricer::placePricingThreads();
         PricerRecord record = pricer::initialPricerRecord();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;

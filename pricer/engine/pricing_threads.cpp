@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <utility>
@@ -52,10 +53,17 @@ class CorePlacement : public tbb::task_scheduler_observer {
 
 }  // namespace
 
-void startPricingThreads() {
+void placePricingThreads() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
+        return;
+    }
+    // On the whole machine the kernel spreads the threads itself, and moving
+    // them there only made a run slower: it may put one on a core another
+    // program keeps busy.
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    if (online < 1 || CPU_COUNT(&allowed) >= online) {
         return;
     }
     const int own = sched_getcpu();
@@ -65,15 +73,10 @@ void startPricingThreads() {
             workerCores.push_back(cpu);
         }
     }
-    // On one core there is no pool to start, and enqueued work would force a
-    // worker into being that then shares the core with this thread.
     if (own < 0 || workerCores.empty()) {
         return;
     }
     static CorePlacement placement(std::move(workerCores), allowed);
-    // Work enqueued in an empty arena asks for every worker it may have, so
-    // one empty task brings up the whole pool.
-    tbb::this_task_arena::enqueue([] {});
 }
 
 }  // namespace pricer
