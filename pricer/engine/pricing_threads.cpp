@@ -15,10 +15,16 @@ namespace pricer {
 
 namespace {
 
-// Moves the calling thread onto cpu and leaves it free to go anywhere in
-// allowed again, so that a core another program takes over does not hold it.
+// Moves the calling thread onto cpu and leaves it free to go wherever it
+// could before, so that a core another program takes over does not hold it.
 // A failure leaves the thread where the kernel put it: slower at worst.
-void moveCurrentThread(int cpu, const cpu_set_t& allowed) {
+void moveCurrentThread(int cpu) {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (pthread_getaffinity_np(pthread_self(), sizeof allowed, &allowed) != 0 ||
+        !CPU_ISSET(cpu, &allowed)) {
+        return;
+    }
     cpu_set_t one;
     CPU_ZERO(&one);
     CPU_SET(cpu, &one);
@@ -32,8 +38,7 @@ void moveCurrentThread(int cpu, const cpu_set_t& allowed) {
 // no worker's core is the one the program's own thread, slot 0, runs on.
 class CorePlacement : public tbb::task_scheduler_observer {
   public:
-    CorePlacement(std::vector<int> workerCores, const cpu_set_t& allowed)
-        : workerCores_(std::move(workerCores)), allowed_(allowed) {
+    explicit CorePlacement(std::vector<int> workerCores) : workerCores_(std::move(workerCores)) {
         observe(true);
     }
 
@@ -42,13 +47,11 @@ class CorePlacement : public tbb::task_scheduler_observer {
         if (!isWorker || slot < 1) {
             return;
         }
-        moveCurrentThread(workerCores_[static_cast<std::size_t>(slot - 1) % workerCores_.size()],
-                          allowed_);
+        moveCurrentThread(workerCores_[static_cast<std::size_t>(slot - 1) % workerCores_.size()]);
     }
 
   private:
     std::vector<int> workerCores_;
-    cpu_set_t allowed_;
 };
 
 }  // namespace
@@ -76,7 +79,7 @@ void placePricingThreads() {
     if (own < 0 || workerCores.empty()) {
         return;
     }
-    static CorePlacement placement(std::move(workerCores), allowed);
+    static CorePlacement placement(std::move(workerCores));
 }
 
 }  // namespace pricer
