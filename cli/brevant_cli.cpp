@@ -20,6 +20,7 @@
 #include "files/owned_file.hpp"
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
+#include "pricer/engine/pricing_threads.hpp"
 #include "pricer/engine/valuation.hpp"
 #include "pricer/engine/valuation_messages.hpp"
 
@@ -232,6 +233,7 @@ int usageFailure(const std::string& text) {
 
 int main(int argc, char** argv) {
     try {
+        pricer::placePricingThreads();
         PricerRecord record = pricer::initialPricerRecord();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
