@@ -315,7 +315,7 @@ def value(record: Record | None = None, **fields: float) -> Valuation:
     ends on is no par principal.
     """
     values = _record_of(record, fields)._values()
-    for message in _brevant.out_of_range_messages(values):
+    for _, message in _brevant.out_of_range_messages(values):
         warnings.warn(message, DomainWarning, stacklevel=2)
     P, d, m, refusal, fault = _brevant.value_record(values)
     if refusal is not None:
@@ -349,14 +349,54 @@ def report(path: PathLike, record: Record | None = None) -> str:
     None). Raises OSError (with the absolute path and the system's reason)
     when the file cannot be read, ScheduleRefused, carrying the whole report,
     when a line's schedule was refused, and otherwise NoParPrincipal, also
-    carrying the whole report, when a line's P is no par principal.
+    carrying the whole report, when a line's P is no par principal. Inputs
+    outside the model are warned of with DomainWarning as the command line
+    warns of them.
     """
-    text, refused, no_par = _brevant.file_report(_path_of(path), _record_of(record, {})._values())
+    values = _record_of(record, {})._values()
+    text, refused, no_par, outside = _brevant.file_report(_path_of(path), values)
+    batch_warnings = _BatchWarnings(values, depth=1)
+    batch_warnings.lines(outside, depth=1)
+    batch_warnings.close(depth=1)
     if refused:
         raise _refusal_of(refused, report_text=text)
     if no_par:
         raise _line_failure(NoParPrincipal, no_par, report_text=text)
     return text
+
+
+_BATCH_FIELDS = ("T", "C", "X", "rho")
+_WARNINGS_SHOWN = 100  # as brevant-cli --file shows them
+
+
+class _BatchWarnings:
+    """A batch file's DomainWarnings as brevant-cli --file gives them: the
+    holding record's inputs outside the model once, then each line's own
+    fields, at most 100 in all, then one that counts the rest.
+
+    depth is how many frames lie between the user's code and the function
+    that calls the method, so that each warning names the user's line.
+    """
+
+    def __init__(self, record_values: tuple[float, ...], depth: int):
+        self._given = 0
+        for field, message in _brevant.out_of_range_messages(record_values):
+            if field not in _BATCH_FIELDS:
+                self._warn(message, depth + 1)
+
+    def _warn(self, message: str, depth: int) -> None:
+        self._given += 1
+        if self._given <= _WARNINGS_SHOWN:
+            warnings.warn(message, DomainWarning, stacklevel=depth + 2)
+
+    def lines(self, outside: list[tuple[int, str]], depth: int) -> None:
+        for line, message in outside:
+            self._warn(f"line {line}: {message}", depth + 1)
+
+    def close(self, depth: int) -> None:
+        if self._given > _WARNINGS_SHOWN:
+            warnings.warn(f"{self._given - _WARNINGS_SHOWN} more warnings not shown",
+                          DomainWarning, stacklevel=depth + 2)
 
 
 def _local_chunk_lines() -> int:
@@ -370,21 +410,29 @@ def value_file(path: PathLike, record: Record | None = None) -> Iterator[BatchLi
     Yields one BatchLineValue per line in file order. The file is read as the
     values are taken, a chunk of lines at a time valued on all cores, so it
     is never held whole. It is opened at once: OSError comes from this call,
-    or from the iteration when a read fails part way.
+    or from the iteration when a read fails part way. Inputs outside the
+    model are warned of with DomainWarning as the command line warns of them,
+    each line's as it is yielded.
     """
-    chunks = _brevant.ResolvedLineChunks(
-        _path_of(path), _record_of(record, {})._values(), _local_chunk_lines())
+    record_values = _record_of(record, {})._values()
+    chunks = _brevant.ResolvedLineChunks(_path_of(path), record_values, _local_chunk_lines())
+    batch_warnings = _BatchWarnings(record_values, depth=1)
 
     def lines() -> Iterator[BatchLineValue]:
         try:
             for first_line, records in chunks:
-                values, refused, no_par = _brevant.value_lines(first_line, records)
+                values, refused, no_par, outside = _brevant.value_lines(first_line, records)
                 refusals = dict(refused)
                 faults = dict(no_par)
+                warned: dict[int, list[tuple[int, str]]] = {}
+                for line, message in outside:
+                    warned.setdefault(line, []).append((line, message))
                 for offset, (row, (P, d, m)) in enumerate(zip(records.tolist(), values.tolist())):
                     line = first_line + offset
+                    batch_warnings.lines(warned.get(line, []), depth=1)
                     yield BatchLineValue(line, row[6], row[10], row[7], row[0], P, d, m,
                                          refusals.get(line), faults.get(line))
+            batch_warnings.close(depth=1)
         finally:
             chunks.close()
 

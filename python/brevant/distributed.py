@@ -28,8 +28,8 @@ import distributed
 from distributed.utils import CancelledError
 
 from . import (
-    NoParPrincipal, PathLike, Record, ScheduleRefused, _brevant, _line_failure, _path_of,
-    _record_of, _refusal_of,
+    NoParPrincipal, PathLike, Record, ScheduleRefused, _BatchWarnings, _brevant, _line_failure,
+    _path_of, _record_of, _refusal_of,
 )
 
 __all__ = ["DEFAULT_CHUNK_LINES", "SchedulerLost", "value_file", "main"]
@@ -44,12 +44,11 @@ class SchedulerLost(ConnectionError):
     """The Dask scheduler went away before the report was complete."""
 
 
-def _value_chunk(first_line: int, records: Any
-                 ) -> tuple[str, list[tuple[int, str]], list[tuple[int, str]]]:
-    # Runs on a worker: the chunk's report lines, its refused lines and its
-    # lines whose P is no par principal.
-    values, refused, no_par = _brevant.value_lines(first_line, records)
-    return _brevant.report_lines(records, values), refused, no_par
+def _value_chunk(first_line: int, records: Any):
+    # Runs on a worker: the chunk's report lines, its refused lines, its
+    # lines whose P is no par principal and its fields outside the model.
+    values, refused, no_par, outside = _brevant.value_lines(first_line, records)
+    return _brevant.report_lines(records, values), refused, no_par, outside
 
 
 def _scheduler_address(client: distributed.Client) -> str:
@@ -109,6 +108,7 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
     _check_count("chunks_in_flight", chunks_in_flight)
     record = _record_of(record, {})
     chunks = _brevant.ResolvedLineChunks(_path_of(path), record._values(), chunk_lines)
+    batch_warnings = _BatchWarnings(record._values(), depth=1)
     run = uuid.uuid4().hex
     pending: collections.deque[tuple[int, distributed.Future]] = collections.deque()
     written = 0
@@ -121,7 +121,8 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
     def write_oldest() -> None:
         nonlocal written, refused_lines, no_par_lines
         lines, future = pending.popleft()
-        text, refused, no_par = _chunk_result(client, future, written)
+        text, refused, no_par, outside = _chunk_result(client, future, written)
+        batch_warnings.lines(outside, depth=2)
         out.write(text)
         written += lines
         if refused:
@@ -156,6 +157,7 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
         for _, future in pending:
             with contextlib.suppress(Exception):  # the scheduler may be gone
                 future.release()
+    batch_warnings.close(depth=1)
     if read_error is not None:
         raise read_error
     if first_refusal:

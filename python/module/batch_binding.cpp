@@ -3,6 +3,7 @@
 // they are sent, and report lines rendered from valued records. The report
 // of a whole file in one call takes the command line's own path.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -52,6 +53,19 @@ files::OwnedFile openForReading(const std::filesystem::path& path) {
 // A refused line, or a line whose P is no par principal: its number and the
 // sentence the command line prints.
 using LineMessage = std::pair<long long, std::string>;
+
+// The warnings of a line's own fields outside the model's range; the other
+// inputs are the holding record's, warned of once for the whole file.
+std::vector<std::string> batchFieldsOutOfRange(const pricer::PricerRecord& record) {
+    std::vector<std::string> messages;
+    for (const pricer::InputOutOfRange& input : pricer::inputsOutOfRange(record)) {
+        const auto& names = pricer::batchFieldNames;
+        if (std::find(names.begin(), names.end(), input.range->field) != names.end()) {
+            messages.push_back(pricer::outOfRangeMessage(input));
+        }
+    }
+    return messages;
+}
 
 std::optional<std::string> parPrincipalFault(const pricer::BatchLineResult& line) {
     if (line.refusal) {
@@ -144,31 +158,37 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records) {
     DoubleArray values({count, py::ssize_t{3}});
     std::vector<std::optional<pricer::ScheduleRefusal>> refusals(static_cast<std::size_t>(count));
     std::vector<std::optional<std::string>> faults(static_cast<std::size_t>(count));
+    std::vector<std::vector<std::string>> outside(static_cast<std::size_t>(count));
     {
         py::gil_scoped_release released;
         const double* rows = records.data();
         double* out = values.mutable_data();
-        tbb::parallel_for(tbb::blocked_range<py::ssize_t>(0, count, 1),
-                          [&](const tbb::blocked_range<py::ssize_t>& range) {
-                              for (py::ssize_t i = range.begin(); i != range.end(); ++i) {
-                                  const pricer::ResolvedBatchLine line{
-                                      .lineNumber = firstLine + i,
-                                      .record = recordOf(rows + i * recordColumns),
-                                      .unreadFields = {}};
-                                  const pricer::BatchLineResult result =
-                                      pricer::valueBatchLine(line);
-                                  out[3 * i] = result.value.P;
-                                  out[3 * i + 1] = result.value.d;
-                                  out[3 * i + 2] = result.value.m;
-                                  refusals[static_cast<std::size_t>(i)] = result.refusal;
-                                  faults[static_cast<std::size_t>(i)] = parPrincipalFault(result);
-                              }
-                          });
+        tbb::parallel_for(
+            tbb::blocked_range<py::ssize_t>(0, count, 1),
+            [&](const tbb::blocked_range<py::ssize_t>& range) {
+                for (py::ssize_t i = range.begin(); i != range.end(); ++i) {
+                    const pricer::ResolvedBatchLine line{
+                        .lineNumber = firstLine + i,
+                        .record = recordOf(rows + i * recordColumns),
+                        .unreadFields = {}};
+                    const pricer::BatchLineResult result = pricer::valueBatchLine(line);
+                    out[3 * i] = result.value.P;
+                    out[3 * i + 1] = result.value.d;
+                    out[3 * i + 2] = result.value.m;
+                    refusals[static_cast<std::size_t>(i)] = result.refusal;
+                    faults[static_cast<std::size_t>(i)] = parPrincipalFault(result);
+                    outside[static_cast<std::size_t>(i)] = batchFieldsOutOfRange(result.record);
+                }
+            });
     }
     std::vector<LineMessage> refused;
     std::vector<LineMessage> noParPrincipal;
+    std::vector<LineMessage> outsideModel;
     for (std::size_t i = 0; i < refusals.size(); ++i) {
         const long long lineNumber = firstLine + static_cast<long long>(i);
+        for (std::string& message : outside[i]) {
+            outsideModel.emplace_back(lineNumber, std::move(message));
+        }
         if (refusals[i]) {
             refused.emplace_back(lineNumber, refusals[i]->message());
         }
@@ -176,7 +196,7 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records) {
             noParPrincipal.emplace_back(lineNumber, *faults[i]);
         }
     }
-    return py::make_tuple(values, refused, noParPrincipal);
+    return py::make_tuple(values, refused, noParPrincipal, outsideModel);
 }
 
 // The report lines of valued lines: rows of records and their P, d, m.
@@ -205,6 +225,7 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
     std::string report;
     std::vector<LineMessage> refused;
     std::vector<LineMessage> noParPrincipal;
+    std::vector<LineMessage> outsideModel;
     int readError = 0;
     {
         py::gil_scoped_release released;
@@ -216,6 +237,9 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
             if (auto fault = parPrincipalFault(line)) {
                 noParPrincipal.emplace_back(line.lineNumber, std::move(*fault));
             }
+            for (std::string& message : batchFieldsOutOfRange(line.record)) {
+                outsideModel.emplace_back(line.lineNumber, std::move(message));
+            }
             pricer::appendBatchReportLine(report, line);
         });
         readError = reader.readError();
@@ -223,7 +247,7 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
     if (readError != 0) {
         raiseFileError(path, readError);
     }
-    return py::make_tuple(report, refused, noParPrincipal);
+    return py::make_tuple(report, refused, noParPrincipal, outsideModel);
 }
 
 }  // namespace
@@ -239,12 +263,14 @@ void bindBatch(py::module_& module) {
         .def("close", &ResolvedLineChunks::close, "Closes the file; no further chunks.");
     module.def("value_lines", &valueLines, py::arg("first_line"), py::arg("records"),
                "(values of shape (lines, 3): P, d, m; [(line number, refusal message)]; "
-               "[(line number, no par principal message)]).");
+               "[(line number, no par principal message)]; "
+               "[(line number, warning of a field outside the model)]).");
     module.def("report_lines", &reportLines, py::arg("records"), py::arg("values"),
                "The report lines of valued records.");
     module.def("file_report", &fileReport, py::arg("path"), py::arg("record"),
                "(the report of brevant-cli --file, [(line number, refusal message)], "
-               "[(line number, no par principal message)]).");
+               "[(line number, no par principal message)]; "
+               "[(line number, warning of a field outside the model)]).");
 }
 
 }  // namespace brevant_python

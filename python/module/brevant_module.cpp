@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <pybind11/pybind11.h>
@@ -42,10 +43,12 @@ py::tuple valueRecord(const RecordValues& values) {
     return py::make_tuple(outcome.value.P, outcome.value.d, outcome.value.m, refusal, fault);
 }
 
-std::vector<std::string> outOfRangeMessages(const RecordValues& values) {
-    std::vector<std::string> messages;
+// (field, the command line's warning) for each input outside its range.
+std::vector<std::pair<std::string_view, std::string>> outOfRangeMessages(
+    const RecordValues& values) {
+    std::vector<std::pair<std::string_view, std::string>> messages;
     for (const pricer::InputOutOfRange& input : pricer::inputsOutOfRange(recordOf(values))) {
-        messages.push_back(pricer::outOfRangeMessage(input));
+        messages.emplace_back(input.range->field, pricer::outOfRangeMessage(input));
     }
     return messages;
 }
@@ -86,7 +89,7 @@ PYBIND11_MODULE(_brevant, module) {
                "(P, d, m, refusal message or None, par principal fault or None) of one "
                "record's valuation.");
     module.def("out_of_range_messages", &outOfRangeMessages, py::arg("record"),
-               "The command line's warning for each input outside the model's range.");
+               "[(field, the command line's warning)] for each input outside the model's range.");
     module.def("model_input_ranges", &modelInputRanges,
                "[(field, lowest, lowest included, highest, highest included)] of the model.");
     module.def("out_of_range_message", &outOfRangeMessage, py::arg("field"), py::arg("value"),

@@ -5,6 +5,7 @@ import math
 import os
 import pathlib
 import threading
+import warnings
 
 import numpy as np
 import pytest
@@ -145,3 +146,31 @@ def test_value_file_streams_from_a_pipe(tmp_path):
     writer.join()
     assert seen_before_end == [True], "the first line waited for the end of the file"
     assert first.P == rest[0].P and len(rest) == lines_before_wait + 9 and rest[-1].T == 1.0
+
+
+def domain_warnings(call):
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        result = call()
+    assert all(w.filename == __file__ for w in caught)
+    return result, [str(w.message) for w in caught if w.category is brevant.DomainWarning]
+
+
+@pytest.mark.parametrize("lines", [3, 150], ids=["a few lines", "more than 100 warnings"])
+def test_fields_outside_the_model_warn_as_the_command_line_does(tmp_path, brevant_cli, lines):
+    # The holding record's sigma once; then each line's X or rho, the
+    # command line's hundred at most and a count of the rest.
+    path = tmp_path / "data.txt"
+    path.write_text("".join("1,5,0.9,-0.25\n" if i % 2 == 0 else "1,5,1.4,2\n"
+                            for i in range(lines)))
+    fields = {"sigma": -0.2}
+    completed = cli_report(brevant_cli, path, fields)
+    told = [line.removeprefix("brevant-cli: ") for line in completed.stderr.decode().splitlines()]
+    assert completed.returncode == 0 and told
+    record = brevant.Record(**fields)
+    report, warned = domain_warnings(lambda: brevant.report(path, record))
+    assert report == completed.stdout.decode()
+    assert warned == told
+    lines_valued, warned = domain_warnings(lambda: list(brevant.value_file(path, record)))
+    assert len(lines_valued) == lines
+    assert warned == told

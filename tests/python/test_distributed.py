@@ -8,6 +8,7 @@ import signal
 import subprocess
 import sys
 import time
+import warnings
 
 import distributed
 import pytest
@@ -96,6 +97,21 @@ def test_a_worker_killed_mid_run_loses_and_repeats_nothing(client, mixed_batch):
     # The nanny brings a fresh worker in its place.
     client.wait_for_workers(3, timeout=60)
     assert out.killed not in client.scheduler_info()["workers"]
+
+
+def test_fields_outside_the_model_warn_as_the_command_line_does(client, tmp_path, brevant_cli):
+    path = tmp_path / "outside.txt"
+    path.write_text("1,5,0.9,-0.25\n1,5,1.4,2\n0.5,5,1.4,-0.25\n")
+    completed = run_program(brevant_cli, "--sigma", "-0.2", "--file", str(path))
+    told = [line.removeprefix("brevant-cli: ") for line in completed.stderr.decode().splitlines()]
+    out = io.StringIO()
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        brevant.distributed.value_file(path, client, out, brevant.Record(sigma=-0.2),
+                                       chunk_lines=1)
+    assert out.getvalue() == completed.stdout.decode()
+    assert [str(w.message) for w in caught if w.category is brevant.DomainWarning] == told
+    assert all(w.filename == __file__ for w in caught)
 
 
 def run_module(*arguments, stdin=None, timeout=120):
