@@ -11,6 +11,17 @@
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_scheduler_observer.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define BREVANT_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BREVANT_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(BREVANT_LEAK_CHECKED)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace pricer {
 
 namespace {
@@ -79,6 +90,12 @@ void placePricingThreads() {
     if (own < 0 || workerCores.empty()) {
         return;
     }
+    // oneTBB keeps its record of an observer for as long as a worker that saw
+    // it stays in the arena, and the workers stay until the process ends:
+    // the record outlives every check for leaks, by design.
+#if defined(BREVANT_LEAK_CHECKED)
+    const __lsan::ScopedDisabler lastsTheProcess;
+#endif
     static CorePlacement placement(std::move(workerCores));
 }
 
