@@ -96,15 +96,6 @@ void warnOutOfRange(const PricerRecord& record, const std::string& prefix,
     }
 }
 
-bool isBatchField(std::string_view field) {
-    for (const auto name : pricer::batchFieldNames) {
-        if (name == field) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void writeResult(std::string_view name, double value) {
     writeOrStop(std::string(name) + "\t" + number_text::fieldNumberText(value) + "\n");
 }
@@ -161,7 +152,7 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
     // The record's own inputs hold for every line; T, C, X and rho are
     // looked at line by line.
     warnOutOfRange(
-        record, "", [](std::string_view field) { return !isBatchField(field); }, warn);
+        record, "", [](std::string_view field) { return !pricer::isBatchField(field); }, warn);
 
     pricer::BatchLineReader reader(fromStandardInput ? stdin : opened.file.get());
     bool lineFailed = false;
@@ -175,7 +166,7 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
             for (const auto& field : result.unreadFields) {
                 warn(linePrefix + ", " + unreadFieldMessage(field));
             }
-            warnOutOfRange(result.record, linePrefix + ": ", isBatchField, warn);
+            warnOutOfRange(result.record, linePrefix + ": ", pricer::isBatchField, warn);
             if (result.refusal) {
                 lineFailed = true;
                 progress.clear();
@@ -215,10 +206,7 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
 
 // The claims at every maturity, valued on all cores, as CSV.
 int runTermStructure(const PricerRecord& record, const std::vector<double>& maturities) {
-    // A claim has no payment schedule: only the credit inputs are looked at.
-    warnOutOfRange(
-        record, "", [](std::string_view field) { return field != "paymentsPerYear"; },
-        [](const std::string& text) { tell(text); });
+    warnOutOfRange(record, "", pricer::isClaimInput, [](const std::string& text) { tell(text); });
     const std::vector<pricer::ClaimValue> claims =
         pricer::valueClaims(pricer::creditParamsOf(record), maturities);
     return writeStandardOutput(program, pricer::termStructureCsv(claims));

@@ -40,9 +40,8 @@ bool sameBits(const pricer::CreditParams& a, const pricer::CreditParams& b) {
     return true;
 }
 
-// The credit inputs of every curve outside the model's range: the record's,
-// then each other X. A claim has no payment schedule, so its payment count
-// is not looked at.
+// The claim inputs of every curve outside the model's range: the record's,
+// then each other X.
 std::vector<pricer::InputOutOfRange> inputsOutsideModel(const pricer::CreditParams& record,
                                                         const std::vector<double>& leverageRatios) {
     pricer::PricerRecord inputs = pricer::initialPricerRecord();
@@ -59,7 +58,7 @@ std::vector<pricer::InputOutOfRange> inputsOutsideModel(const pricer::CreditPara
         inputs.X = leverageRatios[curve];
         for (const pricer::InputOutOfRange& input : pricer::inputsOutOfRange(inputs)) {
             const bool wanted =
-                curve == 0 ? input.range->field != "paymentsPerYear" : input.range->field == "X";
+                curve == 0 ? pricer::isClaimInput(input.range->field) : input.range->field == "X";
             if (wanted) {
                 outside.push_back(input);
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -24,6 +25,12 @@ struct BatchHoldingValues {
 
 // The record's names of fields 1 to 4.
 inline constexpr std::array<std::string_view, 4> batchFieldNames = {"T", "C", "X", "rho"};
+
+// Whether a line of a batch file can set the record's field of that name.
+[[nodiscard]] constexpr bool isBatchField(std::string_view field) {
+    return std::find(batchFieldNames.begin(), batchFieldNames.end(), field) !=
+           batchFieldNames.end();
+}
 
 // A field that was neither empty nor a number, so its holding value stayed.
 struct UnreadBatchField {

@@ -31,4 +31,10 @@ struct InputOutOfRange {
 
 [[nodiscard]] std::vector<InputOutOfRange> inputsOutOfRange(const PricerRecord& record);
 
+// Whether the field is an input of a risky zero-coupon claim: every input
+// but the payment count, since a claim has no payment schedule.
+[[nodiscard]] constexpr bool isClaimInput(std::string_view field) {
+    return field != "paymentsPerYear";
+}
+
 }  // namespace pricer

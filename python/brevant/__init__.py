@@ -365,7 +365,7 @@ def report(path: PathLike, record: Record | None = None) -> str:
     return text
 
 
-_BATCH_FIELDS = ("T", "C", "X", "rho")
+_BATCH_FIELDS = _brevant.batch_field_names
 _WARNINGS_SHOWN = 100  # as brevant-cli --file shows them
 
 

@@ -3,7 +3,6 @@
 // they are sent, and report lines rendered from valued records. The report
 // of a whole file in one call takes the command line's own path.
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -59,8 +58,7 @@ using LineMessage = std::pair<long long, std::string>;
 std::vector<std::string> batchFieldsOutOfRange(const pricer::PricerRecord& record) {
     std::vector<std::string> messages;
     for (const pricer::InputOutOfRange& input : pricer::inputsOutOfRange(record)) {
-        const auto& names = pricer::batchFieldNames;
-        if (std::find(names.begin(), names.end(), input.range->field) != names.end()) {
+        if (pricer::isBatchField(input.range->field)) {
             messages.push_back(pricer::outOfRangeMessage(input));
         }
     }
@@ -253,6 +251,12 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
 }  // namespace
 
 void bindBatch(py::module_& module) {
+    py::tuple fieldNames(pricer::batchFieldNames.size());
+    for (std::size_t i = 0; i < pricer::batchFieldNames.size(); ++i) {
+        fieldNames[i] =
+            py::str(pricer::batchFieldNames[i].data(), pricer::batchFieldNames[i].size());
+    }
+    module.attr("batch_field_names") = fieldNames;
     py::class_<ResolvedLineChunks>(module, "ResolvedLineChunks",
                                    "The lines of a batch file resolved in file order, as "
                                    "(first line number, records of shape (lines, 11)) chunks.")
