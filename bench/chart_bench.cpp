@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -68,14 +67,3 @@ void curveChartRedraw(benchmark::State& state) {
 BENCHMARK(termStructureEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(termStructureWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(curveChartRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,5 +4,5 @@ if(BREVANT_WITH_UI)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   add_executable(chart_benchmarks ${CMAKE_CURRENT_LIST_DIR}/chart_bench.cpp)
   target_link_libraries(chart_benchmarks PRIVATE pricer_charts discount_sum_charts Qt6::Test
-                                                 benchmark::benchmark)
+                                                 widgets_benchmark_main)
 endif()

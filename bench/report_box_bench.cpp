@@ -2,7 +2,6 @@
 // same on a real display.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -154,14 +153,3 @@ BENCHMARK(readBackReportBox)->Unit(benchmark::kMicrosecond);
 BENCHMARK(readBackDocumentText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(keystrokeAfterARun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(pressOk)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
