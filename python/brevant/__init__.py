@@ -337,11 +337,6 @@ def _line_failure(kind: type[ScheduleRefused] | type[NoParPrincipal], lines: lis
     return kind(text, line=line, report=report_text)
 
 
-def _refusal_of(refused: list[tuple[int, str]], count: int | None = None,
-                report_text: str | None = None) -> ScheduleRefused:
-    return _line_failure(ScheduleRefused, refused, count, report_text)
-
-
 def report(path: PathLike, record: Record | None = None) -> str:
     """The report ``brevant-cli --file`` writes for the batch file at path, byte for byte.
 
@@ -359,7 +354,7 @@ def report(path: PathLike, record: Record | None = None) -> str:
     batch_warnings.lines(outside, depth=1)
     batch_warnings.close(depth=1)
     if refused:
-        raise _refusal_of(refused, report_text=text)
+        raise _line_failure(ScheduleRefused, refused, report_text=text)
     if no_par:
         raise _line_failure(NoParPrincipal, no_par, report_text=text)
     return text

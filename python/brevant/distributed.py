@@ -29,7 +29,7 @@ from distributed.utils import CancelledError
 
 from . import (
     NoParPrincipal, PathLike, Record, ScheduleRefused, _BatchWarnings, _brevant, _line_failure,
-    _path_of, _record_of, _refusal_of,
+    _path_of, _record_of,
 )
 
 __all__ = ["DEFAULT_CHUNK_LINES", "SchedulerLost", "value_file", "main"]
@@ -161,7 +161,7 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
     if read_error is not None:
         raise read_error
     if first_refusal:
-        raise _refusal_of(first_refusal, count=refused_lines)
+        raise _line_failure(ScheduleRefused, first_refusal, count=refused_lines)
     if first_no_par:
         raise _line_failure(NoParPrincipal, first_no_par, count=no_par_lines)
     return written
