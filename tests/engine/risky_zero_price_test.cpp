@@ -83,10 +83,22 @@ CreditParams withField(double CreditParams::*field, double value, double T) {
     return p;
 }
 
-// Stored grid terms and a per-evaluation table must reproduce the literal
-// series to the last bit, NaN included.
+CreditParams farFromTheThreshold(double rho, double T) {
+    CreditParams p = withField(&CreditParams::X, 20.0, T);
+    p.rho = rho;
+    return p;
+}
+
+// Stored grid terms, distribution values formed ahead of the recursion and
+// rows shared among threads must reproduce the literal series to the last
+// bit, NaN included. Far from the threshold the early passage terms are
+// exactly zero; with rho = -10 the variance falls after a year, so NaN
+// transitions appear, also among those zero terms.
 TEST(RiskyZeroPrice, SameBitsAsTheLiteralSeries) {
     const CreditParams cases[] = {
+        farFromTheThreshold(-0.25, 5.0),
+        farFromTheThreshold(-10.0, 3.0),
+        withField(&CreditParams::rho, -10.0, 3.0),
         example(0.5),
         example(5.0),
         example(1.0 / 52.0),
@@ -99,8 +111,12 @@ TEST(RiskyZeroPrice, SameBitsAsTheLiteralSeries) {
     for (const CreditParams& p : cases) {
         SCOPED_TRACE(testing::Message()
                      << "rho " << p.rho << " beta " << p.beta << " T " << p.T << " X " << p.X);
-        EXPECT_EQ(bitsOf(riskyZeroPrice(p)), bitsOf(literal::riskyZeroPrice(p)));
-        EXPECT_EQ(bitsOf(defaultProbability(p)), bitsOf(literal::defaultProbability(p)));
+        const double literalPrice = literal::riskyZeroPrice(p);
+        const double literalQ = literal::defaultProbability(p);
+        withOneThreadAndWithAll([&] {
+            EXPECT_EQ(bitsOf(riskyZeroPrice(p)), bitsOf(literalPrice));
+            EXPECT_EQ(bitsOf(defaultProbability(p)), bitsOf(literalQ));
+        });
     }
 }
 
