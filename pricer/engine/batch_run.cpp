@@ -134,11 +134,16 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
             if (!moreLines) {
                 break;
             }
-            workers.run([line, &valuation] {
-                if (line->claim()) {
-                    line->value(valuation);
-                }
-            });
+            // A line without a payment date costs less than handing it to
+            // another thread and waking that one; this thread values it when
+            // its turn comes.
+            if (paymentDateCount(line->line.record) > 0) {
+                workers.run([line, &valuation] {
+                    if (line->claim()) {
+                        line->value(valuation);
+                    }
+                });
+            }
             pending.push_back(std::move(line));
         }
         if (pending.empty()) {
