@@ -3,10 +3,10 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 
 #include "toolkit/multi_line_box.hpp"
+#include "toolkit/position_bar.hpp"
 #include "toolkit/program_resources.hpp"
 
 namespace toolkit {
@@ -78,14 +78,9 @@ QWidget* makeEditField(QDialog& dialog, const ControlTemplate& control,
 }
 
 QWidget* makeProgressBar(QDialog& dialog, const ControlTemplate& control) {
-    auto* bar = new QProgressBar(&dialog);
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    bar->setTextVisible(false);
     // Vertical bars fill from the bottom, the platform's way.
-    bar->setOrientation(has(control.style, ControlStyle::vertical) ? Qt::Vertical : Qt::Horizontal);
-    bar->setInvertedAppearance(false);
-    return bar;
+    return new PositionBar(
+        has(control.style, ControlStyle::vertical) ? Qt::Vertical : Qt::Horizontal, &dialog);
 }
 
 QWidget* makeStaticText(QDialog& dialog, const ControlTemplate& control) {

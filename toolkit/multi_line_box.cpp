@@ -24,7 +24,10 @@ void MultiLineBox::setText(const std::string& text) {
         if (text.size() > shownText_.size()) {
             QTextCursor end(document);
             end.movePosition(QTextCursor::End);
+            // One edit: the layout hears of the new lines once, not line by line.
+            end.beginEditBlock();
             end.insertText(QString::fromStdString(text.substr(shownText_.size())));
+            end.endEditBlock();
         }
     } else {
         setPlainText(QString::fromStdString(text));

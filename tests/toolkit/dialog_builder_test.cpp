@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -122,6 +123,25 @@ TEST_F(BuiltDialog, BarsRunFromZeroToHundredVerticalOnesFillingFromTheBottom) {
     }
     EXPECT_EQ(vertical->orientation(), Qt::Vertical);
     EXPECT_EQ(horizontal->orientation(), Qt::Horizontal);
+}
+
+// Screen readers take a bar's text; the built bar forms it itself, so it is
+// checked against the one Qt forms in the "C" locale, format changes included.
+TEST_F(BuiltDialog, BarsWordTheirPositionAsQtDoes) {
+    auto* bar = qobject_cast<QProgressBar*>(dialog.control(TestControl::horizontalBar));
+    ASSERT_NE(bar, nullptr);
+    QProgressBar reference;
+    reference.setLocale(QLocale::c());
+    reference.setRange(0, 100);
+    for (const QString& format : {QStringLiteral("%p%"), QStringLiteral("%v of %m")}) {
+        bar->setFormat(format);
+        reference.setFormat(format);
+        for (const int position : {0, 1, 37, 99, 100}) {
+            bar->setValue(position);
+            reference.setValue(position);
+            EXPECT_EQ(bar->text(), reference.text()) << position;
+        }
+    }
 }
 
 TEST_F(BuiltDialog, MultiLineBoxNeitherWrapsNorScrolls) {
