@@ -24,8 +24,6 @@ BatchOutcome runFromFile(pricer::PricerRecord& record, std::string& report,
             if (line.refusal) {
                 outcome.refusedLines.push_back(
                     RefusedBatchLine{.lineNumber = line.lineNumber, .refusal = *line.refusal});
-            } else {
-                valuation.replayProgress(line.record, sink);
             }
             record = line.record;
             pricer::appendBatchReportLine(report, line);
@@ -33,7 +31,7 @@ BatchOutcome runFromFile(pricer::PricerRecord& record, std::string& report,
             sink.setInnerPosition(0);
             sink.setOuterPosition(0);
         },
-        valuation);
+        valuation, &sink);
     return outcome;
 }
 

@@ -18,21 +18,23 @@ std::optional<files::FileError> batchReadFailure(const BatchLineReader& reader,
 std::optional<files::FileError> valueBatchFile(std::FILE* file, const std::filesystem::path& path,
                                                const PricerRecord& record,
                                                const BatchLineConsumer& consume,
-                                               const BatchValuation& valuation) {
+                                               const BatchValuation& valuation,
+                                               analytics::ProgressObserver* progress) {
     BatchLineReader reader(file);
-    runBatch(reader, record, consume, valuation);
+    runBatch(reader, record, consume, valuation, progress);
     return batchReadFailure(reader, path);
 }
 
 std::optional<files::FileError> valueBatchFile(const std::filesystem::path& path,
                                                const PricerRecord& record,
                                                const BatchLineConsumer& consume,
-                                               const BatchValuation& valuation) {
+                                               const BatchValuation& valuation,
+                                               analytics::ProgressObserver* progress) {
     files::OpenedFile opened = files::openFile(path, "r");
     if (!opened.file) {
         return std::move(opened.error);
     }
-    return valueBatchFile(opened.file.get(), path, record, consume, valuation);
+    return valueBatchFile(opened.file.get(), path, record, consume, valuation, progress);
 }
 
 }  // namespace pricer

@@ -16,13 +16,15 @@ namespace pricer {
 // while it is read (the lines before have been handed over).
 [[nodiscard]] std::optional<files::FileError> valueBatchFile(
     const std::filesystem::path& path, const PricerRecord& record, const BatchLineConsumer& consume,
-    const BatchValuation& valuation = engineBatchValuation());
+    const BatchValuation& valuation = engineBatchValuation(),
+    analytics::ProgressObserver* progress = nullptr);
 
 // The same for a file the caller has opened (for reading, nothing read yet),
-// named path in the error.
+// named path in the error. progress as for runBatch.
 [[nodiscard]] std::optional<files::FileError> valueBatchFile(
     std::FILE* file, const std::filesystem::path& path, const PricerRecord& record,
-    const BatchLineConsumer& consume, const BatchValuation& valuation = engineBatchValuation());
+    const BatchLineConsumer& consume, const BatchValuation& valuation = engineBatchValuation(),
+    analytics::ProgressObserver* progress = nullptr);
 
 // Why reader stopped before the end of its file, if it did.
 [[nodiscard]] std::optional<files::FileError> batchReadFailure(const BatchLineReader& reader,

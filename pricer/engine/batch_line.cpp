@@ -21,12 +21,15 @@ ResolvedBatchLine BatchLineResolver::resolve(std::string_view line) {
 const BatchValuation& engineBatchValuation() {
     static const BatchValuation engine{
         .refuse = checkSchedule,
-        .value = [](const PricerRecord& record) { return valueCouponDebt(record).value; },
+        .value = [](const PricerRecord& record, analytics::ProgressObserver* progress) {
+            return valueCouponDebt(record, progress).value;
+        },
         .replayProgress = replayValuationProgress};
     return engine;
 }
 
-BatchLineResult valueBatchLine(const ResolvedBatchLine& line, const BatchValuation& valuation) {
+BatchLineResult valueBatchLine(const ResolvedBatchLine& line, const BatchValuation& valuation,
+                               analytics::ProgressObserver* progress) {
     BatchLineResult result;
     result.lineNumber = line.lineNumber;
     result.record = line.record;
@@ -37,7 +40,7 @@ BatchLineResult valueBatchLine(const ResolvedBatchLine& line, const BatchValuati
         result.value = CouponDebtValue{
             .P = nan, .d = nan, .m = nan, .couponValue = nan, .principalWeight = nan};
     } else {
-        result.value = valuation.value(result.record);
+        result.value = valuation.value(result.record, progress);
     }
     result.record.P = result.value.P;
     result.record.d = result.value.d;

@@ -39,10 +39,12 @@ class BatchLineResolver {
 
 // What a batch does with one line's record: refuse it, or value it, and
 // replay to an observer the indicator positions that valuation sets. value
-// must be safe to call from many threads at once.
+// must be safe to call from many threads at once; given an observer, it may
+// tell it, on its own thread, the first positions of that same sequence as
+// the valuation sets them, or none of them.
 struct BatchValuation {
     std::function<std::optional<ScheduleRefusal>(const PricerRecord&)> refuse;
-    std::function<CouponDebtValue(const PricerRecord&)> value;
+    std::function<CouponDebtValue(const PricerRecord&, analytics::ProgressObserver*)> value;
     std::function<void(const PricerRecord&, analytics::ProgressObserver&)> replayProgress;
 };
 
@@ -59,7 +61,9 @@ struct BatchLineResult {
 };
 
 // A refused schedule is settled without pricing: P, d and m are nan.
+// progress, when given, is handed to valuation.value.
 [[nodiscard]] BatchLineResult valueBatchLine(
-    const ResolvedBatchLine& line, const BatchValuation& valuation = engineBatchValuation());
+    const ResolvedBatchLine& line, const BatchValuation& valuation = engineBatchValuation(),
+    analytics::ProgressObserver* progress = nullptr);
 
 }  // namespace pricer

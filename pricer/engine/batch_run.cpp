@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstddef>
 #include <deque>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,72 @@ class LineSource {
     BatchLineFields line_;
 };
 
+// How many indicator positions a line's valuation has set so far, on
+// whichever thread values it, for the thread that shows the lines.
+class PositionCount final : public analytics::ProgressObserver {
+  public:
+    void setOuterPosition(int) override { count(); }
+    void setInnerPosition(int) override { count(); }
+
+    [[nodiscard]] std::size_t known() const { return count_.load(std::memory_order_acquire); }
+
+  private:
+    void count() { count_.fetch_add(1, std::memory_order_release); }
+
+    std::atomic<std::size_t> count_{0};
+};
+
+// Positions set on the showing thread itself: shown at once, and counted.
+class ShownAtOnce final : public analytics::ProgressObserver {
+  public:
+    ShownAtOnce(analytics::ProgressObserver* target, std::size_t& shown)
+        : target_(target), shown_(shown) {}
+
+    void setOuterPosition(int position) override {
+        target_->setOuterPosition(position);
+        ++shown_;
+    }
+    void setInnerPosition(int position) override {
+        target_->setInnerPosition(position);
+        ++shown_;
+    }
+
+  private:
+    analytics::ProgressObserver* target_;
+    std::size_t& shown_;
+};
+
+// The positions of a replay from the first-th up to, not including, the
+// last-th: those of a line not shown yet.
+class PositionRange final : public analytics::ProgressObserver {
+  public:
+    PositionRange(analytics::ProgressObserver& target, std::size_t first,
+                  std::size_t last = std::numeric_limits<std::size_t>::max())
+        : target_(target), first_(first), last_(last) {}
+
+    void setOuterPosition(int position) override {
+        if (inRange()) {
+            target_.setOuterPosition(position);
+        }
+    }
+    void setInnerPosition(int position) override {
+        if (inRange()) {
+            target_.setInnerPosition(position);
+        }
+    }
+
+  private:
+    bool inRange() {
+        const std::size_t at = next_++;
+        return at >= first_ && at < last_;
+    }
+
+    analytics::ProgressObserver& target_;
+    std::size_t first_;
+    std::size_t last_;
+    std::size_t next_ = 0;
+};
+
 // A line valued ahead. Whoever claims it first values it: a worker, or the
 // caller when the line is next to show and nobody has begun it, so the run
 // never waits on a task that no thread will take.
@@ -55,15 +123,16 @@ struct PendingLine {
     BatchLineResult result;
     std::atomic<int> state{open};
     std::exception_ptr failure;
+    PositionCount positions;
 
     bool claim() {
         int expected = open;
         return state.compare_exchange_strong(expected, claimed, std::memory_order_acq_rel);
     }
 
-    void value(const BatchValuation& valuation) {
+    void value(const BatchValuation& valuation, analytics::ProgressObserver* progress) {
         try {
-            result = valueBatchLine(line, valuation);
+            result = valueBatchLine(line, valuation, progress);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -81,13 +150,20 @@ struct PendingLine {
     }
 };
 
-void runInline(LineSource& source, const BatchValuation& valuation,
-               const BatchLineConsumer& consume) {
+void runInline(LineSource& source, const BatchValuation& valuation, const BatchLineConsumer& consume,
+               analytics::ProgressObserver* progress) {
     ResolvedBatchLine line;
     while (!pricingStopped() && source.next(line) == BatchLineReader::Status::line) {
-        const BatchLineResult result = valueBatchLine(line, valuation);
+        std::size_t shown = 0;
+        ShownAtOnce atOnce(progress, shown);
+        const BatchLineResult result =
+            valueBatchLine(line, valuation, progress != nullptr ? &atOnce : nullptr);
         if (pricingStopped()) {
             break;
+        }
+        if (progress != nullptr && !result.refusal) {
+            PositionRange rest(*progress, shown);
+            valuation.replayProgress(result.record, rest);
         }
         consume(result);
     }
@@ -112,12 +188,42 @@ class StopWorkersOnFailure {
     int failuresBefore_ = std::uncaught_exceptions();
 };
 
+// The next line's positions that its valuation has set and the screen has
+// not: passed on at most once a frame, since each pass replays the line's
+// positions from its first.
+class LivePositions {
+  public:
+    explicit LivePositions(analytics::ProgressObserver* progress) : progress_(progress) {}
+
+    void showKnown(const PendingLine& next, const BatchValuation& valuation, std::size_t& shown) {
+        if (progress_ == nullptr) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const std::size_t known = next.positions.known();
+        if (known <= shown || now - lastShown_ < frame) {
+            return;
+        }
+        PositionRange fresh(*progress_, shown, known);
+        valuation.replayProgress(next.line.record, fresh);
+        shown = known;
+        lastShown_ = now;
+    }
+
+  private:
+    static constexpr std::chrono::milliseconds frame{16};
+
+    analytics::ProgressObserver* progress_;
+    std::chrono::steady_clock::time_point lastShown_{};
+};
+
 void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLineConsumer& consume,
-              std::size_t threads) {
+              std::size_t threads, analytics::ProgressObserver* progress) {
     const std::size_t linesAhead = linesAheadPerThread * threads;
     std::deque<std::shared_ptr<PendingLine>> pending;
     tbb::task_group workers;
     const StopWorkersOnFailure stopOnFailure{workers};
+    LivePositions live(progress);
     bool moreLines = true;
     // A stopped run reads, values and hands over nothing more; the lines
     // under way end early.
@@ -138,9 +244,11 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
             // another thread and waking that one; this thread values it when
             // its turn comes.
             if (paymentDateCount(line->line.record) > 0) {
-                workers.run([line, &valuation] {
+                // Counted, so that the showing thread can show the positions of
+                // the line it waits for as they are set.
+                workers.run([line, &valuation, counted = progress != nullptr] {
                     if (line->claim()) {
-                        line->value(valuation);
+                        line->value(valuation, counted ? &line->positions : nullptr);
                     }
                 });
             }
@@ -154,15 +262,18 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
         // first, rather than beginning a later line of its own: one begun
         // here, however long, would hold back the next line's showing.
         PendingLine& next = *pending.front();
+        std::size_t shown = 0;
         while (next.state.load(std::memory_order_acquire) != PendingLine::done &&
                !pricingStopped()) {
             const std::uint64_t seen = scheduleNews();
             if (next.claim()) {
-                next.value(valuation);
+                ShownAtOnce atOnce(progress, shown);
+                next.value(valuation, progress != nullptr ? &atOnce : nullptr);
             } else if (next.state.load(std::memory_order_acquire) != PendingLine::done &&
                        !helpWithScheduleUnderWay()) {
                 awaitScheduleNews(seen);
             }
+            live.showKnown(next, valuation, shown);
         }
         if (pricingStopped()) {
             break;
@@ -170,6 +281,10 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
         next.awaitDone();
         if (next.failure) {
             std::rethrow_exception(next.failure);
+        }
+        if (progress != nullptr && !next.result.refusal) {
+            PositionRange rest(*progress, shown);
+            valuation.replayProgress(next.result.record, rest);
         }
         consume(next.result);
         pending.pop_front();
@@ -180,16 +295,16 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
 }  // namespace
 
 void runBatch(BatchLineReader& reader, const PricerRecord& record, const BatchLineConsumer& consume,
-              const BatchValuation& valuation) {
+              const BatchValuation& valuation, analytics::ProgressObserver* progress) {
     LineSource source(reader, record);
     // With a single thread allowed no worker would ever take a queued line.
     const std::size_t threads = std::min<std::size_t>(
         tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism),
         static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()));
     if (threads <= 1) {
-        runInline(source, valuation, consume);
+        runInline(source, valuation, consume, progress);
     } else {
-        runAhead(source, valuation, consume, threads);
+        runAhead(source, valuation, consume, threads, progress);
     }
 }
 

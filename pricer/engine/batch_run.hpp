@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "analytics/progress_observer.hpp"
 #include "pricer/engine/batch_line_reader.hpp"
 #include "pricer/engine/batch_line.hpp"
 #include "pricer/engine/pricer_record.hpp"
@@ -21,7 +22,12 @@ using BatchLineConsumer = std::function<void(const BatchLineResult&)>;
 // throwing: the exception reaches the caller once no valuation runs on.
 // A run whose oneTBB task group is cancelled (pricingStopped) hands over no
 // further line and returns soon.
+// progress, when given, sees every valued line's indicator positions, in
+// order, on the caller's thread, before the line reaches consume: those of
+// the next line to show while it is still being valued, as the valuation
+// sets them, and the rest when it is handed over.
 void runBatch(BatchLineReader& reader, const PricerRecord& record, const BatchLineConsumer& consume,
-              const BatchValuation& valuation = engineBatchValuation());
+              const BatchValuation& valuation = engineBatchValuation(),
+              analytics::ProgressObserver* progress = nullptr);
 
 }  // namespace pricer

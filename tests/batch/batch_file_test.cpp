@@ -27,7 +27,7 @@ BatchValuation showingX() {
     return BatchValuation{
         .refuse = checkSchedule,
         .value =
-            [](const PricerRecord& record) {
+            [](const PricerRecord& record, analytics::ProgressObserver*) {
                 return CouponDebtValue{.P = record.X, .d = -record.X, .m = record.X};
             },
         .replayProgress = [](const PricerRecord&, analytics::ProgressObserver&) {}};

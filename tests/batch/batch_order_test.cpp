@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -56,7 +57,7 @@ class RecordingSink final : public ProgressSink {
 BatchValuation unevenStub() {
     return BatchValuation{.refuse = checkSchedule,
                           .value =
-                              [](const PricerRecord& record) {
+                              [](const PricerRecord& record, analytics::ProgressObserver*) {
                                   const int work = (static_cast<int>(record.T) % 7) * 20000;
                                   std::atomic<double> sink = 0.0;
                                   for (int i = 0; i < work; ++i) {
@@ -148,6 +149,83 @@ TEST(BatchOrder, EngineLineReplaysTheValuationsPositions) {
     EXPECT_TRUE(sink.allOnCaller);
 }
 
+// The line shown next moves the bars while it is still being valued, as a
+// single record's run does: the first line is slow, and the second waits,
+// wherever it is valued, until the screen has its first positions.
+class WatchingSink final : public ProgressSink {
+  public:
+    WatchingSink(const PricerRecord& record, const std::string& report) : calls(record, report) {}
+
+    void setOuterPosition(int position) override { calls.setOuterPosition(position); }
+    void setInnerPosition(int position) override {
+        calls.setInnerPosition(position);
+        firstPositionsSeen = firstPositionsSeen.load() || position == 10;
+    }
+    void showRecord() override { calls.showRecord(); }
+
+    RecordingSink calls;
+    std::atomic<bool> firstPositionsSeen{false};
+};
+
+void expectTheNextLineShownWhileValued() {
+    TestFolder folder{"batch"};
+    const auto path = folder.write("data.txt", "1,5\n2,5\n3,5\n");
+    PricerRecord record = initialPricerRecord();
+    std::string report;
+    WatchingSink sink(record, report);
+    std::atomic<bool> shownInTime{false};
+    const BatchValuation watched{
+        .refuse = checkSchedule,
+        .value =
+            [&](const PricerRecord& line, analytics::ProgressObserver* progress) {
+                if (line.T == 1) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+                if (line.T == 2 && progress != nullptr) {
+                    progress->setOuterPosition(25);
+                    progress->setInnerPosition(10);
+                    const auto deadline =
+                        std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                    while (!sink.firstPositionsSeen && std::chrono::steady_clock::now() < deadline) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                    shownInTime = sink.firstPositionsSeen.load();
+                    progress->setInnerPosition(100);
+                }
+                return CouponDebtValue{.P = 10 * line.T, .d = 0.0, .m = 0.0};
+            },
+        .replayProgress =
+            [](const PricerRecord&, analytics::ProgressObserver& progress) {
+                progress.setOuterPosition(25);
+                progress.setInnerPosition(10);
+                progress.setInnerPosition(100);
+            }};
+    EXPECT_FALSE(runFromFile(record, report, sink, path, watched).fileError.has_value());
+    EXPECT_TRUE(shownInTime);
+
+    std::vector<std::string> expected;
+    for (int line = 1; line <= 3; ++line) {
+        for (const std::string call : {"outer 25", "inner 10", "inner 100"}) {
+            expected.push_back(call);
+        }
+        expected.push_back("show T " + std::to_string(line) + " P " + std::to_string(10 * line) +
+                           " lines " + std::to_string(line));
+        expected.push_back("inner 0");
+        expected.push_back("outer 0");
+    }
+    EXPECT_EQ(sink.calls.calls, expected);
+    EXPECT_TRUE(sink.calls.allOnCaller);
+}
+
+TEST(BatchOrder, TheLineShownNextMovesTheBarsWhileItIsValued) {
+    expectTheNextLineShownWhileValued();
+}
+
+TEST(BatchOrder, TheLineShownNextMovesTheBarsOnOneThread) {
+    tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
+    expectTheNextLineShownWhileValued();
+}
+
 }  // namespace
 
 namespace {
@@ -158,7 +236,7 @@ void expectFailureReachesTheCaller() {
     TestFolder folder{"batch"};
     const auto path = folder.write("data.txt", fileOfLines());
     BatchValuation failing = unevenStub();
-    failing.value = [](const PricerRecord& record) {
+    failing.value = [](const PricerRecord& record, analytics::ProgressObserver*) {
         if (record.T == 3) {
             throw std::runtime_error("valuation failed");
         }

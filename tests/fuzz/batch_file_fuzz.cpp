@@ -46,7 +46,7 @@ BatchValuation stubValuation() {
             return std::nullopt;
         },
         .value =
-            [](const PricerRecord& record) {
+            [](const PricerRecord& record, analytics::ProgressObserver*) {
                 return CouponDebtValue{.P = record.T + record.C, .d = record.X, .m = record.rho};
             },
         .replayProgress =

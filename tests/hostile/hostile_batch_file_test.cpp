@@ -301,7 +301,7 @@ TEST(HostileBatchFileMemory, LinesReadAheadOfTheShownOneAreBounded) {
             ++read;
             return std::nullopt;
         },
-        .value = [](const PricerRecord&) { return CouponDebtValue{}; },
+        .value = [](const PricerRecord&, analytics::ProgressObserver*) { return CouponDebtValue{}; },
         .replayProgress = [](const PricerRecord&, analytics::ProgressObserver&) {},
     };
     long long shown = 0;

@@ -32,7 +32,8 @@ BatchValuation stubValuation() {
         .refuse = [](const PricerRecord&) -> std::optional<ScheduleRefusal> {
             return std::nullopt;
         },
-        .value = [](const PricerRecord& record) { return CouponDebtValue{.P = record.T}; },
+        .value = [](const PricerRecord& record,
+                    analytics::ProgressObserver*) { return CouponDebtValue{.P = record.T}; },
         .replayProgress = [](const PricerRecord&, analytics::ProgressObserver&) {},
     };
 }
