@@ -113,6 +113,16 @@ class PositionRange final : public analytics::ProgressObserver {
     std::size_t next_ = 0;
 };
 
+// The positions of a valued line from the shown-th on: those not passed on
+// while it was valued. A refused line has none.
+void showRemainingPositions(const BatchLineResult& result, const BatchValuation& valuation,
+                            analytics::ProgressObserver* progress, std::size_t shown) {
+    if (progress != nullptr && !result.refusal) {
+        PositionRange rest(*progress, shown);
+        valuation.replayProgress(result.record, rest);
+    }
+}
+
 // A line valued ahead. Whoever claims it first values it: a worker, or the
 // caller when the line is next to show and nobody has begun it, so the run
 // never waits on a task that no thread will take.
@@ -161,10 +171,7 @@ void runInline(LineSource& source, const BatchValuation& valuation, const BatchL
         if (pricingStopped()) {
             break;
         }
-        if (progress != nullptr && !result.refusal) {
-            PositionRange rest(*progress, shown);
-            valuation.replayProgress(result.record, rest);
-        }
+        showRemainingPositions(result, valuation, progress, shown);
         consume(result);
     }
 }
@@ -199,9 +206,12 @@ class LivePositions {
         if (progress_ == nullptr) {
             return;
         }
-        const auto now = std::chrono::steady_clock::now();
         const std::size_t known = next.positions.known();
-        if (known <= shown || now - lastShown_ < frame) {
+        if (known <= shown) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastShown_ < frame) {
             return;
         }
         PositionRange fresh(*progress_, shown, known);
@@ -282,10 +292,7 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
         if (next.failure) {
             std::rethrow_exception(next.failure);
         }
-        if (progress != nullptr && !next.result.refusal) {
-            PositionRange rest(*progress, shown);
-            valuation.replayProgress(next.result.record, rest);
-        }
+        showRemainingPositions(next.result, valuation, progress, shown);
         consume(next.result);
         pending.pop_front();
     }
