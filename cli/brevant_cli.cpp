@@ -84,15 +84,12 @@ std::string outputFailureMessage(const OutputFailure& failure) {
     return "cannot write standard output: " + std::generic_category().message(failure.errnoValue);
 }
 
-// Inputs outside the model; in a batch, only those among names (or all when
-// names is empty).
+// Warns of the record's inputs outside the model whose field wanted takes.
 void warnOutOfRange(const PricerRecord& record, const std::string& prefix,
-                    const std::function<bool(std::string_view)>& wanted,
+                    bool (*wanted)(std::string_view),
                     const std::function<void(const std::string&)>& warn) {
-    for (const auto& input : pricer::inputsOutOfRange(record)) {
-        if (wanted(input.range->field)) {
-            warn(prefix + outOfRangeMessage(input));
-        }
+    for (const std::string& message : pricer::outOfRangeMessages(record, wanted)) {
+        warn(prefix + message);
     }
 }
 

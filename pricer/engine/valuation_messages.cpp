@@ -16,6 +16,17 @@ std::string outOfRangeMessage(const InputOutOfRange& input) {
            "; the values are computed as they stand";
 }
 
+std::vector<std::string> outOfRangeMessages(const PricerRecord& record,
+                                            bool (*wanted)(std::string_view)) {
+    std::vector<std::string> messages;
+    for (const InputOutOfRange& input : inputsOutOfRange(record)) {
+        if (wanted(input.range->field)) {
+            messages.push_back(outOfRangeMessage(input));
+        }
+    }
+    return messages;
+}
+
 std::string paymentGridMessage(const PricerRecord& record, const OffPaymentGrid& off,
                                bool inBatch) {
     std::string text = "T = " + messageNumber(record.T);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "pricer/engine/batch_holding_values.hpp"
 #include "pricer/engine/coupon_debt.hpp"
@@ -18,6 +20,11 @@ namespace pricer {
 
 // "X = 0.9 is outside the model's range X > 1"
 [[nodiscard]] std::string outOfRangeMessage(const InputOutOfRange& input);
+
+// Those messages for the record's inputs outside the model whose field wanted
+// takes, in the order of the model's ranges.
+[[nodiscard]] std::vector<std::string> outOfRangeMessages(const PricerRecord& record,
+                                                          bool (*wanted)(std::string_view));
 
 // T is not on the payment grid, or leaves no payment date. inBatch: T was read
 // from a batch field in single precision.

@@ -56,13 +56,7 @@ using LineMessage = std::pair<long long, std::string>;
 // The warnings of a line's own fields outside the model's range; the other
 // inputs are the holding record's, warned of once for the whole file.
 std::vector<std::string> batchFieldsOutOfRange(const pricer::PricerRecord& record) {
-    std::vector<std::string> messages;
-    for (const pricer::InputOutOfRange& input : pricer::inputsOutOfRange(record)) {
-        if (pricer::isBatchField(input.range->field)) {
-            messages.push_back(pricer::outOfRangeMessage(input));
-        }
-    }
-    return messages;
+    return pricer::outOfRangeMessages(record, pricer::isBatchField);
 }
 
 std::optional<std::string> parPrincipalFault(const pricer::BatchLineResult& line) {
