@@ -1,0 +1,119 @@
+// Building blocks of the exact fast forms, inlined into each instruction
+// set's copy of the row evaluation; not a public header.
+//
+// A value is formed with a tail that bounds where its exact value lies. It is
+// taken as libm's answer only where the exact value is at least 1/32 ULP
+// from the midpoint between two doubles. libm's pow is within 0.509 ULP
+// (0.511 without fused multiply-add) for its exponential plus |y ln x| 2^53
+// times its logarithm's relative error, 1.5 2^-68 at most. Here |y ln x| is
+// below 23 (k above 1/3, spreads in [2^-64, 2^64]), so libm is within
+// 0.5125 ULP and returns the correctly rounded value wherever the exact value
+// lies more than 0.0125 ULP from a midpoint. The margin, 1/32 ULP less the
+// tails' own error (under 2^-48 ULP), is 2.5 times that.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#define ANALYTICS_INLINE [[gnu::always_inline]] inline
+
+namespace analytics::exact_rounding {
+
+inline constexpr std::uint64_t exponentBits = 0x7ff0000000000000;
+inline constexpr std::uint64_t fractionBits = 0x000fffffffffffff;
+
+// 2^e for a positive normal double in [2^e, 2^(e+1)).
+ANALYTICS_INLINE double binadeOf(double value) {
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) & exponentBits);
+}
+
+// A power of two has a ULP below it half the one above: its midpoints are
+// not where the test below looks, so such values are never taken as clear.
+ANALYTICS_INLINE bool isPowerOfTwo(double value) {
+    return (std::bit_cast<std::uint64_t>(value) & fractionBits) == 0;
+}
+
+// The exact error of the rounded product a b (no overflow, no underflow):
+// by a fused multiply-add where the machine has one, else by Dekker's
+// splitting into 26-bit halves, whose partial products are all exact.
+template <bool fused>
+ANALYTICS_INLINE double productError(double a, double b, double product) {
+    if constexpr (fused) {
+        return __builtin_fma(a, b, -product);
+    } else {
+        constexpr double splitter = 134217729.0;  // 2^27 + 1
+        const double aScaled = splitter * a;
+        const double aHigh = aScaled - (aScaled - a);
+        const double aLow = a - aHigh;
+        const double bScaled = splitter * b;
+        const double bHigh = bScaled - (bScaled - b);
+        const double bLow = b - bHigh;
+        return ((aHigh * bHigh - product) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
+    }
+}
+
+// 15/32 ULP of 1, the largest offset from a double that is still 1/32 ULP
+// short of a midpoint.
+inline constexpr double clearOffset = 15.0 / 32.0 * 0x1p-52;
+
+// head + tail, |tail| below head's ULP, rounded: the double nearest, and
+// whether the exact value head + tail (+ under 2^-48 ULP) is clearly nearer
+// to it than to either neighbour.
+ANALYTICS_INLINE bool roundsClearly(double head, double tail, double& rounded) {
+    rounded = head + tail;
+    const double offset = tail - (rounded - head);
+    // & rather than &&: both sides are cheap, and a branch would keep the loops
+    // around this from becoming vector code.
+    return (__builtin_fabs(offset) <= binadeOf(rounded) * clearOffset) & !isPowerOfTwo(rounded);
+}
+
+// k^3, k^4 and k^5 for k in (1/3, 1], each as a head times k with the exact
+// error of that product and the carried tail times k: each step adds under
+// 2^-104 relative, so the tails stay within 2^-48 ULP. Bits 1, 2 and 4 of
+// the result are set where k^3, k^4 or k^5 is not clear.
+template <bool fused>
+ANALYTICS_INLINE std::int64_t powersOfK(double k, double& cube, double& fourth, double& fifth) {
+    const double squareHead = k * k;
+    const double squareTail = productError<fused>(k, k, squareHead);
+    const double cubeHead = squareHead * k;
+    const double cubeTail = productError<fused>(squareHead, k, cubeHead) + squareTail * k;
+    const double fourthHead = cubeHead * k;
+    const double fourthTail = productError<fused>(cubeHead, k, fourthHead) + cubeTail * k;
+    const double fifthHead = fourthHead * k;
+    const double fifthTail = productError<fused>(fourthHead, k, fifthHead) + fourthTail * k;
+    const bool cubeClear = roundsClearly(cubeHead, cubeTail, cube);
+    const bool fourthClear = roundsClearly(fourthHead, fourthTail, fourth);
+    const bool fifthClear = roundsClearly(fifthHead, fifthTail, fifth);
+    return (cubeClear ? 0 : 1) | (fourthClear ? 0 : 2) | (fifthClear ? 0 : 4);
+}
+
+// Spreads whose root is formed here: their roots and residuals are far from
+// the subnormal range, and -0, infinities and NaNs stay with libm.
+inline constexpr double smallestRootSpread = 0x1p-64;
+inline constexpr double largestRootSpread = 0x1p64;
+// 15/16 ULP of 1: |v - s^2| = |sqrt(v) - s| (sqrt(v) + s), so the offset of
+// the exact root from s is within 15/32 ULP when the residual is within
+// 15/16 ULP times s (less 2^-52 relative for the rounded bound).
+inline constexpr double clearResidual = 15.0 / 16.0 * 0x1p-52;
+
+// sqrt(v), correctly rounded, and whether pow(v, 0.5)'s exact value is
+// clearly nearest to it. The residual v - s^2 is exactly representable;
+// without a fused multiply-add it is (v - s^2 head) - s^2 tail, the first
+// difference exact by Sterbenz's lemma.
+template <bool fused>
+ANALYTICS_INLINE bool rootRoundsClearly(double spread, double& root) {
+    root = __builtin_sqrt(spread);
+    double residual;
+    if constexpr (fused) {
+        residual = __builtin_fma(-root, root, spread);
+    } else {
+        const double squareHead = root * root;
+        residual = (spread - squareHead) - productError<false>(root, root, squareHead);
+    }
+    return (spread >= smallestRootSpread) & (spread <= largestRootSpread) &
+           (__builtin_fabs(residual) <= binadeOf(root) * clearResidual * root) &
+           !isPowerOfTwo(root);
+}
+
+}  // namespace analytics::exact_rounding
