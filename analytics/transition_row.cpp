@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "analytics/exact_rounding.hpp"
+#include "analytics/libm_calls.hpp"
 #include "analytics/normal_cdf.hpp"
 
 // This file is compiled with -fno-math-errno and -fno-trapping-math, which
@@ -53,7 +54,7 @@ ANALYTICS_INLINE void transitionsOfBlock(double laterMean, double laterVariance,
     for (std::size_t j = 0; j < count; ++j) {
         if (unclear[j] != 0) {
             transition[j] = (earlierMean[j] - laterMean) /
-                            std::pow(laterVariance - earlierVariance[j], 0.5);
+                            libm_calls::pow(laterVariance - earlierVariance[j], 0.5);
         }
     }
 }
@@ -73,7 +74,7 @@ ANALYTICS_INLINE void normalCdfOfBlock(const double* __restrict x, std::size_t c
     // libm's exponential, one value at a time: the one libm call every value
     // needs.
     for (std::size_t j = 0; j < count; ++j) {
-        g[j] = std::exp(exponent[j]);
+        g[j] = libm_calls::exp(exponent[j]);
     }
     for (std::size_t j = 0; j < count; ++j) {
         double cube;
@@ -102,9 +103,9 @@ ANALYTICS_INLINE void normalCdfOfBlock(const double* __restrict x, std::size_t c
         double fourth;
         double fifth;
         powersOfK<fused>(k[j], cube, fourth, fifth);
-        cube = (powers & 1) != 0 ? std::pow(k[j], 3) : cube;
-        fourth = (powers & 2) != 0 ? std::pow(k[j], 4) : fourth;
-        fifth = (powers & 4) != 0 ? std::pow(k[j], 5) : fifth;
+        cube = (powers & 1) != 0 ? libm_calls::pow(k[j], 3) : cube;
+        fourth = (powers & 2) != 0 ? libm_calls::pow(k[j], 4) : fourth;
+        fifth = (powers & 4) != 0 ? libm_calls::pow(k[j], 5) : fifth;
         cdf[j] = cdfOf(x[j], k[j], g[j], cube, fourth, fifth);
     }
 }

@@ -1,0 +1,13 @@
+// libm's pow and exp behind calls the row evaluation cannot see into. Where
+// pow is known to keep no errno, the vectoriser turns pow(v, 0.5) into a
+// vector square root, which differs from it for -0, -inf and NaN signs and
+// wherever pow is not correctly rounded; these are compiled apart, with
+// errno kept, so every call reaches libm. Not a public header.
+#pragma once
+
+namespace analytics::libm_calls {
+
+double pow(double base, double exponent);
+double exp(double exponent);
+
+}  // namespace analytics::libm_calls
