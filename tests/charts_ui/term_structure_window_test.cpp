@@ -5,6 +5,8 @@
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 #include "tests/support/record_bits.hpp"
 
+#include <oneapi/tbb/global_control.h>
+
 namespace {
 
 constexpr int curvesWait = 60000;  // ms: a loaded machine values slowly
@@ -116,6 +118,9 @@ TEST_F(TermStructureWindowTest, EditingXInTheDialogRedrawsTheCurvesAndTheOldOnes
 }
 
 TEST_F(TermStructureWindowTest, ARecordChangeCancelsTheRunUnderWay) {
+    // On one thread a run outlasts the keystrokes that follow it, however
+    // fast the valuation.
+    const tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
     TermStructureWindow& window = openWindow();
     QSignalSpy started(&window, &TermStructureWindow::runStarted);
     QSignalSpy cancelled(&window, &TermStructureWindow::runCancelled);
