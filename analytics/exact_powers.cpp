@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "analytics/exact_rounding.hpp"
+#include "analytics/libm_calls.hpp"
 
 namespace analytics {
 
@@ -19,53 +20,61 @@ bool isFastPowerBase(double k) {
 }
 
 // Dekker's products here: the same bits as the fused form, on any x86-64.
-std::int64_t unclearPowers(double k, double& cube, double& fourth, double& fifth) {
+std::int64_t unclearPowers(double k, double (&power)[3]) {
     if (!isFastPowerBase(k)) {
         return 7;
     }
-    return powersOfK<false>(k, cube, fourth, fifth);
+    double other[3];
+    return powersOfK<false>(k, power, other);
+}
+
+double exactPower(double k, int n) {
+    double power[3];
+    return (unclearPowers(k, power) >> (n - 3) & 1) == 0 ? power[n - 3]
+                                                          : libm_calls::pow(k, n);
+}
+
+bool powerTakesLibm(double k, int n) {
+    double power[3];
+    return (unclearPowers(k, power) >> (n - 3) & 1) != 0;
 }
 
 }  // namespace
 
 double exactRoot(double spread) {
     double root;
-    return rootRoundsClearly<false>(spread, root) ? root : std::pow(spread, 0.5);
+    double other;
+    return rootRoundsClearly<false>(spread, root, other) ? root : libm_calls::pow(spread, 0.5);
 }
 
 double exactCube(double k) {
-    double cube, fourth, fifth;
-    return (unclearPowers(k, cube, fourth, fifth) & 1) == 0 ? cube : std::pow(k, 3);
+    return exactPower(k, 3);
 }
 
 double exactFourthPower(double k) {
-    double cube, fourth, fifth;
-    return (unclearPowers(k, cube, fourth, fifth) & 2) == 0 ? fourth : std::pow(k, 4);
+    return exactPower(k, 4);
 }
 
 double exactFifthPower(double k) {
-    double cube, fourth, fifth;
-    return (unclearPowers(k, cube, fourth, fifth) & 4) == 0 ? fifth : std::pow(k, 5);
+    return exactPower(k, 5);
 }
 
 bool rootTakesLibm(double spread) {
     double root;
-    return !rootRoundsClearly<false>(spread, root);
+    double other;
+    return !rootRoundsClearly<false>(spread, root, other);
 }
 
 bool cubeTakesLibm(double k) {
-    double cube, fourth, fifth;
-    return (unclearPowers(k, cube, fourth, fifth) & 1) != 0;
+    return powerTakesLibm(k, 3);
 }
 
 bool fourthPowerTakesLibm(double k) {
-    double cube, fourth, fifth;
-    return (unclearPowers(k, cube, fourth, fifth) & 2) != 0;
+    return powerTakesLibm(k, 4);
 }
 
 bool fifthPowerTakesLibm(double k) {
-    double cube, fourth, fifth;
-    return (unclearPowers(k, cube, fourth, fifth) & 4) != 0;
+    return powerTakesLibm(k, 5);
 }
 
 }  // namespace analytics

@@ -57,52 +57,76 @@ ANALYTICS_INLINE double productError(double a, double b, double product) {
 // short of a midpoint.
 inline constexpr double clearOffset = 15.0 / 32.0 * 0x1p-52;
 
+// The double next to a positive value on the side of sign.
+ANALYTICS_INLINE double nextTowards(double value, double sign) {
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    return std::bit_cast<double>(sign > 0 ? bits + 1 : bits - 1);
+}
+
 // head + tail, |tail| below head's ULP, rounded: the double nearest, and
 // whether the exact value head + tail (+ under 2^-48 ULP) is clearly nearer
-// to it than to either neighbour.
-ANALYTICS_INLINE bool roundsClearly(double head, double tail, double& rounded) {
+// to it than to either neighbour. Where it is not, and rounded is no power
+// of two, the exact value lies within 1/32 ULP of the midpoint between
+// rounded and other, the double next to it on the exact value's side; libm,
+// within 0.5125 ULP, returns one of the two.
+ANALYTICS_INLINE bool roundsClearly(double head, double tail, double& rounded, double& other) {
     rounded = head + tail;
     const double offset = tail - (rounded - head);
+    other = nextTowards(rounded, offset);
     // & rather than &&: both sides are cheap, and a branch would keep the loops
     // around this from becoming vector code.
     return (__builtin_fabs(offset) <= binadeOf(rounded) * clearOffset) & !isPowerOfTwo(rounded);
 }
 
-// k^3, k^4 and k^5 for k in (1/3, 1], each as a head times k with the exact
-// error of that product and the carried tail times k: each step adds under
-// 2^-104 relative, so the tails stay within 2^-48 ULP. Bits 1, 2 and 4 of
-// the result are set where k^3, k^4 or k^5 is not clear.
+// k^3, k^4 and k^5 for k in (1/3, 1] as heads and tails: each head times k
+// with the exact error of that product and the carried tail times k. Each
+// step adds under 2^-104 relative, so the tails stay within 2^-48 ULP.
 template <bool fused>
-ANALYTICS_INLINE std::int64_t powersOfK(double k, double& cube, double& fourth, double& fifth) {
+ANALYTICS_INLINE void powerTermsOfK(double k, double (&head)[3], double (&tail)[3]) {
     const double squareHead = k * k;
     const double squareTail = productError<fused>(k, k, squareHead);
-    const double cubeHead = squareHead * k;
-    const double cubeTail = productError<fused>(squareHead, k, cubeHead) + squareTail * k;
-    const double fourthHead = cubeHead * k;
-    const double fourthTail = productError<fused>(cubeHead, k, fourthHead) + cubeTail * k;
-    const double fifthHead = fourthHead * k;
-    const double fifthTail = productError<fused>(fourthHead, k, fifthHead) + fourthTail * k;
-    const bool cubeClear = roundsClearly(cubeHead, cubeTail, cube);
-    const bool fourthClear = roundsClearly(fourthHead, fourthTail, fourth);
-    const bool fifthClear = roundsClearly(fifthHead, fifthTail, fifth);
-    return (cubeClear ? 0 : 1) | (fourthClear ? 0 : 2) | (fifthClear ? 0 : 4);
+    head[0] = squareHead * k;
+    tail[0] = productError<fused>(squareHead, k, head[0]) + squareTail * k;
+    head[1] = head[0] * k;
+    tail[1] = productError<fused>(head[0], k, head[1]) + tail[0] * k;
+    head[2] = head[1] * k;
+    tail[2] = productError<fused>(head[1], k, head[2]) + tail[1] * k;
+}
+
+// k^3, k^4 and k^5 rounded, with the other candidate of each; bits 1, 2 and
+// 4 of the result are set where k^3, k^4 or k^5 is not clear.
+template <bool fused>
+ANALYTICS_INLINE std::int64_t powersOfK(double k, double (&power)[3], double (&other)[3]) {
+    double head[3];
+    double tail[3];
+    powerTermsOfK<fused>(k, head, tail);
+    std::int64_t unclear = 0;
+    for (int n = 0; n < 3; ++n) {
+        unclear |= roundsClearly(head[n], tail[n], power[n], other[n]) ? 0 : 1 << n;
+    }
+    return unclear;
 }
 
 // Spreads whose root is formed here: their roots and residuals are far from
 // the subnormal range, and -0, infinities and NaNs stay with libm.
 inline constexpr double smallestRootSpread = 0x1p-64;
 inline constexpr double largestRootSpread = 0x1p64;
+
+ANALYTICS_INLINE bool isRootSpread(double spread) {
+    return (spread >= smallestRootSpread) & (spread <= largestRootSpread);
+}
 // 15/16 ULP of 1: |v - s^2| = |sqrt(v) - s| (sqrt(v) + s), so the offset of
 // the exact root from s is within 15/32 ULP when the residual is within
 // 15/16 ULP times s (less 2^-52 relative for the rounded bound).
 inline constexpr double clearResidual = 15.0 / 16.0 * 0x1p-52;
 
 // sqrt(v), correctly rounded, and whether pow(v, 0.5)'s exact value is
-// clearly nearest to it. The residual v - s^2 is exactly representable;
+// clearly nearest to it; other is the double next to it on the exact root's
+// side, as for the powers. The residual v - s^2 is exactly representable;
 // without a fused multiply-add it is (v - s^2 head) - s^2 tail, the first
 // difference exact by Sterbenz's lemma.
 template <bool fused>
-ANALYTICS_INLINE bool rootRoundsClearly(double spread, double& root) {
+ANALYTICS_INLINE bool rootRoundsClearly(double spread, double& root, double& other) {
     root = __builtin_sqrt(spread);
     double residual;
     if constexpr (fused) {
@@ -111,7 +135,8 @@ ANALYTICS_INLINE bool rootRoundsClearly(double spread, double& root) {
         const double squareHead = root * root;
         residual = (spread - squareHead) - productError<false>(root, root, squareHead);
     }
-    return (spread >= smallestRootSpread) & (spread <= largestRootSpread) &
+    other = nextTowards(root, residual);
+    return isRootSpread(spread) &
            (__builtin_fabs(residual) <= binadeOf(root) * clearResidual * root) &
            !isPowerOfTwo(root);
 }

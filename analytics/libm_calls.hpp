@@ -10,4 +10,8 @@ namespace analytics::libm_calls {
 double pow(double base, double exponent);
 double exp(double exponent);
 
+// How often this thread has called pow here: the fallback rate the
+// comparison tool reports.
+unsigned long long powCallsOnThisThread();
+
 }  // namespace analytics::libm_calls

@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     const tbb::global_control threads(tbb::global_control::max_allowed_parallelism,
                                       static_cast<std::size_t>(options.threads));
     std::printf("%-20s %-9s %14s %10s %14s %9s %9s\n", "function", "path", "arguments",
-                "mismatches", "libm pow", "rate", "seconds");
+                "mismatches", "libm pow", "per arg", "seconds");
     bool allSame = true;
     for (ComparedFunction function : comparedFunctions) {
         if (!options.function.empty() && options.function != nameOf(function)) {
@@ -104,14 +104,14 @@ int main(int argc, char** argv) {
                         scalar ? "scalar" : std::string(analytics::nameOf(path)).c_str(),
                         static_cast<unsigned long long>(counts.arguments),
                         static_cast<unsigned long long>(counts.mismatches),
-                        static_cast<unsigned long long>(counts.libmPowers),
-                        100.0 * static_cast<double>(counts.libmPowers) /
+                        static_cast<unsigned long long>(counts.libmPowCalls),
+                        100.0 * static_cast<double>(counts.libmPowCalls) /
                             static_cast<double>(counts.arguments),
                         seconds.count());
-            std::printf("    libm pow by kind:");
+            std::printf("    libm pow per argument, by kind:");
             for (std::size_t kind = 0; kind < std::size(argumentKinds); ++kind) {
                 std::printf(" %s %.3f%%", std::string(nameOf(argumentKinds[kind])).c_str(),
-                            100.0 * static_cast<double>(counts.libmPowersOfKind[kind]) /
+                            100.0 * static_cast<double>(counts.libmPowCallsOfKind[kind]) /
                                 static_cast<double>(std::max<std::uint64_t>(
                                     1, counts.argumentsOfKind[kind])));
             }

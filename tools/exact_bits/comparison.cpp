@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "analytics/exact_powers.hpp"
+#include "analytics/libm_calls.hpp"
 #include "analytics/normal_cdf.hpp"
 #include "analytics/transition_row.hpp"
 
@@ -18,10 +19,8 @@ std::uint64_t bitsOf(double value) {
     return std::bit_cast<std::uint64_t>(value);
 }
 
-void count(Counts& counts, double first, double second, double literal, double fast,
-           bool tookLibm) {
+void count(Counts& counts, double first, double second, double literal, double fast) {
     ++counts.arguments;
-    counts.libmPowers += tookLibm ? 1 : 0;
     if (bitsOf(literal) != bitsOf(fast)) {
         ++counts.mismatches;
         if (counts.firstMismatches.size() < keptMismatches) {
@@ -31,21 +30,6 @@ void count(Counts& counts, double first, double second, double literal, double f
     }
 }
 
-// Whether the row's distribution value of x calls libm's pow: some power of
-// its k is unclear. NaNs go to the literal form whole, counted here too.
-bool cdfTakesLibm(double x) {
-    const double y = std::fabs(x);
-    if (std::isnan(x)) {
-        return true;
-    }
-    if (!(y < 8.5)) {
-        return false;
-    }
-    const double k = 1.0 / (1.0 + 0.2316419 * y);
-    return analytics::cubeTakesLibm(k) || analytics::fourthPowerTakesLibm(k) ||
-           analytics::fifthPowerTakesLibm(k);
-}
-
 double literalTransition(double rise, double spread) {
     return rise / std::pow(spread, 0.5);
 }
@@ -53,36 +37,34 @@ double literalTransition(double rise, double spread) {
 Counts compareScalar(ComparedFunction function, ArgumentKind kind, Random& random,
                      std::size_t size) {
     Counts counts;
+    const unsigned long long callsBefore = analytics::libm_calls::powCallsOnThisThread();
     for (std::size_t i = 0; i < size; ++i) {
         switch (function) {
         case ComparedFunction::root: {
             const double v = rootSpread(kind, random);
-            count(counts, v, 0.0, std::pow(v, 0.5), analytics::exactRoot(v),
-                  analytics::rootTakesLibm(v));
+            count(counts, v, 0.0, std::pow(v, 0.5), analytics::exactRoot(v));
             break;
         }
         case ComparedFunction::cube: {
             const double k = powerBase(kind, random);
-            count(counts, k, 0.0, std::pow(k, 3), analytics::exactCube(k),
-                  analytics::cubeTakesLibm(k));
+            count(counts, k, 0.0, std::pow(k, 3), analytics::exactCube(k));
             break;
         }
         case ComparedFunction::fourthPower: {
             const double k = powerBase(kind, random);
-            count(counts, k, 0.0, std::pow(k, 4), analytics::exactFourthPower(k),
-                  analytics::fourthPowerTakesLibm(k));
+            count(counts, k, 0.0, std::pow(k, 4), analytics::exactFourthPower(k));
             break;
         }
         case ComparedFunction::fifthPower: {
             const double k = powerBase(kind, random);
-            count(counts, k, 0.0, std::pow(k, 5), analytics::exactFifthPower(k),
-                  analytics::fifthPowerTakesLibm(k));
+            count(counts, k, 0.0, std::pow(k, 5), analytics::exactFifthPower(k));
             break;
         }
         default:
             break;
         }
     }
+    counts.libmPowCalls = analytics::libm_calls::powCallsOnThisThread() - callsBefore;
     return counts;
 }
 
@@ -101,6 +83,7 @@ Counts compareRows(ComparedFunction function, analytics::VectorPath path, Argume
     std::vector<double> first(size);
     std::vector<double> second(size, 0.0);
     std::vector<double> fast(size);
+    const unsigned long long callsBefore = analytics::libm_calls::powCallsOnThisThread();
     if (function == ComparedFunction::normalCdfRow) {
         for (double& x : first) {
             x = cdfArgument(kind, random);
@@ -120,20 +103,19 @@ Counts compareRows(ComparedFunction function, analytics::VectorPath path, Argume
         }
     }
     Counts counts;
+    counts.libmPowCalls = analytics::libm_calls::powCallsOnThisThread() - callsBefore;
     for (std::size_t i = 0; i < size; ++i) {
         if (function == ComparedFunction::normalCdfRow) {
-            count(counts, first[i], 0.0, analytics::normalCdf(first[i]), fast[i],
-                  cdfTakesLibm(first[i]));
+            count(counts, first[i], 0.0, analytics::normalCdf(first[i]), fast[i]);
             continue;
         }
         const double rise = second[i] - laterMean;
         const double spread = laterVariance - first[i];
         const double transition = literalTransition(rise, spread);
         if (function == ComparedFunction::transitionRow) {
-            count(counts, spread, rise, transition, fast[i], analytics::rootTakesLibm(spread));
+            count(counts, spread, rise, transition, fast[i]);
         } else {
-            count(counts, spread, rise, analytics::normalCdf(transition), fast[i],
-                  analytics::rootTakesLibm(spread) || cdfTakesLibm(transition));
+            count(counts, spread, rise, analytics::normalCdf(transition), fast[i]);
         }
     }
     return counts;
@@ -170,10 +152,10 @@ bool hasPaths(ComparedFunction function) {
 void add(Counts& total, const Counts& part) {
     total.arguments += part.arguments;
     total.mismatches += part.mismatches;
-    total.libmPowers += part.libmPowers;
+    total.libmPowCalls += part.libmPowCalls;
     for (std::size_t kind = 0; kind < std::size(argumentKinds); ++kind) {
         total.argumentsOfKind[kind] += part.argumentsOfKind[kind];
-        total.libmPowersOfKind[kind] += part.libmPowersOfKind[kind];
+        total.libmPowCallsOfKind[kind] += part.libmPowCallsOfKind[kind];
     }
     for (const Mismatch& mismatch : part.firstMismatches) {
         if (total.firstMismatches.size() < keptMismatches) {
@@ -189,7 +171,7 @@ Counts compare(ComparedFunction function, analytics::VectorPath path, ArgumentKi
                                        : compareScalar(function, kind, random, count);
     const auto index = static_cast<std::size_t>(kind);
     counts.argumentsOfKind[index] = counts.arguments;
-    counts.libmPowersOfKind[index] = counts.libmPowers;
+    counts.libmPowCallsOfKind[index] = counts.libmPowCalls;
     return counts;
 }
 

@@ -36,12 +36,13 @@ struct Mismatch {
 struct Counts {
     std::uint64_t arguments = 0;
     std::uint64_t mismatches = 0;
-    // Arguments for which the fast form called libm's pow at least once.
-    std::uint64_t libmPowers = 0;
+    // Calls of libm's pow by the fast forms; NaNs handed whole to the literal
+    // normalCdf are not among them.
+    std::uint64_t libmPowCalls = 0;
     std::vector<Mismatch> firstMismatches;  // at most a few
     // The same two counts by kind of argument.
     std::uint64_t argumentsOfKind[std::size(argumentKinds)] = {};
-    std::uint64_t libmPowersOfKind[std::size(argumentKinds)] = {};
+    std::uint64_t libmPowCallsOfKind[std::size(argumentKinds)] = {};
 };
 
 void add(Counts& total, const Counts& part);
