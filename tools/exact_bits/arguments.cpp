@@ -65,23 +65,6 @@ double specialOf(const double* table, std::size_t size, Random& random) {
     }
 }
 
-// Where k^n's exact value lies between two doubles, in ULPs of its nearest
-// double: from -0.5 to 0.5, +-0.5 at a midpoint. In binary128, whose 113
-// bits leave the error of five products far below 2^-50 ULP; independent of
-// the forms under test.
-double offsetOfPower(double k, int n) {
-    __float128 power = 1;
-    for (int i = 0; i < n; ++i) {
-        power *= static_cast<__float128>(k);
-    }
-    const auto rounded = static_cast<double>(power);
-    int exponent = 0;
-    std::frexp(rounded, &exponent);
-    const double ulp = std::ldexp(1.0, exponent - 53);
-    return static_cast<double>((power - static_cast<__float128>(rounded)) /
-                               static_cast<__float128>(ulp));
-}
-
 bool hasPowerNearMidpoint(double k) {
     for (int n = 3; n <= 5; ++n) {
         if (std::fabs(offsetOfPower(k, n)) >= 0.45) {
@@ -94,7 +77,36 @@ bool hasPowerNearMidpoint(double k) {
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double largest = std::numeric_limits<double>::max();
 
+double ulpOf(double value) {
+    int exponent = 0;
+    std::frexp(value, &exponent);
+    return std::ldexp(1.0, exponent - 53);
+}
+
 }  // namespace
+
+// 113 bits leave the error of five products far below 2^-50 ULP.
+double offsetOfPower(double k, int n) {
+    __float128 power = 1;
+    for (int i = 0; i < n; ++i) {
+        power *= static_cast<__float128>(k);
+    }
+    const auto rounded = static_cast<double>(power);
+    return static_cast<double>((power - static_cast<__float128>(rounded)) /
+                               static_cast<__float128>(ulpOf(rounded)));
+}
+
+// sqrt(v) - s = (v - s^2) / (sqrt(v) + s), with s^2 exact in 113 bits and
+// sqrt(v) + s taken as 2 s + (sqrt(v) - s) from a first estimate: well within
+// 2^-50 ULP.
+double offsetOfRoot(double v) {
+    const double s = std::sqrt(v);
+    const __float128 residual =
+        static_cast<__float128>(v) - static_cast<__float128>(s) * static_cast<__float128>(s);
+    const __float128 estimate = residual / (2 * static_cast<__float128>(s));
+    const __float128 offset = residual / (2 * static_cast<__float128>(s) + estimate);
+    return static_cast<double>(offset / static_cast<__float128>(ulpOf(s)));
+}
 
 std::string_view nameOf(ArgumentKind kind) {
     switch (kind) {

@@ -14,7 +14,8 @@ namespace exact_bits {
 enum class ArgumentKind {
     uniform,       // the range the series meets: k in (1/3, 1], x in [-9, 9], spreads in (0, 1)
     logUniform,    // magnitudes log-uniform over the whole double range, either sign
-    nearMidpoint,  // exact value within 0.05 ULP of a midpoint, inside and outside the margin
+    nearMidpoint,  // exact value near a midpoint, inside and outside the margin: powers
+                   // within 0.05 ULP, roots within 0.25 ULP (roots come no nearer often)
     special,       // zeros, infinities, NaNs with payloads, subnormals, negatives, range edges
     anyBits,       // every 64-bit pattern alike
 };
@@ -33,5 +34,12 @@ double powerBase(ArgumentKind kind, Random& random);
 double rootSpread(ArgumentKind kind, Random& random);
 double cdfArgument(ArgumentKind kind, Random& random);
 double transitionRise(ArgumentKind kind, Random& random);
+
+// Where the exact k^n or sqrt(v) lies between two doubles, in ULPs of the
+// double nearest to it: from -0.5 to 0.5, +-0.5 at a midpoint. Formed in
+// binary128, independently of the forms under test, to within 2^-50 ULP;
+// for positive normal arguments.
+double offsetOfPower(double k, int n);
+double offsetOfRoot(double v);
 
 }  // namespace exact_bits
