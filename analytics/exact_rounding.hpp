@@ -18,6 +18,12 @@
 
 #define ANALYTICS_INLINE [[gnu::always_inline]] inline
 
+// The tests below combine with & on purpose (see roundsClearly).
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wbitwise-instead-of-logical"
+#endif
+
 namespace analytics::exact_rounding {
 
 inline constexpr std::uint64_t exponentBits = 0x7ff0000000000000;
@@ -142,3 +148,7 @@ ANALYTICS_INLINE bool rootRoundsClearly(double spread, double& root, double& oth
 }
 
 }  // namespace analytics::exact_rounding
+
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif

@@ -149,7 +149,7 @@ ANALYTICS_INLINE void normalCdfOfBlock(const double* __restrict x, std::size_t c
         double rounded[3];
         double second[3];
         const std::int64_t powers = powersOfK<fused>(k[j], rounded, second);
-        for (int n = 0; n < 3; ++n) {
+        for (std::size_t n = 0; n < 3; ++n) {
             power[n][j] = rounded[n];
             other[n][j] = second[n];
         }
@@ -249,8 +249,15 @@ struct RowFunctions {
 
 ANALYTICS_ROW_FUNCTIONS(baseline, false, )
 ANALYTICS_ROW_FUNCTIONS(avx2, true, [[gnu::target("avx2,fma")]])
-ANALYTICS_ROW_FUNCTIONS(avx512, true,
-                        [[gnu::target("avx512f,avx512dq,avx2,fma,prefer-vector-width=512")]])
+// GCC tuned for generic machines keeps to 256-bit vectors unless told; clang
+// knows no such option in a target attribute.
+#if defined(__clang__)
+#define ANALYTICS_AVX512_TARGET [[gnu::target("avx512f,avx512dq,avx2,fma")]]
+#else
+#define ANALYTICS_AVX512_TARGET [[gnu::target("avx512f,avx512dq,avx2,fma,prefer-vector-width=512")]]
+#endif
+ANALYTICS_ROW_FUNCTIONS(avx512, true, ANALYTICS_AVX512_TARGET)
+#undef ANALYTICS_AVX512_TARGET
 
 #undef ANALYTICS_ROW_FUNCTIONS
 
