@@ -4,7 +4,9 @@
 (`literal-stored-form --T 10`: libm's pow, exp and sqrt, every date priced
 once), and prints each ratio beside its target.
 
-    bench/vector-paths.py [--build DIR] [--runs N] [--core C] [--T V]
+    bench/vector-paths.py [--build DIR] [--runs N] [--core C] [--T V] [--before CLI]
+
+--before names another brevant-cli (an earlier build) to time beside them.
 
 The runs of the four programs are interleaved, so a drift of the machine's
 speed reaches all alike; medians and minima of N runs.
@@ -34,11 +36,14 @@ def main():
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--core", type=int, default=0)
     parser.add_argument("--T", default="10")
+    parser.add_argument("--before")
     options = parser.parse_args()
     bin_dir = os.path.join(options.build, "bin")
     literal = [os.path.join(bin_dir, "literal-stored-form"), "--T", options.T]
     cli = [os.path.join(bin_dir, "brevant-cli"), "--T", options.T]
     rows = {"literal stored form": (literal, None)}
+    if options.before:
+        rows["before"] = ([options.before, "--T", options.T], None)
     for path in TARGETS:
         rows[path] = (cli, path)
     times = {name: [] for name in rows}
