@@ -42,26 +42,19 @@ constexpr long long warningsShown = 100;
 
 std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional<std::string>& file,
                                              std::optional<std::string>& termStructure) {
-    return {
-        numberOption("--rho", "correlation of asset-value and short-rate shocks", record.rho),
-        numberOption("--sigma", "volatility of the asset value", record.sigma),
-        numberOption("--eta", "volatility of the short rate", record.eta),
-        numberOption("--beta", "mean-reversion speed of the short rate", record.beta),
-        numberOption("--alpha", "drift constant of the short rate", record.alpha),
-        numberOption("--r", "short rate today", record.r),
-        numberOption("--T", "maturity in years", record.T),
-        numberOption("--X", "ratio of asset value to default threshold", record.X),
-        numberOption("--omega", "fraction lost in default", record.omega),
-        numberOption("--payments-per-year", "coupon payments per year", record.paymentsPerYear),
-        numberOption("--C", "coupon per year", record.C),
+    std::vector<CommandLineOption> options;
+    for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
+        options.push_back(numberOption(field.option, field.help, record.*field.member));
+    }
+    options.push_back(
         textOption("--file", "PATH",
                    "value one bond per line of PATH (- for standard input), write the report",
-                   file),
-        textOption("--term-structure", "LIST",
-                   "print the record's risky zero-coupon claims as CSV at the maturities "
-                   "LIST: T1,T2,... or FROM:TO:COUNT",
-                   termStructure),
-    };
+                   file));
+    options.push_back(textOption("--term-structure", "LIST",
+                                 "print the record's risky zero-coupon claims as CSV at the "
+                                 "maturities LIST: T1,T2,... or FROM:TO:COUNT",
+                                 termStructure));
+    return options;
 }
 
 int fail(const std::string& text) {

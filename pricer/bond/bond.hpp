@@ -19,3 +19,4 @@
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/bond/valuation_progress.hpp"
 #include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/record_fields.hpp"

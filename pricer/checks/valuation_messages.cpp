@@ -93,7 +93,7 @@ std::string scheduleRefusalMessage(const pricer_bond::ScheduleRefusal& refusal) 
 }
 
 std::string unreadFieldMessage(const pricer_batch::UnreadBatchField& field) {
-    const std::string_view name = pricer_batch::batchFieldNames.at(field.position - 1);
+    const std::string_view name = pricer_batch::batchFieldName(field.position);
     std::string text = "field " + wholeNumberText(static_cast<long long>(field.position)) + " (" +
                        std::string(name) + "): " + inQuotes(field.excerpt);
     if (field.cut) {

@@ -91,10 +91,12 @@ class NoParPrincipal(ValueError):
         self.report = report
 
 
-_RECORD_FIELDS = (
-    "rho", "sigma", "eta", "beta", "alpha", "r", "T", "X", "omega", "paymentsPerYear", "C",
-)
-_CREDIT_FIELDS = _RECORD_FIELDS[:9]
+# The record's fields come from the engine's table, in the order records
+# cross into it; a claim's fields are the first of them.
+_FIELD_TABLE = _brevant.record_fields()  # (name, option, help, input of a claim too)
+_RECORD_FIELDS = tuple(name for name, _, _, _ in _FIELD_TABLE)
+_CREDIT_FIELDS = tuple(name for name, _, _, claim_input in _FIELD_TABLE if claim_input)
+_FIELD_INDEX = {name: index for index, name in enumerate(_RECORD_FIELDS)}
 _INITIAL = dict(zip(_RECORD_FIELDS, _brevant.initial_record()))
 _ONDRELLE_INITIAL = _brevant.initial_discount_sum_params()  # r, alpha, beta, eta
 
@@ -106,9 +108,27 @@ def _real(name: str, value: Any) -> float:
     return float(value)
 
 
-@dataclasses.dataclass(frozen=True, kw_only=True, slots=True)
-class Record:
-    """Brevant's eleven inputs; the defaults are the window's initial values.
+class _RecordMethods:
+    __slots__ = ()
+
+    def __post_init__(self) -> None:
+        for name in _RECORD_FIELDS:
+            object.__setattr__(self, name, _real(name, getattr(self, name)))
+
+    def replace(self, **fields: float) -> Record:
+        """A copy with the given fields changed."""
+        return dataclasses.replace(self, **fields)
+
+    def _values(self) -> tuple[float, ...]:
+        return tuple(getattr(self, name) for name in _RECORD_FIELDS)
+
+
+Record = dataclasses.make_dataclass(
+    "Record",
+    [(name, float, dataclasses.field(default=_INITIAL[name])) for name in _RECORD_FIELDS],
+    bases=(_RecordMethods,), frozen=True, kw_only=True, slots=True)
+Record.__module__ = __name__
+Record.__doc__ = """Brevant's eleven inputs; the defaults are the window's initial values.
 
     rho: correlation of the asset-value and short-rate shocks
     sigma: volatility of the asset value
@@ -122,29 +142,6 @@ class Record:
 
     Records are immutable; ``record.replace(T=1)`` gives a changed copy.
     """
-
-    rho: float = _INITIAL["rho"]
-    sigma: float = _INITIAL["sigma"]
-    eta: float = _INITIAL["eta"]
-    beta: float = _INITIAL["beta"]
-    alpha: float = _INITIAL["alpha"]
-    r: float = _INITIAL["r"]
-    T: float = _INITIAL["T"]
-    X: float = _INITIAL["X"]
-    omega: float = _INITIAL["omega"]
-    paymentsPerYear: float = _INITIAL["paymentsPerYear"]
-    C: float = _INITIAL["C"]
-
-    def __post_init__(self) -> None:
-        for name in _RECORD_FIELDS:
-            object.__setattr__(self, name, _real(name, getattr(self, name)))
-
-    def replace(self, **fields: float) -> Record:
-        """A copy with the given fields changed."""
-        return dataclasses.replace(self, **fields)
-
-    def _values(self) -> tuple[float, ...]:
-        return tuple(getattr(self, name) for name in _RECORD_FIELDS)
 
 
 class Valuation(NamedTuple):
@@ -259,7 +256,8 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
     # The caller's caller is the user's code.
     _warn_outside_model(dict(zip(_CREDIT_FIELDS, flat)), stacklevel=3)
     probabilities, factors, prices = _brevant.value_claim_columns(flat, count)
-    maturities = flat[6] if flat[6].size == count else np.full(count, flat[6][0])
+    maturity = flat[_CREDIT_FIELDS.index("T")]
+    maturities = maturity if maturity.size == count else np.full(count, maturity[0])
     return shape, maturities, probabilities, factors, prices
 
 
@@ -425,8 +423,8 @@ def value_file(path: PathLike, record: Record | None = None) -> Iterator[BatchLi
                 for offset, (row, (P, d, m)) in enumerate(zip(records.tolist(), values.tolist())):
                     line = first_line + offset
                     batch_warnings.lines(warned.get(line, []), depth=1)
-                    yield BatchLineValue(line, row[6], row[10], row[7], row[0], P, d, m,
-                                         refusals.get(line), faults.get(line))
+                    yield BatchLineValue(line, *(row[_FIELD_INDEX[name]] for name in _BATCH_FIELDS),
+                                         P, d, m, refusals.get(line), faults.get(line))
             batch_warnings.close(depth=1)
         finally:
             chunks.close()

@@ -1,6 +1,6 @@
 # The extension module under the brevant package; the package's functions
-# are the public face. Record values are the eleven inputs in the order
-# rho, sigma, eta, beta, alpha, r, T, X, omega, paymentsPerYear, C.
+# are the public face. Record values are the eleven inputs in the order of
+# record_fields().
 
 import os
 from typing import Iterator, Sequence
@@ -12,6 +12,7 @@ __version__: str
 RecordValues = Sequence[float]
 
 def initial_record() -> tuple[float, ...]: ...
+def record_fields() -> list[tuple[str, str, str, bool]]: ...
 def value_record(record: RecordValues) -> tuple[float, float, float, str | None, str | None]: ...
 def out_of_range_messages(record: RecordValues) -> list[tuple[str, str]]: ...
 def model_input_ranges() -> list[tuple[str, float, bool, float, bool]]: ...

@@ -28,8 +28,8 @@ import distributed
 from distributed.utils import CancelledError
 
 from . import (
-    NoParPrincipal, PathLike, Record, ScheduleRefused, _BatchWarnings, _brevant, _line_failure,
-    _path_of, _record_of,
+    NoParPrincipal, PathLike, Record, ScheduleRefused, _BatchWarnings, _FIELD_TABLE, _brevant,
+    _line_failure, _path_of, _record_of,
 )
 
 __all__ = ["DEFAULT_CHUNK_LINES", "SchedulerLost", "value_file", "main"]
@@ -184,19 +184,8 @@ def _whole_number(text: str) -> int:
     return value
 
 
-_RECORD_OPTIONS = (
-    ("rho", "--rho", "correlation of asset-value and short-rate shocks"),
-    ("sigma", "--sigma", "volatility of the asset value"),
-    ("eta", "--eta", "volatility of the short rate"),
-    ("beta", "--beta", "mean-reversion speed of the short rate"),
-    ("alpha", "--alpha", "drift constant of the short rate"),
-    ("r", "--r", "short rate today"),
-    ("T", "--T", "maturity in years"),
-    ("X", "--X", "ratio of asset value to default threshold"),
-    ("omega", "--omega", "fraction lost in default"),
-    ("paymentsPerYear", "--payments-per-year", "coupon payments per year"),
-    ("C", "--C", "coupon per year"),
-)
+# The record's options and their help, as brevant-cli gives them.
+_RECORD_OPTIONS = tuple((name, option, help_text) for name, option, help_text, _ in _FIELD_TABLE)
 
 
 def _parser() -> argparse.ArgumentParser:

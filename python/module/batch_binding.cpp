@@ -252,10 +252,10 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
 }  // namespace
 
 void bindBatch(py::module_& module) {
-    py::tuple fieldNames(pricer_batch::batchFieldNames.size());
-    for (std::size_t i = 0; i < pricer_batch::batchFieldNames.size(); ++i) {
-        fieldNames[i] =
-            py::str(pricer_batch::batchFieldNames[i].data(), pricer_batch::batchFieldNames[i].size());
+    py::tuple fieldNames(pricer_batch::batchFieldMembers.size());
+    for (std::size_t i = 0; i < pricer_batch::batchFieldMembers.size(); ++i) {
+        const std::string_view name = pricer_batch::batchFieldName(i + 1);
+        fieldNames[i] = py::str(name.data(), name.size());
     }
     module.attr("batch_field_names") = fieldNames;
     py::class_<ResolvedLineChunks>(module, "ResolvedLineChunks",

@@ -77,6 +77,16 @@ std::string outOfRangeMessage(std::string_view field, double value) {
     throw py::key_error(std::string(field));
 }
 
+// The record's fields in the order values cross into C++: (name, option,
+// help, a claim's input too).
+std::vector<py::tuple> recordFields() {
+    std::vector<py::tuple> fields;
+    for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
+        fields.push_back(py::make_tuple(field.name, field.option, field.help, field.claimInput));
+    }
+    return fields;
+}
+
 }  // namespace
 
 }  // namespace brevant_python
@@ -88,6 +98,9 @@ PYBIND11_MODULE(_brevant, module) {
     module.def(
         "initial_record", [] { return valuesOf(pricer_bond::initialPricerRecord()); },
         "The window's initial record as its eleven input values.");
+    module.def("record_fields", &recordFields,
+               "[(name, command-line option, help, input of a claim too)] of the record's "
+               "eleven inputs, in the order records cross into the engine.");
     module.def("value_record", &valueRecord, py::arg("record"),
                "(P, d, m, refusal message or None, par principal fault or None) of one "
                "record's valuation.");

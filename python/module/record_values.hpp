@@ -7,9 +7,10 @@
 
 namespace brevant_python {
 
-// The Python Record crosses into C++ as its eleven inputs in this order, the
-// order of PricerRecord: rho, sigma, eta, beta, alpha, r, T, X, omega,
-// paymentsPerYear, C. Resolved batch lines are rows of the same columns.
+// The Python Record crosses into C++ as its eleven inputs in the order of
+// the record's field table (pricer_bond::recordFields), which also gives
+// Python the fields' names. Resolved batch lines are rows of the same
+// columns.
 inline constexpr std::size_t recordFieldCount = 11;
 using RecordValues = std::array<double, recordFieldCount>;
 
