@@ -33,14 +33,14 @@ namespace {
 using namespace cli;
 using number_text::inQuotes;
 using number_text::wholeNumberText;
-using pricer_bond::PricerRecord;
+using pricer_bond::BondInputs;
 
 constexpr std::string_view program = "brevant-cli";
 
 // Warnings in a batch beyond this many are only counted.
 constexpr long long warningsShown = 100;
 
-std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional<std::string>& file,
+std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<std::string>& file,
                                              std::optional<std::string>& termStructure) {
     std::vector<CommandLineOption> options;
     for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
@@ -82,7 +82,7 @@ std::string outputFailureMessage(const OutputFailure& failure) {
 }
 
 // Warns of the record's inputs outside the model whose field wanted takes.
-void warnOutOfRange(const PricerRecord& record, const std::string& prefix,
+void warnOutOfRange(const BondInputs& record, const std::string& prefix,
                     bool (*wanted)(std::string_view),
                     const std::function<void(const std::string&)>& warn) {
     for (const std::string& message : pricer_checks::outOfRangeMessages(record, wanted)) {
@@ -94,7 +94,7 @@ void writeResult(std::string_view name, double value) {
     writeOrStop(std::string(name) + "\t" + number_text::fieldNumberText(value) + "\n");
 }
 
-int runSingleRecord(const PricerRecord& record) {
+int runSingleRecord(const BondInputs& record) {
     const auto warn = [](const std::string& text) { tell(text); };
     warnOutOfRange(
         record, "", [](std::string_view) { return true; }, warn);
@@ -107,7 +107,7 @@ int runSingleRecord(const PricerRecord& record) {
         return fail(pricer_checks::scheduleRefusalMessage(*outcome.refusal));
     }
     if (const auto off = pricer_checks::checkPaymentGrid(record)) {
-        tell(paymentGridMessage(record, *off, false));
+        tell(pricer_checks::paymentGridMessage(record, *off, false));
     }
     const pricer_bond::CouponDebtValue& value = outcome.value;
     try {
@@ -118,14 +118,14 @@ int runSingleRecord(const PricerRecord& record) {
         return fail(outputFailureMessage(failure));
     }
     if (const auto fault = pricer_checks::checkParPrincipal(value)) {
-        return fail(parPrincipalMessage(*fault, value));
+        return fail(pricer_checks::parPrincipalMessage(*fault, value));
     }
     return EXIT_SUCCESS;
 }
 
 // The report goes out line by line as the lines come in order, so memory
 // stays that of a few lines whatever the file's length.
-int runBatchFile(const PricerRecord& record, const std::string& file) {
+int runBatchFile(const BondInputs& record, const std::string& file) {
     const bool fromStandardInput = file == "-";
     files::OpenedFile opened;
     if (!fromStandardInput) {
@@ -161,18 +161,18 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
             for (const auto& field : result.unreadFields) {
                 warn(linePrefix + ", " + pricer_checks::unreadFieldMessage(field));
             }
-            warnOutOfRange(result.record, linePrefix + ": ", pricer_batch::isBatchField, warn);
+            warnOutOfRange(result.inputs, linePrefix + ": ", pricer_batch::isBatchField, warn);
             if (result.refusal) {
                 lineFailed = true;
                 progress.clear();
                 tell(linePrefix + ": " + pricer_checks::scheduleRefusalMessage(*result.refusal));
             } else {
-                if (const auto off = pricer_checks::checkPaymentGrid(result.record)) {
-                    warn(linePrefix + ": " + paymentGridMessage(result.record, *off, true));
+                if (const auto off = pricer_checks::checkPaymentGrid(result.inputs)) {
+                    warn(linePrefix + ": " + pricer_checks::paymentGridMessage(result.inputs, *off, true));
                 }
                 if (const auto fault = pricer_checks::checkParPrincipal(result.value)) {
                     lineFailed = true;
-                    warn(linePrefix + ": " + parPrincipalMessage(*fault, result.value));
+                    warn(linePrefix + ": " + pricer_checks::parPrincipalMessage(*fault, result.value));
                 }
             }
             line.clear();
@@ -200,7 +200,7 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
 }
 
 // The claims at every maturity, valued on all cores, as CSV.
-int runTermStructure(const PricerRecord& record, const std::vector<double>& maturities) {
+int runTermStructure(const BondInputs& record, const std::vector<double>& maturities) {
     warnOutOfRange(record, "", pricer_checks::isClaimInput, [](const std::string& text) { tell(text); });
     const std::vector<pricer_model::ClaimValue> claims =
         pricer_model::valueClaimsAtMaturities(pricer_bond::creditParamsOf(record), maturities);
@@ -217,7 +217,7 @@ int usageFailure(const std::string& text) {
 int main(int argc, char** argv) {
     try {
         cli::placePricingThreads();
-        PricerRecord record = pricer_bond::initialPricerRecord();
+        BondInputs record = pricer_bond::initialBondInputs();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
         const auto options = recordOptions(record, file, termStructure);

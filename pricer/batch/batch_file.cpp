@@ -17,7 +17,7 @@ std::optional<files::FileError> batchReadFailure(const BatchLineReader& reader,
 }
 
 std::optional<files::FileError> valueBatchFile(std::FILE* file, const std::filesystem::path& path,
-                                               const pricer_bond::PricerRecord& record,
+                                               const pricer_bond::BondInputs& record,
                                                const BatchLineConsumer& consume,
                                                const BatchValuation& valuation,
                                                analytics::ProgressObserver* progress) {
@@ -28,7 +28,7 @@ std::optional<files::FileError> valueBatchFile(std::FILE* file, const std::files
 }
 
 std::optional<files::FileError> valueBatchFile(const std::filesystem::path& path,
-                                               const pricer_bond::PricerRecord& record,
+                                               const pricer_bond::BondInputs& record,
                                                const BatchLineConsumer& consume,
                                                const BatchValuation& valuation,
                                                analytics::ProgressObserver* progress) {

@@ -16,7 +16,7 @@ bool isBatchField(std::string_view field) {
                                          found->member) != batchFieldMembers.end();
 }
 
-BatchHoldingValues holdingValuesOf(const pricer_bond::PricerRecord& record) {
+BatchHoldingValues holdingValuesOf(const pricer_bond::BondInputs& record) {
     BatchHoldingValues holding{};
     for (std::size_t i = 0; i < holding.size(); ++i) {
         holding[i] = record.*batchFieldMembers[i];
@@ -42,7 +42,7 @@ std::vector<UnreadBatchField> readBatchLine(const BatchLineFields& line,
     return unread;
 }
 
-void copyHoldingValues(const BatchHoldingValues& holding, pricer_bond::PricerRecord& record) {
+void copyHoldingValues(const BatchHoldingValues& holding, pricer_bond::BondInputs& record) {
     for (std::size_t i = 0; i < holding.size(); ++i) {
         record.*batchFieldMembers[i] = holding[i];
     }

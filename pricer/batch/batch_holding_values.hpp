@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "pricer/batch/batch_line_reader.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 
 namespace pricer_batch {
 
 // The record's fields that fields 1 to 4 of a batch line set, in file order.
-inline constexpr std::array<double pricer_bond::PricerRecord::*, 4> batchFieldMembers = {
-    &pricer_bond::PricerRecord::T, &pricer_bond::PricerRecord::C, &pricer_bond::PricerRecord::X,
-    &pricer_bond::PricerRecord::rho};
+inline constexpr std::array<double pricer_bond::BondInputs::*, 4> batchFieldMembers = {
+    &pricer_bond::BondInputs::T, &pricer_bond::BondInputs::C, &pricer_bond::BondInputs::X,
+    &pricer_bond::BondInputs::rho};
 
 // The record's name of field position (1 to 4).
 [[nodiscard]] std::string_view batchFieldName(std::size_t position);
@@ -36,7 +36,7 @@ struct UnreadBatchField {
     double keptValue = 0.0;    // the holding value it left as it was
 };
 
-BatchHoldingValues holdingValuesOf(const pricer_bond::PricerRecord& record);
+BatchHoldingValues holdingValuesOf(const pricer_bond::BondInputs& record);
 
 // Converts fields 1 to 4 into their holding values; a field without a
 // number and a missing field change nothing. Returns the fields that held
@@ -44,6 +44,6 @@ BatchHoldingValues holdingValuesOf(const pricer_bond::PricerRecord& record);
 std::vector<UnreadBatchField> readBatchLine(const BatchLineFields& line,
                                             BatchHoldingValues& holding);
 
-void copyHoldingValues(const BatchHoldingValues& holding, pricer_bond::PricerRecord& record);
+void copyHoldingValues(const BatchHoldingValues& holding, pricer_bond::BondInputs& record);
 
 }  // namespace pricer_batch

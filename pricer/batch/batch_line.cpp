@@ -6,13 +6,13 @@
 
 namespace pricer_batch {
 
-BatchLineResolver::BatchLineResolver(const pricer_bond::PricerRecord& record)
+BatchLineResolver::BatchLineResolver(const pricer_bond::BondInputs& record)
     : record_(record), holding_(holdingValuesOf(record)) {}
 
 ResolvedBatchLine BatchLineResolver::resolve(const BatchLineFields& line) {
-    ResolvedBatchLine resolved{.lineNumber = ++lineNumber_, .record = record_, .unreadFields = {}};
+    ResolvedBatchLine resolved{.lineNumber = ++lineNumber_, .inputs = record_, .unreadFields = {}};
     resolved.unreadFields = readBatchLine(line, holding_);
-    copyHoldingValues(holding_, resolved.record);
+    copyHoldingValues(holding_, resolved.inputs);
     return resolved;
 }
 
@@ -23,7 +23,7 @@ ResolvedBatchLine BatchLineResolver::resolve(std::string_view line) {
 const BatchValuation& engineBatchValuation() {
     static const BatchValuation engine{
         .refuse = pricer_bond::checkSchedule,
-        .value = [](const pricer_bond::PricerRecord& record, analytics::ProgressObserver* progress) {
+        .value = [](const pricer_bond::BondInputs& record, analytics::ProgressObserver* progress) {
             return pricer_bond::valueCouponDebt(record, progress).value;
         },
         .replayProgress = pricer_bond::replayValuationProgress};
@@ -34,18 +34,16 @@ BatchLineResult valueBatchLine(const ResolvedBatchLine& line, const BatchValuati
                                analytics::ProgressObserver* progress) {
     BatchLineResult result;
     result.lineNumber = line.lineNumber;
-    result.record = line.record;
+    result.inputs = line.inputs;
     result.unreadFields = line.unreadFields;
-    result.refusal = valuation.refuse(result.record);
+    result.refusal = valuation.refuse(result.inputs);
     if (result.refusal) {
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();
         result.value = pricer_bond::CouponDebtValue{
             .P = nan, .d = nan, .m = nan, .couponValue = nan, .principalWeight = nan};
     } else {
-        result.value = valuation.value(result.record, progress);
+        result.value = valuation.value(result.inputs, progress);
     }
-    result.record.P = result.value.P;
-    result.record.d = result.value.d;
     return result;
 }
 

@@ -8,17 +8,17 @@
 #include "analytics/progress_observer.hpp"
 #include "pricer/batch/batch_holding_values.hpp"
 #include "pricer/bond/coupon_debt.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 
 namespace pricer_batch {
 
-// One line of a batch file with its fields resolved: the batch's record with
+// One line of a batch file with its fields resolved: the batch's inputs with
 // T, C, X and rho from the holding values as this line left them. Resolved
 // lines stand alone: they can be valued in any order, on any thread or
 // machine, and give the same report.
 struct ResolvedBatchLine {
     long long lineNumber = 0;  // 1-based
-    pricer_bond::PricerRecord record;
+    pricer_bond::BondInputs inputs;
     std::vector<UnreadBatchField> unreadFields;  // text that was no number
 };
 
@@ -26,13 +26,13 @@ struct ResolvedBatchLine {
 // holding values carry over to the next. Cheap: it reads four fields.
 class BatchLineResolver {
   public:
-    explicit BatchLineResolver(const pricer_bond::PricerRecord& record);
+    explicit BatchLineResolver(const pricer_bond::BondInputs& record);
 
     [[nodiscard]] ResolvedBatchLine resolve(const BatchLineFields& line);
     [[nodiscard]] ResolvedBatchLine resolve(std::string_view line);
 
   private:
-    pricer_bond::PricerRecord record_;
+    pricer_bond::BondInputs record_;
     BatchHoldingValues holding_;
     long long lineNumber_ = 0;
 };
@@ -43,9 +43,9 @@ class BatchLineResolver {
 // tell it, on its own thread, the first positions of that same sequence as
 // the valuation sets them, or none of them.
 struct BatchValuation {
-    std::function<std::optional<pricer_bond::ScheduleRefusal>(const pricer_bond::PricerRecord&)> refuse;
-    std::function<pricer_bond::CouponDebtValue(const pricer_bond::PricerRecord&, analytics::ProgressObserver*)> value;
-    std::function<void(const pricer_bond::PricerRecord&, analytics::ProgressObserver&)> replayProgress;
+    std::function<std::optional<pricer_bond::ScheduleRefusal>(const pricer_bond::BondInputs&)> refuse;
+    std::function<pricer_bond::CouponDebtValue(const pricer_bond::BondInputs&, analytics::ProgressObserver*)> value;
+    std::function<void(const pricer_bond::BondInputs&, analytics::ProgressObserver&)> replayProgress;
 };
 
 // The engine's: checkSchedule, valueCouponDebt, replayValuationProgress.
@@ -54,7 +54,7 @@ struct BatchValuation {
 // One line, valued.
 struct BatchLineResult {
     long long lineNumber = 0;  // 1-based
-    pricer_bond::PricerRecord record;       // the resolved record, with P and d of its valuation
+    pricer_bond::BondInputs inputs;       // as resolved
     pricer_bond::CouponDebtValue value;     // P, d, m; all nan when the schedule was refused
     std::optional<pricer_bond::ScheduleRefusal> refusal;
     std::vector<UnreadBatchField> unreadFields;  // as resolved

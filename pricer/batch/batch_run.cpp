@@ -28,7 +28,7 @@ constexpr std::size_t linesAheadPerThread = 12;
 
 class LineSource {
   public:
-    LineSource(BatchLineReader& reader, const pricer_bond::PricerRecord& record)
+    LineSource(BatchLineReader& reader, const pricer_bond::BondInputs& record)
         : reader_(reader), resolver_(record) {}
 
     // The next line, resolved: line, end, or (when !mayWait) waiting, when
@@ -119,7 +119,7 @@ void showRemainingPositions(const BatchLineResult& result, const BatchValuation&
                             analytics::ProgressObserver* progress, std::size_t shown) {
     if (progress != nullptr && !result.refusal) {
         PositionRange rest(*progress, shown);
-        valuation.replayProgress(result.record, rest);
+        valuation.replayProgress(result.inputs, rest);
     }
 }
 
@@ -215,7 +215,7 @@ class LivePositions {
             return;
         }
         PositionRange fresh(*progress_, shown, known);
-        valuation.replayProgress(next.line.record, fresh);
+        valuation.replayProgress(next.line.inputs, fresh);
         shown = known;
         lastShown_ = now;
     }
@@ -253,7 +253,7 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
             // A line without a payment date costs less than handing it to
             // another thread and waking that one; this thread values it when
             // its turn comes.
-            if (pricer_bond::paymentDateCount(line->line.record) > 0) {
+            if (pricer_bond::paymentDateCount(line->line.inputs) > 0) {
                 // Counted, so that the showing thread can show the positions of
                 // the line it waits for as they are set.
                 workers.run([line, &valuation, counted = progress != nullptr] {
@@ -301,7 +301,7 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
 
 }  // namespace
 
-void runBatch(BatchLineReader& reader, const pricer_bond::PricerRecord& record, const BatchLineConsumer& consume,
+void runBatch(BatchLineReader& reader, const pricer_bond::BondInputs& record, const BatchLineConsumer& consume,
               const BatchValuation& valuation, analytics::ProgressObserver* progress) {
     LineSource source(reader, record);
     // With a single thread allowed no worker would ever take a queued line.

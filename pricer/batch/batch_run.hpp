@@ -5,7 +5,7 @@
 #include "analytics/progress_observer.hpp"
 #include "pricer/batch/batch_line_reader.hpp"
 #include "pricer/batch/batch_line.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 
 namespace pricer_batch {
 
@@ -26,7 +26,7 @@ using BatchLineConsumer = std::function<void(const BatchLineResult&)>;
 // order, on the caller's thread, before the line reaches consume: those of
 // the next line to show while it is still being valued, as the valuation
 // sets them, and the rest when it is handed over.
-void runBatch(BatchLineReader& reader, const pricer_bond::PricerRecord& record, const BatchLineConsumer& consume,
+void runBatch(BatchLineReader& reader, const pricer_bond::BondInputs& record, const BatchLineConsumer& consume,
               const BatchValuation& valuation = engineBatchValuation(),
               analytics::ProgressObserver* progress = nullptr);
 

@@ -35,7 +35,7 @@ double trialPrincipal(int pass, const std::array<double, passCount + 1>& x,
 
 // V of one pass at the trial principal P, walking the dates as the pass does:
 // each coupon, then the principal where N is that date exactly.
-double bondValue(const PricerRecord& record, const std::vector<double>& prices, double P) {
+double bondValue(const BondInputs& record, const std::vector<double>& prices, double P) {
     const double N = record.paymentsPerYear * record.T;
     double V = 0.0;
     for (std::size_t j = 1; j < prices.size(); ++j) {
@@ -50,7 +50,7 @@ double bondValue(const PricerRecord& record, const std::vector<double>& prices, 
 
 // The ladder sum of one pass at the trial principal P: over the square of
 // index pairs, each coupon term i <= j, then at i = j the principal term.
-double ladderValue(const PricerRecord& record, const std::vector<double>& prices, double P) {
+double ladderValue(const BondInputs& record, const std::vector<double>& prices, double P) {
     const std::size_t n = prices.size() - 1;
     const double paymentsPerYear = record.paymentsPerYear;
     const double T = record.T;
@@ -67,7 +67,7 @@ double ladderValue(const PricerRecord& record, const std::vector<double>& prices
 // The four passes over prices known in advance. afterTrial(k, x_k) runs when
 // pass k has fixed its trial; passDate(k, j) after each date of pass k.
 template <typename AfterTrial, typename PassDate>
-CouponDebtValue secantPasses(const PricerRecord& record, const std::vector<double>& prices,
+CouponDebtValue secantPasses(const BondInputs& record, const std::vector<double>& prices,
                              AfterTrial&& afterTrial, PassDate&& passDate) {
     std::array<double, passCount + 1> x{};
     std::array<double, passCount + 1> f{};
@@ -103,7 +103,7 @@ CouponDebtValue refusedValue() {
 
 }  // namespace
 
-std::optional<ScheduleRefusal> checkSchedule(const PricerRecord& record) {
+std::optional<ScheduleRefusal> checkSchedule(const BondInputs& record) {
     const double paymentDates = std::floor(record.paymentsPerYear * record.T);
     if (paymentDates > maxPaymentDates) {
         return ScheduleRefusal{.paymentDates = paymentDates, .limit = maxPaymentDates};
@@ -115,13 +115,13 @@ double secantStep(double fa, double fb, double xa, double xb, double target) {
     return xb + (xa - xb) / (fa - fb) * (target - fb);
 }
 
-CouponDebtValue couponDebtFromPrices(const PricerRecord& record,
+CouponDebtValue couponDebtFromPrices(const BondInputs& record,
                                      const std::vector<double>& prices) {
     return secantPasses(
         record, prices, [](int, double) {}, [](int, std::size_t) {});
 }
 
-CouponDebtOutcome valueCouponDebt(const PricerRecord& record,
+CouponDebtOutcome valueCouponDebt(const BondInputs& record,
                                   analytics::ProgressObserver* progress) {
     if (auto refusal = checkSchedule(record)) {
         return CouponDebtOutcome{.refusal = std::move(refusal), .value = refusedValue()};

@@ -20,7 +20,7 @@ namespace pricer_bond {
 
 namespace {
 
-double datePrice(const PricerRecord& record, std::size_t j) {
+double datePrice(const BondInputs& record, std::size_t j) {
     pricer_model::CreditParams params = creditParamsOf(record);
     params.T = static_cast<double>(j) / record.paymentsPerYear;
     return pricer_model::riskyZeroPrice(params);
@@ -200,7 +200,7 @@ bool pricingStopped() {
     return tbb::is_current_task_group_canceling();
 }
 
-std::size_t paymentDateCount(const PricerRecord& record) {
+std::size_t paymentDateCount(const BondInputs& record) {
     const double N = record.paymentsPerYear * record.T;
     // j <= N holds for a whole number j exactly when j <= floor(N). Counts
     // beyond 2^53 (refused long before) are not converted at all.
@@ -210,7 +210,7 @@ std::size_t paymentDateCount(const PricerRecord& record) {
     return static_cast<std::size_t>(std::floor(N));
 }
 
-std::vector<double> priceSchedule(const PricerRecord& record) {
+std::vector<double> priceSchedule(const BondInputs& record) {
     const std::size_t n = paymentDateCount(record);
     std::vector<double> prices(n + 1, 0.0);
     if (n == 0) {
@@ -231,7 +231,7 @@ std::vector<double> priceSchedule(const PricerRecord& record) {
     return prices;
 }
 
-std::vector<double> priceScheduleInOrder(const PricerRecord& record,
+std::vector<double> priceScheduleInOrder(const BondInputs& record,
                                          const std::function<void(std::size_t)>& dateReady) {
     const std::size_t n = paymentDateCount(record);
     std::vector<double> prices(n + 1, 0.0);

@@ -5,14 +5,14 @@
 #include <functional>
 #include <vector>
 
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 
 namespace pricer_bond {
 
 // The payment dates of a coupon bond: t_j = j / paymentsPerYear for the whole
 // numbers j = 1, 2, ... with j <= N = paymentsPerYear x T. None when N < 1 or
 // N is not a number. The caller has refused schedules too long to price.
-std::size_t paymentDateCount(const PricerRecord& record);
+std::size_t paymentDateCount(const BondInputs& record);
 
 // Whether the work under way has been asked to stop: the oneTBB task group it
 // runs in (a window's command, say) was cancelled. From then on no further
@@ -25,13 +25,13 @@ std::size_t paymentDateCount(const PricerRecord& record);
 // thread prices dates, and every idle thread helps, also when the caller is
 // one of many (a batch valuing lines ahead). Each price is formed alone, so
 // the result does not depend on the number of threads.
-std::vector<double> priceSchedule(const PricerRecord& record);
+std::vector<double> priceSchedule(const BondInputs& record);
 
 // The same prices; dateReady(j) is called on the caller's thread for
 // j = 1, 2, ..., n in that order, each as soon as price_j and all before it
 // are known, while the later dates are still being priced. The caller's thread
 // prices dates too, so this finishes also when no other thread is available.
-std::vector<double> priceScheduleInOrder(const PricerRecord& record,
+std::vector<double> priceScheduleInOrder(const BondInputs& record,
                                          const std::function<void(std::size_t)>& dateReady);
 
 // Prices, on the calling thread, one date of the earliest schedule being

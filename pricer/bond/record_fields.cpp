@@ -15,26 +15,26 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // fraction lost in [0, 1]; volatilities and the payment count are not
 // negative (no payments at all leave no bond to value).
 const std::array<RecordField, 11> fields = {{
-    {"rho", &PricerRecord::rho, "--rho", "correlation of asset-value and short-rate shocks", true,
+    {"rho", &BondInputs::rho, "--rho", "correlation of asset-value and short-rate shocks", true,
      ModelRange{-1.0, true, 1.0, true, "-1 <= rho <= 1"}},
-    {"sigma", &PricerRecord::sigma, "--sigma", "volatility of the asset value", true,
+    {"sigma", &BondInputs::sigma, "--sigma", "volatility of the asset value", true,
      ModelRange{0.0, true, infinity, true, "sigma >= 0"}},
-    {"eta", &PricerRecord::eta, "--eta", "volatility of the short rate", true,
+    {"eta", &BondInputs::eta, "--eta", "volatility of the short rate", true,
      ModelRange{0.0, true, infinity, true, "eta >= 0"}},
-    {"beta", &PricerRecord::beta, "--beta", "mean-reversion speed of the short rate", true,
+    {"beta", &BondInputs::beta, "--beta", "mean-reversion speed of the short rate", true,
      std::nullopt},
-    {"alpha", &PricerRecord::alpha, "--alpha", "drift constant of the short rate", true,
+    {"alpha", &BondInputs::alpha, "--alpha", "drift constant of the short rate", true,
      std::nullopt},
-    {"r", &PricerRecord::r, "--r", "short rate today", true, std::nullopt},
-    {"T", &PricerRecord::T, "--T", "maturity in years", true, std::nullopt},
-    {"X", &PricerRecord::X, "--X", "ratio of asset value to default threshold", true,
+    {"r", &BondInputs::r, "--r", "short rate today", true, std::nullopt},
+    {"T", &BondInputs::T, "--T", "maturity in years", true, std::nullopt},
+    {"X", &BondInputs::X, "--X", "ratio of asset value to default threshold", true,
      ModelRange{1.0, false, infinity, true, "X > 1"}},
-    {"omega", &PricerRecord::omega, "--omega", "fraction lost in default", true,
+    {"omega", &BondInputs::omega, "--omega", "fraction lost in default", true,
      ModelRange{0.0, true, 1.0, true, "0 <= omega <= 1"}},
-    {"paymentsPerYear", &PricerRecord::paymentsPerYear, "--payments-per-year",
+    {"paymentsPerYear", &BondInputs::paymentsPerYear, "--payments-per-year",
      "coupon payments per year", false,
      ModelRange{0.0, false, infinity, true, "paymentsPerYear > 0"}},
-    {"C", &PricerRecord::C, "--C", "coupon per year", false, std::nullopt},
+    {"C", &BondInputs::C, "--C", "coupon per year", false, std::nullopt},
 }};
 
 }  // namespace
@@ -43,7 +43,7 @@ std::span<const RecordField> recordFields() {
     return fields;
 }
 
-const RecordField& recordField(double PricerRecord::*member) {
+const RecordField& recordField(double BondInputs::*member) {
     return *std::find_if(fields.begin(), fields.end(),
                          [&](const RecordField& field) { return field.member == member; });
 }

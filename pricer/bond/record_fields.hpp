@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 
 namespace pricer_bond {
 
@@ -24,7 +24,7 @@ struct ModelRange {
 // batch's fields and the Python Record are all made from this table.
 struct RecordField {
     std::string_view name;  // the member's name, in messages and in Python
-    double PricerRecord::*member;
+    double BondInputs::*member;
     std::string_view option;  // the command lines' option, with its dashes
     std::string_view help;    // its line in --help
     bool claimInput;          // an input of a risky zero-coupon claim too
@@ -37,7 +37,7 @@ struct RecordField {
 [[nodiscard]] std::span<const RecordField> recordFields();
 
 // The field of that member.
-[[nodiscard]] const RecordField& recordField(double PricerRecord::*member);
+[[nodiscard]] const RecordField& recordField(double BondInputs::*member);
 
 // The field of that name; nothing when the record has none.
 [[nodiscard]] const RecordField* findRecordField(std::string_view name);

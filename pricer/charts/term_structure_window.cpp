@@ -11,7 +11,7 @@
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 
 namespace {
@@ -44,7 +44,7 @@ bool sameBits(const pricer_model::CreditParams& a, const pricer_model::CreditPar
 // then each other X.
 std::vector<pricer_checks::InputOutOfRange> inputsOutsideModel(const pricer_model::CreditParams& record,
                                                         const std::vector<double>& leverageRatios) {
-    pricer_bond::PricerRecord inputs = pricer_bond::initialPricerRecord();
+    pricer_bond::BondInputs inputs = pricer_bond::initialBondInputs();
     inputs.rho = record.rho;
     inputs.sigma = record.sigma;
     inputs.eta = record.eta;

@@ -6,12 +6,12 @@ namespace pricer_checks {
 
 namespace {
 
-using pricer_bond::PricerRecord;
+using pricer_bond::BondInputs;
 
 // The order of the findings: the inputs whose range matters most first.
-constexpr std::array<double PricerRecord::*, 6> rangeOrder = {
-    &PricerRecord::X,     &PricerRecord::rho, &PricerRecord::omega,
-    &PricerRecord::sigma, &PricerRecord::eta, &PricerRecord::paymentsPerYear};
+constexpr std::array<double BondInputs::*, 6> rangeOrder = {
+    &BondInputs::X,     &BondInputs::rho, &BondInputs::omega,
+    &BondInputs::sigma, &BondInputs::eta, &BondInputs::paymentsPerYear};
 
 std::array<ModelInputRange, rangeOrder.size()> rangesOfTable() {
     std::array<ModelInputRange, rangeOrder.size()> ranges{};
@@ -43,7 +43,7 @@ std::span<const ModelInputRange> modelInputRanges() {
     return ranges;
 }
 
-std::vector<InputOutOfRange> inputsOutOfRange(const PricerRecord& record) {
+std::vector<InputOutOfRange> inputsOutOfRange(const BondInputs& record) {
     std::vector<InputOutOfRange> outside;
     for (const ModelInputRange& range : modelInputRanges()) {
         const double value = record.*range.member;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 #include "pricer/bond/record_fields.hpp"
 
 namespace pricer_checks {
@@ -12,7 +12,7 @@ namespace pricer_checks {
 // An input's range from the record's field table, with the field's name.
 struct ModelInputRange {
     std::string_view field;  // the record's name: "X"
-    double pricer_bond::PricerRecord::*member;
+    double pricer_bond::BondInputs::*member;
     double lowest;
     bool lowestIncluded;
     double highest;
@@ -30,7 +30,7 @@ struct InputOutOfRange {
     double value;
 };
 
-[[nodiscard]] std::vector<InputOutOfRange> inputsOutOfRange(const pricer_bond::PricerRecord& record);
+[[nodiscard]] std::vector<InputOutOfRange> inputsOutOfRange(const pricer_bond::BondInputs& record);
 
 // Whether the field is an input of a risky zero-coupon claim: every input
 // but the payment count and the coupon, since a claim has neither.

@@ -6,7 +6,7 @@
 
 namespace pricer_commands {
 
-BatchOutcome runFromFile(pricer_bond::PricerRecord& record, std::string& report,
+BatchOutcome runFromFile(pricer_commands::PricerRecord& record, std::string& report,
                          commands::ProgressSink& sink, const std::filesystem::path& path,
                          const pricer_batch::BatchValuation& valuation) {
     BatchOutcome outcome;
@@ -25,7 +25,9 @@ BatchOutcome runFromFile(pricer_bond::PricerRecord& record, std::string& report,
                 outcome.refusedLines.push_back(
                     RefusedBatchLine{.lineNumber = line.lineNumber, .refusal = *line.refusal});
             }
-            record = line.record;
+            static_cast<pricer_bond::BondInputs&>(record) = line.inputs;
+            record.P = line.value.P;
+            record.d = line.value.d;
             pricer_batch::appendBatchReportLine(report, line);
             sink.showRecord();
             sink.setInnerPosition(0);

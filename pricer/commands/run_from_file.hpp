@@ -8,7 +8,7 @@
 #include "commands/progress_sink.hpp"
 #include "files/file_error.hpp"
 #include "pricer/batch/batch_line.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/commands/pricer_record.hpp"
 
 namespace pricer_commands {
 
@@ -34,7 +34,7 @@ struct BatchOutcome {
 // never waits (a FIFO without a writer is refused at once). A read that fails
 // part way, or a file cut short while it is read, keeps the lines before it.
 [[nodiscard]] BatchOutcome runFromFile(
-    pricer_bond::PricerRecord& record, std::string& report, commands::ProgressSink& sink,
+    pricer_commands::PricerRecord& record, std::string& report, commands::ProgressSink& sink,
     const std::filesystem::path& path,
     const pricer_batch::BatchValuation& valuation = pricer_batch::engineBatchValuation());
 

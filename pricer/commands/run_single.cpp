@@ -4,7 +4,7 @@
 
 namespace pricer_commands {
 
-std::optional<pricer_bond::ScheduleRefusal> runSingle(pricer_bond::PricerRecord& record,
+std::optional<pricer_bond::ScheduleRefusal> runSingle(pricer_commands::PricerRecord& record,
                                                  std::string& report,
                                                  commands::ProgressSink& sink) {
     if (auto refusal = pricer_bond::checkSchedule(record)) {

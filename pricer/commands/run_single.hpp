@@ -5,7 +5,7 @@
 
 #include "commands/progress_sink.hpp"
 #include "pricer/bond/coupon_debt.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/commands/pricer_record.hpp"
 
 namespace pricer_commands {
 
@@ -13,7 +13,7 @@ namespace pricer_commands {
 // progress, writes P and d into the record, appends m as "%f" and "\n",
 // shows the record, and sets the inner then the outer indicator to 0. A
 // refused schedule changes nothing and is returned.
-[[nodiscard]] std::optional<pricer_bond::ScheduleRefusal> runSingle(pricer_bond::PricerRecord& record,
+[[nodiscard]] std::optional<pricer_bond::ScheduleRefusal> runSingle(pricer_commands::PricerRecord& record,
                                                                std::string& report,
                                                                commands::ProgressSink& sink);
 

@@ -118,7 +118,7 @@ void PricerDialog::onFieldChanged(int id) {
 }
 
 bool PricerDialog::runCommand(const CommandSteps& steps) {
-    pricer_bond::PricerRecord record = members_.record;
+    pricer_commands::PricerRecord record = members_.record;
     std::string report = members_.report;
     CommandProgress progress(record, report);
     commands::StoppableRun run;
@@ -167,7 +167,7 @@ void PricerDialog::showFrame(CommandProgress::Frame frame) {
 
 void PricerDialog::runSingleCommand() {
     std::optional<pricer_bond::ScheduleRefusal> refusal;
-    const bool finished = runCommand([&refusal](pricer_bond::PricerRecord& record, std::string& report,
+    const bool finished = runCommand([&refusal](pricer_commands::PricerRecord& record, std::string& report,
                                                 commands::ProgressSink& sink) {
         refusal = pricer_commands::runSingle(record, report, sink);
     });
@@ -178,7 +178,7 @@ void PricerDialog::runSingleCommand() {
 
 void PricerDialog::runFromFileCommand() {
     pricer_commands::BatchOutcome outcome;
-    const bool finished = runCommand([&outcome](pricer_bond::PricerRecord& record, std::string& report,
+    const bool finished = runCommand([&outcome](pricer_commands::PricerRecord& record, std::string& report,
                                                 commands::ProgressSink& sink) {
         outcome = pricer_commands::runFromFile(record, report, sink, batchFileName);
     });

@@ -59,7 +59,7 @@ using LineMessage = std::pair<long long, std::string>;
 
 // The warnings of a line's own fields outside the model's range; the other
 // inputs are the holding record's, warned of once for the whole file.
-std::vector<std::string> batchFieldsOutOfRange(const pricer_bond::PricerRecord& record) {
+std::vector<std::string> batchFieldsOutOfRange(const pricer_bond::BondInputs& record) {
     return pricer_checks::outOfRangeMessages(record, pricer_batch::isBatchField);
 }
 
@@ -117,7 +117,7 @@ class ResolvedLineChunks {
         DoubleArray records({static_cast<py::ssize_t>(lines.size()), recordColumns});
         double* row = records.mutable_data();
         for (const pricer_batch::ResolvedBatchLine& line : lines) {
-            writeValues(line.record, row);
+            writeValues(line.inputs, row);
             row += recordColumns;
         }
         return py::make_tuple(lines.front().lineNumber, records);
@@ -167,7 +167,7 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records) {
                 for (py::ssize_t i = range.begin(); i != range.end(); ++i) {
                     const pricer_batch::ResolvedBatchLine line{
                         .lineNumber = firstLine + i,
-                        .record = recordOf(rows + i * recordColumns),
+                        .inputs = recordOf(rows + i * recordColumns),
                         .unreadFields = {}};
                     const pricer_batch::BatchLineResult result = pricer_batch::valueBatchLine(line);
                     out[3 * i] = result.value.P;
@@ -175,7 +175,7 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records) {
                     out[3 * i + 2] = result.value.m;
                     refusals[static_cast<std::size_t>(i)] = result.refusal;
                     faults[static_cast<std::size_t>(i)] = parPrincipalFault(result);
-                    outside[static_cast<std::size_t>(i)] = batchFieldsOutOfRange(result.record);
+                    outside[static_cast<std::size_t>(i)] = batchFieldsOutOfRange(result.inputs);
                 }
             });
     }
@@ -208,10 +208,9 @@ std::string reportLines(const DoubleArray& records, const DoubleArray& values) {
     const double* rows = records.data();
     const double* valued = values.data();
     for (py::ssize_t i = 0; i < count; ++i) {
-        pricer_bond::PricerRecord record = recordOf(rows + i * recordColumns);
-        record.P = valued[3 * i];
-        record.d = valued[3 * i + 1];
-        pricer_batch::appendBatchReportLine(report, record, valued[3 * i + 2]);
+        const pricer_bond::CouponDebtValue value{
+            .P = valued[3 * i], .d = valued[3 * i + 1], .m = valued[3 * i + 2]};
+        pricer_batch::appendBatchReportLine(report, recordOf(rows + i * recordColumns), value);
     }
     return report;
 }
@@ -236,7 +235,7 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
             if (auto fault = parPrincipalFault(line)) {
                 noParPrincipal.emplace_back(line.lineNumber, std::move(*fault));
             }
-            for (std::string& message : batchFieldsOutOfRange(line.record)) {
+            for (std::string& message : batchFieldsOutOfRange(line.inputs)) {
                 outsideModel.emplace_back(line.lineNumber, std::move(message));
             }
             pricer_batch::appendBatchReportLine(report, line);

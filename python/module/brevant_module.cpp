@@ -29,7 +29,7 @@ namespace {
 // (P, d, m, None, fault), or (nan, nan, nan, message, None) for a refused
 // schedule; fault is the command line's sentence when P is no par principal.
 py::tuple valueRecord(const RecordValues& values) {
-    const pricer_bond::PricerRecord record = recordOf(values);
+    const pricer_bond::BondInputs record = recordOf(values);
     pricer_bond::CouponDebtOutcome outcome;
     {
         py::gil_scoped_release released;
@@ -96,7 +96,7 @@ PYBIND11_MODULE(_brevant, module) {
     module.doc() = "The Brevant and Ondrelle engines; use the brevant package, not this module.";
     module.attr("__version__") = programVersionText;
     module.def(
-        "initial_record", [] { return valuesOf(pricer_bond::initialPricerRecord()); },
+        "initial_record", [] { return valuesOf(pricer_bond::initialBondInputs()); },
         "The window's initial record as its eleven input values.");
     module.def("record_fields", &recordFields,
                "[(name, command-line option, help, input of a claim too)] of the record's "

@@ -15,7 +15,7 @@
 #include <pybind11/stl.h>
 
 #include "module/bindings.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 #include "pricer/bond/record_fields.hpp"
 #include "pricer/model/many_claims.hpp"
 #include "pricer/model/term_structure.hpp"
@@ -30,8 +30,8 @@ using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecas
 
 // The record's fields that are a claim's inputs, in the table's order, and
 // where the maturity is among them.
-std::vector<double pricer_bond::PricerRecord::*> claimMembers() {
-    std::vector<double pricer_bond::PricerRecord::*> members;
+std::vector<double pricer_bond::BondInputs::*> claimMembers() {
+    std::vector<double pricer_bond::BondInputs::*> members;
     for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
         if (field.claimInput) {
             members.push_back(field.member);
@@ -40,8 +40,8 @@ std::vector<double pricer_bond::PricerRecord::*> claimMembers() {
     return members;
 }
 
-const std::vector<double pricer_bond::PricerRecord::*>& creditMembers() {
-    static const std::vector<double pricer_bond::PricerRecord::*> members = claimMembers();
+const std::vector<double pricer_bond::BondInputs::*>& creditMembers() {
+    static const std::vector<double pricer_bond::BondInputs::*> members = claimMembers();
     return members;
 }
 
@@ -65,7 +65,7 @@ class CreditColumns {
     }
 
     [[nodiscard]] pricer_model::CreditParams at(std::size_t i) const {
-        pricer_bond::PricerRecord record;
+        pricer_bond::BondInputs record;
         for (std::size_t field = 0; field < creditFieldCount; ++field) {
             record.*creditMembers()[field] = data_[field][i * step_[field]];
         }
@@ -77,7 +77,7 @@ class CreditColumns {
     static std::size_t maturityField() {
         const auto& members = creditMembers();
         return static_cast<std::size_t>(
-            std::find(members.begin(), members.end(), &pricer_bond::PricerRecord::T) -
+            std::find(members.begin(), members.end(), &pricer_bond::BondInputs::T) -
             members.begin());
     }
 

@@ -4,8 +4,8 @@
 
 namespace brevant_python {
 
-pricer_bond::PricerRecord recordOf(const double* row) {
-    pricer_bond::PricerRecord record;
+pricer_bond::BondInputs recordOf(const double* row) {
+    pricer_bond::BondInputs record;
     std::size_t column = 0;
     for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
         record.*field.member = row[column++];
@@ -13,18 +13,18 @@ pricer_bond::PricerRecord recordOf(const double* row) {
     return record;
 }
 
-pricer_bond::PricerRecord recordOf(const RecordValues& values) {
+pricer_bond::BondInputs recordOf(const RecordValues& values) {
     return recordOf(values.data());
 }
 
-void writeValues(const pricer_bond::PricerRecord& record, double* row) {
+void writeValues(const pricer_bond::BondInputs& record, double* row) {
     std::size_t column = 0;
     for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
         row[column++] = record.*field.member;
     }
 }
 
-RecordValues valuesOf(const pricer_bond::PricerRecord& record) {
+RecordValues valuesOf(const pricer_bond::BondInputs& record) {
     RecordValues values{};
     writeValues(record, values.data());
     return values;

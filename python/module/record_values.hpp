@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 
 namespace brevant_python {
 
@@ -14,9 +14,9 @@ namespace brevant_python {
 inline constexpr std::size_t recordFieldCount = 11;
 using RecordValues = std::array<double, recordFieldCount>;
 
-[[nodiscard]] pricer_bond::PricerRecord recordOf(const RecordValues& values);
-[[nodiscard]] pricer_bond::PricerRecord recordOf(const double* row);
-[[nodiscard]] RecordValues valuesOf(const pricer_bond::PricerRecord& record);
-void writeValues(const pricer_bond::PricerRecord& record, double* row);
+[[nodiscard]] pricer_bond::BondInputs recordOf(const RecordValues& values);
+[[nodiscard]] pricer_bond::BondInputs recordOf(const double* row);
+[[nodiscard]] RecordValues valuesOf(const pricer_bond::BondInputs& record);
+void writeValues(const pricer_bond::BondInputs& record, double* row);
 
 }  // namespace brevant_python

@@ -34,7 +34,7 @@ class StoppingObserver final : public analytics::ProgressObserver {
 
 TEST(StoppedWork, AValuationEndsAtTheDateItWasStoppedAt) {
     withOneThreadAndWithAll([] {
-        PricerRecord record = initialPricerRecord();
+        BondInputs record = initialBondInputs();
         record.T = 30;  // 1560 dates
         commands::StoppableRun run;
         StoppingObserver observer(run);
@@ -57,7 +57,7 @@ TEST(StoppedWork, ABatchHandsOverNoLineAfterTheStop) {
         commands::StoppableRun run;
         int handedOver = 0;
         run.run([&] {
-            (void)valueBatchFile(path, initialPricerRecord(), [&](const BatchLineResult&) {
+            (void)valueBatchFile(path, initialBondInputs(), [&](const BatchLineResult&) {
                 if (++handedOver == 3) {
                     run.stop();
                 }
@@ -70,7 +70,7 @@ TEST(StoppedWork, ABatchHandsOverNoLineAfterTheStop) {
 TEST(StoppedWork, WithoutAStopTheRunGivesTheUsualValue) {
     commands::StoppableRun run;
     CouponDebtOutcome outcome;
-    run.run([&] { outcome = valueCouponDebt(initialPricerRecord()); });
+    run.run([&] { outcome = valueCouponDebt(initialBondInputs()); });
     EXPECT_NEAR(outcome.value.P, 64.008418563, 0.5e-9);
 }
 
