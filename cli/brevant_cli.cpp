@@ -81,46 +81,38 @@ std::string outputFailureMessage(const OutputFailure& failure) {
     return "cannot write standard output: " + std::generic_category().message(failure.errnoValue);
 }
 
-// Warns of the record's inputs outside the model whose field wanted takes.
-void warnOutOfRange(const BondInputs& record, const std::string& prefix,
-                    bool (*wanted)(std::string_view),
-                    const std::function<void(const std::string&)>& warn) {
-    for (const std::string& message : pricer_checks::outOfRangeMessages(record, wanted)) {
-        warn(prefix + message);
-    }
-}
-
 void writeResult(std::string_view name, double value) {
     writeOrStop(std::string(name) + "\t" + number_text::fieldNumberText(value) + "\n");
 }
 
 int runSingleRecord(const BondInputs& record) {
-    const auto warn = [](const std::string& text) { tell(text); };
-    warnOutOfRange(
-        record, "", [](std::string_view) { return true; }, warn);
     pricer_bond::CouponDebtOutcome outcome;
     {
         TerminalProgress progress;
         outcome = pricer_bond::valueCouponDebt(record, &progress);
     }
-    if (outcome.refusal) {
-        return fail(pricer_checks::scheduleRefusalMessage(*outcome.refusal));
-    }
-    if (const auto off = pricer_checks::checkPaymentGrid(record)) {
-        tell(pricer_checks::paymentGridMessage(record, *off, false));
+    // A refusal ends the run before any result; a P that is no par
+    // principal fails it after the results.
+    std::optional<std::string> failure;
+    for (const pricer_checks::Finding& finding : pricer_checks::recordFindings(record, outcome)) {
+        if (finding.kind == pricer_checks::Finding::Kind::refused) {
+            return fail(finding.message);
+        }
+        if (finding.kind == pricer_checks::Finding::Kind::noParPrincipal) {
+            failure = finding.message;
+        } else {
+            tell(finding.message);
+        }
     }
     const pricer_bond::CouponDebtValue& value = outcome.value;
     try {
         writeResult("P", value.P);
         writeResult("d", value.d);
         writeResult("m", value.m);
-    } catch (const OutputFailure& failure) {
-        return fail(outputFailureMessage(failure));
+    } catch (const OutputFailure& failed) {
+        return fail(outputFailureMessage(failed));
     }
-    if (const auto fault = pricer_checks::checkParPrincipal(value)) {
-        return fail(pricer_checks::parPrincipalMessage(*fault, value));
-    }
-    return EXIT_SUCCESS;
+    return failure ? fail(*failure) : EXIT_SUCCESS;
 }
 
 // The report goes out line by line as the lines come in order, so memory
@@ -145,8 +137,9 @@ int runBatchFile(const BondInputs& record, const std::string& file) {
     };
     // The record's own inputs hold for every line; T, C, X and rho are
     // looked at line by line.
-    warnOutOfRange(
-        record, "", [](std::string_view field) { return !pricer_batch::isBatchField(field); }, warn);
+    for (const pricer_checks::Finding& finding : pricer_checks::batchFindings(record)) {
+        warn(finding.message);
+    }
 
     files::FileByteSource source(fromStandardInput ? stdin : opened.file.get());
     pricer_batch::BatchLineReader reader(source);
@@ -157,22 +150,17 @@ int runBatchFile(const BondInputs& record, const std::string& file) {
     int status = EXIT_SUCCESS;
     try {
         pricer_batch::runBatch(reader, record, [&](const pricer_batch::BatchLineResult& result) {
-            const std::string linePrefix = "line " + wholeNumberText(result.lineNumber);
-            for (const auto& field : result.unreadFields) {
-                warn(linePrefix + ", " + pricer_checks::unreadFieldMessage(field));
-            }
-            warnOutOfRange(result.inputs, linePrefix + ": ", pricer_batch::isBatchField, warn);
-            if (result.refusal) {
-                lineFailed = true;
-                progress.clear();
-                tell(linePrefix + ": " + pricer_checks::scheduleRefusalMessage(*result.refusal));
-            } else {
-                if (const auto off = pricer_checks::checkPaymentGrid(result.inputs)) {
-                    warn(linePrefix + ": " + pricer_checks::paymentGridMessage(result.inputs, *off, true));
-                }
-                if (const auto fault = pricer_checks::checkParPrincipal(result.value)) {
-                    lineFailed = true;
-                    warn(linePrefix + ": " + pricer_checks::parPrincipalMessage(*fault, result.value));
+            for (const pricer_checks::Finding& finding : pricer_checks::batchLineFindings(result)) {
+                const std::string text = pricer_checks::batchLineText(result.lineNumber, finding);
+                const bool failsLine = finding.kind == pricer_checks::Finding::Kind::refused ||
+                                       finding.kind == pricer_checks::Finding::Kind::noParPrincipal;
+                lineFailed = lineFailed || failsLine;
+                if (pricer_checks::isWarning(finding.kind)) {
+                    warn(text);
+                } else {
+                    // Told whatever the count of warnings.
+                    progress.clear();
+                    tell(text);
                 }
             }
             line.clear();
@@ -201,7 +189,10 @@ int runBatchFile(const BondInputs& record, const std::string& file) {
 
 // The claims at every maturity, valued on all cores, as CSV.
 int runTermStructure(const BondInputs& record, const std::vector<double>& maturities) {
-    warnOutOfRange(record, "", pricer_checks::isClaimInput, [](const std::string& text) { tell(text); });
+    for (const pricer_checks::Finding& finding :
+         pricer_checks::inputFindings(record, pricer_checks::isClaimInput)) {
+        tell(finding.message);
+    }
     const std::vector<pricer_model::ClaimValue> claims =
         pricer_model::valueClaimsAtMaturities(pricer_bond::creditParamsOf(record), maturities);
     return writeStandardOutput(program, pricer_model::termStructureCsv(claims));

@@ -313,9 +313,9 @@ def value(record: Record | None = None, **fields: float) -> Valuation:
     ends on is no par principal.
     """
     values = _record_of(record, fields)._values()
-    for _, message in _brevant.out_of_range_messages(values):
+    P, d, m, refusal, fault, told = _brevant.value_record(values)
+    for message in told:
         warnings.warn(message, DomainWarning, stacklevel=2)
-    P, d, m, refusal, fault = _brevant.value_record(values)
     if refusal is not None:
         raise ScheduleRefused(refusal)
     if fault is not None:
@@ -347,9 +347,9 @@ def report(path: PathLike, record: Record | None = None) -> str:
     warns of them.
     """
     values = _record_of(record, {})._values()
-    text, refused, no_par, outside = _brevant.file_report(_path_of(path), values)
+    text, refused, no_par, told = _brevant.file_report(_path_of(path), values)
     batch_warnings = _BatchWarnings(values, depth=1)
-    batch_warnings.lines(outside, depth=1)
+    batch_warnings.lines(told, depth=1)
     batch_warnings.close(depth=1)
     if refused:
         raise _line_failure(ScheduleRefused, refused, report_text=text)
@@ -364,8 +364,9 @@ _WARNINGS_SHOWN = 100  # as brevant-cli --file shows them
 
 class _BatchWarnings:
     """A batch file's DomainWarnings as brevant-cli --file gives them: the
-    holding record's inputs outside the model once, then each line's own
-    fields, at most 100 in all, then one that counts the rest.
+    holding record's inputs outside the model once, then each line's
+    warnings in the engine's words, at most 100 in all, then one that counts
+    the rest.
 
     depth is how many frames lie between the user's code and the function
     that calls the method, so that each warning names the user's line.
@@ -373,18 +374,17 @@ class _BatchWarnings:
 
     def __init__(self, record_values: tuple[float, ...], depth: int):
         self._given = 0
-        for field, message in _brevant.out_of_range_messages(record_values):
-            if field not in _BATCH_FIELDS:
-                self._warn(message, depth + 1)
+        for message in _brevant.batch_findings(record_values):
+            self._warn(message, depth + 1)
 
     def _warn(self, message: str, depth: int) -> None:
         self._given += 1
         if self._given <= _WARNINGS_SHOWN:
             warnings.warn(message, DomainWarning, stacklevel=depth + 2)
 
-    def lines(self, outside: list[tuple[int, str]], depth: int) -> None:
-        for line, message in outside:
-            self._warn(f"line {line}: {message}", depth + 1)
+    def lines(self, told: list[tuple[int, str]], depth: int) -> None:
+        for _, text in told:
+            self._warn(text, depth + 1)
 
     def close(self, depth: int) -> None:
         if self._given > _WARNINGS_SHOWN:
@@ -413,13 +413,13 @@ def value_file(path: PathLike, record: Record | None = None) -> Iterator[BatchLi
 
     def lines() -> Iterator[BatchLineValue]:
         try:
-            for first_line, records in chunks:
-                values, refused, no_par, outside = _brevant.value_lines(first_line, records)
+            for first_line, records, unread in chunks:
+                values, refused, no_par, told = _brevant.value_lines(first_line, records, unread)
                 refusals = dict(refused)
                 faults = dict(no_par)
                 warned: dict[int, list[tuple[int, str]]] = {}
-                for line, message in outside:
-                    warned.setdefault(line, []).append((line, message))
+                for line, text in told:
+                    warned.setdefault(line, []).append((line, text))
                 for offset, (row, (P, d, m)) in enumerate(zip(records.tolist(), values.tolist())):
                     line = first_line + offset
                     batch_warnings.lines(warned.get(line, []), depth=1)

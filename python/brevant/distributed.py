@@ -44,11 +44,11 @@ class SchedulerLost(ConnectionError):
     """The Dask scheduler went away before the report was complete."""
 
 
-def _value_chunk(first_line: int, records: Any):
+def _value_chunk(first_line: int, records: Any, unread: Any = ()):
     # Runs on a worker: the chunk's report lines, its refused lines, its
-    # lines whose P is no par principal and its fields outside the model.
-    values, refused, no_par, outside = _brevant.value_lines(first_line, records)
-    return _brevant.report_lines(records, values), refused, no_par, outside
+    # lines whose P is no par principal and every warning of its lines.
+    values, refused, no_par, told = _brevant.value_lines(first_line, records, unread)
+    return _brevant.report_lines(records, values), refused, no_par, told
 
 
 def _scheduler_address(client: distributed.Client) -> str:
@@ -138,13 +138,13 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
         index = 0
         while True:
             try:
-                first_line, records = next(chunks)
+                first_line, records, unread = next(chunks)
             except StopIteration:
                 break
             except OSError as error:
                 read_error = error
                 break
-            future = client.submit(_value_chunk, first_line, records, pure=False,
+            future = client.submit(_value_chunk, first_line, records, unread, pure=False,
                                    key=f"brevant-chunk-{run}-{index}")
             pending.append((len(records), future))
             index += 1
