@@ -20,10 +20,11 @@ std::optional<files::FileError> valueBatchFile(std::FILE* file, const std::files
                                                const pricer_bond::BondInputs& record,
                                                const BatchLineConsumer& consume,
                                                const BatchValuation& valuation,
-                                               analytics::ProgressObserver* progress) {
+                                               analytics::ProgressObserver* progress,
+                                               std::stop_token stop) {
     files::FileByteSource source(file);
     BatchLineReader reader(source);
-    runBatch(reader, record, consume, valuation, progress);
+    runBatch(reader, record, consume, valuation, progress, stop);
     return batchReadFailure(reader, path);
 }
 
@@ -31,12 +32,13 @@ std::optional<files::FileError> valueBatchFile(const std::filesystem::path& path
                                                const pricer_bond::BondInputs& record,
                                                const BatchLineConsumer& consume,
                                                const BatchValuation& valuation,
-                                               analytics::ProgressObserver* progress) {
+                                               analytics::ProgressObserver* progress,
+                                               std::stop_token stop) {
     files::OpenedFile opened = files::openFile(path, "r");
     if (!opened.file) {
         return std::move(opened.error);
     }
-    return valueBatchFile(opened.file.get(), path, record, consume, valuation, progress);
+    return valueBatchFile(opened.file.get(), path, record, consume, valuation, progress, stop);
 }
 
 }  // namespace pricer_batch

@@ -1,7 +1,5 @@
 #include "pricer/batch/batch_line.hpp"
 
-#include <limits>
-
 #include "pricer/bond/valuation_progress.hpp"
 
 namespace pricer_batch {
@@ -23,26 +21,25 @@ ResolvedBatchLine BatchLineResolver::resolve(std::string_view line) {
 const BatchValuation& engineBatchValuation() {
     static const BatchValuation engine{
         .refuse = pricer_bond::checkSchedule,
-        .value = [](const pricer_bond::BondInputs& record, analytics::ProgressObserver* progress) {
-            return pricer_bond::valueCouponDebt(record, progress).value;
+        .value = [](const pricer_bond::BondInputs& record, analytics::ProgressObserver* progress,
+                    std::stop_token stop) {
+            return pricer_bond::valueCouponDebt(record, progress, stop).value;
         },
         .replayProgress = pricer_bond::replayValuationProgress};
     return engine;
 }
 
 BatchLineResult valueBatchLine(const ResolvedBatchLine& line, const BatchValuation& valuation,
-                               analytics::ProgressObserver* progress) {
+                               analytics::ProgressObserver* progress, std::stop_token stop) {
     BatchLineResult result;
     result.lineNumber = line.lineNumber;
     result.inputs = line.inputs;
     result.unreadFields = line.unreadFields;
     result.refusal = valuation.refuse(result.inputs);
     if (result.refusal) {
-        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-        result.value = pricer_bond::CouponDebtValue{
-            .P = nan, .d = nan, .m = nan, .couponValue = nan, .principalWeight = nan};
+        result.value = pricer_bond::unvaluedCouponDebt();
     } else {
-        result.value = valuation.value(result.inputs, progress);
+        result.value = valuation.value(result.inputs, progress, stop);
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string_view>
 #include <vector>
 
@@ -37,14 +38,17 @@ class BatchLineResolver {
     long long lineNumber_ = 0;
 };
 
-// What a batch does with one line's record: refuse it, or value it, and
+// What a batch does with one line's inputs: refuse them, or value them, and
 // replay to an observer the indicator positions that valuation sets. value
 // must be safe to call from many threads at once; given an observer, it may
 // tell it, on its own thread, the first positions of that same sequence as
-// the valuation sets them, or none of them.
+// the valuation sets them, or none of them. Once its stop is requested it
+// may end early with a value to be thrown away.
 struct BatchValuation {
     std::function<std::optional<pricer_bond::ScheduleRefusal>(const pricer_bond::BondInputs&)> refuse;
-    std::function<pricer_bond::CouponDebtValue(const pricer_bond::BondInputs&, analytics::ProgressObserver*)> value;
+    std::function<pricer_bond::CouponDebtValue(const pricer_bond::BondInputs&,
+                                               analytics::ProgressObserver*, std::stop_token)>
+        value;
     std::function<void(const pricer_bond::BondInputs&, analytics::ProgressObserver&)> replayProgress;
 };
 
@@ -61,9 +65,9 @@ struct BatchLineResult {
 };
 
 // A refused schedule is settled without pricing: P, d and m are nan.
-// progress, when given, is handed to valuation.value.
+// progress, when given, and stop are handed to valuation.value.
 [[nodiscard]] BatchLineResult valueBatchLine(
     const ResolvedBatchLine& line, const BatchValuation& valuation = engineBatchValuation(),
-    analytics::ProgressObserver* progress = nullptr);
+    analytics::ProgressObserver* progress = nullptr, std::stop_token stop = {});
 
 }  // namespace pricer_batch

@@ -9,6 +9,8 @@
 //   called on the caller's thread only.
 // - Exact: results are the same bits on every machine and with any number of
 //   threads as pricing every date in every pass one after the other.
+// - A valuation can be stopped from any thread through its std::stop_token;
+//   a stopped valuation gives nan.
 // - Nothing is validated on the way: out-of-domain inputs give infinities and
 //   NaNs. A schedule of more than maxPaymentDates payment dates is refused
 //   before any pricing.

@@ -95,13 +95,13 @@ CouponDebtValue secantPasses(const BondInputs& record, const std::vector<double>
         .P = P, .d = V, .m = m, .couponValue = couponValue, .principalWeight = principalWeight};
 }
 
-CouponDebtValue refusedValue() {
+}  // namespace
+
+CouponDebtValue unvaluedCouponDebt() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     return CouponDebtValue{
         .P = nan, .d = nan, .m = nan, .couponValue = nan, .principalWeight = nan};
 }
-
-}  // namespace
 
 std::optional<ScheduleRefusal> checkSchedule(const BondInputs& record) {
     const double paymentDates = std::floor(record.paymentsPerYear * record.T);
@@ -121,22 +121,27 @@ CouponDebtValue couponDebtFromPrices(const BondInputs& record,
         record, prices, [](int, double) {}, [](int, std::size_t) {});
 }
 
-CouponDebtOutcome valueCouponDebt(const BondInputs& record,
-                                  analytics::ProgressObserver* progress) {
+CouponDebtOutcome valueCouponDebt(const BondInputs& record, analytics::ProgressObserver* progress,
+                                  std::stop_token stop) {
     if (auto refusal = checkSchedule(record)) {
-        return CouponDebtOutcome{.refusal = std::move(refusal), .value = refusedValue()};
+        return CouponDebtOutcome{.refusal = std::move(refusal), .value = unvaluedCouponDebt()};
     }
     if (progress == nullptr) {
+        const std::vector<double> prices = priceSchedule(record, stop);
+        if (stop.stop_requested()) {
+            return CouponDebtOutcome{.refusal = std::nullopt, .value = unvaluedCouponDebt()};
+        }
         return CouponDebtOutcome{.refusal = std::nullopt,
-                                 .value = couponDebtFromPrices(record, priceSchedule(record))};
+                                 .value = couponDebtFromPrices(record, prices)};
     }
     // Pass 1's bar moves as the dates come in; the later passes reuse the
     // prices and move it through the same positions.
     progress->setOuterPosition(passPosition(1));
     const std::vector<double> prices = priceScheduleInOrder(
-        record, [&](std::size_t j) { progress->setInnerPosition(paymentDatePosition(record, j)); });
-    if (pricingStopped()) {
-        return CouponDebtOutcome{.refusal = std::nullopt, .value = refusedValue()};
+        record, [&](std::size_t j) { progress->setInnerPosition(paymentDatePosition(record, j)); },
+        stop);
+    if (stop.stop_requested()) {
+        return CouponDebtOutcome{.refusal = std::nullopt, .value = unvaluedCouponDebt()};
     }
     const CouponDebtValue value = secantPasses(
         record, prices,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ struct CouponDebtValue {
     double principalWeight = 0.0;
 };
 
+// The value of a bond that was not valued (a refused schedule, a stopped
+// valuation): every number nan.
+[[nodiscard]] CouponDebtValue unvaluedCouponDebt();
+
 // The four passes over the prices of the schedule's dates (entry j for date
 // j, entry 0 unused), the prices being the same in every pass.
 [[nodiscard]] CouponDebtValue couponDebtFromPrices(const BondInputs& record, const std::vector<double>& prices);
@@ -62,9 +67,10 @@ struct CouponDebtOutcome {
 // given, sees per pass k the outer position 25 k, then the inner position
 // of every payment date, on the caller's thread; in the first pass the inner
 // position follows the dates as their prices become known. A refused
-// schedule moves no indicator. Work stopped part way (pricingStopped) ends
-// without further indicator positions and gives nan.
+// schedule moves no indicator. Once stop is requested, from any thread, the
+// work ends without further indicator positions and gives nan.
 [[nodiscard]] CouponDebtOutcome valueCouponDebt(const BondInputs& record,
-                                                analytics::ProgressObserver* progress = nullptr);
+                                                analytics::ProgressObserver* progress = nullptr,
+                                                std::stop_token stop = {});
 
 }  // namespace pricer_bond

@@ -173,7 +173,7 @@ void TermStructureWindow::startRun() {
     runner_.run([this, generation, record = record_, ratios = std::move(ratios),
                  maturities = maturities_](std::stop_token stop) {
         QMetaObject::invokeMethod(
-            this, [this] { emit runStarted(); }, Qt::QueuedConnection);
+            this, [this] { Q_EMIT runStarted(); }, Qt::QueuedConnection);
         auto curves = std::make_shared<std::optional<std::vector<pricer_model::TermStructureCurve>>>(
             pricer_model::valueTermStructures(record, ratios, maturities, stop));
         QMetaObject::invokeMethod(
@@ -185,7 +185,7 @@ void TermStructureWindow::startRun() {
 void TermStructureWindow::finishRun(unsigned generation,
                                     std::optional<std::vector<pricer_model::TermStructureCurve>> curves) {
     if (!curves) {
-        emit runCancelled();
+        Q_EMIT runCancelled();
         return;
     }
     if (generation != generation_) {
@@ -217,7 +217,7 @@ void TermStructureWindow::finishRun(unsigned generation,
         status << outsideModelSummary(outside);
     }
     setStatusText(status.join(QStringLiteral(". ")), warnings.join(QLatin1Char('\n')));
-    emit curvesShown();
+    Q_EMIT curvesShown();
 }
 
 void TermStructureWindow::showCurves() {

@@ -6,9 +6,9 @@
 
 namespace pricer_commands {
 
-BatchOutcome runFromFile(pricer_commands::PricerRecord& record, std::string& report,
-                         commands::ProgressSink& sink, const std::filesystem::path& path,
-                         const pricer_batch::BatchValuation& valuation) {
+BatchOutcome runFromFile(PricerRecord& record, std::string& report, commands::ProgressSink& sink,
+                         const std::filesystem::path& path,
+                         const pricer_batch::BatchValuation& valuation, std::stop_token stop) {
     BatchOutcome outcome;
     report.clear();
     // A window must never wait on its file: a FIFO or a device is refused
@@ -33,7 +33,7 @@ BatchOutcome runFromFile(pricer_commands::PricerRecord& record, std::string& rep
             sink.setInnerPosition(0);
             sink.setOuterPosition(0);
         },
-        valuation, &sink);
+        valuation, &sink, stop);
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <stop_token>
 #include <string>
 
 #include "commands/progress_sink.hpp"
@@ -52,7 +53,7 @@ class PricerDialog final : public shell::MainDialogShell, public commands::Progr
   private:
     void openTermStructureWindow();
     using CommandSteps = std::function<void(pricer_commands::PricerRecord&, std::string&,
-                                            commands::ProgressSink&)>;
+                                            commands::ProgressSink&, std::stop_token)>;
 
     void runSingleCommand();
     void runFromFileCommand();

@@ -28,7 +28,7 @@ BatchValuation showingX() {
     return BatchValuation{
         .refuse = checkSchedule,
         .value =
-            [](const BondInputs& record, analytics::ProgressObserver*) {
+            [](const BondInputs& record, analytics::ProgressObserver*, std::stop_token) {
                 return CouponDebtValue{.P = record.X, .d = -record.X, .m = record.X};
             },
         .replayProgress = [](const BondInputs&, analytics::ProgressObserver&) {}};

@@ -58,7 +58,7 @@ class RecordingSink final : public ProgressSink {
 BatchValuation unevenStub() {
     return BatchValuation{.refuse = checkSchedule,
                           .value =
-                              [](const BondInputs& record, analytics::ProgressObserver*) {
+                              [](const BondInputs& record, analytics::ProgressObserver*, std::stop_token) {
                                   const int work = (static_cast<int>(record.T) % 7) * 20000;
                                   std::atomic<double> sink = 0.0;
                                   for (int i = 0; i < work; ++i) {
@@ -178,7 +178,7 @@ void expectTheNextLineShownWhileValued() {
     const BatchValuation watched{
         .refuse = checkSchedule,
         .value =
-            [&](const BondInputs& line, analytics::ProgressObserver* progress) {
+            [&](const BondInputs& line, analytics::ProgressObserver* progress, std::stop_token) {
                 if (line.T == 1) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
@@ -237,7 +237,7 @@ void expectFailureReachesTheCaller() {
     TestFolder folder{"batch"};
     const auto path = folder.write("data.txt", fileOfLines());
     BatchValuation failing = unevenStub();
-    failing.value = [](const BondInputs& record, analytics::ProgressObserver*) {
+    failing.value = [](const BondInputs& record, analytics::ProgressObserver*, std::stop_token) {
         if (record.T == 3) {
             throw std::runtime_error("valuation failed");
         }

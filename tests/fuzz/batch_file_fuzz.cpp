@@ -47,7 +47,7 @@ BatchValuation stubValuation() {
             return std::nullopt;
         },
         .value =
-            [](const BondInputs& record, analytics::ProgressObserver*) {
+            [](const BondInputs& record, analytics::ProgressObserver*, std::stop_token) {
                 return CouponDebtValue{.P = record.T + record.C, .d = record.X, .m = record.rho};
             },
         .replayProgress =

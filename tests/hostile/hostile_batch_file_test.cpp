@@ -305,7 +305,7 @@ TEST(HostileBatchFileMemory, LinesReadAheadOfTheShownOneAreBounded) {
             ++read;
             return std::nullopt;
         },
-        .value = [](const BondInputs&, analytics::ProgressObserver*) { return CouponDebtValue{}; },
+        .value = [](const BondInputs&, analytics::ProgressObserver*, std::stop_token) { return CouponDebtValue{}; },
         .replayProgress = [](const BondInputs&, analytics::ProgressObserver&) {},
     };
     long long shown = 0;

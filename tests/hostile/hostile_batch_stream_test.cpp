@@ -35,7 +35,7 @@ BatchValuation stubValuation() {
             return std::nullopt;
         },
         .value = [](const BondInputs& record,
-                    analytics::ProgressObserver*) { return CouponDebtValue{.P = record.T}; },
+                    analytics::ProgressObserver*, std::stop_token) { return CouponDebtValue{.P = record.T}; },
         .replayProgress = [](const BondInputs&, analytics::ProgressObserver&) {},
     };
 }
