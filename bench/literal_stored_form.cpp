@@ -9,10 +9,10 @@
 
 #include "literal_pricer.hpp"
 #include "number_text/field_number.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/commands/pricer_record.hpp"
 
 int main(int argc, char** argv) {
-    pricer_bond::PricerRecord record = pricer_bond::initialPricerRecord();
+    pricer_commands::PricerRecord record = pricer_commands::initialPricerRecord();
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--T") == 0) {
             record.T = std::strtod(argv[i + 1], nullptr);

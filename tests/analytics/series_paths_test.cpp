@@ -12,6 +12,7 @@
 #include "analytics/vector_path.hpp"
 #include "literal_pricer.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/commands/pricer_record.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 #include "tests/support/bits.hpp"
 #include "tests/support/thread_counts.hpp"
@@ -66,7 +67,7 @@ TEST(SeriesOnThisPath, RandomBondsGiveTheLiteralBits) {
     const double paymentsPerYear[] = {1, 2, 4, 12};
     for (int n = 0; n < 16; ++n) {
         const CreditParams p = randomClaim(random);
-        pricer_bond::PricerRecord record = pricer_bond::initialPricerRecord();
+        pricer_commands::PricerRecord record = pricer_commands::initialPricerRecord();
         record.rho = p.rho;
         record.sigma = p.sigma;
         record.eta = p.eta;
@@ -80,10 +81,10 @@ TEST(SeriesOnThisPath, RandomBondsGiveTheLiteralBits) {
         record.C = uniform(random, 0.0, 10.0);
         SCOPED_TRACE(testing::Message() << "bond " << n << " T " << record.T << " payments "
                                         << record.paymentsPerYear);
-        pricer_bond::PricerRecord literalRecord = record;
+        pricer_commands::PricerRecord literalRecord = record;
         const double literalM = literal::pricedOnceValueCouponDebt(literalRecord);
         withOneThreadAndWithAll([&] {
-            const pricer_bond::CouponDebtValue value = valueCouponDebt(record).value;
+            const pricer_bond::CouponDebtValue value = pricer_bond::valueCouponDebt(record).value;
             EXPECT_EQ(bitsOf(value.P), bitsOf(literalRecord.P));
             EXPECT_EQ(bitsOf(value.d), bitsOf(literalRecord.d));
             EXPECT_EQ(bitsOf(value.m), bitsOf(literalM));
