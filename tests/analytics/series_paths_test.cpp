@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "analytics/discount_bond.hpp"
@@ -41,6 +43,18 @@ CreditParams randomClaim(Random& random) {
     p.X = uniform(random, 1.01, 4.0);
     p.omega = uniform(random, 0.0, 1.0);
     return p;
+}
+
+// The path named is the one taken, where the machine has it; else the
+// widest it has.
+TEST(SeriesOnThisPath, RunsOnThePathNamed) {
+    const char* named = std::getenv("BREVANT_VECTOR_PATH");
+    const auto path = named == nullptr ? std::nullopt : analytics::vectorPathNamed(named);
+    if (path && analytics::isSupported(*path)) {
+        EXPECT_EQ(analytics::activeVectorPath(), *path);
+    } else {
+        EXPECT_TRUE(analytics::isSupported(analytics::activeVectorPath()));
+    }
 }
 
 TEST(SeriesOnThisPath, RandomClaimsGiveTheLiteralBits) {
