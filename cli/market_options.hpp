@@ -18,6 +18,8 @@ struct MarketRequest {
     std::optional<std::string> implied;    // --implied FIELD
     std::optional<std::string> from;       // --from QUANTITY[=VALUE]
     std::optional<std::string> portfolio;  // --portfolio FILE
+    std::optional<std::string> fit;        // --fit FIELDS
+    std::optional<std::string> quotes;     // --quotes FILE
     [[nodiscard]] bool requested() const;
 };
 

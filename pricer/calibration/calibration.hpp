@@ -11,8 +11,12 @@
 //   value in the field's range reaches is told with the range the quantity
 //   spans at the record. Where the quantity turns in the field, the root
 //   nearest the record's own value is taken and the other one named.
+// - A curve fit is Levenberg-Marquardt (Eigen's MINPACK port) on weighted
+//   spread differences; deterministic, and stoppable from another thread.
 #pragma once
 
+#include "pricer/calibration/curve_fit.hpp"
 #include "pricer/calibration/implied_field.hpp"
 #include "pricer/calibration/implied_portfolio_mode.hpp"
 #include "pricer/calibration/implied_value.hpp"
+#include "pricer/calibration/spread_quotes.hpp"

@@ -126,6 +126,11 @@ TEST_F(MarketCommandLine, CommandLinesThatMakeNoSearchAreUsageErrors) {
          "--from takes no value with --portfolio: the quotes are the column spread_bp"},
         {{"--file", "-", "--implied", "X", "--from", "spread_bp=1"},
          "--file and --term-structure go alone"},
+        {{"--fit", "X"}, "--fit and --quotes go together"},
+        {{"--fit", "X", "--quotes", "-", "--implied", "X"},
+         "--fit goes without --implied, --from and --portfolio"},
+        {{"--fit", "X,beta", "--quotes", "-"},
+         "--fit: \"beta\" is not a field a fit can set (X, sigma or omega)"},
     };
     for (const Case& c : cases) {
         const ProgramRun refused = run(c.arguments);
@@ -183,6 +188,31 @@ TEST_F(MarketCommandLine, APortfolioWithoutItsQuotesIsRefused) {
         run({"--portfolio", "absent.csv", "--implied", "X", "--from", "spread_bp"});
     EXPECT_EQ(absent.exitStatus, 1);
     EXPECT_NE(absent.err.find("absent.csv\": No such file or directory"), std::string::npos);
+}
+
+TEST_F(MarketCommandLine, AFitRecoversTheRecordOfItsQuotes) {
+    std::string quotes = "T,spread_bp\n";
+    for (const double T : {0.5, 2.0, 5.0, 10.0}) {
+        quantities::Record record = quantities::initialRecord();
+        record.X = 1.6;
+        record.sigma = 0.25;
+        record.T = T;
+        quotes += number_text::fieldNumberText(T) + "," +
+                  number_text::fieldNumberText(literal::spreadBasisPoints(record)) + "\n";
+    }
+    const ProgramRun fit = run({"--fit", "X,sigma", "--quotes", "-"}, quotes);
+    ASSERT_EQ(fit.exitStatus, 0) << fit.err;
+    const auto lines = linesOf(fit.out);
+    ASSERT_EQ(lines.size(), 4u) << fit.out;
+    EXPECT_NEAR(valueOfLine(lines[0], "X"), 1.6, 1.6e-8);
+    EXPECT_NEAR(valueOfLine(lines[1], "sigma"), 0.25, 0.25e-8);
+    EXPECT_LT(valueOfLine(lines[2], "rmse_bp"), 1e-8);
+    EXPECT_GT(valueOfLine(lines[3], "iterations"), 0);
+
+    const ProgramRun refused = run({"--fit", "X", "--quotes", "-"}, "T,spread_bp\n1,wide\n");
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.err,
+              "brevant-cli: standard input: row 1, column spread_bp: \"wide\" is not a number\n");
 }
 
 }  // namespace
