@@ -10,6 +10,7 @@
 #include "shell/main_dialog_shell.hpp"
 
 class TermStructureWindow;
+struct FittedValues;
 
 // The window-menu entry below the About entry, also Ctrl+T: a system
 // command whose id is clear of the About entry's 16 to 31.
@@ -51,6 +52,8 @@ class PricerDialog final : public shell::MainDialogShell, public commands::Progr
 
   private:
     void openTermStructureWindow();
+    // "Use Fitted Values" in the term-structure window: its fields into the record.
+    void useFittedValues(const FittedValues& fitted);
     using CommandSteps = std::function<void(pricer_bond::PricerRecord&, std::string&,
                                             commands::ProgressSink&)>;
 
