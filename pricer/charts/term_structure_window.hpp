@@ -37,7 +37,7 @@ class TermStructureWindow final : public charts::ChartWindow {
     bool isValuing() const { return valuing_; }
     MarketQuotesPanel& marketQuotes() { return *quotesPanel_; }
 
-  signals:
+  Q_SIGNALS:
     void runStarted();
     // A run stopped by a newer one; its curves are never shown.
     void runCancelled();
