@@ -125,13 +125,13 @@ MarketQuotesPanel::MarketQuotesPanel(std::vector<double> curveMaturities, QWidge
         const bool readable = item->text().trimmed().isEmpty() || cellNumber(item).has_value();
         item->setForeground(readable ? palette().text() : QBrush(QColor(0xc6, 0x28, 0x28)));
         keepOneEmptyRow();
-        emit quotesChanged();
+        Q_EMIT quotesChanged();
     });
     connect(loadButton, &QPushButton::clicked, this, &MarketQuotesPanel::loadQuotes);
     connect(fitButton_, &QPushButton::clicked, this, &MarketQuotesPanel::fitOrStop);
     connect(useButton_, &QPushButton::clicked, this, [this] {
         if (fitted_) {
-            emit fittedValuesChosen(*fitted_);
+            Q_EMIT fittedValuesChosen(*fitted_);
         }
     });
 }
@@ -171,7 +171,7 @@ void MarketQuotesPanel::setQuotes(const std::vector<calibration::SpreadQuote>& q
         }
     }
     filling_ = false;
-    emit quotesChanged();
+    Q_EMIT quotesChanged();
 }
 
 void MarketQuotesPanel::pasteText(const QString& text) {
@@ -203,7 +203,7 @@ void MarketQuotesPanel::pasteText(const QString& text) {
     }
     filling_ = false;
     keepOneEmptyRow();
-    emit quotesChanged();
+    Q_EMIT quotesChanged();
 }
 
 bool MarketQuotesPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -270,7 +270,7 @@ void MarketQuotesPanel::fitOrStop() {
         runner_.run([](std::stop_token) {});
         setFitting(false);
         fitLabel_->setText(QStringLiteral("Fit stopped."));
-        emit fitShown();
+        Q_EMIT fitShown();
         return;
     }
     std::vector<const calibration::ImpliedField*> fields;
@@ -281,7 +281,7 @@ void MarketQuotesPanel::fitOrStop() {
     }
     if (fields.empty()) {
         fitLabel_->setText(QStringLiteral("Choose the fields to fit."));
-        emit fitShown();
+        Q_EMIT fitShown();
         return;
     }
     const unsigned generation = ++generation_;
@@ -322,7 +322,7 @@ void MarketQuotesPanel::finishFit(unsigned generation, std::optional<FittedValue
     setFitting(false);
     if (!fitted) {
         fitLabel_->setText(QStringLiteral("No fit: %1.").arg(problem));
-        emit fitShown();
+        Q_EMIT fitShown();
         return;
     }
     fitted_ = std::move(fitted);
@@ -338,7 +338,7 @@ void MarketQuotesPanel::finishFit(unsigned generation, std::optional<FittedValue
                            .arg(QString::number(fitted_->rmseBasisPoints, 'g', 3))
                            .arg(fitted_->iterations));
     useButton_->setEnabled(true);
-    emit fitShown();
+    Q_EMIT fitShown();
 }
 
 void appendMarketCurves(const MarketQuotesPanel& panel, std::vector<charts::Curve>& spreads) {

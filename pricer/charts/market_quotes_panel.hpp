@@ -52,7 +52,7 @@ class MarketQuotesPanel final : public QWidget {
     [[nodiscard]] const std::optional<FittedValues>& fitted() const { return fitted_; }
     [[nodiscard]] QString fitText() const;
 
-  signals:
+  Q_SIGNALS:
     void quotesChanged();
     void fitShown();     // a fit finished, was stopped or failed
     void fittedValuesChosen(const FittedValues& fitted);
