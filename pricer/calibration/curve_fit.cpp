@@ -17,24 +17,26 @@ namespace {
 
 using quantities::Record;
 
-// Each field in a coordinate over the whole line that keeps it in range:
-// X = 1 + e^u, sigma = e^u, omega = 1 / (1 + e^-u).
 double fieldOf(const ImpliedField& field, double u) {
-    if (field.name == "X") {
-        return 1.0 + std::exp(u);
-    }
-    if (field.name == "sigma") {
-        return std::exp(u);
+    switch (field.coordinate) {
+        case RangeCoordinate::aboveOne:
+            return 1.0 + std::exp(u);
+        case RangeCoordinate::positive:
+            return std::exp(u);
+        case RangeCoordinate::unitInterval:
+            break;
     }
     return 1.0 / (1.0 + std::exp(-u));
 }
 
 double coordinateOf(const ImpliedField& field, double value) {
-    if (field.name == "X") {
-        return std::log(value - 1.0);
-    }
-    if (field.name == "sigma") {
-        return std::log(value);
+    switch (field.coordinate) {
+        case RangeCoordinate::aboveOne:
+            return std::log(value - 1.0);
+        case RangeCoordinate::positive:
+            return std::log(value);
+        case RangeCoordinate::unitInterval:
+            break;
     }
     return std::log(value / (1.0 - value));
 }
@@ -112,11 +114,13 @@ double restartValue(const ImpliedField& field, const RestartValues& values) {
 // Whether a fitted field has run to where its coordinate has no slope.
 bool atRangeEnd(const ImpliedField& field, double value) {
     constexpr double closeness = 1e-6;
-    if (field.name == "X") {
-        return value - 1.0 < closeness;
-    }
-    if (field.name == "sigma") {
-        return value < closeness;
+    switch (field.coordinate) {
+        case RangeCoordinate::aboveOne:
+            return value - 1.0 < closeness;
+        case RangeCoordinate::positive:
+            return value < closeness;
+        case RangeCoordinate::unitInterval:
+            break;
     }
     return value < closeness || 1.0 - value < closeness;
 }

@@ -8,6 +8,10 @@
 
 namespace calibration {
 
+// How a field's range maps onto the whole line, for a solver without bounds:
+// X = 1 + e^u, sigma = e^u, omega = 1 / (1 + e^-u).
+enum class RangeCoordinate { aboveOne, positive, unitInterval };
+
 // A field a quoted quantity can imply, with its range and how the search
 // walks it.
 struct ImpliedField {
@@ -25,6 +29,11 @@ struct ImpliedField {
     // more than one root: the asset volatility can, against the rate's.
     bool mayTurn;
     double fallbackStart;  // where the search starts when the record's value is outside the range
+    // Widening toward an infinite far end doubles the distance from origin;
+    // from origin itself the first step is firstWidening.
+    double widenOrigin;
+    double firstWidening;
+    RangeCoordinate coordinate;
 };
 
 [[nodiscard]] std::span<const ImpliedField> impliedFields();

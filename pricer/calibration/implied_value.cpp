@@ -33,10 +33,8 @@ int riskSign(Quantity quantity) {
 
 // The next value outward from x toward an infinite far end.
 double widened(const ImpliedField& field, double x) {
-    if (field.nearEnd > 0.0) {
-        return 1.0 + 2.0 * (x - 1.0);
-    }
-    return x == 0.0 ? 0.05 : 2.0 * x;
+    return x == field.widenOrigin ? field.widenOrigin + field.firstWidening
+                                  : field.widenOrigin + 2.0 * (x - field.widenOrigin);
 }
 
 // Where the volatility's two effects, through the rate's correlated shock,
