@@ -123,4 +123,5 @@ PYBIND11_MODULE(_brevant, module) {
     bindClaims(module);
     bindBatch(module);
     bindDiscountCurve(module);
+    bindCalibration(module);
 }
