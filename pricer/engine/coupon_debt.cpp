@@ -145,8 +145,14 @@ CouponDebtOutcome valueCouponDebt(const PricerRecord& record,
         return CouponDebtOutcome{.refusal = std::move(refusal), .value = refusedValue()};
     }
     if (progress == nullptr) {
+        const std::vector<double> prices = priceSchedule(record);
+        // The passes over prices left unpriced can cost as much as the
+        // schedule: the ladder sum of values far from the usual is quadratic.
+        if (pricingStopped()) {
+            return CouponDebtOutcome{.refusal = std::nullopt, .value = refusedValue()};
+        }
         return CouponDebtOutcome{.refusal = std::nullopt,
-                                 .value = couponDebtFromPrices(record, priceSchedule(record))};
+                                 .value = couponDebtFromPrices(record, prices)};
     }
     // Pass 1's bar moves as the dates come in; the later passes reuse the
     // prices and move it through the same positions.

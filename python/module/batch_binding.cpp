@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 
 #include "files/owned_file.hpp"
 #include "module/bindings.hpp"
+#include "module/interrupt_watch.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
 #include "pricer/engine/valuation.hpp"
@@ -151,14 +153,16 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records) {
     std::vector<std::optional<pricer::ScheduleRefusal>> refusals(static_cast<std::size_t>(count));
     std::vector<std::optional<std::string>> faults(static_cast<std::size_t>(count));
     std::vector<std::vector<std::string>> outside(static_cast<std::size_t>(count));
-    {
-        py::gil_scoped_release released;
-        const double* rows = records.data();
-        double* out = values.mutable_data();
+    const double* rows = records.data();
+    double* out = values.mutable_data();
+    runWatchingInterrupts([&](std::stop_token stop) {
         tbb::parallel_for(
             tbb::blocked_range<py::ssize_t>(0, count, 1),
             [&](const tbb::blocked_range<py::ssize_t>& range) {
                 for (py::ssize_t i = range.begin(); i != range.end(); ++i) {
+                    if (stop.stop_requested()) {
+                        return;
+                    }
                     const pricer::ResolvedBatchLine line{
                         .lineNumber = firstLine + i,
                         .record = recordOf(rows + i * recordColumns),
@@ -172,7 +176,7 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records) {
                     outside[static_cast<std::size_t>(i)] = batchFieldsOutOfRange(result.record);
                 }
             });
-    }
+    });
     std::vector<LineMessage> refused;
     std::vector<LineMessage> noParPrincipal;
     std::vector<LineMessage> outsideModel;
@@ -219,8 +223,7 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
     std::vector<LineMessage> noParPrincipal;
     std::vector<LineMessage> outsideModel;
     int readError = 0;
-    {
-        py::gil_scoped_release released;
+    runWatchingInterrupts([&](std::stop_token) {
         pricer::BatchLineReader reader(file.get());
         pricer::runBatch(reader, recordOf(record), [&](const pricer::BatchLineResult& line) {
             if (line.refusal) {
@@ -235,7 +238,7 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
             pricer::appendBatchReportLine(report, line);
         });
         readError = reader.readError();
-    }
+    });
     if (readError != 0) {
         raiseFileError(path, readError);
     }

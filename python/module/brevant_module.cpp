@@ -3,6 +3,7 @@
 // released and hands back arrays.
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,6 +13,7 @@
 #include <pybind11/stl.h>
 
 #include "module/bindings.hpp"
+#include "module/interrupt_watch.hpp"
 #include "module/record_values.hpp"
 #include "number_text/field_number.hpp"
 #include "pricer/engine/valuation.hpp"
@@ -28,10 +30,7 @@ namespace {
 py::tuple valueRecord(const RecordValues& values) {
     const pricer::PricerRecord record = recordOf(values);
     pricer::CouponDebtOutcome outcome;
-    {
-        py::gil_scoped_release released;
-        outcome = pricer::valueCouponDebt(record);
-    }
+    runWatchingInterrupts([&](std::stop_token) { outcome = pricer::valueCouponDebt(record); });
     const py::object refusal =
         outcome.refusal ? py::object(py::str(outcome.refusal->message())) : py::object(py::none());
     py::object fault = py::none();
@@ -80,6 +79,7 @@ std::string outOfRangeMessage(std::string_view field, double value) {
 
 PYBIND11_MODULE(_brevant, module) {
     using namespace brevant_python;
+    rememberPythonMainThread();
     module.doc() = "The Brevant and Ondrelle engines; use the brevant package, not this module.";
     module.attr("__version__") = programVersionText;
     module.def(

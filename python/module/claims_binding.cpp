@@ -2,10 +2,11 @@
 // credit fields; here each is a flat array holding one value for every claim
 // or one value per claim.
 
+#include <array>
 #include <cmath>
 #include <cstddef>
-#include <span>
 #include <stdexcept>
+#include <stop_token>
 #include <vector>
 
 #include <oneapi/tbb/blocked_range.h>
@@ -14,6 +15,7 @@
 #include <pybind11/stl.h>
 
 #include "module/bindings.hpp"
+#include "module/interrupt_watch.hpp"
 #include "pricer/engine/risky_claims.hpp"
 #include "pricer/engine/term_structure.hpp"
 
@@ -51,21 +53,6 @@ class CreditColumns {
                                     value(5), value(6), value(7), value(8)};
     }
 
-    // Only the maturity differs from claim to claim: the engine's own call
-    // for many maturities applies.
-    [[nodiscard]] bool onlyMaturitiesVary() const {
-        for (std::size_t field = 0; field < creditFieldCount; ++field) {
-            if (field != maturityField && step_[field] != 0) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    [[nodiscard]] std::span<const double> maturities(std::size_t count) const {
-        return {data_[maturityField], step_[maturityField] == 0 ? 1 : count};
-    }
-
   private:
     std::array<const double*, creditFieldCount> data_{};
     std::array<std::size_t, creditFieldCount> step_{};
@@ -79,28 +66,22 @@ py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t 
     double* q = probabilities.mutable_data();
     double* d = factors.mutable_data();
     double* p = prices.mutable_data();
-    {
-        py::gil_scoped_release released;
-        auto store = [&](std::size_t i, const pricer::ClaimValue& claim) {
-            q[i] = claim.defaultProbability;
-            d[i] = claim.discountFactor;
-            p[i] = claim.riskyZeroPrice;
-        };
-        if (columns.onlyMaturitiesVary() && count > 1 && columns.maturities(count).size() == count) {
-            const std::vector<pricer::ClaimValue> claims =
-                pricer::valueClaims(columns.at(0), columns.maturities(count));
-            for (std::size_t i = 0; i < count; ++i) {
-                store(i, claims[i]);
-            }
-        } else {
-            tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
-                              [&](const tbb::blocked_range<std::size_t>& range) {
-                                  for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                                      store(i, pricer::valueClaim(columns.at(i)));
+    // Claim by claim, each with the bits of valueClaim alone; a stop is seen
+    // between any two claims.
+    runWatchingInterrupts([&](std::stop_token stop) {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
+                          [&](const tbb::blocked_range<std::size_t>& range) {
+                              for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                                  if (stop.stop_requested()) {
+                                      return;
                                   }
-                              });
-        }
-    }
+                                  const pricer::ClaimValue claim = pricer::valueClaim(columns.at(i));
+                                  q[i] = claim.defaultProbability;
+                                  d[i] = claim.discountFactor;
+                                  p[i] = claim.riskyZeroPrice;
+                              }
+                          });
+    });
     return py::make_tuple(probabilities, factors, prices);
 }
 

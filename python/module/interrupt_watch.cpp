@@ -1,0 +1,124 @@
+#include "module/interrupt_watch.hpp"
+
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include <oneapi/tbb/task_group.h>
+#include <pybind11/pybind11.h>
+
+namespace py = pybind11;
+
+namespace brevant_python {
+
+namespace {
+
+// Short against the half second a person waits for Ctrl-C to take, long
+// against the cost of taking the GIL to look.
+constexpr auto signalCheckInterval = std::chrono::milliseconds(20);
+
+unsigned long pythonMainThread = 0;
+
+bool onMainThread() {
+    return PyThread_get_thread_ident() == pythonMainThread;
+}
+
+// The work on a thread of its own, inside a task group, so that both stop
+// mechanisms reach it from the watching thread.
+class StoppableWork {
+  public:
+    explicit StoppableWork(const std::function<void(std::stop_token)>& work)
+        : thread_([this, &work] { run(work); }) {}
+
+    ~StoppableWork() {
+        if (thread_.joinable()) {
+            stop();
+            thread_.join();
+        }
+    }
+
+    StoppableWork(const StoppableWork&) = delete;
+    StoppableWork& operator=(const StoppableWork&) = delete;
+
+    [[nodiscard]] bool finishedWithin(std::chrono::milliseconds wait) {
+        std::unique_lock lock(guard_);
+        return finishedChanged_.wait_for(lock, wait, [&] { return finished_; });
+    }
+
+    void stop() {
+        stop_.request_stop();
+        group_.cancel();
+    }
+
+    // Waits for the work to return; then what it threw, if anything.
+    [[nodiscard]] std::exception_ptr join() {
+        thread_.join();
+        return failure_;
+    }
+
+  private:
+    void run(const std::function<void(std::stop_token)>& work) {
+        try {
+            group_.run_and_wait([&] { work(stop_.get_token()); });
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(guard_);
+            finished_ = true;
+        }
+        finishedChanged_.notify_one();
+    }
+
+    std::stop_source stop_;
+    tbb::task_group group_;
+    std::mutex guard_;
+    std::condition_variable finishedChanged_;
+    bool finished_ = false;
+    std::exception_ptr failure_;
+    std::thread thread_;  // last: it starts when everything above is there
+};
+
+}  // namespace
+
+void rememberPythonMainThread() {
+    pythonMainThread =
+        py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
+}
+
+void runWatchingInterrupts(const std::function<void(std::stop_token)>& work) {
+    if (!onMainThread()) {
+        py::gil_scoped_release released;
+        work(std::stop_token());
+        return;
+    }
+    bool interrupted = false;
+    std::exception_ptr failure;
+    {
+        StoppableWork running(work);
+        PyThreadState* const state = PyEval_SaveThread();
+        while (!running.finishedWithin(signalCheckInterval)) {
+            PyEval_RestoreThread(state);
+            interrupted = PyErr_CheckSignals() != 0;
+            PyEval_SaveThread();
+            if (interrupted) {
+                running.stop();
+                break;
+            }
+        }
+        failure = running.join();
+        PyEval_RestoreThread(state);
+    }
+    // The handler's exception is already set; a failure of the stopped work
+    // is of no interest.
+    if (interrupted) {
+        throw py::error_already_set();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+}  // namespace brevant_python

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <stop_token>
+
+namespace brevant_python {
+
+// Engine work that Ctrl-C stops. Called with the GIL held.
+//
+// On Python's main thread, the only one its signal handlers run on, work runs
+// on a thread of its own while the caller, the GIL released, runs any pending
+// signal handler every few milliseconds. Once one raises (KeyboardInterrupt),
+// work is stopped through both of the engine's means, the stop token it is
+// handed and the oneTBB task group it runs in (pricer::pricingStopped), and
+// when it has returned the handler's exception is raised here; what work left
+// behind is to be thrown away. On any other thread work runs on the calling
+// thread with the GIL released and is never stopped. work must not touch
+// Python; what it throws is passed on.
+void runWatchingInterrupts(const std::function<void(std::stop_token)>& work);
+
+// Once, when the module is imported: which thread is Python's main thread.
+void rememberPythonMainThread();
+
+}  // namespace brevant_python
