@@ -86,7 +86,11 @@ class ResolvedLineChunks {
           resolver_(recordOf(record)),
           chunkLines_(chunkLines == 0 ? 1 : chunkLines) {}
 
-    py::tuple next() {
+    // The next chunk. Input is waited for only while the chunk has no line,
+    // and then only when mayWait: a chunk is handed over as soon as input
+    // pauses, so that a writer waiting for a line's answer gets it. None
+    // when the chunk's first line has not come and !mayWait.
+    py::object next(bool mayWait) {
         if (ended_) {
             if (readError_ != 0) {
                 const int error = std::exchange(readError_, 0);
@@ -95,21 +99,35 @@ class ResolvedLineChunks {
             throw py::stop_iteration();
         }
         std::vector<pricer::ResolvedBatchLine> lines;
-        lines.reserve(chunkLines_);
-        {
-            // A FIFO or a slow disk may block; other Python threads go on.
-            py::gil_scoped_release released;
-            while (lines.size() < chunkLines_ && reader_.readLine(line_)) {
-                lines.push_back(resolver_.resolve(line_));
+        while (!ended_ && lines.size() < chunkLines_) {
+            auto status = pricer::BatchLineReader::Status::line;
+            {
+                // A slow disk may block; other Python threads go on.
+                py::gil_scoped_release released;
+                while (lines.size() < chunkLines_ &&
+                       (status = reader_.readLine(line_, false)) ==
+                           pricer::BatchLineReader::Status::line) {
+                    lines.push_back(resolver_.resolve(line_));
+                }
+            }
+            if (lines.size() == chunkLines_) {
+                break;
+            }
+            if (status == pricer::BatchLineReader::Status::end) {
+                ended_ = true;
+                readError_ = reader_.readError();
+                file_.reset();
+            } else if (!lines.empty() || !mayWait) {
+                break;
+            } else {
+                awaitInputWatchingInterrupts(fileno(file_.get()));
             }
         }
-        if (lines.size() < chunkLines_) {
-            ended_ = true;
-            readError_ = reader_.readError();
-            file_.reset();
-        }
         if (lines.empty()) {
-            return next();
+            if (!ended_) {
+                return py::none();
+            }
+            return next(mayWait);
         }
         DoubleArray records({static_cast<py::ssize_t>(lines.size()), recordColumns});
         double* row = records.mutable_data();
@@ -260,7 +278,10 @@ void bindBatch(py::module_& module) {
         .def(py::init<const std::filesystem::path&, const RecordValues&, std::size_t>(),
              py::arg("path"), py::arg("record"), py::arg("chunk_lines"))
         .def("__iter__", [](ResolvedLineChunks& chunks) -> ResolvedLineChunks& { return chunks; })
-        .def("__next__", &ResolvedLineChunks::next)
+        .def("__next__", [](ResolvedLineChunks& chunks) { return chunks.next(true); })
+        .def("next_ready", [](ResolvedLineChunks& chunks) { return chunks.next(false); },
+             "The next chunk without waiting for input, or None when its first line has "
+             "not come.")
         .def("close", &ResolvedLineChunks::close, "Closes the file; no further chunks.");
     module.def("value_lines", &valueLines, py::arg("first_line"), py::arg("records"),
                "(values of shape (lines, 3): P, d, m; [(line number, refusal message)]; "

@@ -16,6 +16,7 @@
 #include "module/interrupt_watch.hpp"
 #include "module/record_values.hpp"
 #include "number_text/field_number.hpp"
+#include "number_text/message_text.hpp"
 #include "pricer/engine/valuation.hpp"
 #include "version/program_version.hpp"
 
@@ -97,6 +98,11 @@ PYBIND11_MODULE(_brevant, module) {
     module.def(
         "parse_number", [](std::string_view text) { return number_text::parseFieldNumber(text); },
         py::arg("text"), "A number as the command lines read it, or None.");
+    module.def(
+        "quoted", [](const py::bytes& text) { return number_text::inQuotes(std::string(text)); },
+        py::arg("text"),
+        "Text in double quotes as the command lines' messages show it, escapes for what is "
+        "not printable UTF-8.");
     bindClaims(module);
     bindBatch(module);
     bindDiscountCurve(module);

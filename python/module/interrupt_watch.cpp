@@ -1,5 +1,8 @@
 #include "module/interrupt_watch.hpp"
 
+#include <poll.h>
+
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -82,6 +85,24 @@ class StoppableWork {
 };
 
 }  // namespace
+
+void awaitInputWatchingInterrupts(int descriptor) {
+    constexpr int checkMilliseconds = static_cast<int>(signalCheckInterval.count());
+    while (true) {
+        pollfd input{.fd = descriptor, .events = POLLIN, .revents = 0};
+        int ready = 0;
+        {
+            py::gil_scoped_release released;
+            ready = poll(&input, 1, checkMilliseconds);
+        }
+        if (ready > 0 || (ready < 0 && errno != EINTR)) {
+            return;
+        }
+        if (PyErr_CheckSignals() != 0) {
+            throw py::error_already_set();
+        }
+    }
+}
 
 void rememberPythonMainThread() {
     pythonMainThread =

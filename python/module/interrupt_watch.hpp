@@ -18,6 +18,11 @@ namespace brevant_python {
 // Python; what it throws is passed on.
 void runWatchingInterrupts(const std::function<void(std::stop_token)>& work);
 
+// Waits until descriptor has input (or an end or error to tell), the GIL
+// released; signal handlers run meanwhile, as in a read of Python's own, and
+// what one raises is raised here.
+void awaitInputWatchingInterrupts(int descriptor);
+
 // Once, when the module is imported: which thread is Python's main thread.
 void rememberPythonMainThread();
 
