@@ -429,18 +429,12 @@ def _run_warning_as_told(options: argparse.Namespace, fields: dict[str, float], 
         value_file(path, client, out, Record(**fields), chunk_lines=options.chunk_lines,
                    wait_for_workers=options.wait_for_workers)
     except KeyboardInterrupt:
-        # A run cut short leaves the client's loop with work whose failures
-        # it would log as the client closes; the one line says all there is.
-        logging.disable(logging.CRITICAL)
         tell(f"interrupted; {_report_so_far(out.lines)}")
         return EXIT_INTERRUPTED
     except (ScheduleRefused, NoParPrincipal, NoWorkers, ChunkFailed) as failure:
         tell(str(failure))
         return EXIT_FAILURE
     except SchedulerLost as lost:
-        # Closing a client whose scheduler is gone logs its failed reconnects;
-        # the one line here says all there is.
-        logging.disable(logging.CRITICAL)
         tell(str(lost))
         return EXIT_FAILURE
     except OSError as error:
@@ -474,6 +468,11 @@ def main(arguments: Sequence[str] | None = None) -> int:
         if not (issubclass(failure.exc_type, KeyboardInterrupt) and _interrupted.is_set()):
             reported_otherwise(failure)
 
+    # Dask logs what it recovers from (a result lost with its worker, say) and
+    # what it leaves behind on closing; the command line tells the outcome,
+    # one line each.
+    logging_disabled = logging.root.manager.disable
+    logging.disable(logging.CRITICAL)
     _interrupted.clear()
     watching = (threading.current_thread() is threading.main_thread()
                 and signal.getsignal(signal.SIGINT) is signal.default_int_handler)
@@ -500,6 +499,7 @@ def main(arguments: Sequence[str] | None = None) -> int:
         tell(f"cannot write standard output: {error.strerror or error}")
         return EXIT_FAILURE
     finally:
+        logging.disable(logging_disabled)
         if watching:
             signal.signal(signal.SIGINT, previous)
             sys.unraisablehook = reported_otherwise
@@ -510,4 +510,7 @@ if __name__ == "__main__":
     # chunk's valuation by its module's name.
     from brevant.distributed import main as _main
 
-    sys.exit(_main())
+    status = _main()
+    # Nor is what Dask logs as the process is torn down.
+    logging.disable(logging.CRITICAL)
+    sys.exit(status)

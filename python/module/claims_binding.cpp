@@ -16,8 +16,8 @@
 
 #include "module/bindings.hpp"
 #include "module/interrupt_watch.hpp"
-#include "pricer/engine/risky_claims.hpp"
-#include "pricer/engine/term_structure.hpp"
+#include "pricer/model/risky_claim.hpp"
+#include "pricer/model/term_structure.hpp"
 
 namespace py = pybind11;
 
@@ -47,9 +47,9 @@ class CreditColumns {
         }
     }
 
-    [[nodiscard]] pricer::CreditParams at(std::size_t i) const {
+    [[nodiscard]] pricer_model::CreditParams at(std::size_t i) const {
         auto value = [&](std::size_t field) { return data_[field][i * step_[field]]; };
-        return pricer::CreditParams{value(0), value(1), value(2), value(3), value(4),
+        return pricer_model::CreditParams{value(0), value(1), value(2), value(3), value(4),
                                     value(5), value(6), value(7), value(8)};
     }
 
@@ -75,7 +75,8 @@ py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t 
                                   if (stop.stop_requested()) {
                                       return;
                                   }
-                                  const pricer::ClaimValue claim = pricer::valueClaim(columns.at(i));
+                                  const pricer_model::ClaimValue claim =
+                                      pricer_model::valueClaim(columns.at(i));
                                   q[i] = claim.defaultProbability;
                                   d[i] = claim.discountFactor;
                                   p[i] = claim.riskyZeroPrice;
@@ -98,8 +99,8 @@ DoubleArray creditSpreads(const DoubleArray& maturities, const DoubleArray& pric
     const double* D = factors.data();
     double* spread = spreads.mutable_data();
     for (py::ssize_t i = 0; i < count; ++i) {
-        spread[i] = pricer::creditSpreadBasisPoints(
-            pricer::ClaimValue{.T = T[i], .discountFactor = D[i], .riskyZeroPrice = P[i]});
+        spread[i] = pricer_model::creditSpreadBasisPoints(
+            pricer_model::ClaimValue{.T = T[i], .discountFactor = D[i], .riskyZeroPrice = P[i]});
     }
     return spreads;
 }

@@ -11,7 +11,7 @@ namespace brevant_python {
 // on a thread of its own while the caller, the GIL released, runs any pending
 // signal handler every few milliseconds. Once one raises (KeyboardInterrupt),
 // work is stopped through both of the engine's means, the stop token it is
-// handed and the oneTBB task group it runs in (pricer::pricingStopped), and
+// handed and the oneTBB task group it runs in (pricer_bond::pricingStopped), and
 // when it has returned the handler's exception is raised here; what work left
 // behind is to be thrown away. On any other thread work runs on the calling
 // thread with the GIL released and is never stopped. work must not touch
