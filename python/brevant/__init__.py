@@ -11,7 +11,8 @@ and tabulate Ondrelle's discount curve.
 57.791541365042896
 
 The engine runs with the GIL released, so other Python threads go on
-meanwhile. ``brevant.distributed`` values a batch file across a Dask cluster.
+meanwhile; Ctrl-C stops it and raises KeyboardInterrupt at once.
+``brevant.distributed`` values a batch file across a Dask cluster.
 """
 
 from __future__ import annotations

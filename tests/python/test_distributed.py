@@ -398,3 +398,31 @@ def test_command_line_warns_one_line_each_as_brevant_cli_does(client, tmp_path, 
     assert (completed.returncode, completed.stdout) == (0, expected.stdout)
     assert completed.stderr.decode().replace("brevant.distributed: ", "brevant-cli: ") == (
         expected.stderr.decode())
+
+
+class RetiringOutput(io.StringIO):
+    """Takes every worker away at the first write."""
+
+    def __init__(self, cluster):
+        super().__init__()
+        self.cluster = cluster
+
+    def write(self, text):
+        if not self.getvalue():
+            self.cluster.scale(0)
+        return super().write(text)
+
+
+def test_a_run_whose_workers_all_left_stops_after_the_wait(long_lines):
+    with distributed.LocalCluster(n_workers=1, threads_per_worker=1, processes=False,
+                                  protocol="tcp", host="127.0.0.1",
+                                  dashboard_address=None) as cluster:
+        with distributed.Client(cluster, set_as_default=False) as client:
+            out = RetiringOutput(cluster)
+            with pytest.raises(brevant.distributed.NoWorkers) as failure:
+                brevant.distributed.value_file(long_lines, client, out, chunk_lines=1,
+                                               chunks_in_flight=2, wait_for_workers=1)
+    written = out.getvalue().count("\n")
+    assert str(failure.value) == (
+        f"no worker has been at the scheduler at {cluster.scheduler_address} for 1 s; "
+        f"the report is complete up to line {written} only")
