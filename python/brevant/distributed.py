@@ -37,7 +37,8 @@ import distributed
 from distributed.utils import CancelledError
 
 from . import (
-    DomainWarning, NoParPrincipal, PathLike, Record, ScheduleRefused, _BatchWarnings, _brevant,
+    DomainWarning, NoParPrincipal, PathLike, Record, ScheduleRefused, _BatchWarnings,
+    _FIELD_TABLE, _brevant,
     _line_failure, _path_of, _record_of,
 )
 from ._command_line import (
@@ -91,11 +92,11 @@ class ChunkFailed(RuntimeError):
         self.last_line = last_line
 
 
-def _value_chunk(first_line: int, records: Any):
+def _value_chunk(first_line: int, records: Any, unread: Any = ()):
     # Runs on a worker: the chunk's report lines, its refused lines, its
-    # lines whose P is no par principal and its fields outside the model.
-    values, refused, no_par, outside = _brevant.value_lines(first_line, records)
-    return _brevant.report_lines(records, values), refused, no_par, outside
+    # lines whose P is no par principal and every warning of its lines.
+    values, refused, no_par, told = _brevant.value_lines(first_line, records, unread)
+    return _brevant.report_lines(records, values), refused, no_par, told
 
 
 def _scheduler_address(client: distributed.Client) -> str:
@@ -289,8 +290,8 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
             if chunk is None:
                 write_oldest()
                 continue
-            first_line, records = chunk
-            future = client.submit(_value_chunk, first_line, records, pure=False,
+            first_line, records, unread = chunk
+            future = client.submit(_value_chunk, first_line, records, unread, pure=False,
                                    key=f"brevant-chunk-{run}-{index}")
             pending.append((first_line, len(records), future))
             index += 1
@@ -320,19 +321,8 @@ def _number(text: str) -> float:
     return value
 
 
-_RECORD_OPTIONS = (
-    ("rho", "--rho", "correlation of asset-value and short-rate shocks"),
-    ("sigma", "--sigma", "volatility of the asset value"),
-    ("eta", "--eta", "volatility of the short rate"),
-    ("beta", "--beta", "mean-reversion speed of the short rate"),
-    ("alpha", "--alpha", "drift constant of the short rate"),
-    ("r", "--r", "short rate today"),
-    ("T", "--T", "maturity in years"),
-    ("X", "--X", "ratio of asset value to default threshold"),
-    ("omega", "--omega", "fraction lost in default"),
-    ("paymentsPerYear", "--payments-per-year", "coupon payments per year"),
-    ("C", "--C", "coupon per year"),
-)
+# The record's options and their help, as brevant-cli gives them.
+_RECORD_OPTIONS = tuple((name, option, help_text) for name, option, help_text, _ in _FIELD_TABLE)
 
 
 DEFAULT_CONNECT_TIMEOUT = 10.0

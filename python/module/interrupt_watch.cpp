@@ -9,7 +9,6 @@
 #include <mutex>
 #include <thread>
 
-#include <oneapi/tbb/task_group.h>
 #include <pybind11/pybind11.h>
 
 namespace py = pybind11;
@@ -28,8 +27,8 @@ bool onMainThread() {
     return PyThread_get_thread_ident() == pythonMainThread;
 }
 
-// The work on a thread of its own, inside a task group, so that both stop
-// mechanisms reach it from the watching thread.
+// The work on a thread of its own, so that the watching thread is free to
+// run signal handlers and request the stop.
 class StoppableWork {
   public:
     explicit StoppableWork(const std::function<void(std::stop_token)>& work)
@@ -50,10 +49,7 @@ class StoppableWork {
         return finishedChanged_.wait_for(lock, wait, [&] { return finished_; });
     }
 
-    void stop() {
-        stop_.request_stop();
-        group_.cancel();
-    }
+    void stop() { stop_.request_stop(); }
 
     // Waits for the work to return; then what it threw, if anything.
     [[nodiscard]] std::exception_ptr join() {
@@ -64,7 +60,7 @@ class StoppableWork {
   private:
     void run(const std::function<void(std::stop_token)>& work) {
         try {
-            group_.run_and_wait([&] { work(stop_.get_token()); });
+            work(stop_.get_token());
         } catch (...) {
             failure_ = std::current_exception();
         }
@@ -76,7 +72,6 @@ class StoppableWork {
     }
 
     std::stop_source stop_;
-    tbb::task_group group_;
     std::mutex guard_;
     std::condition_variable finishedChanged_;
     bool finished_ = false;

@@ -10,10 +10,9 @@ namespace brevant_python {
 // On Python's main thread, the only one its signal handlers run on, work runs
 // on a thread of its own while the caller, the GIL released, runs any pending
 // signal handler every few milliseconds. Once one raises (KeyboardInterrupt),
-// work is stopped through both of the engine's means, the stop token it is
-// handed and the oneTBB task group it runs in (pricer_bond::pricingStopped), and
-// when it has returned the handler's exception is raised here; what work left
-// behind is to be thrown away. On any other thread work runs on the calling
+// stop is requested on the token work is handed, which it passes to the
+// engine, and when work has returned the handler's exception is raised here;
+// what work left behind is to be thrown away. On any other thread work runs on the calling
 // thread with the GIL released and is never stopped. work must not touch
 // Python; what it throws is passed on.
 void runWatchingInterrupts(const std::function<void(std::stop_token)>& work);
