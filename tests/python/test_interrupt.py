@@ -56,3 +56,24 @@ def test_ctrl_c_stops_the_engine_and_raises_keyboard_interrupt(long_file, call):
     assert float(told) < 0.5
     # The README's first valuation, bit for bit.
     assert after == "64.00841856303455"
+
+
+def test_a_forked_process_values_on_its_own_main_thread():
+    # The main thread's calls run on a thread kept for them, which a forked
+    # child does not inherit.
+    script = textwrap.dedent("""
+        import os
+        import brevant
+
+        print(repr(brevant.value().P), flush=True)
+        child = os.fork()
+        if child == 0:
+            print(repr(brevant.value().P), flush=True)
+            os._exit(0)
+        os.waitpid(child, 0)
+        print(repr(brevant.value().P))
+    """)
+    completed = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True,
+                               timeout=120)
+    assert completed.returncode == 0, completed.stderr
+    assert completed.stdout.splitlines() == ["64.00841856303455"] * 3
