@@ -405,10 +405,14 @@ def _run_warning_as_told(options: argparse.Namespace, fields: dict[str, float], 
         raise UsageError(f"--scheduler: {quoted(options.scheduler)} is not a scheduler address "
                          f"({problem})")
     out = _StandardOutput()
+    # Made in two steps, so that a client that fails to start is at hand: left
+    # to its destructor, it would spend twice the timeout closing at exit.
+    client = distributed.Client.__new__(distributed.Client)
     try:
-        client = distributed.Client(options.scheduler, timeout=options.connect_timeout,
-                                    set_as_default=False)
-    except (OSError, ValueError) as error:
+        client.__init__(options.scheduler, timeout=options.connect_timeout,
+                        set_as_default=False)
+    except Exception as error:  # a TLS address without its security, say
+        client.status = "closed"
         tell(f"cannot reach the scheduler at {options.scheduler}: {error}")
         return EXIT_FAILURE
     try:

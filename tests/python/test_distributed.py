@@ -237,17 +237,22 @@ def test_a_bad_value_is_one_line_naming_the_option_and_status_2(option, value, p
     assert completed.stderr.decode() == f'brevant.distributed: {option}: "{value}" {problem}\n'
 
 
-@pytest.mark.parametrize("address", ["nonsense", "foo://127.0.0.1:1", ""])
-def test_an_address_dask_cannot_use_is_told_at_once(address):
+@pytest.mark.parametrize("address, status, beginning", [
+    ("nonsense", 2, '--scheduler: "nonsense" is not a scheduler address ('),
+    ("foo://127.0.0.1:1", 2, '--scheduler: "foo://127.0.0.1:1" is not a scheduler address ('),
+    ("", 2, '--scheduler: "" is not a scheduler address ('),
+    # TLS without its certificates: the client fails as it starts.
+    ("tls://127.0.0.1:1", 1, "cannot reach the scheduler at tls://127.0.0.1:1: "),
+])
+def test_an_address_dask_cannot_use_is_told_at_once(address, status, beginning):
     started = time.monotonic()
     # Closing the half-made client of such an address took twice this.
     completed = run_module("--scheduler", address, "--file", "data.txt",
                            "--connect-timeout", "30")
     assert time.monotonic() - started < 30
-    assert (completed.returncode, completed.stdout) == (2, b"")
+    assert (completed.returncode, completed.stdout) == (status, b"")
     told = completed.stderr.decode()
-    assert told.startswith(f'brevant.distributed: --scheduler: "{address}" is not a scheduler '
-                           "address (")
+    assert told.startswith(f"brevant.distributed: {beginning}")
     assert told.count("\n") == 1, told
 
 
