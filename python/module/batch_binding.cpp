@@ -203,7 +203,7 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records,
                         .lineNumber = firstLine + i,
                         .inputs = recordOf(rows + i * recordColumns),
                         .unreadFields = {}};
-                    const pricer_batch::BatchLineResult result = pricer_batch::valueBatchLine(
+                    const pricer_batch::BatchLineValue result = pricer_batch::valueBatchLine(
                         line, pricer_batch::engineBatchValuation(), nullptr, stop);
                     out[3 * i] = result.value.P;
                     out[3 * i + 1] = result.value.d;
@@ -255,7 +255,7 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
         pricer_batch::BatchLineReader reader(source);
         pricer_batch::runBatch(
             reader, recordOf(record),
-            [&](const pricer_batch::BatchLineResult& line) {
+            [&](const pricer_batch::BatchLineValue& line) {
                 told.add(line.lineNumber, pricer_checks::batchLineFindings(line));
                 pricer_batch::appendBatchReportLine(report, line);
             },
