@@ -1,0 +1,68 @@
+#include "pricer/sensitivities/bond_risk.hpp"
+
+#include <limits>
+
+#include "number_text/field_number.hpp"
+#include "pricer/engine/coupon_debt.hpp"
+#include "pricer/sensitivities/bond_valuation.hpp"
+
+namespace sensitivities {
+
+namespace {
+
+double bondPriceAt(const pricer::PricerRecord& record) {
+    const auto seed = [&](double pricer::PricerRecord::*member) { return record.*member; };
+    const BondValuation<double> valuation = valueBondClaims<double>(record, seed);
+    return bondPriceOf(record, valuation.datePrices, 0.0);
+}
+
+}  // namespace
+
+BondRisk bondRisk(const pricer::PricerRecord& record) {
+    if (pricer::checkSchedule(record)) {
+        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+        return BondRisk{nan, nan, nan, nan, nan, nan};
+    }
+    // r is the one direction, to second order; every other input is fixed.
+    const auto seed = [&](double pricer::PricerRecord::*member) {
+        return SecondOrder{record.*member, member == &pricer::PricerRecord::r ? 1.0 : 0.0, 0.0};
+    };
+    const BondValuation<SecondOrder> valuation = valueBondClaims<SecondOrder>(record, seed);
+    const SecondOrder V = bondPriceOf(record, valuation.datePrices, 0.0);
+
+    std::vector<double> prices(valuation.datePrices.size());
+    for (std::size_t j = 0; j < prices.size(); ++j) {
+        prices[j] = valuation.datePrices[j].value;
+    }
+    pricer::PricerRecord lower = record;
+    lower.r = record.r - basisPoint;
+    pricer::PricerRecord upper = record;
+    upper.r = record.r + basisPoint;
+
+    BondRisk risk;
+    risk.bondPrice = V.value;
+    risk.dv01 = (bondPriceAt(lower) - bondPriceAt(upper)) / 2.0;
+    risk.cs01 = (bondPriceOf(record, prices, -basisPoint) - bondPriceOf(record, prices, basisPoint)) / 2.0;
+    risk.rateDuration = -V.slope / V.value;
+    risk.spreadDuration = -bondPriceSpreadSlope(record, prices) / V.value;
+    risk.convexity = V.curvature / V.value;
+    return risk;
+}
+
+std::string_view riskCsvColumns() {
+    return "bond_price,dv01,cs01,rate_duration,spread_duration,convexity";
+}
+
+std::string riskCsvFields(const BondRisk& risk) {
+    std::string csv;
+    for (const double value : {risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
+                               risk.spreadDuration, risk.convexity}) {
+        if (!csv.empty()) {
+            csv += ',';
+        }
+        csv += number_text::fieldNumberText(value);
+    }
+    return csv;
+}
+
+}  // namespace sensitivities

@@ -1,0 +1,45 @@
+// Derivatives of the literal valuation, formed apart from the engine: the
+// quantities at T from the literal series, differentiated by Richardson-
+// extrapolated central differences, and the risk measures as their
+// definitions read. Slow; for short schedules only.
+#pragma once
+
+#include <functional>
+
+#include "pricer/engine/pricer_record.hpp"
+
+namespace literal {
+
+using pricer::PricerRecord;
+
+// The bond with principal 100: C / paymentsPerYear at every date t_j and 100
+// at T when T is a payment date, each with its literal risky zero price
+// times exp(-zeroSpread t_j).
+double bondPrice(const PricerRecord& record, double zeroSpread = 0.0);
+
+// At the record's maturity T, from the literal series.
+double spreadBasisPoints(const PricerRecord& record);  // -10^4 ln(risky / D) / T
+double defaultProbabilityAtMaturity(const PricerRecord& record);
+
+// The default-free bond of the same schedule, its payments discounted with
+// D(t_j) alone, and its -(dV/dr)/V and (d2V/dr2)/V in closed form
+// (dD/dr = -B D).
+double defaultFreeBondPrice(const PricerRecord& record);
+double defaultFreeRateDuration(const PricerRecord& record);
+double defaultFreeConvexity(const PricerRecord& record);
+
+// Central differences of f at x with steps h and h/2, extrapolated:
+// (4 D(h/2) - D(h)) / 3, D(h) = (f(x + h) - f(x - h)) / (2 h).
+double richardsonSlope(const std::function<double(double)>& f, double x, double h);
+
+// The same for (f(x + h) - 2 f(x) + f(x - h)) / h^2.
+double richardsonCurvature(const std::function<double(double)>& f, double x, double h);
+
+// The measures of a bond's risk as they are defined.
+double dv01(const PricerRecord& record);  // (V(r - 1 bp) - V(r + 1 bp)) / 2
+double cs01(const PricerRecord& record);  // (V(s = -1 bp) - V(s = +1 bp)) / 2
+double rateDuration(const PricerRecord& record);    // -(dV/dr) / V
+double spreadDuration(const PricerRecord& record);  // -(dV/ds) / V at s = 0
+double convexity(const PricerRecord& record);       // (d2V/dr2) / V
+
+}  // namespace literal
