@@ -9,3 +9,7 @@ add_executable(engine_benchmarks ${CMAKE_CURRENT_LIST_DIR}/coupon_debt_bench.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/batch_file_bench.cpp)
 target_link_libraries(engine_benchmarks PRIVATE pricer_commands discount_sum_engine literal_pricer
                                                 benchmark::benchmark_main)
+
+# The risk figures against single valuations.
+add_executable(sensitivities_benchmarks ${CMAKE_CURRENT_LIST_DIR}/sensitivities_bench.cpp)
+target_link_libraries(sensitivities_benchmarks PRIVATE pricer_sensitivities benchmark::benchmark_main)

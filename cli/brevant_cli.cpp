@@ -16,6 +16,7 @@
 
 #include "cli/command_line_options.hpp"
 #include "cli/maturity_list.hpp"
+#include "cli/risk_command.hpp"
 #include "cli/terminal_progress.hpp"
 #include "files/owned_file.hpp"
 #include "number_text/field_number.hpp"
@@ -37,7 +38,8 @@ constexpr std::string_view program = "brevant-cli";
 constexpr long long warningsShown = 100;
 
 std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional<std::string>& file,
-                                             std::optional<std::string>& termStructure) {
+                                             std::optional<std::string>& termStructure,
+                                             RiskMode& riskMode) {
     return {
         numberOption("--rho", "correlation of asset-value and short-rate shocks", record.rho),
         numberOption("--sigma", "volatility of the asset value", record.sigma),
@@ -57,6 +59,13 @@ std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional
                    "print the record's risky zero-coupon claims as CSV at the maturities "
                    "LIST: T1,T2,... or FROM:TO:COUNT",
                    termStructure),
+        flagOption("--sensitivities",
+                   "print the derivatives of bond_price, spread_bp and default_probability "
+                   "by each model input as CSV",
+                   [&riskMode] { riskMode = RiskMode::sensitivities; }),
+        flagOption("--risk",
+                   "print the bond's price, dv01, cs01, durations and convexity as CSV",
+                   [&riskMode] { riskMode = RiskMode::risk; }),
     };
 }
 
@@ -222,17 +231,26 @@ int main(int argc, char** argv) {
         PricerRecord record = pricer::initialPricerRecord();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
-        const auto options = recordOptions(record, file, termStructure);
-        if (const auto status =
-                settleCommandLine(program,
-                                  "Values a defaultable coupon bond: prints its par "
-                                  "principal P, its value d and the ladder value m.\n"
-                                  "With --file, writes one report line per bond: rho, T, "
-                                  "C, P, m.\n"
-                                  "With --term-structure, prints the risky zero-coupon "
-                                  "claims of the record at each maturity as CSV.",
-                                  argc, argv, options)) {
+        RiskMode riskMode = RiskMode::none;
+        const auto options = recordOptions(record, file, termStructure, riskMode);
+        const std::string purpose = std::string(
+                                        "Values a defaultable coupon bond: prints its par "
+                                        "principal P, its value d and the ladder value m.\n"
+                                        "With --file, writes one report line per bond: rho, T, "
+                                        "C, P, m.\n"
+                                        "With --term-structure, prints the risky zero-coupon "
+                                        "claims of the record at each maturity as CSV.\n") +
+                                    std::string(riskHelpText());
+        if (const auto status = settleCommandLine(program, purpose, argc, argv, options)) {
             return *status;
+        }
+        if (riskMode != RiskMode::none) {
+            if (file || termStructure) {
+                return usageFailure(std::string(riskMode == RiskMode::risk ? "--risk"
+                                                                           : "--sensitivities") +
+                                    " cannot be combined with --file or --term-structure");
+            }
+            return runRiskMode(program, riskMode, record);
         }
         if (termStructure) {
             if (file) {

@@ -4,16 +4,16 @@
 
 #include "number_text/field_number.hpp"
 #include "pricer/engine/coupon_debt.hpp"
+#include "pricer/engine/payment_schedule.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 
 namespace sensitivities {
 
 namespace {
 
+// A full valuation by the engine itself.
 double bondPriceAt(const pricer::PricerRecord& record) {
-    const auto seed = [&](double pricer::PricerRecord::*member) { return record.*member; };
-    const BondValuation<double> valuation = valueBondClaims<double>(record, seed);
-    return bondPriceOf(record, valuation.datePrices, 0.0);
+    return bondPriceOf(record, pricer::priceSchedule(record), 0.0);
 }
 
 }  // namespace
