@@ -4,16 +4,16 @@
 
 #include "number_text/field_number.hpp"
 #include "pricer/engine/coupon_debt.hpp"
-#include "pricer/engine/payment_schedule.hpp"
+#include "pricer/quantities/bond_price.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 
 namespace sensitivities {
 
 namespace {
 
-// A full valuation by the engine itself.
+// A full valuation: the quantity itself.
 double bondPriceAt(const pricer::PricerRecord& record) {
-    return bondPriceOf(record, pricer::priceSchedule(record), 0.0);
+    return quantities::bondPrice(record);
 }
 
 }  // namespace

@@ -18,3 +18,4 @@
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/model_parameters.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
+#include "pricer/sensitivities/portfolio_modes.hpp"

@@ -26,29 +26,6 @@ double rateStep(const PricerRecord& record) {
 
 }  // namespace
 
-double bondPrice(const PricerRecord& record, double zeroSpread) {
-    double V = 0.0;
-    for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
-        const double t = j / record.paymentsPerYear;
-        const double price = riskyZeroPrice(claimAt(record, t)) * std::exp(-zeroSpread * t);
-        V = price * (1.0 / record.paymentsPerYear) * record.C + V;
-        if (record.paymentsPerYear * record.T == j) {
-            V = price * 100.0 + V;
-        }
-    }
-    return V;
-}
-
-double spreadBasisPoints(const PricerRecord& record) {
-    const CreditParams p = creditParamsOf(record);
-    const double D = analytics::discountFactor(shortRateOf(p), p.T);
-    return -1e4 * std::log(riskyZeroPrice(p) / D) / p.T;
-}
-
-double defaultProbabilityAtMaturity(const PricerRecord& record) {
-    return defaultProbability(creditParamsOf(record));
-}
-
 namespace {
 
 // sum over the payments of payment x D(t_j) x B(t_j)^power.

@@ -1,25 +1,17 @@
 // Derivatives of the literal valuation, formed apart from the engine: the
-// quantities at T from the literal series, differentiated by Richardson-
+// literal quantities at T (literal_quantities.hpp), differentiated by Richardson-
 // extrapolated central differences, and the risk measures as their
 // definitions read. Slow; for short schedules only.
 #pragma once
 
 #include <functional>
 
+#include "literal_quantities.hpp"
 #include "pricer/engine/pricer_record.hpp"
 
 namespace literal {
 
 using pricer::PricerRecord;
-
-// The bond with principal 100: C / paymentsPerYear at every date t_j and 100
-// at T when T is a payment date, each with its literal risky zero price
-// times exp(-zeroSpread t_j).
-double bondPrice(const PricerRecord& record, double zeroSpread = 0.0);
-
-// At the record's maturity T, from the literal series.
-double spreadBasisPoints(const PricerRecord& record);  // -10^4 ln(risky / D) / T
-double defaultProbabilityAtMaturity(const PricerRecord& record);
 
 // The default-free bond of the same schedule, its payments discounted with
 // D(t_j) alone, and its -(dV/dr)/V and (d2V/dr2)/V in closed form

@@ -7,6 +7,7 @@
 #include "literal_risk.hpp"
 #include "pricer/engine/payment_schedule.hpp"
 #include "pricer/engine/risky_zero_price.hpp"
+#include "pricer/quantities/bond_price.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/normal_cdf_slopes.hpp"
 #include "tests/support/bits.hpp"
@@ -45,6 +46,10 @@ TEST(DifferentiatedValuation, ValuesAreTheEnginesPricesToTheBit) {
             EXPECT_TRUE(sameBits(plain.datePrices[j], engine[j])) << j;
             EXPECT_TRUE(sameBits(tangent.datePrices[j].value, engine[j])) << j;
             EXPECT_TRUE(sameBits(second.datePrices[j].value, engine[j])) << j;
+        }
+        for (const double zeroSpread : {0.0, -1e-4, 1e-4}) {
+            EXPECT_TRUE(sameBits(bondPriceOf(record, engine, zeroSpread),
+                                 quantities::bondPrice(record, zeroSpread)));
         }
         pricer::CreditParams atT = pricer::creditParamsOf(record);
         EXPECT_TRUE(sameBits(plain.claimAtMaturity.riskyZeroPrice, pricer::riskyZeroPrice(atT)));

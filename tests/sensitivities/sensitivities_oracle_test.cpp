@@ -56,7 +56,7 @@ TEST(Sensitivities, EveryDerivativeAgreesWithRichardsonDifferencesOfTheLiteralVa
                          "spread_bp");
             expectAgrees(row.defaultProbability,
                          literalSlope(record, parameter.member,
-                                      literal::defaultProbabilityAtMaturity),
+                                      literal::recordDefaultProbability),
                          "default_probability");
         }
     }
@@ -70,7 +70,7 @@ TEST(Sensitivities, TheQuantitiesThemselvesAreTheLiteralValuationsBits) {
         EXPECT_TRUE(sameBits(found.values.spreadBasisPoints,
                              literal::spreadBasisPoints(oracleCase.record)));
         EXPECT_TRUE(sameBits(found.values.defaultProbability,
-                             literal::defaultProbabilityAtMaturity(oracleCase.record)));
+                             literal::recordDefaultProbability(oracleCase.record)));
     }
 }
 

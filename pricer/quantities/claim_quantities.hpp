@@ -1,0 +1,13 @@
+#pragma once
+
+#include "pricer/quantities/record.hpp"
+
+namespace quantities {
+
+// The record's risky zero-coupon claim at its maturity T, each number the
+// bits of the term structure's at T.
+[[nodiscard]] double spreadBasisPoints(const Record& record);   // -10^4 ln(risky / D) / T
+[[nodiscard]] double defaultProbability(const Record& record);  // Q(T)
+[[nodiscard]] double riskyZeroPrice(const Record& record);      // D (1 - omega Q)
+
+}  // namespace quantities

@@ -1,0 +1,22 @@
+// The quantities of a record at its maturity as their formulas read, built on
+// the literal risky zero-coupon price: for tests and benchmarks only, slow and
+// not reentrant.
+#pragma once
+
+#include "pricer/engine/pricer_record.hpp"
+
+namespace literal {
+
+using pricer::PricerRecord;
+
+// -10^4 ln(risky / D) / T, with 0 for a claim that loses nothing.
+double spreadBasisPoints(const PricerRecord& record);
+double recordDefaultProbability(const PricerRecord& record);
+double recordRiskyZeroPrice(const PricerRecord& record);
+
+// C / paymentsPerYear at every date j / paymentsPerYear while j <= N, 100 at
+// the date that is N exactly, each at that date's literal risky price times
+// exp(-zeroSpread t_j).
+double bondPrice(const PricerRecord& record, double zeroSpread = 0.0);
+
+}  // namespace literal
