@@ -39,6 +39,7 @@ constexpr long long warningsShown = 100;
 
 std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional<std::string>& file,
                                              std::optional<std::string>& termStructure,
+                                             std::optional<std::string>& portfolio,
                                              RiskMode& riskMode) {
     return {
         numberOption("--rho", "correlation of asset-value and short-rate shocks", record.rho),
@@ -59,6 +60,10 @@ std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional
                    "print the record's risky zero-coupon claims as CSV at the maturities "
                    "LIST: T1,T2,... or FROM:TO:COUNT",
                    termStructure),
+        textOption("--portfolio", "FILE",
+                   "value every row of the portfolio CSV FILE (- for standard input); with "
+                   "--risk or --sensitivities, its risk",
+                   portfolio),
         flagOption("--sensitivities",
                    "print the derivatives of bond_price, spread_bp and default_probability "
                    "by each model input as CSV",
@@ -231,8 +236,9 @@ int main(int argc, char** argv) {
         PricerRecord record = pricer::initialPricerRecord();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
+        std::optional<std::string> portfolio;
         RiskMode riskMode = RiskMode::none;
-        const auto options = recordOptions(record, file, termStructure, riskMode);
+        const auto options = recordOptions(record, file, termStructure, portfolio, riskMode);
         const std::string purpose = std::string(
                                         "Values a defaultable coupon bond: prints its par "
                                         "principal P, its value d and the ladder value m.\n"
@@ -243,6 +249,12 @@ int main(int argc, char** argv) {
                                     std::string(riskHelpText());
         if (const auto status = settleCommandLine(program, purpose, argc, argv, options)) {
             return *status;
+        }
+        if (portfolio) {
+            if (file || termStructure) {
+                return usageFailure("--portfolio cannot be combined with --file or --term-structure");
+            }
+            return runPortfolioMode(program, riskMode, record, *portfolio);
         }
         if (riskMode != RiskMode::none) {
             if (file || termStructure) {

@@ -111,3 +111,24 @@ TEST(RiskCommandLine, InputsOutsideTheModelAreWarnedOfAndRefusedSchedulesFail) {
     const ProgramRun combined = brevant({"--risk", "--file", "-"});
     EXPECT_EQ(combined.exitStatus, 2);
 }
+
+TEST(RiskCommandLine, APortfolioGivesEachRowTheSingleRecordsBitsAndKeepsBadRowsInPlace) {
+    const std::string path = testing::TempDir() + "risk-cli-book.csv";
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("id,T,X\nnear,0.5,1.4\nfar,0.5,x\nlate,1,1.2\n", file);
+    std::fclose(file);
+    const ProgramRun book = brevant({"--payments-per-year", "4", "--portfolio", path, "--risk"});
+    EXPECT_EQ(book.exitStatus, 1);
+    const std::vector<std::string> lines = split(book.out, '\n');
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "id,bond_price,dv01,cs01,rate_duration,spread_duration,convexity,error");
+    const auto single = [](const std::string& T, const std::string& X) {
+        return split(brevant({"--payments-per-year", "4", "--T", T, "--X", X, "--risk"}).out,
+                     '\n')[1];
+    };
+    EXPECT_EQ(lines[1], "near," + single("0.5", "1.4") + ",");
+    EXPECT_EQ(lines[2], "far,,,,,,,\"row 2, column X: \"\"x\"\" is not a number\"");
+    EXPECT_EQ(lines[3], "late," + single("1", "1.2") + ",");
+    std::remove(path.c_str());
+}
