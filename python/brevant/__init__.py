@@ -45,6 +45,12 @@ __all__ = [
     "term_structure",
     "value",
     "value_file",
+    "Risk",
+    "Sensitivities",
+    "Sensitivity",
+    "portfolio",
+    "risk",
+    "sensitivities",
 ]
 
 PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
@@ -454,3 +460,7 @@ def discount_integral(*, r: float = _ONDRELLE_INITIAL[0],
                       eta: float = _ONDRELLE_INITIAL[3]) -> float:
     """0.01 times the sum of the 50,000 discount factors: ondrelle-cli's integral."""
     return discount_curve(r=r, alpha=alpha, beta=beta, eta=eta).integral
+
+
+# The risk figures and portfolios, built on the names above.
+from ._risk import Risk, Sensitivities, Sensitivity, portfolio, risk, sensitivities  # noqa: E402

@@ -100,4 +100,5 @@ PYBIND11_MODULE(_brevant, module) {
     bindClaims(module);
     bindBatch(module);
     bindDiscountCurve(module);
+    bindRisk(module);
 }
