@@ -32,7 +32,7 @@ from . import (
     _path_of, _record_of,
 )
 
-__all__ = ["DEFAULT_CHUNK_LINES", "SchedulerLost", "value_file", "main"]
+__all__ = ["DEFAULT_CHUNK_LINES", "SchedulerLost", "value_file", "portfolio", "main"]
 
 DEFAULT_CHUNK_LINES = 500
 
@@ -206,8 +206,9 @@ def _parser() -> argparse.ArgumentParser:
                     "the report of brevant-cli --file to standard output.")
     parser.add_argument("--scheduler", required=True, metavar="ADDRESS",
                         help="the Dask scheduler, e.g. tcp://127.0.0.1:8786")
-    parser.add_argument("--file", required=True, metavar="PATH",
+    parser.add_argument("--file", metavar="PATH",
                         help="the batch file (- for standard input)")
+    _add_portfolio_options(parser)
     parser.add_argument("--chunk-lines", type=_whole_number, default=DEFAULT_CHUNK_LINES,
                         metavar="N", help=f"lines per chunk sent to a worker ({DEFAULT_CHUNK_LINES})")
     parser.add_argument("--connect-timeout", type=float, default=10.0, metavar="SECONDS",
@@ -219,7 +220,9 @@ def _parser() -> argparse.ArgumentParser:
 
 def main(arguments: Sequence[str] | None = None) -> int:
     """The command line: exit status 0, 1 when the run failed, 2 for a bad command line."""
-    options = _parser().parse_args(arguments)
+    parser = _parser()
+    options = parser.parse_args(arguments)
+    _check_portfolio_options(parser, options)
     program = "brevant.distributed"
     fields = {field: getattr(options, field) for field, _, _ in _RECORD_OPTIONS
               if getattr(options, field) is not None}
@@ -235,6 +238,8 @@ def main(arguments: Sequence[str] | None = None) -> int:
     except (OSError, ValueError) as error:
         return fail(f"cannot reach the scheduler at {options.scheduler}: {error}")
     try:
+        if options.portfolio is not None:
+            return _run_portfolio(options, client, record, fail)
         path = "/dev/stdin" if options.file == "-" else options.file
         value_file(path, client, sys.stdout, record, chunk_lines=options.chunk_lines)
         sys.stdout.flush()
@@ -258,6 +263,11 @@ def main(arguments: Sequence[str] | None = None) -> int:
             pass
     return 0
 
+
+# Portfolios on the cluster, in every mode of brevant.portfolio.
+from ._distributed_portfolio import (  # noqa: E402
+    PortfolioWritten, _add_portfolio_options, _check_portfolio_options, _run_portfolio, portfolio,
+)
 
 if __name__ == "__main__":
     # Run as brevant.distributed, not as __main__: the workers find the

@@ -17,6 +17,8 @@
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
 #include "pricer/engine/coupon_debt.hpp"
+#include "pricer/portfolio/csv_row_reader.hpp"
+#include "pricer/portfolio/csv_text.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
 
@@ -79,15 +81,15 @@ portfolio::PortfolioMode modeNamed(const std::string& mode) {
 
 // (the command line's CSV, rows, failed rows, problem with the header or None).
 py::tuple runOn(std::FILE* input, const RecordValues& values, const std::string& mode,
-                const std::filesystem::path& path) {
+                const std::filesystem::path& path, long long firstRow = 1) {
     const portfolio::PortfolioMode portfolioMode = modeNamed(mode);
     const pricer::PricerRecord record = recordOf(values);
     std::string csv;
     portfolio::PortfolioSummary summary;
     {
         py::gil_scoped_release released;
-        summary = portfolio::runPortfolio(input, record, portfolioMode,
-                                          [&](std::string_view lines) { csv += lines; });
+        summary = portfolio::runPortfolio(
+            input, record, portfolioMode, [&](std::string_view lines) { csv += lines; }, firstRow);
     }
     if (summary.readError != 0) {
         raiseFileError(path, summary.readError);
@@ -98,13 +100,13 @@ py::tuple runOn(std::FILE* input, const RecordValues& values, const std::string&
 }
 
 py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
-                          const std::string& mode) {
+                          const std::string& mode, long long firstRow) {
     std::string copy = text;
     files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
     if (!input) {
         throw std::bad_alloc();
     }
-    return runOn(input.get(), values, mode, "<text>");
+    return runOn(input.get(), values, mode, "<text>", firstRow);
 }
 
 py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
@@ -123,9 +125,108 @@ py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues&
     return runOn(input.get(), values, mode, path);
 }
 
+void appendRow(std::string& text, const std::vector<std::string>& cells) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0) {
+            text += ',';
+        }
+        portfolio::appendCsvCell(text, cells[c]);
+    }
+    text += '\n';
+}
+
+// A portfolio file read by the command line's own reader, in chunks of rows
+// each written out again as CSV behind the header, with the number of its
+// first row: what a cluster's workers value apart and the client puts back
+// in order.
+class PortfolioChunks {
+  public:
+    PortfolioChunks(const std::filesystem::path& path, std::size_t chunkRows)
+        : path_(path), chunkRows_(chunkRows) {
+        int openError = 0;
+        {
+            py::gil_scoped_release released;
+            errno = 0;
+            file_.reset(std::fopen(path.c_str(), "r"));
+            openError = errno;
+        }
+        if (!file_) {
+            raiseFileError(path, openError);
+        }
+        reader_.emplace(file_.get());
+        std::optional<portfolio::CsvRow> header;
+        {
+            py::gil_scoped_release released;
+            header = reader_->next();
+        }
+        if (!header) {
+            failIfUnread();
+            return;
+        }
+        appendRow(header_, header->cells);
+    }
+
+    // The header row as CSV, empty when the file has none.
+    [[nodiscard]] const std::string& header() const { return header_; }
+
+    py::tuple next() {
+        if (header_.empty() || !reader_) {
+            throw py::stop_iteration();
+        }
+        std::string text = header_;
+        const long long first = nextRow_;
+        std::size_t rows = 0;
+        {
+            py::gil_scoped_release released;
+            while (rows < chunkRows_) {
+                const std::optional<portfolio::CsvRow> row = reader_->next();
+                if (!row) {
+                    break;
+                }
+                appendRow(text, row->cells);
+                ++rows;
+            }
+        }
+        if (rows == 0) {
+            failIfUnread();
+            throw py::stop_iteration();
+        }
+        nextRow_ += static_cast<long long>(rows);
+        return py::make_tuple(first, static_cast<long long>(rows), text);
+    }
+
+    void close() {
+        reader_.reset();
+        file_.reset();
+    }
+
+  private:
+    void failIfUnread() {
+        if (reader_ && reader_->readError() != 0) {
+            const int error = reader_->readError();
+            close();
+            raiseFileError(path_, error);
+        }
+    }
+
+    std::filesystem::path path_;
+    std::size_t chunkRows_;
+    files::OwnedFile file_;
+    std::optional<portfolio::CsvRowReader> reader_;
+    std::string header_;
+    long long nextRow_ = 1;
+};
+
 }  // namespace
 
 void bindRisk(py::module_& module) {
+    py::class_<PortfolioChunks>(module, "PortfolioChunks")
+        .def(py::init<const std::filesystem::path&, std::size_t>(), py::arg("path"),
+             py::arg("chunk_rows"))
+        .def_property_readonly("header", &PortfolioChunks::header)
+        .def("__iter__", [](PortfolioChunks& chunks) -> PortfolioChunks& { return chunks; })
+        .def("__next__", &PortfolioChunks::next)
+        .def("close", &PortfolioChunks::close);
     module.def("record_sensitivities", &recordSensitivities, py::arg("record"),
                "([(parameter, d bond_price, d spread_bp, d default_probability)], refusal or "
                "None) of one record, the parameters in the command line's order.");
@@ -133,7 +234,7 @@ void bindRisk(py::module_& module) {
                "((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal "
                "or None) of one record.");
     module.def("portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"),
-               py::arg("mode"),
+               py::arg("mode"), py::arg("first_row") = 1,
                "(CSV bytes, rows, failed rows, header problem or None) of a portfolio given as "
                "CSV text; mode is 'value', 'risk' or 'sensitivities'.");
     module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
