@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "cli/command_line_options.hpp"
+#include "cli/market_options.hpp"
 #include "cli/maturity_list.hpp"
+#include "cli/portfolio_command.hpp"
 #include "cli/risk_command.hpp"
 #include "cli/terminal_progress.hpp"
 #include "files/owned_file.hpp"
@@ -39,7 +41,6 @@ constexpr long long warningsShown = 100;
 
 std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional<std::string>& file,
                                              std::optional<std::string>& termStructure,
-                                             std::optional<std::string>& portfolio,
                                              RiskMode& riskMode) {
     return {
         numberOption("--rho", "correlation of asset-value and short-rate shocks", record.rho),
@@ -60,10 +61,6 @@ std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional
                    "print the record's risky zero-coupon claims as CSV at the maturities "
                    "LIST: T1,T2,... or FROM:TO:COUNT",
                    termStructure),
-        textOption("--portfolio", "FILE",
-                   "value every row of the portfolio CSV FILE (- for standard input); with "
-                   "--risk or --sensitivities, its risk",
-                   portfolio),
         flagOption("--sensitivities",
                    "print the derivatives of bond_price, spread_bp and default_probability "
                    "by each model input as CSV",
@@ -236,9 +233,10 @@ int main(int argc, char** argv) {
         PricerRecord record = pricer::initialPricerRecord();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
-        std::optional<std::string> portfolio;
         RiskMode riskMode = RiskMode::none;
-        const auto options = recordOptions(record, file, termStructure, portfolio, riskMode);
+        auto options = recordOptions(record, file, termStructure, riskMode);
+        MarketRequest market;
+        appendMarketOptions(options, market);
         const std::string purpose = std::string(
                                         "Values a defaultable coupon bond: prints its par "
                                         "principal P, its value d and the ladder value m.\n"
@@ -250,19 +248,20 @@ int main(int argc, char** argv) {
         if (const auto status = settleCommandLine(program, purpose, argc, argv, options)) {
             return *status;
         }
-        if (portfolio) {
-            if (file || termStructure) {
-                return usageFailure("--portfolio cannot be combined with --file or --term-structure");
+        if (riskMode != RiskMode::none || isValuedPortfolio(market)) {
+            if (file || termStructure || (market.requested() && !isValuedPortfolio(market))) {
+                return usageFailure("--risk, --sensitivities and --portfolio without --implied "
+                                    "go alone");
             }
-            return runPortfolioMode(program, riskMode, record, *portfolio);
+            return market.portfolio ? runPortfolioCommand(program, record, *market.portfolio,
+                                                          portfolioModeOf(riskMode))
+                                    : runRiskMode(program, riskMode, record);
         }
-        if (riskMode != RiskMode::none) {
+        if (market.requested()) {
             if (file || termStructure) {
-                return usageFailure(std::string(riskMode == RiskMode::risk ? "--risk"
-                                                                           : "--sensitivities") +
-                                    " cannot be combined with --file or --term-structure");
+                return usageFailure("--file and --term-structure go alone");
             }
-            return runRiskMode(program, riskMode, record);
+            return runMarketCommand(program, record, market);
         }
         if (termStructure) {
             if (file) {

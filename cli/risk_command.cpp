@@ -1,15 +1,10 @@
 #include "cli/risk_command.hpp"
 
-#include <cerrno>
 #include <cstdio>
-#include <system_error>
 #include <cstdlib>
 #include <string>
 
 #include "cli/command_line_options.hpp"
-#include "files/owned_file.hpp"
-#include "number_text/message_text.hpp"
-#include "pricer/portfolio/portfolio_run.hpp"
 #include "pricer/engine/coupon_debt.hpp"
 #include "pricer/engine/valuation_messages.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
@@ -51,55 +46,20 @@ int runRiskMode(std::string_view program, RiskMode mode, const pricer::PricerRec
     return writeStandardOutput(program, csv);
 }
 
-namespace {
+bool isValuedPortfolio(const MarketRequest& market) {
+    return market.portfolio && !market.implied && !market.from && !market.fit && !market.quotes;
+}
 
-// Standard output failed: nobody reads the rest.
-struct OutputFailure {
-    int errnoValue;
-};
-
-}  // namespace
-
-int runPortfolioMode(std::string_view program, RiskMode mode, const pricer::PricerRecord& record,
-                     const std::string& file) {
-    const bool fromStandardInput = file == "-";
-    files::OpenedFile opened;
-    if (!fromStandardInput) {
-        opened = files::openFile(file, "r");
-        if (!opened.file) {
-            return reportFailure(program, "cannot read " +
-                                              number_text::inQuotes(opened.error->path.string()) +
-                                              ": " + opened.error->reason);
-        }
+portfolio::PortfolioMode portfolioModeOf(RiskMode mode) {
+    switch (mode) {
+        case RiskMode::risk:
+            return sensitivities::riskMode();
+        case RiskMode::sensitivities:
+            return sensitivities::sensitivitiesMode();
+        case RiskMode::none:
+            break;
     }
-    const portfolio::PortfolioMode portfolioMode =
-        mode == RiskMode::risk            ? sensitivities::riskMode()
-        : mode == RiskMode::sensitivities ? sensitivities::sensitivitiesMode()
-                                          : sensitivities::valuationMode();
-    portfolio::PortfolioSummary summary;
-    try {
-        summary = portfolio::runPortfolio(
-            fromStandardInput ? stdin : opened.file.get(), record, portfolioMode,
-            [](std::string_view text) {
-                errno = 0;
-                if (!writeText(stdout, text) || std::fflush(stdout) != 0) {
-                    throw OutputFailure{errno != 0 ? errno : EIO};
-                }
-            });
-    } catch (const OutputFailure& failure) {
-        return reportFailure(program, "cannot write standard output: " +
-                                          std::generic_category().message(failure.errnoValue));
-    }
-    const std::string name =
-        fromStandardInput ? "standard input" : number_text::inQuotes(file);
-    if (!summary.problem.empty()) {
-        return reportFailure(program, name + ": " + summary.problem);
-    }
-    if (summary.readError != 0) {
-        return reportFailure(program, "cannot read " + name + ": " +
-                                          std::generic_category().message(summary.readError));
-    }
-    return summary.failedRows > 0 ? exitFailure : EXIT_SUCCESS;
+    return sensitivities::valuationMode();
 }
 
 }  // namespace cli

@@ -1,12 +1,14 @@
 #pragma once
 
 // brevant-cli's risk modes: --sensitivities and --risk on the record, as CSV
-// on standard output.
+// on standard output, and the portfolio modes of --portfolio without --implied.
 
 #include <string>
 #include <string_view>
 
+#include "cli/market_options.hpp"
 #include "pricer/engine/pricer_record.hpp"
+#include "pricer/portfolio/portfolio_mode.hpp"
 
 namespace cli {
 
@@ -20,11 +22,10 @@ enum class RiskMode { none, sensitivities, risk };
 // A schedule the engine refuses is told on standard error, status 1.
 int runRiskMode(std::string_view program, RiskMode mode, const pricer::PricerRecord& record);
 
-// Values every row of the portfolio CSV at file (- for standard input), the
-// record's values standing in for the columns it lacks: each row's P, d, m
-// and quantities, or with a mode its risk or its sensitivities. Streams in
-// file order; status 1 when a row failed or the file could not be read.
-int runPortfolioMode(std::string_view program, RiskMode mode, const pricer::PricerRecord& record,
-                     const std::string& file);
+// --portfolio without --implied: each row's values, risk or sensitivities.
+[[nodiscard]] bool isValuedPortfolio(const MarketRequest& market);
+
+// The portfolio mode of --portfolio alone, with --risk or with --sensitivities.
+[[nodiscard]] portfolio::PortfolioMode portfolioModeOf(RiskMode mode);
 
 }  // namespace cli

@@ -19,12 +19,12 @@ forbid() {
     fi
 }
 
-qt_free=(analytics number_text files commands pricer/engine pricer/quantities pricer/portfolio
+qt_free=(analytics number_text files commands pricer/engine pricer/quantities pricer/portfolio pricer/calibration
          pricer/sensitivities pricer/commands discount_sum/engine discount_sum/commands cli python)
 forbid '#include <Q|#include "(toolkit|shell|pricer/ui|discount_sum/ui)/' "${qt_free[@]}"
-forbid 'showRecord|report box' analytics number_text files pricer/engine pricer/quantities pricer/portfolio pricer/sensitivities discount_sum/engine
+forbid 'showRecord|report box' analytics number_text files pricer/engine pricer/quantities pricer/portfolio pricer/calibration pricer/sensitivities discount_sum/engine
 forbid '#include "(commands|pricer/commands|discount_sum/commands)/' \
-    analytics number_text files pricer/engine pricer/quantities pricer/portfolio discount_sum/engine
+    analytics number_text files pricer/engine pricer/quantities pricer/portfolio pricer/calibration discount_sum/engine
 forbid '#include "pricer/' discount_sum cli/ondrelle_cli.cpp
 forbid '#include "(pricer|discount_sum)/' analytics number_text files commands
 # The chart windows' common parts know neither program; no engine knows them.

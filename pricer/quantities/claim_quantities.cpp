@@ -16,4 +16,10 @@ double riskyZeroPrice(const Record& record) {
     return engine_link::claimAtMaturity(record).riskyZeroPrice;
 }
 
+std::optional<std::vector<double>> spreadCurve(const Record& record,
+                                               std::span<const double> maturities,
+                                               std::stop_token stop) {
+    return engine_link::spreadsAtMaturities(record, maturities, stop);
+}
+
 }  // namespace quantities

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <vector>
+
 #include "pricer/quantities/record.hpp"
 
 namespace quantities {
@@ -9,5 +14,11 @@ namespace quantities {
 [[nodiscard]] double spreadBasisPoints(const Record& record);   // -10^4 ln(risky / D) / T
 [[nodiscard]] double defaultProbability(const Record& record);  // Q(T)
 [[nodiscard]] double riskyZeroPrice(const Record& record);      // D (1 - omega Q)
+
+// spreadBasisPoints at each maturity in turn, all on all cores; nothing
+// once stop is requested.
+[[nodiscard]] std::optional<std::vector<double>> spreadCurve(const Record& record,
+                                                             std::span<const double> maturities,
+                                                             std::stop_token stop = {});
 
 }  // namespace quantities

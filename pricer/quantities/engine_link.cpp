@@ -3,6 +3,7 @@
 #include "pricer/engine/coupon_debt.hpp"
 #include "pricer/engine/payment_schedule.hpp"
 #include "pricer/engine/risky_claims.hpp"
+#include "pricer/engine/stoppable_claims.hpp"
 #include "pricer/engine/term_structure.hpp"
 
 namespace quantities {
@@ -19,6 +20,25 @@ Claim claimAtMaturity(const Record& record) {
                  .discountFactor = claim.discountFactor,
                  .riskyZeroPrice = claim.riskyZeroPrice,
                  .spreadBasisPoints = pricer::creditSpreadBasisPoints(claim)};
+}
+
+std::optional<std::vector<double>> spreadsAtMaturities(const Record& record,
+                                                       std::span<const double> maturities,
+                                                       std::stop_token stop) {
+    std::vector<pricer::CreditParams> claims(maturities.size(), pricer::creditParamsOf(record));
+    for (std::size_t k = 0; k < maturities.size(); ++k) {
+        claims[k].T = maturities[k];
+    }
+    const auto values = pricer::valueClaims(claims, stop);
+    if (!values) {
+        return std::nullopt;
+    }
+    std::vector<double> spreads;
+    spreads.reserve(values->size());
+    for (const pricer::ClaimValue& claim : *values) {
+        spreads.push_back(pricer::creditSpreadBasisPoints(claim));
+    }
+    return spreads;
 }
 
 std::vector<double> paymentDatePrices(const Record& record) {

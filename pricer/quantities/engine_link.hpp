@@ -3,6 +3,8 @@
 #pragma once
 
 #include <optional>
+#include <span>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,12 @@ struct Claim {
 };
 
 [[nodiscard]] Claim claimAtMaturity(const Record& record);
+
+// The claim's spread at each maturity, record.T replaced by each in turn,
+// valued on all cores with the bits of claimAtMaturity; nothing once stop is
+// requested.
+[[nodiscard]] std::optional<std::vector<double>> spreadsAtMaturities(
+    const Record& record, std::span<const double> maturities, std::stop_token stop);
 
 // The risky zero-coupon price of every payment date j = 1 ... n in entry j
 // (entry 0 unused), dates priced on all cores with the bits of one at a time.
