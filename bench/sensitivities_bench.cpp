@@ -8,13 +8,13 @@
 
 #include <oneapi/tbb/global_control.h>
 
-#include "pricer/engine/coupon_debt.hpp"
+#include "pricer/bond/coupon_debt.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
 
 namespace {
 
-pricer::PricerRecord recordOf(benchmark::State& state) {
-    pricer::PricerRecord record = pricer::initialPricerRecord();
+pricer_bond::PricerRecord recordOf(benchmark::State& state) {
+    pricer_bond::PricerRecord record = pricer_bond::initialPricerRecord();
     if (state.range(1) == 1) {  // ten half-yearly dates to T = 5
         record.T = 5.0;
         record.paymentsPerYear = 2.0;
@@ -32,15 +32,15 @@ std::optional<tbb::global_control> threads(benchmark::State& state) {
 
 void singleValuation(benchmark::State& state) {
     const auto limit = threads(state);
-    const pricer::PricerRecord record = recordOf(state);
+    const pricer_bond::PricerRecord record = recordOf(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(pricer::valueCouponDebt(record));
+        benchmark::DoNotOptimize(pricer_bond::valueCouponDebt(record));
     }
 }
 
 void risk(benchmark::State& state) {
     const auto limit = threads(state);
-    const pricer::PricerRecord record = recordOf(state);
+    const pricer_bond::PricerRecord record = recordOf(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(sensitivities::bondRisk(record));
     }
@@ -48,7 +48,7 @@ void risk(benchmark::State& state) {
 
 void modelSensitivities(benchmark::State& state) {
     const auto limit = threads(state);
-    const pricer::PricerRecord record = recordOf(state);
+    const pricer_bond::PricerRecord record = recordOf(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(sensitivities::modelSensitivities(record));
     }

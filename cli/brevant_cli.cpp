@@ -20,19 +20,23 @@
 #include "cli/portfolio_command.hpp"
 #include "cli/risk_command.hpp"
 #include "cli/terminal_progress.hpp"
+#include "files/file_byte_source.hpp"
 #include "files/owned_file.hpp"
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
-#include "pricer/engine/pricing_threads.hpp"
-#include "pricer/engine/valuation.hpp"
-#include "pricer/engine/valuation_messages.hpp"
+#include "cli/pricing_threads.hpp"
+#include "pricer/batch/batch.hpp"
+#include "pricer/bond/bond.hpp"
+#include "pricer/checks/checks.hpp"
+#include "pricer/model/model.hpp"
+#include "pricer/checks/valuation_messages.hpp"
 
 namespace {
 
 using namespace cli;
 using number_text::inQuotes;
 using number_text::wholeNumberText;
-using pricer::PricerRecord;
+using pricer_bond::PricerRecord;
 
 constexpr std::string_view program = "brevant-cli";
 
@@ -99,7 +103,7 @@ std::string outputFailureMessage(const OutputFailure& failure) {
 void warnOutOfRange(const PricerRecord& record, const std::string& prefix,
                     bool (*wanted)(std::string_view),
                     const std::function<void(const std::string&)>& warn) {
-    for (const std::string& message : pricer::outOfRangeMessages(record, wanted)) {
+    for (const std::string& message : pricer_checks::outOfRangeMessages(record, wanted)) {
         warn(prefix + message);
     }
 }
@@ -112,18 +116,18 @@ int runSingleRecord(const PricerRecord& record) {
     const auto warn = [](const std::string& text) { tell(text); };
     warnOutOfRange(
         record, "", [](std::string_view) { return true; }, warn);
-    pricer::CouponDebtOutcome outcome;
+    pricer_bond::CouponDebtOutcome outcome;
     {
         TerminalProgress progress;
-        outcome = pricer::valueCouponDebt(record, &progress);
+        outcome = pricer_bond::valueCouponDebt(record, &progress);
     }
     if (outcome.refusal) {
-        return fail(outcome.refusal->message());
+        return fail(pricer_checks::scheduleRefusalMessage(*outcome.refusal));
     }
-    if (const auto off = pricer::checkPaymentGrid(record)) {
+    if (const auto off = pricer_checks::checkPaymentGrid(record)) {
         tell(paymentGridMessage(record, *off, false));
     }
-    const pricer::CouponDebtValue& value = outcome.value;
+    const pricer_bond::CouponDebtValue& value = outcome.value;
     try {
         writeResult("P", value.P);
         writeResult("d", value.d);
@@ -131,7 +135,7 @@ int runSingleRecord(const PricerRecord& record) {
     } catch (const OutputFailure& failure) {
         return fail(outputFailureMessage(failure));
     }
-    if (const auto fault = pricer::checkParPrincipal(value)) {
+    if (const auto fault = pricer_checks::checkParPrincipal(value)) {
         return fail(parPrincipalMessage(*fault, value));
     }
     return EXIT_SUCCESS;
@@ -160,36 +164,37 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
     // The record's own inputs hold for every line; T, C, X and rho are
     // looked at line by line.
     warnOutOfRange(
-        record, "", [](std::string_view field) { return !pricer::isBatchField(field); }, warn);
+        record, "", [](std::string_view field) { return !pricer_batch::isBatchField(field); }, warn);
 
-    pricer::BatchLineReader reader(fromStandardInput ? stdin : opened.file.get());
+    files::FileByteSource source(fromStandardInput ? stdin : opened.file.get());
+    pricer_batch::BatchLineReader reader(source);
     bool lineFailed = false;
     std::string line;
     // Report lines on the same terminal show the progress themselves.
     const bool reportOnTerminal = isatty(STDOUT_FILENO) == 1;
     int status = EXIT_SUCCESS;
     try {
-        pricer::runBatch(reader, record, [&](const pricer::BatchLineResult& result) {
+        pricer_batch::runBatch(reader, record, [&](const pricer_batch::BatchLineResult& result) {
             const std::string linePrefix = "line " + wholeNumberText(result.lineNumber);
             for (const auto& field : result.unreadFields) {
-                warn(linePrefix + ", " + unreadFieldMessage(field));
+                warn(linePrefix + ", " + pricer_checks::unreadFieldMessage(field));
             }
-            warnOutOfRange(result.record, linePrefix + ": ", pricer::isBatchField, warn);
+            warnOutOfRange(result.record, linePrefix + ": ", pricer_batch::isBatchField, warn);
             if (result.refusal) {
                 lineFailed = true;
                 progress.clear();
-                tell(linePrefix + ": " + result.refusal->message());
+                tell(linePrefix + ": " + pricer_checks::scheduleRefusalMessage(*result.refusal));
             } else {
-                if (const auto off = pricer::checkPaymentGrid(result.record)) {
+                if (const auto off = pricer_checks::checkPaymentGrid(result.record)) {
                     warn(linePrefix + ": " + paymentGridMessage(result.record, *off, true));
                 }
-                if (const auto fault = pricer::checkParPrincipal(result.value)) {
+                if (const auto fault = pricer_checks::checkParPrincipal(result.value)) {
                     lineFailed = true;
                     warn(linePrefix + ": " + parPrincipalMessage(*fault, result.value));
                 }
             }
             line.clear();
-            pricer::appendBatchReportLine(line, result);
+            pricer_batch::appendBatchReportLine(line, result);
             // Each line leaves at once, also into a pipe.
             writeOrStop(line);
             if (!reportOnTerminal) {
@@ -204,7 +209,7 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
     if (warnings > warningsShown) {
         tell(wholeNumberText(warnings - warningsShown) + " more warnings not shown");
     }
-    if (const auto failure = pricer::batchReadFailure(reader, file)) {
+    if (const auto failure = pricer_batch::batchReadFailure(reader, file)) {
         const std::string name =
             fromStandardInput ? "standard input" : inQuotes(failure->path.string());
         status = fail("cannot read " + name + ": " + failure->reason);
@@ -214,10 +219,10 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
 
 // The claims at every maturity, valued on all cores, as CSV.
 int runTermStructure(const PricerRecord& record, const std::vector<double>& maturities) {
-    warnOutOfRange(record, "", pricer::isClaimInput, [](const std::string& text) { tell(text); });
-    const std::vector<pricer::ClaimValue> claims =
-        pricer::valueClaims(pricer::creditParamsOf(record), maturities);
-    return writeStandardOutput(program, pricer::termStructureCsv(claims));
+    warnOutOfRange(record, "", pricer_checks::isClaimInput, [](const std::string& text) { tell(text); });
+    const std::vector<pricer_model::ClaimValue> claims =
+        pricer_model::valueClaimsAtMaturities(pricer_bond::creditParamsOf(record), maturities);
+    return writeStandardOutput(program, pricer_model::termStructureCsv(claims));
 }
 
 int usageFailure(const std::string& text) {
@@ -229,8 +234,8 @@ int usageFailure(const std::string& text) {
 
 int main(int argc, char** argv) {
     try {
-        pricer::placePricingThreads();
-        PricerRecord record = pricer::initialPricerRecord();
+        cli::placePricingThreads();
+        PricerRecord record = pricer_bond::initialPricerRecord();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
         RiskMode riskMode = RiskMode::none;

@@ -8,8 +8,8 @@
 #include "number_text/message_text.hpp"
 #include "pricer/calibration/implied_portfolio_mode.hpp"
 #include "pricer/calibration/implied_value.hpp"
-#include "pricer/engine/model_input_ranges.hpp"
-#include "pricer/engine/valuation_messages.hpp"
+#include "pricer/checks/model_input_ranges.hpp"
+#include "pricer/checks/valuation_messages.hpp"
 
 namespace cli {
 
@@ -83,7 +83,7 @@ int runImpliedValue(std::string_view program, const quantities::Record& record,
     others.*request.field->member = calibration::searchStart(*request.field, record);
     const bool claim = request.quantity != quantities::Quantity::bondPrice;
     for (const std::string& message :
-         pricer::outOfRangeMessages(others, claim ? pricer::isClaimInput : anyField)) {
+         pricer_checks::outOfRangeMessages(others, claim ? pricer_checks::isClaimInput : anyField)) {
         warn(program, message);
     }
     const calibration::ImpliedOutcome outcome =

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cli/command_line_options.hpp"
-#include "pricer/engine/coupon_debt.hpp"
-#include "pricer/engine/valuation_messages.hpp"
+#include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/valuation_messages.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
 
 namespace cli {
@@ -27,13 +27,13 @@ std::string_view riskHelpText() {
            "cs01 and the spread duration from the same dates' prices.";
 }
 
-int runRiskMode(std::string_view program, RiskMode mode, const pricer::PricerRecord& record) {
+int runRiskMode(std::string_view program, RiskMode mode, const pricer_bond::PricerRecord& record) {
     for (const std::string& message :
-         pricer::outOfRangeMessages(record, [](std::string_view) { return true; })) {
+         pricer_checks::outOfRangeMessages(record, [](std::string_view) { return true; })) {
         writeText(stderr, std::string(program) + ": " + message + "\n");
     }
-    if (const auto refusal = pricer::checkSchedule(record)) {
-        return reportFailure(program, refusal->message());
+    if (const auto refusal = pricer_bond::checkSchedule(record)) {
+        return reportFailure(program, pricer_checks::scheduleRefusalMessage(*refusal));
     }
     std::string csv;
     if (mode == RiskMode::sensitivities) {

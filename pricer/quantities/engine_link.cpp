@@ -1,53 +1,54 @@
 #include "pricer/quantities/engine_link.hpp"
 
-#include "pricer/engine/coupon_debt.hpp"
-#include "pricer/engine/payment_schedule.hpp"
-#include "pricer/engine/risky_claims.hpp"
-#include "pricer/engine/stoppable_claims.hpp"
-#include "pricer/engine/term_structure.hpp"
+#include "pricer/bond/coupon_debt.hpp"
+#include "pricer/bond/payment_schedule.hpp"
+#include "pricer/model/risky_claim.hpp"
+#include "pricer/model/many_claims.hpp"
+#include "pricer/model/term_structure.hpp"
+#include "pricer/checks/valuation_messages.hpp"
 
 namespace quantities {
 
 Record initialRecord() {
-    return pricer::initialPricerRecord();
+    return pricer_bond::initialPricerRecord();
 }
 
 namespace engine_link {
 
 Claim claimAtMaturity(const Record& record) {
-    const pricer::ClaimValue claim = pricer::valueClaim(pricer::creditParamsOf(record));
+    const pricer_model::ClaimValue claim = pricer_model::valueClaim(pricer_bond::creditParamsOf(record));
     return Claim{.defaultProbability = claim.defaultProbability,
                  .discountFactor = claim.discountFactor,
                  .riskyZeroPrice = claim.riskyZeroPrice,
-                 .spreadBasisPoints = pricer::creditSpreadBasisPoints(claim)};
+                 .spreadBasisPoints = pricer_model::creditSpreadBasisPoints(claim)};
 }
 
 std::optional<std::vector<double>> spreadsAtMaturities(const Record& record,
                                                        std::span<const double> maturities,
                                                        std::stop_token stop) {
-    std::vector<pricer::CreditParams> claims(maturities.size(), pricer::creditParamsOf(record));
+    std::vector<pricer_model::CreditParams> claims(maturities.size(), pricer_bond::creditParamsOf(record));
     for (std::size_t k = 0; k < maturities.size(); ++k) {
         claims[k].T = maturities[k];
     }
-    const auto values = pricer::valueClaims(claims, stop);
+    const auto values = pricer_model::valueClaims(claims, stop);
     if (!values) {
         return std::nullopt;
     }
     std::vector<double> spreads;
     spreads.reserve(values->size());
-    for (const pricer::ClaimValue& claim : *values) {
-        spreads.push_back(pricer::creditSpreadBasisPoints(claim));
+    for (const pricer_model::ClaimValue& claim : *values) {
+        spreads.push_back(pricer_model::creditSpreadBasisPoints(claim));
     }
     return spreads;
 }
 
 std::vector<double> paymentDatePrices(const Record& record) {
-    return pricer::priceSchedule(record);
+    return pricer_bond::priceSchedule(record);
 }
 
 std::optional<std::string> scheduleRefusal(const Record& record) {
-    if (const auto refusal = pricer::checkSchedule(record)) {
-        return refusal->message();
+    if (const auto refusal = pricer_bond::checkSchedule(record)) {
+        return pricer_checks::scheduleRefusalMessage(*refusal);
     }
     return std::nullopt;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "pricer/engine/pricer_record.hpp"
+#include "pricer/bond/pricer_record.hpp"
 
 namespace quantities {
 
 // The record the quantities are formed from: the engine's, by name.
-using Record = pricer::PricerRecord;
+using Record = pricer_bond::PricerRecord;
 
 // The record every front end starts from.
 [[nodiscard]] Record initialRecord();

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "number_text/field_number.hpp"
-#include "pricer/engine/coupon_debt.hpp"
+#include "pricer/bond/coupon_debt.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 
 namespace sensitivities {
@@ -19,15 +19,15 @@ QuantityValues notANumber() {
 
 }  // namespace
 
-ModelSensitivities modelSensitivities(const pricer::PricerRecord& record) {
+ModelSensitivities modelSensitivities(const pricer_bond::PricerRecord& record) {
     ModelSensitivities result;
-    if (pricer::checkSchedule(record)) {
+    if (pricer_bond::checkSchedule(record)) {
         result.values = notANumber();
         result.byParameter.fill(notANumber());
         return result;
     }
     // Each parameter is its own direction: its slope 1 there, 0 elsewhere.
-    const auto seed = [&](double pricer::PricerRecord::*member) {
+    const auto seed = [&](double pricer_bond::PricerRecord::*member) {
         Parameters number{record.*member, {}};
         if (const auto k = parameterIndexOf(member)) {
             number.slope[*k] = 1.0;

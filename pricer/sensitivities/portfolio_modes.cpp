@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "pricer/engine/coupon_debt.hpp"
-#include "pricer/engine/par_principal_check.hpp"
-#include "pricer/engine/payment_schedule.hpp"
-#include "pricer/engine/risky_claims.hpp"
-#include "pricer/engine/term_structure.hpp"
-#include "pricer/engine/valuation_messages.hpp"
+#include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/par_principal_check.hpp"
+#include "pricer/bond/payment_schedule.hpp"
+#include "pricer/model/risky_claim.hpp"
+#include "pricer/model/term_structure.hpp"
+#include "pricer/checks/valuation_messages.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
@@ -35,26 +35,26 @@ std::vector<std::string> columnsOf(std::string_view csv) {
     }
 }
 
-std::optional<std::string> refusalOf(const pricer::PricerRecord& record) {
-    if (const auto refusal = pricer::checkSchedule(record)) {
-        return refusal->message();
+std::optional<std::string> refusalOf(const pricer_bond::PricerRecord& record) {
+    if (const auto refusal = pricer_bond::checkSchedule(record)) {
+        return pricer_checks::scheduleRefusalMessage(*refusal);
     }
     return std::nullopt;
 }
 
 RowResult valueRow(const PortfolioRow& row) {
-    const pricer::PricerRecord& record = row.record;
+    const pricer_bond::PricerRecord& record = row.record;
     if (auto refusal = refusalOf(record)) {
         return RowResult{.lines = {}, .error = std::move(*refusal)};
     }
-    const std::vector<double> prices = pricer::priceSchedule(record);
-    const pricer::CouponDebtValue value = pricer::couponDebtFromPrices(record, prices);
-    if (const auto fault = pricer::checkParPrincipal(value)) {
-        return RowResult{.lines = {}, .error = pricer::parPrincipalMessage(*fault, value)};
+    const std::vector<double> prices = pricer_bond::priceSchedule(record);
+    const pricer_bond::CouponDebtValue value = pricer_bond::couponDebtFromPrices(record, prices);
+    if (const auto fault = pricer_checks::checkParPrincipal(value)) {
+        return RowResult{.lines = {}, .error = pricer_checks::parPrincipalMessage(*fault, value)};
     }
-    const pricer::ClaimValue claim = pricer::valueClaim(pricer::creditParamsOf(record));
+    const pricer_model::ClaimValue claim = pricer_model::valueClaim(pricer_bond::creditParamsOf(record));
     return RowResult{.lines = {{value.P, value.d, value.m, bondPriceOf(record, prices, 0.0),
-                                pricer::creditSpreadBasisPoints(claim),
+                                pricer_model::creditSpreadBasisPoints(claim),
                                 claim.defaultProbability}},
                      .error = {}};
 }

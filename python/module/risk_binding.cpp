@@ -16,7 +16,8 @@
 #include "module/bindings.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
-#include "pricer/engine/coupon_debt.hpp"
+#include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/valuation_messages.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/csv_text.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
@@ -28,16 +29,16 @@ namespace brevant_python {
 
 namespace {
 
-std::optional<std::string> refusalOf(const pricer::PricerRecord& record) {
-    if (const auto refusal = pricer::checkSchedule(record)) {
-        return refusal->message();
+std::optional<std::string> refusalOf(const pricer_bond::PricerRecord& record) {
+    if (const auto refusal = pricer_bond::checkSchedule(record)) {
+        return pricer_checks::scheduleRefusalMessage(*refusal);
     }
     return std::nullopt;
 }
 
 // ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
 py::tuple recordSensitivities(const RecordValues& values) {
-    const pricer::PricerRecord record = recordOf(values);
+    const pricer_bond::PricerRecord record = recordOf(values);
     sensitivities::ModelSensitivities found;
     {
         py::gil_scoped_release released;
@@ -55,7 +56,7 @@ py::tuple recordSensitivities(const RecordValues& values) {
 
 // ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
 py::tuple recordRisk(const RecordValues& values) {
-    const pricer::PricerRecord record = recordOf(values);
+    const pricer_bond::PricerRecord record = recordOf(values);
     sensitivities::BondRisk risk;
     {
         py::gil_scoped_release released;
@@ -83,7 +84,7 @@ portfolio::PortfolioMode modeNamed(const std::string& mode) {
 py::tuple runOn(std::FILE* input, const RecordValues& values, const std::string& mode,
                 const std::filesystem::path& path, long long firstRow = 1) {
     const portfolio::PortfolioMode portfolioMode = modeNamed(mode);
-    const pricer::PricerRecord record = recordOf(values);
+    const pricer_bond::PricerRecord record = recordOf(values);
     std::string csv;
     portfolio::PortfolioSummary summary;
     {

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "pricer/engine/model_input_ranges.hpp"
-#include "pricer/engine/par_principal_check.hpp"
-#include "pricer/engine/payment_grid.hpp"
+#include "pricer/checks/model_input_ranges.hpp"
+#include "pricer/checks/par_principal_check.hpp"
+#include "pricer/checks/payment_grid.hpp"
 
-using namespace pricer;
+using namespace pricer_bond;
+using namespace pricer_checks;
 
 namespace {
 

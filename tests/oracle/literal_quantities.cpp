@@ -8,23 +8,23 @@
 namespace literal {
 
 double spreadBasisPoints(const PricerRecord& record) {
-    const CreditParams p = pricer::creditParamsOf(record);
-    const double D = analytics::discountFactor(pricer::shortRateOf(p), p.T);
+    const CreditParams p = pricer_bond::creditParamsOf(record);
+    const double D = analytics::discountFactor(pricer_model::shortRateOf(p), p.T);
     return -10000.0 * std::log(riskyZeroPrice(p) / D) / p.T + 0.0;
 }
 
 double recordDefaultProbability(const PricerRecord& record) {
-    return defaultProbability(pricer::creditParamsOf(record));
+    return defaultProbability(pricer_bond::creditParamsOf(record));
 }
 
 double recordRiskyZeroPrice(const PricerRecord& record) {
-    return riskyZeroPrice(pricer::creditParamsOf(record));
+    return riskyZeroPrice(pricer_bond::creditParamsOf(record));
 }
 
 double bondPrice(const PricerRecord& record, double zeroSpread) {
     double V = 0.0;
     for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
-        CreditParams p = pricer::creditParamsOf(record);
+        CreditParams p = pricer_bond::creditParamsOf(record);
         p.T = j / record.paymentsPerYear;
         const double price = riskyZeroPrice(p) * std::exp(-zeroSpread * p.T);
         V = price * (1.0 / record.paymentsPerYear) * record.C + V;

@@ -3,11 +3,11 @@
 // not reentrant.
 #pragma once
 
-#include "pricer/engine/pricer_record.hpp"
+#include "pricer/bond/pricer_record.hpp"
 
 namespace literal {
 
-using pricer::PricerRecord;
+using pricer_bond::PricerRecord;
 
 // -10^4 ln(risky / D) / T, with 0 for a claim that loses nothing.
 double spreadBasisPoints(const PricerRecord& record);

@@ -5,7 +5,8 @@
 #include "analytics/discount_bond.hpp"
 #include "literal_pricer.hpp"
 
-using namespace pricer;
+using namespace pricer_model;
+using namespace pricer_bond;
 
 namespace literal {
 

@@ -7,11 +7,11 @@
 #include <functional>
 
 #include "literal_quantities.hpp"
-#include "pricer/engine/pricer_record.hpp"
+#include "pricer/bond/pricer_record.hpp"
 
 namespace literal {
 
-using pricer::PricerRecord;
+using pricer_bond::PricerRecord;
 
 // The default-free bond of the same schedule, its payments discounted with
 // D(t_j) alone, and its -(dV/dr)/V and (d2V/dr2)/V in closed form

@@ -5,36 +5,36 @@
 
 #include "analytics/normal_cdf.hpp"
 #include "literal_risk.hpp"
-#include "pricer/engine/payment_schedule.hpp"
-#include "pricer/engine/risky_zero_price.hpp"
+#include "pricer/bond/payment_schedule.hpp"
+#include "pricer/model/risky_zero_price.hpp"
 #include "pricer/quantities/bond_price.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/normal_cdf_slopes.hpp"
 #include "tests/support/bits.hpp"
 
 using namespace sensitivities;
-using pricer::PricerRecord;
+using pricer_bond::PricerRecord;
 
 // The value parts of every kind of number are the engine's prices, bit for
 // bit, on records inside and outside the model.
 TEST(DifferentiatedValuation, ValuesAreTheEnginesPricesToTheBit) {
     std::vector<PricerRecord> records;
-    records.push_back(pricer::initialPricerRecord());
-    PricerRecord far = pricer::initialPricerRecord();
+    records.push_back(pricer_bond::initialPricerRecord());
+    PricerRecord far = pricer_bond::initialPricerRecord();
     far.X = 3.0;
     far.T = 2.0;
     far.paymentsPerYear = 4.0;
     records.push_back(far);
-    PricerRecord outside = pricer::initialPricerRecord();
+    PricerRecord outside = pricer_bond::initialPricerRecord();
     outside.rho = 2.5;  // S(t_i) - S(t_j) turns negative: NaN transitions
     outside.paymentsPerYear = 4.0;
     records.push_back(outside);
-    PricerRecord noRate = pricer::initialPricerRecord();
+    PricerRecord noRate = pricer_bond::initialPricerRecord();
     noRate.beta = 0.0;
     noRate.paymentsPerYear = 2.0;
     records.push_back(noRate);
     for (const PricerRecord& record : records) {
-        const std::vector<double> engine = pricer::priceSchedule(record);
+        const std::vector<double> engine = pricer_bond::priceSchedule(record);
         const auto plain = valueBondClaims<double>(
             record, [&](double PricerRecord::*member) { return record.*member; });
         const auto tangent = valueBondClaims<Tangent<8>>(
@@ -51,8 +51,8 @@ TEST(DifferentiatedValuation, ValuesAreTheEnginesPricesToTheBit) {
             EXPECT_TRUE(sameBits(bondPriceOf(record, engine, zeroSpread),
                                  quantities::bondPrice(record, zeroSpread)));
         }
-        pricer::CreditParams atT = pricer::creditParamsOf(record);
-        EXPECT_TRUE(sameBits(plain.claimAtMaturity.riskyZeroPrice, pricer::riskyZeroPrice(atT)));
+        pricer_model::CreditParams atT = pricer_bond::creditParamsOf(record);
+        EXPECT_TRUE(sameBits(plain.claimAtMaturity.riskyZeroPrice, pricer_model::riskyZeroPrice(atT)));
     }
 }
 

@@ -3,19 +3,19 @@
 #include <string>
 #include <vector>
 
-#include "pricer/engine/pricer_record.hpp"
+#include "pricer/bond/pricer_record.hpp"
 
 // Short records the literal series can difference in a moment: T <= 1 and
 // few payment dates, one with its maturity off the payment grid.
 struct OracleCase {
     std::string name;
-    pricer::PricerRecord record;
+    pricer_bond::PricerRecord record;
 };
 
 inline std::vector<OracleCase> oracleCases() {
-    pricer::PricerRecord quarterly = pricer::initialPricerRecord();
+    pricer_bond::PricerRecord quarterly = pricer_bond::initialPricerRecord();
     quarterly.paymentsPerYear = 4.0;  // 2 dates to T = 0.5
-    pricer::PricerRecord yearly = pricer::initialPricerRecord();
+    pricer_bond::PricerRecord yearly = pricer_bond::initialPricerRecord();
     yearly.T = 1.0;
     yearly.paymentsPerYear = 1.0;
     yearly.C = 6.0;
@@ -25,7 +25,7 @@ inline std::vector<OracleCase> oracleCases() {
     yearly.omega = 0.5;
     yearly.alpha = 0.03;
     yearly.beta = 0.5;
-    pricer::PricerRecord offGrid = pricer::initialPricerRecord();
+    pricer_bond::PricerRecord offGrid = pricer_bond::initialPricerRecord();
     offGrid.T = 0.7;
     offGrid.paymentsPerYear = 2.0;  // one date at 0.5; no principal
     return {{"two quarterly dates", quarterly},

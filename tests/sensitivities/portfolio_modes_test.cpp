@@ -12,13 +12,13 @@
 #include "number_text/field_number.hpp"
 
 using namespace sensitivities;
-using pricer::PricerRecord;
+using pricer_bond::PricerRecord;
 
 namespace {
 
 // Two quarterly dates to T = 0.5 by default; the rows change T, X and C.
 PricerRecord base() {
-    PricerRecord record = pricer::initialPricerRecord();
+    PricerRecord record = pricer_bond::initialPricerRecord();
     record.paymentsPerYear = 4.0;
     return record;
 }

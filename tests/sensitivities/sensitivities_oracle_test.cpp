@@ -10,7 +10,7 @@
 #include "tests/support/thread_counts.hpp"
 
 using namespace sensitivities;
-using pricer::PricerRecord;
+using pricer_bond::PricerRecord;
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST(Sensitivities, TheDefaultProbabilityDoesNotMoveWithTheLoss) {
 }
 
 TEST(Sensitivities, TheSameBitsOnOneThreadAndOnAll) {
-    PricerRecord record = pricer::initialPricerRecord();  // 26 weekly dates
+    PricerRecord record = pricer_bond::initialPricerRecord();  // 26 weekly dates
     std::optional<ModelSensitivities> first;
     withOneThreadAndWithAll([&] {
         const ModelSensitivities found = modelSensitivities(record);
@@ -122,7 +122,7 @@ TEST(Sensitivities, TheCsvHasOneRowPerParameterInOrder) {
 }
 
 TEST(Sensitivities, ARefusedScheduleGivesNaNThroughout) {
-    PricerRecord record = pricer::initialPricerRecord();
+    PricerRecord record = pricer_bond::initialPricerRecord();
     record.paymentsPerYear = 1e7;
     const ModelSensitivities found = modelSensitivities(record);
     EXPECT_TRUE(std::isnan(found.values.bondPrice));

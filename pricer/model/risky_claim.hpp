@@ -1,0 +1,20 @@
+#pragma once
+
+#include "pricer/model/credit_params.hpp"
+
+namespace pricer_model {
+
+// A risky zero-coupon claim at one maturity, and the two numbers its price
+// is made of.
+struct ClaimValue {
+    double T = 0.0;                   // maturity
+    double defaultProbability = 0.0;  // Q
+    double discountFactor = 0.0;      // D
+    double riskyZeroPrice = 0.0;      // D - Q D omega
+};
+
+// params.T is the maturity. The same bits as riskyZeroPrice and
+// defaultProbability of params.
+[[nodiscard]] ClaimValue valueClaim(CreditParams params);
+
+}  // namespace pricer_model

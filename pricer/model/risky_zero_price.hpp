@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+
+#include "pricer/model/credit_params.hpp"
+
+namespace pricer_model {
+
+// The first-passage series splits [0, T] into seriesSteps equal steps; grid
+// time t_i = (i T) gridFactor. The step count and its reciprocal are two
+// separate constants: the reciprocal is multiplied in, never divided.
+inline constexpr int seriesSteps = 200;
+inline constexpr double gridFactor = 0.005;
+
+// Price of a claim paying 1 at p.T, losing the fraction omega on default:
+// D - (Q D) omega, D first, then Q.
+[[nodiscard]] double riskyZeroPrice(CreditParams p);
+
+// Q: the sum of the 200 passage probabilities, added in ascending order. M and
+// S are evaluated once per grid point and reused: the same bits as evaluating
+// them at every use. A dear series shares the forming of its distribution
+// values among idle threads; the recursion over them runs in order on the
+// calling thread, so the bits do not depend on who helped. Pricing is
+// reentrant: an evaluation's tables belong to it, or to its thread while it
+// runs.
+[[nodiscard]] double defaultProbability(CreditParams p);
+
+}  // namespace pricer_model
