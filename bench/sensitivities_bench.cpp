@@ -1,12 +1,23 @@
 // The cost of the risk figures against one valuation of the same record:
-// --risk may cost at most 6 valuations and --sensitivities at most 3 times
-// --risk. Run with --benchmark_filter and compare the times of one record;
-// the "/1" variants hold the process to one thread.
+// --risk may cost at most 6 valuations (the bond_price quantity) and
+// --sensitivities at most 3 times --risk; compare the times of one record,
+// the one_thread:1 variants holding the process to one thread. And a
+// 10,000-row portfolio --risk on all cores, whose counter over_ideal is its
+// time over 10,000 rows' time on one thread divided by the cores (at most
+// 1.3).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
 #include <optional>
+#include <string>
 
 #include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/info.h>
+
+#include "pricer/portfolio/portfolio_run.hpp"
+#include "pricer/quantities/bond_price.hpp"
+#include "pricer/sensitivities/portfolio_modes.hpp"
 
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
@@ -34,7 +45,7 @@ void singleValuation(benchmark::State& state) {
     const auto limit = threads(state);
     const pricer_bond::PricerRecord record = recordOf(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(pricer_bond::valueCouponDebt(record));
+        benchmark::DoNotOptimize(quantities::bondPrice(record));
     }
 }
 
@@ -66,8 +77,68 @@ void cases(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+constexpr int portfolioRows = 10000;
+
+// Cheap bonds of one or two half-yearly dates, a few shapes in turn.
+std::string portfolioText() {
+    const char* shapes[] = {"0.5,1.4,5", "1,1.2,6", "1,2,5", "0.5,1.3,4"};
+    std::string text = "id,T,X,C\n";
+    for (int row = 0; row < portfolioRows; ++row) {
+        text += std::to_string(row + 1) + "," + shapes[row % 4] + "\n";
+    }
+    return text;
+}
+
+pricer_bond::PricerRecord portfolioBase() {
+    pricer_bond::PricerRecord record = pricer_bond::initialPricerRecord();
+    record.paymentsPerYear = 2.0;
+    return record;
+}
+
+// One row's --risk on one thread, averaged over the shapes.
+double oneRowSeconds() {
+    tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+    const double shapes[][3] = {{0.5, 1.4, 5}, {1, 1.2, 6}, {1, 2, 5}, {0.5, 1.3, 4}};
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int rounds = 25;
+    for (int round = 0; round < rounds; ++round) {
+        for (const auto& shape : shapes) {
+            pricer_bond::PricerRecord record = portfolioBase();
+            record.T = shape[0];
+            record.X = shape[1];
+            record.C = shape[2];
+            benchmark::DoNotOptimize(sensitivities::bondRisk(record));
+        }
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+           (rounds * 4);
+}
+
+void portfolioRisk(benchmark::State& state) {
+    const double rowSeconds = oneRowSeconds();
+    std::string text = portfolioText();
+    const portfolio::PortfolioMode mode = sensitivities::riskMode();
+    double seconds = 0.0;
+    long long iterations = 0;
+    for (auto _ : state) {
+        std::FILE* input = fmemopen(text.data(), text.size(), "r");
+        std::size_t written = 0;
+        const auto start = std::chrono::steady_clock::now();
+        portfolio::runPortfolio(input, portfolioBase(), mode,
+                                [&](std::string_view lines) { written += lines.size(); });
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++iterations;
+        std::fclose(input);
+        benchmark::DoNotOptimize(written);
+    }
+    const double cores = tbb::info::default_concurrency();
+    state.counters["row_ms"] = rowSeconds * 1e3;
+    state.counters["over_ideal"] = (seconds / iterations) / (portfolioRows * rowSeconds / cores);
+}
+
 }  // namespace
 
+BENCHMARK(portfolioRisk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(singleValuation)->Apply(cases);
 BENCHMARK(risk)->Apply(cases);
 BENCHMARK(modelSensitivities)->Apply(cases);
