@@ -10,8 +10,7 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-math-dev libeigen3-dev
-  python3 python3-dev pybind11-dev python3-numpy python3-pytest python3-dask python3-distributed
-  python3-pandas
+  python3 python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest python3-dask python3-distributed
   locales xvfb
 )
 if [[ "${1:-}" == "--test" ]]; then

@@ -2,10 +2,10 @@
 
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
-#include "pricer/model/risky_claim.hpp"
-#include "pricer/model/many_claims.hpp"
-#include "pricer/model/term_structure.hpp"
 #include "pricer/checks/valuation_messages.hpp"
+#include "pricer/model/many_claims.hpp"
+#include "pricer/model/risky_claim.hpp"
+#include "pricer/model/term_structure.hpp"
 
 namespace quantities {
 
@@ -16,7 +16,8 @@ Record initialRecord() {
 namespace engine_link {
 
 Claim claimAtMaturity(const Record& record) {
-    const pricer_model::ClaimValue claim = pricer_model::valueClaim(pricer_bond::creditParamsOf(record));
+    const pricer_model::ClaimValue claim =
+        pricer_model::valueClaim(pricer_bond::creditParamsOf(record));
     return Claim{.defaultProbability = claim.defaultProbability,
                  .discountFactor = claim.discountFactor,
                  .riskyZeroPrice = claim.riskyZeroPrice,
@@ -26,7 +27,8 @@ Claim claimAtMaturity(const Record& record) {
 std::optional<std::vector<double>> spreadsAtMaturities(const Record& record,
                                                        std::span<const double> maturities,
                                                        std::stop_token stop) {
-    std::vector<pricer_model::CreditParams> claims(maturities.size(), pricer_bond::creditParamsOf(record));
+    std::vector<pricer_model::CreditParams> claims(maturities.size(),
+                                                 pricer_bond::creditParamsOf(record));
     for (std::size_t k = 0; k < maturities.size(); ++k) {
         claims[k].T = maturities[k];
     }

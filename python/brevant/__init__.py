@@ -30,16 +30,21 @@ __version__: str = _brevant.__version__
 
 __all__ = [
     "BatchLineValue",
+    "Calibration",
     "DiscountCurve",
     "DomainWarning",
     "NoParPrincipal",
     "Record",
     "ScheduleRefused",
     "TermStructure",
+    "Unattainable",
     "Valuation",
+    "calibrate",
     "default_probability",
     "discount_curve",
     "discount_integral",
+    "implied",
+    "portfolio",
     "report",
     "risky_zero_price",
     "term_structure",
@@ -48,7 +53,6 @@ __all__ = [
     "Risk",
     "Sensitivities",
     "Sensitivity",
-    "portfolio",
     "risk",
     "sensitivities",
 ]
@@ -462,5 +466,7 @@ def discount_integral(*, r: float = _ONDRELLE_INITIAL[0],
     return discount_curve(r=r, alpha=alpha, beta=beta, eta=eta).integral
 
 
-# The risk figures and portfolios, built on the names above.
+# What quotes imply; last, since it uses the names above.
+from ._calibration import Calibration, Unattainable, calibrate, implied  # noqa: E402
+# The risk figures, and portfolios in every mode, implied values included.
 from ._risk import Risk, Sensitivities, Sensitivity, portfolio, risk, sensitivities  # noqa: E402

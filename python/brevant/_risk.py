@@ -127,9 +127,13 @@ def _frame_of(csv: bytes):
         na_values={name: not_a_number for name in header if name not in _TEXT_COLUMNS})
 
 
-def portfolio(data: PortfolioData, *, risk: bool = False, sensitivities: bool = False,
-              record: Record | None = None):
+def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None = None,
+              record: Record | None = None, *, risk: bool = False, sensitivities: bool = False):
     """Values every row of a portfolio, as ``brevant-cli --portfolio`` does.
+
+    With implied=FIELD and quote=QUANTITY, each bond's implied value, as
+    ``--portfolio FILE --implied FIELD --from QUANTITY`` gives it (see
+    brevant.implied); otherwise the values, the risk or the sensitivities.
 
     data is a path to the portfolio CSV, a pandas DataFrame or a mapping of
     arrays, with columns named by the record's fields (rho, ..., X, omega,
@@ -143,6 +147,14 @@ def portfolio(data: PortfolioData, *, risk: bool = False, sensitivities: bool = 
     all cores with the GIL released. Raises ValueError when the header cannot
     be used and OSError when the file cannot be read.
     """
+    if implied is not None or quote is not None:
+        if risk or sensitivities:
+            raise ValueError("implied values come without risk and sensitivities")
+        if implied is None or quote is None:
+            raise TypeError("implied and quote go together")
+        from . import _calibration
+
+        return _calibration.portfolio(data, implied, quote, record)
     if risk and sensitivities:
         raise ValueError("risk and sensitivities cannot both be asked for")
     mode = "risk" if risk else "sensitivities" if sensitivities else "value"

@@ -103,5 +103,6 @@ PYBIND11_MODULE(_brevant, module) {
     bindClaims(module);
     bindBatch(module);
     bindDiscountCurve(module);
+    bindCalibration(module);
     bindRisk(module);
 }
