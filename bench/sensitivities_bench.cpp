@@ -24,8 +24,8 @@
 
 namespace {
 
-pricer_bond::PricerRecord recordOf(benchmark::State& state) {
-    pricer_bond::PricerRecord record = pricer_bond::initialPricerRecord();
+pricer_bond::BondInputs recordOf(benchmark::State& state) {
+    pricer_bond::BondInputs record = pricer_bond::initialBondInputs();
     if (state.range(1) == 1) {  // ten half-yearly dates to T = 5
         record.T = 5.0;
         record.paymentsPerYear = 2.0;
@@ -43,7 +43,7 @@ std::optional<tbb::global_control> threads(benchmark::State& state) {
 
 void singleValuation(benchmark::State& state) {
     const auto limit = threads(state);
-    const pricer_bond::PricerRecord record = recordOf(state);
+    const pricer_bond::BondInputs record = recordOf(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(quantities::bondPrice(record));
     }
@@ -51,7 +51,7 @@ void singleValuation(benchmark::State& state) {
 
 void risk(benchmark::State& state) {
     const auto limit = threads(state);
-    const pricer_bond::PricerRecord record = recordOf(state);
+    const pricer_bond::BondInputs record = recordOf(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(sensitivities::bondRisk(record));
     }
@@ -59,7 +59,7 @@ void risk(benchmark::State& state) {
 
 void modelSensitivities(benchmark::State& state) {
     const auto limit = threads(state);
-    const pricer_bond::PricerRecord record = recordOf(state);
+    const pricer_bond::BondInputs record = recordOf(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(sensitivities::modelSensitivities(record));
     }
@@ -89,8 +89,8 @@ std::string portfolioText() {
     return text;
 }
 
-pricer_bond::PricerRecord portfolioBase() {
-    pricer_bond::PricerRecord record = pricer_bond::initialPricerRecord();
+pricer_bond::BondInputs portfolioBase() {
+    pricer_bond::BondInputs record = pricer_bond::initialBondInputs();
     record.paymentsPerYear = 2.0;
     return record;
 }
@@ -103,7 +103,7 @@ double oneRowSeconds() {
     constexpr int rounds = 25;
     for (int round = 0; round < rounds; ++round) {
         for (const auto& shape : shapes) {
-            pricer_bond::PricerRecord record = portfolioBase();
+            pricer_bond::BondInputs record = portfolioBase();
             record.T = shape[0];
             record.X = shape[1];
             record.C = shape[2];

@@ -36,43 +36,37 @@ namespace {
 using namespace cli;
 using number_text::inQuotes;
 using number_text::wholeNumberText;
-using pricer_bond::PricerRecord;
+using pricer_bond::BondInputs;
 
 constexpr std::string_view program = "brevant-cli";
 
 // Warnings in a batch beyond this many are only counted.
 constexpr long long warningsShown = 100;
 
-std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional<std::string>& file,
+std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<std::string>& file,
                                              std::optional<std::string>& termStructure,
                                              RiskMode& riskMode) {
-    return {
-        numberOption("--rho", "correlation of asset-value and short-rate shocks", record.rho),
-        numberOption("--sigma", "volatility of the asset value", record.sigma),
-        numberOption("--eta", "volatility of the short rate", record.eta),
-        numberOption("--beta", "mean-reversion speed of the short rate", record.beta),
-        numberOption("--alpha", "drift constant of the short rate", record.alpha),
-        numberOption("--r", "short rate today", record.r),
-        numberOption("--T", "maturity in years", record.T),
-        numberOption("--X", "ratio of asset value to default threshold", record.X),
-        numberOption("--omega", "fraction lost in default", record.omega),
-        numberOption("--payments-per-year", "coupon payments per year", record.paymentsPerYear),
-        numberOption("--C", "coupon per year", record.C),
+    std::vector<CommandLineOption> options;
+    for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
+        options.push_back(numberOption(field.option, field.help, record.*field.member));
+    }
+    options.push_back(
         textOption("--file", "PATH",
                    "value one bond per line of PATH (- for standard input), write the report",
-                   file),
-        textOption("--term-structure", "LIST",
-                   "print the record's risky zero-coupon claims as CSV at the maturities "
-                   "LIST: T1,T2,... or FROM:TO:COUNT",
-                   termStructure),
-        flagOption("--sensitivities",
-                   "print the derivatives of bond_price, spread_bp and default_probability "
-                   "by each model input as CSV",
-                   [&riskMode] { riskMode = RiskMode::sensitivities; }),
-        flagOption("--risk",
-                   "print the bond's price, dv01, cs01, durations and convexity as CSV",
-                   [&riskMode] { riskMode = RiskMode::risk; }),
-    };
+                   file));
+    options.push_back(textOption("--term-structure", "LIST",
+                                 "print the record's risky zero-coupon claims as CSV at the "
+                                 "maturities LIST: T1,T2,... or FROM:TO:COUNT",
+                                 termStructure));
+    options.push_back(flagOption("--sensitivities",
+                                 "print the derivatives of bond_price, spread_bp and "
+                                 "default_probability by each model input as CSV",
+                                 [&riskMode] { riskMode = RiskMode::sensitivities; }));
+    options.push_back(flagOption("--risk",
+                                 "print the bond's price, dv01, cs01, durations and convexity "
+                                 "as CSV",
+                                 [&riskMode] { riskMode = RiskMode::risk; }));
+    return options;
 }
 
 int fail(const std::string& text) {
@@ -99,51 +93,43 @@ std::string outputFailureMessage(const OutputFailure& failure) {
     return "cannot write standard output: " + std::generic_category().message(failure.errnoValue);
 }
 
-// Warns of the record's inputs outside the model whose field wanted takes.
-void warnOutOfRange(const PricerRecord& record, const std::string& prefix,
-                    bool (*wanted)(std::string_view),
-                    const std::function<void(const std::string&)>& warn) {
-    for (const std::string& message : pricer_checks::outOfRangeMessages(record, wanted)) {
-        warn(prefix + message);
-    }
-}
-
 void writeResult(std::string_view name, double value) {
     writeOrStop(std::string(name) + "\t" + number_text::fieldNumberText(value) + "\n");
 }
 
-int runSingleRecord(const PricerRecord& record) {
-    const auto warn = [](const std::string& text) { tell(text); };
-    warnOutOfRange(
-        record, "", [](std::string_view) { return true; }, warn);
+int runSingleRecord(const BondInputs& record) {
     pricer_bond::CouponDebtOutcome outcome;
     {
         TerminalProgress progress;
         outcome = pricer_bond::valueCouponDebt(record, &progress);
     }
-    if (outcome.refusal) {
-        return fail(pricer_checks::scheduleRefusalMessage(*outcome.refusal));
-    }
-    if (const auto off = pricer_checks::checkPaymentGrid(record)) {
-        tell(paymentGridMessage(record, *off, false));
+    // A refusal ends the run before any result; a P that is no par
+    // principal fails it after the results.
+    std::optional<std::string> failure;
+    for (const pricer_checks::Finding& finding : pricer_checks::recordFindings(record, outcome)) {
+        if (finding.kind == pricer_checks::Finding::Kind::refused) {
+            return fail(finding.message);
+        }
+        if (finding.kind == pricer_checks::Finding::Kind::noParPrincipal) {
+            failure = finding.message;
+        } else {
+            tell(finding.message);
+        }
     }
     const pricer_bond::CouponDebtValue& value = outcome.value;
     try {
         writeResult("P", value.P);
         writeResult("d", value.d);
         writeResult("m", value.m);
-    } catch (const OutputFailure& failure) {
-        return fail(outputFailureMessage(failure));
+    } catch (const OutputFailure& failed) {
+        return fail(outputFailureMessage(failed));
     }
-    if (const auto fault = pricer_checks::checkParPrincipal(value)) {
-        return fail(parPrincipalMessage(*fault, value));
-    }
-    return EXIT_SUCCESS;
+    return failure ? fail(*failure) : EXIT_SUCCESS;
 }
 
 // The report goes out line by line as the lines come in order, so memory
 // stays that of a few lines whatever the file's length.
-int runBatchFile(const PricerRecord& record, const std::string& file) {
+int runBatchFile(const BondInputs& record, const std::string& file) {
     const bool fromStandardInput = file == "-";
     files::OpenedFile opened;
     if (!fromStandardInput) {
@@ -163,8 +149,9 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
     };
     // The record's own inputs hold for every line; T, C, X and rho are
     // looked at line by line.
-    warnOutOfRange(
-        record, "", [](std::string_view field) { return !pricer_batch::isBatchField(field); }, warn);
+    for (const pricer_checks::Finding& finding : pricer_checks::batchFindings(record)) {
+        warn(finding.message);
+    }
 
     files::FileByteSource source(fromStandardInput ? stdin : opened.file.get());
     pricer_batch::BatchLineReader reader(source);
@@ -175,22 +162,17 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
     int status = EXIT_SUCCESS;
     try {
         pricer_batch::runBatch(reader, record, [&](const pricer_batch::BatchLineResult& result) {
-            const std::string linePrefix = "line " + wholeNumberText(result.lineNumber);
-            for (const auto& field : result.unreadFields) {
-                warn(linePrefix + ", " + pricer_checks::unreadFieldMessage(field));
-            }
-            warnOutOfRange(result.record, linePrefix + ": ", pricer_batch::isBatchField, warn);
-            if (result.refusal) {
-                lineFailed = true;
-                progress.clear();
-                tell(linePrefix + ": " + pricer_checks::scheduleRefusalMessage(*result.refusal));
-            } else {
-                if (const auto off = pricer_checks::checkPaymentGrid(result.record)) {
-                    warn(linePrefix + ": " + paymentGridMessage(result.record, *off, true));
-                }
-                if (const auto fault = pricer_checks::checkParPrincipal(result.value)) {
-                    lineFailed = true;
-                    warn(linePrefix + ": " + parPrincipalMessage(*fault, result.value));
+            for (const pricer_checks::Finding& finding : pricer_checks::batchLineFindings(result)) {
+                const std::string text = pricer_checks::batchLineText(result.lineNumber, finding);
+                const bool failsLine = finding.kind == pricer_checks::Finding::Kind::refused ||
+                                       finding.kind == pricer_checks::Finding::Kind::noParPrincipal;
+                lineFailed = lineFailed || failsLine;
+                if (pricer_checks::isWarning(finding.kind)) {
+                    warn(text);
+                } else {
+                    // Told whatever the count of warnings.
+                    progress.clear();
+                    tell(text);
                 }
             }
             line.clear();
@@ -218,8 +200,11 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
 }
 
 // The claims at every maturity, valued on all cores, as CSV.
-int runTermStructure(const PricerRecord& record, const std::vector<double>& maturities) {
-    warnOutOfRange(record, "", pricer_checks::isClaimInput, [](const std::string& text) { tell(text); });
+int runTermStructure(const BondInputs& record, const std::vector<double>& maturities) {
+    for (const pricer_checks::Finding& finding :
+         pricer_checks::inputFindings(record, pricer_checks::isClaimInput)) {
+        tell(finding.message);
+    }
     const std::vector<pricer_model::ClaimValue> claims =
         pricer_model::valueClaimsAtMaturities(pricer_bond::creditParamsOf(record), maturities);
     return writeStandardOutput(program, pricer_model::termStructureCsv(claims));
@@ -235,7 +220,7 @@ int usageFailure(const std::string& text) {
 int main(int argc, char** argv) {
     try {
         cli::placePricingThreads();
-        PricerRecord record = pricer_bond::initialPricerRecord();
+        BondInputs record = pricer_bond::initialBondInputs();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
         RiskMode riskMode = RiskMode::none;

@@ -27,7 +27,7 @@ std::string_view riskHelpText() {
            "cs01 and the spread duration from the same dates' prices.";
 }
 
-int runRiskMode(std::string_view program, RiskMode mode, const pricer_bond::PricerRecord& record) {
+int runRiskMode(std::string_view program, RiskMode mode, const pricer_bond::BondInputs& record) {
     for (const std::string& message :
          pricer_checks::outOfRangeMessages(record, [](std::string_view) { return true; })) {
         writeText(stderr, std::string(program) + ": " + message + "\n");

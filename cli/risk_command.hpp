@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "cli/market_options.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 #include "pricer/portfolio/portfolio_mode.hpp"
 
 namespace cli {
@@ -20,7 +20,7 @@ enum class RiskMode { none, sensitivities, risk };
 
 // Warns of the record's inputs outside the model, then prints the mode's CSV.
 // A schedule the engine refuses is told on standard error, status 1.
-int runRiskMode(std::string_view program, RiskMode mode, const pricer_bond::PricerRecord& record);
+int runRiskMode(std::string_view program, RiskMode mode, const pricer_bond::BondInputs& record);
 
 // --portfolio without --implied: each row's values, risk or sensitivities.
 [[nodiscard]] bool isValuedPortfolio(const MarketRequest& market);

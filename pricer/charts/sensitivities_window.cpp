@@ -24,7 +24,7 @@ namespace {
 
 constexpr int gapToOwner = 8;
 
-bool sameBits(const pricer_bond::PricerRecord& a, const pricer_bond::PricerRecord& b) {
+bool sameBits(const pricer_bond::BondInputs& a, const pricer_bond::BondInputs& b) {
     const double left[] = {a.rho, a.sigma, a.eta, a.beta, a.alpha, a.r,
                            a.T,   a.X,     a.omega, a.paymentsPerYear, a.C};
     const double right[] = {b.rho, b.sigma, b.eta, b.beta, b.alpha, b.r,
@@ -151,7 +151,7 @@ void SensitivitiesWindow::placeBeside(const QWidget& owner) {
     move(place);
 }
 
-void SensitivitiesWindow::followRecord(const pricer_bond::PricerRecord& record) {
+void SensitivitiesWindow::followRecord(const pricer_bond::BondInputs& record) {
     if (hasRecord_ && sameBits(record, record_)) {
         return;
     }
@@ -249,7 +249,7 @@ void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures)
         }
         csv_.clear();
         status_->setText(QString::fromStdString(*figures.refusal));
-        emit figuresShown();
+        Q_EMIT figuresShown();
         return;
     }
     for (std::size_t k = 0; k < sensitivities::modelParameterCount; ++k) {
@@ -281,5 +281,5 @@ void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures)
                       warnings.join(QStringLiteral("; "));
     }
     status_->setText(status.join(QStringLiteral(". ")));
-    emit figuresShown();
+    Q_EMIT figuresShown();
 }

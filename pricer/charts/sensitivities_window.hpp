@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "charts/latest_job_runner.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
 
@@ -29,7 +29,7 @@ class SensitivitiesWindow final : public QWidget {
     explicit SensitivitiesWindow(QWidget* owner);
     ~SensitivitiesWindow() override;
 
-    void followRecord(const pricer_bond::PricerRecord& record);
+    void followRecord(const pricer_bond::BondInputs& record);
 
     // To the right of owner if the screen has room, else to its left.
     void placeBeside(const QWidget& owner);
@@ -42,10 +42,10 @@ class SensitivitiesWindow final : public QWidget {
     const QTableWidget& sensitivitiesTable() const { return *sensitivitiesTable_; }
     const QTableWidget& riskTable() const { return *riskTable_; }
 
-  public slots:
+  public Q_SLOTS:
     void copyCsv();
 
-  signals:
+  Q_SIGNALS:
     void figuresShown();
 
   protected:
@@ -66,7 +66,7 @@ class SensitivitiesWindow final : public QWidget {
     QTableWidget* sensitivitiesTable_;
     QTableWidget* riskTable_;
     QLabel* status_;
-    pricer_bond::PricerRecord record_{};
+    pricer_bond::BondInputs record_{};
     bool hasRecord_ = false;
     bool runWanted_ = false;
     bool valuing_ = false;

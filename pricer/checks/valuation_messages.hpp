@@ -23,12 +23,12 @@ namespace pricer_checks {
 
 // Those messages for the record's inputs outside the model whose field wanted
 // takes, in the order of the model's ranges.
-[[nodiscard]] std::vector<std::string> outOfRangeMessages(const pricer_bond::PricerRecord& record,
+[[nodiscard]] std::vector<std::string> outOfRangeMessages(const pricer_bond::BondInputs& record,
                                                           bool (*wanted)(std::string_view));
 
 // T is not on the payment grid, or leaves no payment date. inBatch: T was read
 // from a batch field in single precision.
-[[nodiscard]] std::string paymentGridMessage(const pricer_bond::PricerRecord& record, const OffPaymentGrid& off,
+[[nodiscard]] std::string paymentGridMessage(const pricer_bond::BondInputs& record, const OffPaymentGrid& off,
                                              bool inBatch);
 
 [[nodiscard]] std::string parPrincipalMessage(ParPrincipalFault fault,

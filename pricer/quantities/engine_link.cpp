@@ -10,7 +10,7 @@
 namespace quantities {
 
 Record initialRecord() {
-    return pricer_bond::initialPricerRecord();
+    return pricer_bond::initialBondInputs();
 }
 
 namespace engine_link {

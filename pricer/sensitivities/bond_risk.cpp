@@ -12,20 +12,20 @@ namespace sensitivities {
 namespace {
 
 // A full valuation: the quantity itself.
-double bondPriceAt(const pricer_bond::PricerRecord& record) {
+double bondPriceAt(const pricer_bond::BondInputs& record) {
     return quantities::bondPrice(record);
 }
 
 }  // namespace
 
-BondRisk bondRisk(const pricer_bond::PricerRecord& record) {
+BondRisk bondRisk(const pricer_bond::BondInputs& record) {
     if (pricer_bond::checkSchedule(record)) {
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();
         return BondRisk{nan, nan, nan, nan, nan, nan};
     }
     // r is the one direction, to second order; every other input is fixed.
-    const auto seed = [&](double pricer_bond::PricerRecord::*member) {
-        return SecondOrder{record.*member, member == &pricer_bond::PricerRecord::r ? 1.0 : 0.0, 0.0};
+    const auto seed = [&](double pricer_bond::BondInputs::*member) {
+        return SecondOrder{record.*member, member == &pricer_bond::BondInputs::r ? 1.0 : 0.0, 0.0};
     };
     const BondValuation<SecondOrder> valuation = valueBondClaims<SecondOrder>(record, seed);
     const SecondOrder V = bondPriceOf(record, valuation.datePrices, 0.0);
@@ -34,9 +34,9 @@ BondRisk bondRisk(const pricer_bond::PricerRecord& record) {
     for (std::size_t j = 0; j < prices.size(); ++j) {
         prices[j] = valuation.datePrices[j].value;
     }
-    pricer_bond::PricerRecord lower = record;
+    pricer_bond::BondInputs lower = record;
     lower.r = record.r - basisPoint;
-    pricer_bond::PricerRecord upper = record;
+    pricer_bond::BondInputs upper = record;
     upper.r = record.r + basisPoint;
 
     BondRisk risk;

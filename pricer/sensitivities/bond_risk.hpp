@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 
 namespace sensitivities {
 
@@ -26,7 +26,7 @@ struct BondRisk {
 // in r through the valuation; dv01 from two full valuations at r -/+ 1 bp;
 // cs01 and the spread duration from the same dates' prices. The bits are
 // the same on any number of threads. A refused schedule gives NaN.
-[[nodiscard]] BondRisk bondRisk(const pricer_bond::PricerRecord& record);
+[[nodiscard]] BondRisk bondRisk(const pricer_bond::BondInputs& record);
 
 // "bond_price,dv01,cs01,rate_duration,spread_duration,convexity", without
 // a newline, so a portfolio can put its columns around it.

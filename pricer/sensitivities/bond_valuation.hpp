@@ -11,7 +11,7 @@
 #include <oneapi/tbb/parallel_for.h>
 
 #include "pricer/bond/payment_schedule.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 #include "pricer/sensitivities/differentiated_claim.hpp"
 
 namespace sensitivities {
@@ -22,17 +22,17 @@ inline constexpr double quotedPrincipal = 100.0;
 // number, its derivative parts chosen by the caller.
 template <typename Number, typename Seed>
 ClaimInputs<Number> claimInputsOf(double T, Seed&& seed) {
-    using pricer_bond::PricerRecord;
+    using pricer_bond::BondInputs;
     return ClaimInputs<Number>{
-        .rho = seed(&PricerRecord::rho),
-        .sigma = seed(&PricerRecord::sigma),
-        .eta = seed(&PricerRecord::eta),
-        .beta = seed(&PricerRecord::beta),
-        .alpha = seed(&PricerRecord::alpha),
-        .r = seed(&PricerRecord::r),
+        .rho = seed(&BondInputs::rho),
+        .sigma = seed(&BondInputs::sigma),
+        .eta = seed(&BondInputs::eta),
+        .beta = seed(&BondInputs::beta),
+        .alpha = seed(&BondInputs::alpha),
+        .r = seed(&BondInputs::r),
         .T = T,
-        .X = seed(&PricerRecord::X),
-        .omega = seed(&PricerRecord::omega),
+        .X = seed(&BondInputs::X),
+        .omega = seed(&BondInputs::omega),
     };
 }
 
@@ -42,14 +42,14 @@ struct BondValuation {
     ClaimOutcome<Number> claimAtMaturity;
 };
 
-inline double paymentDate(const pricer_bond::PricerRecord& record, std::size_t j) {
+inline double paymentDate(const pricer_bond::BondInputs& record, std::size_t j) {
     return static_cast<double>(j) / record.paymentsPerYear;
 }
 
 // The schedule's claims and the claim at T, valued together; the claim at T
 // is the last date's when that date is T to the bit.
 template <typename Number, typename Seed>
-BondValuation<Number> valueBondClaims(const pricer_bond::PricerRecord& record, Seed&& seed) {
+BondValuation<Number> valueBondClaims(const pricer_bond::BondInputs& record, Seed&& seed) {
     const std::size_t n = pricer_bond::paymentDateCount(record);
     const bool maturityIsLastDate = n >= 1 && paymentDate(record, n) == record.T;
     const std::size_t claimCount = maturityIsLastDate ? n : n + 1;
@@ -74,7 +74,7 @@ BondValuation<Number> valueBondClaims(const pricer_bond::PricerRecord& record, S
 // each with its date's price times exp(-zeroSpread t_j), summed in date
 // order as the secant passes sum them.
 template <typename Number>
-Number bondPriceOf(const pricer_bond::PricerRecord& record, const std::vector<Number>& datePrices,
+Number bondPriceOf(const pricer_bond::BondInputs& record, const std::vector<Number>& datePrices,
                    double zeroSpread) {
     const double N = record.paymentsPerYear * record.T;
     Number V{};
@@ -90,7 +90,7 @@ Number bondPriceOf(const pricer_bond::PricerRecord& record, const std::vector<Nu
 }
 
 // dV/ds at s = 0: each payment's price times -t_j.
-inline double bondPriceSpreadSlope(const pricer_bond::PricerRecord& record,
+inline double bondPriceSpreadSlope(const pricer_bond::BondInputs& record,
                                    const std::vector<double>& datePrices) {
     const double N = record.paymentsPerYear * record.T;
     double slope = 0.0;

@@ -19,7 +19,7 @@ QuantityValues notANumber() {
 
 }  // namespace
 
-ModelSensitivities modelSensitivities(const pricer_bond::PricerRecord& record) {
+ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record) {
     ModelSensitivities result;
     if (pricer_bond::checkSchedule(record)) {
         result.values = notANumber();
@@ -27,7 +27,7 @@ ModelSensitivities modelSensitivities(const pricer_bond::PricerRecord& record) {
         return result;
     }
     // Each parameter is its own direction: its slope 1 there, 0 elsewhere.
-    const auto seed = [&](double pricer_bond::PricerRecord::*member) {
+    const auto seed = [&](double pricer_bond::BondInputs::*member) {
         Parameters number{record.*member, {}};
         if (const auto k = parameterIndexOf(member)) {
             number.slope[*k] = 1.0;

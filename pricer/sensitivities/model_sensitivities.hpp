@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 #include "pricer/sensitivities/model_parameters.hpp"
 
 namespace sensitivities {
@@ -27,7 +27,7 @@ struct ModelSensitivities {
 // the others held fixed, in one forward-mode pass through the valuation: the
 // dates in parallel, the bits the same on any number of threads. A schedule
 // the engine refuses gives NaN throughout.
-[[nodiscard]] ModelSensitivities modelSensitivities(const pricer_bond::PricerRecord& record);
+[[nodiscard]] ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record);
 
 // "parameter,bond_price,spread_bp,default_probability", newline-ended.
 [[nodiscard]] std::string sensitivitiesCsvHeader();

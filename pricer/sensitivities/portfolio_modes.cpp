@@ -35,7 +35,7 @@ std::vector<std::string> columnsOf(std::string_view csv) {
     }
 }
 
-std::optional<std::string> refusalOf(const pricer_bond::PricerRecord& record) {
+std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
     if (const auto refusal = pricer_bond::checkSchedule(record)) {
         return pricer_checks::scheduleRefusalMessage(*refusal);
     }
@@ -43,7 +43,7 @@ std::optional<std::string> refusalOf(const pricer_bond::PricerRecord& record) {
 }
 
 RowResult valueRow(const PortfolioRow& row) {
-    const pricer_bond::PricerRecord& record = row.record;
+    const pricer_bond::BondInputs& record = row.record;
     if (auto refusal = refusalOf(record)) {
         return RowResult{.lines = {}, .error = std::move(*refusal)};
     }

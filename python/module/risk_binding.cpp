@@ -29,7 +29,7 @@ namespace brevant_python {
 
 namespace {
 
-std::optional<std::string> refusalOf(const pricer_bond::PricerRecord& record) {
+std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
     if (const auto refusal = pricer_bond::checkSchedule(record)) {
         return pricer_checks::scheduleRefusalMessage(*refusal);
     }
@@ -38,7 +38,7 @@ std::optional<std::string> refusalOf(const pricer_bond::PricerRecord& record) {
 
 // ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
 py::tuple recordSensitivities(const RecordValues& values) {
-    const pricer_bond::PricerRecord record = recordOf(values);
+    const pricer_bond::BondInputs record = recordOf(values);
     sensitivities::ModelSensitivities found;
     {
         py::gil_scoped_release released;
@@ -56,7 +56,7 @@ py::tuple recordSensitivities(const RecordValues& values) {
 
 // ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
 py::tuple recordRisk(const RecordValues& values) {
-    const pricer_bond::PricerRecord record = recordOf(values);
+    const pricer_bond::BondInputs record = recordOf(values);
     sensitivities::BondRisk risk;
     {
         py::gil_scoped_release released;
@@ -84,7 +84,7 @@ portfolio::PortfolioMode modeNamed(const std::string& mode) {
 py::tuple runOn(std::FILE* input, const RecordValues& values, const std::string& mode,
                 const std::filesystem::path& path, long long firstRow = 1) {
     const portfolio::PortfolioMode portfolioMode = modeNamed(mode);
-    const pricer_bond::PricerRecord record = recordOf(values);
+    const pricer_bond::BondInputs record = recordOf(values);
     std::string csv;
     portfolio::PortfolioSummary summary;
     {

@@ -41,8 +41,8 @@ double number(const std::string& text) {
     return value;
 }
 
-pricer_bond::PricerRecord quarterlyRecord() {
-    pricer_bond::PricerRecord record = pricer_bond::initialPricerRecord();
+pricer_bond::BondInputs quarterlyRecord() {
+    pricer_bond::BondInputs record = pricer_bond::initialBondInputs();
     record.paymentsPerYear = 4.0;
     return record;
 }
@@ -60,7 +60,7 @@ TEST(RiskCommandLine, RiskPrintsTheSixMeasuresOfTheLiteralValuation) {
     EXPECT_EQ(lines[0], "bond_price,dv01,cs01,rate_duration,spread_duration,convexity");
     const std::vector<std::string> cells = split(lines[1], ',');
     ASSERT_EQ(cells.size(), 6u);
-    const pricer_bond::PricerRecord record = quarterlyRecord();
+    const pricer_bond::BondInputs record = quarterlyRecord();
     EXPECT_EQ(number(cells[0]), literal::bondPrice(record));
     EXPECT_NEAR(number(cells[1]), literal::dv01(record), 1e-9 * literal::dv01(record));
     EXPECT_NEAR(number(cells[2]), literal::cs01(record), 1e-9 * literal::cs01(record));
@@ -87,10 +87,10 @@ TEST(RiskCommandLine, SensitivitiesPrintOneRowPerParameterWhateverTheLocale) {
     }
     // dQ/domega is 0 exactly; dV/dX against the literal valuation's differences.
     EXPECT_EQ(split(lines[8], ',')[3], "0");
-    const pricer_bond::PricerRecord record = quarterlyRecord();
+    const pricer_bond::BondInputs record = quarterlyRecord();
     const double slope = literal::richardsonSlope(
         [&](double X) {
-            pricer_bond::PricerRecord moved = record;
+            pricer_bond::BondInputs moved = record;
             moved.X = X;
             return literal::bondPrice(moved);
         },

@@ -90,7 +90,7 @@ TEST(DomainChecks, PaymentGrid) {
     };
     for (const auto& [paymentsPerYear, T, kind, nearest, held] : cases) {
         SCOPED_TRACE(std::to_string(paymentsPerYear) + " a year, T " + std::to_string(T));
-        PricerRecord record = initialPricerRecord();
+        BondInputs record = initialBondInputs();
         record.paymentsPerYear = paymentsPerYear;
         record.T = T;
         const auto off = checkPaymentGrid(record);
@@ -109,31 +109,31 @@ TEST(DomainChecks, PaymentGrid) {
 }
 
 struct RangeCase {
-    double PricerRecord::*member;
+    double BondInputs::*member;
     double value;
     bool outside;
 };
 
 TEST(DomainChecks, InputRangesAndTheirBounds) {
     const std::vector<RangeCase> cases = {
-        {&PricerRecord::X, 1.0, true},
-        {&PricerRecord::X, 1.0000001, false},
-        {&PricerRecord::X, -2.0, true},
-        {&PricerRecord::rho, -1.0, false},
-        {&PricerRecord::rho, 1.0, false},
-        {&PricerRecord::rho, 1.0000001, true},
-        {&PricerRecord::omega, 0.0, false},
-        {&PricerRecord::omega, 1.0, false},
-        {&PricerRecord::omega, -0.1, true},
-        {&PricerRecord::sigma, 0.0, false},
-        {&PricerRecord::sigma, -0.2, true},
-        {&PricerRecord::eta, -0.1, true},
-        {&PricerRecord::paymentsPerYear, 0.0, true},
-        {&PricerRecord::paymentsPerYear, 0.5, false},
+        {&BondInputs::X, 1.0, true},
+        {&BondInputs::X, 1.0000001, false},
+        {&BondInputs::X, -2.0, true},
+        {&BondInputs::rho, -1.0, false},
+        {&BondInputs::rho, 1.0, false},
+        {&BondInputs::rho, 1.0000001, true},
+        {&BondInputs::omega, 0.0, false},
+        {&BondInputs::omega, 1.0, false},
+        {&BondInputs::omega, -0.1, true},
+        {&BondInputs::sigma, 0.0, false},
+        {&BondInputs::sigma, -0.2, true},
+        {&BondInputs::eta, -0.1, true},
+        {&BondInputs::paymentsPerYear, 0.0, true},
+        {&BondInputs::paymentsPerYear, 0.5, false},
     };
-    EXPECT_TRUE(inputsOutOfRange(initialPricerRecord()).empty());
+    EXPECT_TRUE(inputsOutOfRange(initialBondInputs()).empty());
     for (const auto& [member, value, outside] : cases) {
-        PricerRecord record = initialPricerRecord();
+        BondInputs record = initialBondInputs();
         record.*member = value;
         const auto found = inputsOutOfRange(record);
         ASSERT_EQ(found.size(), outside ? 1u : 0u) << value;
@@ -142,7 +142,7 @@ TEST(DomainChecks, InputRangesAndTheirBounds) {
             EXPECT_EQ(found[0].value, value);
         }
     }
-    PricerRecord everyNan = initialPricerRecord();
+    BondInputs everyNan = initialBondInputs();
     for (const auto& range : modelInputRanges()) {
         everyNan.*range.member = nan;
     }

@@ -7,21 +7,21 @@
 
 namespace literal {
 
-double spreadBasisPoints(const PricerRecord& record) {
+double spreadBasisPoints(const BondInputs& record) {
     const CreditParams p = pricer_bond::creditParamsOf(record);
     const double D = analytics::discountFactor(pricer_model::shortRateOf(p), p.T);
     return -10000.0 * std::log(riskyZeroPrice(p) / D) / p.T + 0.0;
 }
 
-double recordDefaultProbability(const PricerRecord& record) {
+double recordDefaultProbability(const BondInputs& record) {
     return defaultProbability(pricer_bond::creditParamsOf(record));
 }
 
-double recordRiskyZeroPrice(const PricerRecord& record) {
+double recordRiskyZeroPrice(const BondInputs& record) {
     return riskyZeroPrice(pricer_bond::creditParamsOf(record));
 }
 
-double bondPrice(const PricerRecord& record, double zeroSpread) {
+double bondPrice(const BondInputs& record, double zeroSpread) {
     double V = 0.0;
     for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
         CreditParams p = pricer_bond::creditParamsOf(record);

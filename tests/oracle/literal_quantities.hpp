@@ -3,20 +3,20 @@
 // not reentrant.
 #pragma once
 
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 
 namespace literal {
 
-using pricer_bond::PricerRecord;
+using pricer_bond::BondInputs;
 
 // -10^4 ln(risky / D) / T, with 0 for a claim that loses nothing.
-double spreadBasisPoints(const PricerRecord& record);
-double recordDefaultProbability(const PricerRecord& record);
-double recordRiskyZeroPrice(const PricerRecord& record);
+double spreadBasisPoints(const BondInputs& record);
+double recordDefaultProbability(const BondInputs& record);
+double recordRiskyZeroPrice(const BondInputs& record);
 
 // C / paymentsPerYear at every date j / paymentsPerYear while j <= N, 100 at
 // the date that is N exactly, each at that date's literal risky price times
 // exp(-zeroSpread t_j).
-double bondPrice(const PricerRecord& record, double zeroSpread = 0.0);
+double bondPrice(const BondInputs& record, double zeroSpread = 0.0);
 
 }  // namespace literal

@@ -14,14 +14,14 @@ namespace {
 
 constexpr double basisPoint = 1e-4;
 
-CreditParams claimAt(const PricerRecord& record, double T) {
+CreditParams claimAt(const BondInputs& record, double T) {
     CreditParams p = creditParamsOf(record);
     p.T = T;
     return p;
 }
 
 // A step for differencing in r: relative to the rate, never below 1e-5.
-double rateStep(const PricerRecord& record) {
+double rateStep(const BondInputs& record) {
     return std::fmax(1e-3 * std::fabs(record.r), 1e-5);
 }
 
@@ -30,7 +30,7 @@ double rateStep(const PricerRecord& record) {
 namespace {
 
 // sum over the payments of payment x D(t_j) x B(t_j)^power.
-double defaultFreeSum(const PricerRecord& record, int power) {
+double defaultFreeSum(const BondInputs& record, int power) {
     double V = 0.0;
     for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
         const double t = j / record.paymentsPerYear;
@@ -47,15 +47,15 @@ double defaultFreeSum(const PricerRecord& record, int power) {
 
 }  // namespace
 
-double defaultFreeBondPrice(const PricerRecord& record) {
+double defaultFreeBondPrice(const BondInputs& record) {
     return defaultFreeSum(record, 0);
 }
 
-double defaultFreeRateDuration(const PricerRecord& record) {
+double defaultFreeRateDuration(const BondInputs& record) {
     return defaultFreeSum(record, 1) / defaultFreeSum(record, 0);
 }
 
-double defaultFreeConvexity(const PricerRecord& record) {
+double defaultFreeConvexity(const BondInputs& record) {
     return defaultFreeSum(record, 2) / defaultFreeSum(record, 0);
 }
 
@@ -72,41 +72,41 @@ double richardsonCurvature(const std::function<double(double)>& f, double x, dou
     return (4.0 * central(h / 2.0) - central(h)) / 3.0;
 }
 
-double dv01(const PricerRecord& record) {
-    PricerRecord lower = record;
+double dv01(const BondInputs& record) {
+    BondInputs lower = record;
     lower.r = record.r - basisPoint;
-    PricerRecord upper = record;
+    BondInputs upper = record;
     upper.r = record.r + basisPoint;
     return (bondPrice(lower) - bondPrice(upper)) / 2.0;
 }
 
-double cs01(const PricerRecord& record) {
+double cs01(const BondInputs& record) {
     return (bondPrice(record, -basisPoint) - bondPrice(record, basisPoint)) / 2.0;
 }
 
 namespace {
 
-double bondPriceAtRate(const PricerRecord& record, double r) {
-    PricerRecord shifted = record;
+double bondPriceAtRate(const BondInputs& record, double r) {
+    BondInputs shifted = record;
     shifted.r = r;
     return bondPrice(shifted);
 }
 
 }  // namespace
 
-double rateDuration(const PricerRecord& record) {
+double rateDuration(const BondInputs& record) {
     const double slope = richardsonSlope(
         [&](double r) { return bondPriceAtRate(record, r); }, record.r, rateStep(record));
     return -slope / bondPrice(record);
 }
 
-double spreadDuration(const PricerRecord& record) {
+double spreadDuration(const BondInputs& record) {
     const double slope =
         richardsonSlope([&](double s) { return bondPrice(record, s); }, 0.0, 1e-3);
     return -slope / bondPrice(record);
 }
 
-double convexity(const PricerRecord& record) {
+double convexity(const BondInputs& record) {
     // A wider step than for the slope: the second difference loses
     // precision as the square of the step.
     const double curvature = richardsonCurvature(

@@ -13,34 +13,34 @@
 #include "tests/support/bits.hpp"
 
 using namespace sensitivities;
-using pricer_bond::PricerRecord;
+using pricer_bond::BondInputs;
 
 // The value parts of every kind of number are the engine's prices, bit for
 // bit, on records inside and outside the model.
 TEST(DifferentiatedValuation, ValuesAreTheEnginesPricesToTheBit) {
-    std::vector<PricerRecord> records;
-    records.push_back(pricer_bond::initialPricerRecord());
-    PricerRecord far = pricer_bond::initialPricerRecord();
+    std::vector<BondInputs> records;
+    records.push_back(pricer_bond::initialBondInputs());
+    BondInputs far = pricer_bond::initialBondInputs();
     far.X = 3.0;
     far.T = 2.0;
     far.paymentsPerYear = 4.0;
     records.push_back(far);
-    PricerRecord outside = pricer_bond::initialPricerRecord();
+    BondInputs outside = pricer_bond::initialBondInputs();
     outside.rho = 2.5;  // S(t_i) - S(t_j) turns negative: NaN transitions
     outside.paymentsPerYear = 4.0;
     records.push_back(outside);
-    PricerRecord noRate = pricer_bond::initialPricerRecord();
+    BondInputs noRate = pricer_bond::initialBondInputs();
     noRate.beta = 0.0;
     noRate.paymentsPerYear = 2.0;
     records.push_back(noRate);
-    for (const PricerRecord& record : records) {
+    for (const BondInputs& record : records) {
         const std::vector<double> engine = pricer_bond::priceSchedule(record);
         const auto plain = valueBondClaims<double>(
-            record, [&](double PricerRecord::*member) { return record.*member; });
+            record, [&](double BondInputs::*member) { return record.*member; });
         const auto tangent = valueBondClaims<Tangent<8>>(
-            record, [&](double PricerRecord::*member) { return Tangent<8>{record.*member, {}}; });
+            record, [&](double BondInputs::*member) { return Tangent<8>{record.*member, {}}; });
         const auto second = valueBondClaims<SecondOrder>(
-            record, [&](double PricerRecord::*member) { return SecondOrder{record.*member}; });
+            record, [&](double BondInputs::*member) { return SecondOrder{record.*member}; });
         ASSERT_EQ(plain.datePrices.size(), engine.size());
         for (std::size_t j = 1; j < engine.size(); ++j) {
             EXPECT_TRUE(sameBits(plain.datePrices[j], engine[j])) << j;

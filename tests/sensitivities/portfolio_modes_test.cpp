@@ -12,13 +12,13 @@
 #include "number_text/field_number.hpp"
 
 using namespace sensitivities;
-using pricer_bond::PricerRecord;
+using pricer_bond::BondInputs;
 
 namespace {
 
 // Two quarterly dates to T = 0.5 by default; the rows change T, X and C.
-PricerRecord base() {
-    PricerRecord record = pricer_bond::initialPricerRecord();
+BondInputs base() {
+    BondInputs record = pricer_bond::initialBondInputs();
     record.paymentsPerYear = 4.0;
     return record;
 }
@@ -44,8 +44,8 @@ std::string text(double value) {
     return number_text::fieldNumberText(value);
 }
 
-PricerRecord rowRecord(double T, double X, double C) {
-    PricerRecord record = base();
+BondInputs rowRecord(double T, double X, double C) {
+    BondInputs record = base();
     record.T = T;
     record.X = X;
     record.C = C;
@@ -73,13 +73,15 @@ TEST(PortfolioModes, EachRowHasTheLiteralValuationsBitsInFileOrder) {
                         "finite value\n";
             continue;
         }
-        PricerRecord record = rowRecord(T, X, C);
+        const BondInputs inputs = rowRecord(T, X, C);
+        pricer_commands::PricerRecord record;
+        static_cast<BondInputs&>(record) = inputs;
         RecordingSink sink;
         const double m = literal::valueCouponDebt(record, sink);
         expected += std::string(id) + "," + text(record.P) + "," + text(record.d) + "," + text(m) +
-                    "," + text(literal::bondPrice(record)) + "," +
-                    text(literal::spreadBasisPoints(record)) + "," +
-                    text(literal::recordDefaultProbability(record)) + ",\n";
+                    "," + text(literal::bondPrice(inputs)) + "," +
+                    text(literal::spreadBasisPoints(inputs)) + "," +
+                    text(literal::recordDefaultProbability(inputs)) + ",\n";
     }
     withOneThreadAndWithAll([&] {
         portfolio::PortfolioSummary summary;
@@ -93,7 +95,7 @@ TEST(PortfolioModes, RiskRowsAreTheSingleRecordsAndAgreeWithTheLiteralDefinition
     std::string expected = "id,bond_price,dv01,cs01,rate_duration,spread_duration,convexity,error\n";
     for (const auto& [id, T, X, C] : {std::tuple{"first", 0.5, 1.4, 5.0},
                                       std::tuple{"second", 1.0, 1.2, 6.0}}) {
-        const PricerRecord record = rowRecord(T, X, C);
+        const BondInputs record = rowRecord(T, X, C);
         const BondRisk risk = bondRisk(record);
         EXPECT_NEAR(risk.dv01, literal::dv01(record), 1e-9 * risk.dv01);
         EXPECT_NEAR(risk.cs01, literal::cs01(record), 1e-9 * risk.cs01);

@@ -9,7 +9,7 @@
 #include "tests/support/thread_counts.hpp"
 
 using namespace sensitivities;
-using pricer_bond::PricerRecord;
+using pricer_bond::BondInputs;
 
 namespace {
 
@@ -22,7 +22,7 @@ void expectRelative(double found, double literal, double tolerance, const char* 
 TEST(BondRisk, EveryMeasureAgreesWithTheLiteralValuation) {
     for (const OracleCase& oracleCase : oracleCases()) {
         SCOPED_TRACE(oracleCase.name);
-        const PricerRecord& record = oracleCase.record;
+        const BondInputs& record = oracleCase.record;
         const BondRisk risk = bondRisk(record);
         EXPECT_TRUE(sameBits(risk.bondPrice, literal::bondPrice(record)));
         expectRelative(risk.dv01, literal::dv01(record), 1e-9, "dv01");
@@ -36,7 +36,7 @@ TEST(BondRisk, EveryMeasureAgreesWithTheLiteralValuation) {
 
 TEST(BondRisk, TheSpreadDurationOfAZeroCouponBondIsItsMaturity) {
     for (const double T : {0.5, 1.0, 3.0}) {
-        PricerRecord record = pricer_bond::initialPricerRecord();
+        BondInputs record = pricer_bond::initialBondInputs();
         record.C = 0.0;
         record.T = T;
         record.paymentsPerYear = 2.0;
@@ -46,7 +46,7 @@ TEST(BondRisk, TheSpreadDurationOfAZeroCouponBondIsItsMaturity) {
 }
 
 TEST(BondRisk, FarFromDefaultTheRateMeasuresAreTheDefaultFreeBonds) {
-    PricerRecord record = pricer_bond::initialPricerRecord();
+    BondInputs record = pricer_bond::initialBondInputs();
     record.paymentsPerYear = 4.0;
     record.T = 1.0;
     record.X = 1e6;
@@ -59,7 +59,7 @@ TEST(BondRisk, FarFromDefaultTheRateMeasuresAreTheDefaultFreeBonds) {
 }
 
 TEST(BondRisk, TheSameBitsOnOneThreadAndOnAll) {
-    const PricerRecord record = pricer_bond::initialPricerRecord();
+    const BondInputs record = pricer_bond::initialBondInputs();
     std::optional<BondRisk> first;
     withOneThreadAndWithAll([&] {
         const BondRisk risk = bondRisk(record);
@@ -74,7 +74,7 @@ TEST(BondRisk, TheSameBitsOnOneThreadAndOnAll) {
 }
 
 TEST(BondRisk, ARefusedScheduleGivesNaN) {
-    PricerRecord record = pricer_bond::initialPricerRecord();
+    BondInputs record = pricer_bond::initialBondInputs();
     record.paymentsPerYear = 1e7;
     const BondRisk risk = bondRisk(record);
     EXPECT_EQ(riskCsvFields(risk), "nan,nan,nan,nan,nan,nan");

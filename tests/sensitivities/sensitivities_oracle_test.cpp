@@ -10,7 +10,7 @@
 #include "tests/support/thread_counts.hpp"
 
 using namespace sensitivities;
-using pricer_bond::PricerRecord;
+using pricer_bond::BondInputs;
 
 namespace {
 
@@ -19,18 +19,18 @@ double stepFor(double value) {
     return 1e-3 * std::fmax(std::fabs(value), 1e-2);
 }
 
-double literalSlope(const PricerRecord& record, double PricerRecord::*member,
-                    double (*quantity)(const PricerRecord&)) {
+double literalSlope(const BondInputs& record, double BondInputs::*member,
+                    double (*quantity)(const BondInputs&)) {
     return literal::richardsonSlope(
         [&](double x) {
-            PricerRecord moved = record;
+            BondInputs moved = record;
             moved.*member = x;
             return quantity(moved);
         },
         record.*member, stepFor(record.*member));
 }
 
-double bondPriceOfRecord(const PricerRecord& record) {
+double bondPriceOfRecord(const BondInputs& record) {
     return literal::bondPrice(record);
 }
 
@@ -43,7 +43,7 @@ void expectAgrees(double derivative, double literal, const char* what) {
 TEST(Sensitivities, EveryDerivativeAgreesWithRichardsonDifferencesOfTheLiteralValuation) {
     for (const OracleCase& oracleCase : oracleCases()) {
         SCOPED_TRACE(oracleCase.name);
-        const PricerRecord& record = oracleCase.record;
+        const BondInputs& record = oracleCase.record;
         const ModelSensitivities found = modelSensitivities(record);
         for (std::size_t k = 0; k < modelParameterCount; ++k) {
             const ModelParameter& parameter = modelParameters[k];
@@ -77,7 +77,7 @@ TEST(Sensitivities, TheQuantitiesThemselvesAreTheLiteralValuationsBits) {
 TEST(Sensitivities, TheDefaultProbabilityDoesNotMoveWithTheLoss) {
     for (const OracleCase& oracleCase : oracleCases()) {
         const ModelSensitivities found = modelSensitivities(oracleCase.record);
-        const std::size_t omega = *parameterIndexOf(&PricerRecord::omega);
+        const std::size_t omega = *parameterIndexOf(&BondInputs::omega);
         EXPECT_TRUE(sameBits(found.byParameter[omega].defaultProbability, 0.0));
         EXPECT_LT(found.byParameter[omega].bondPrice, 0.0);
         EXPECT_GT(found.byParameter[omega].spreadBasisPoints, 0.0);
@@ -85,7 +85,7 @@ TEST(Sensitivities, TheDefaultProbabilityDoesNotMoveWithTheLoss) {
 }
 
 TEST(Sensitivities, TheSameBitsOnOneThreadAndOnAll) {
-    PricerRecord record = pricer_bond::initialPricerRecord();  // 26 weekly dates
+    BondInputs record = pricer_bond::initialBondInputs();  // 26 weekly dates
     std::optional<ModelSensitivities> first;
     withOneThreadAndWithAll([&] {
         const ModelSensitivities found = modelSensitivities(record);
@@ -122,7 +122,7 @@ TEST(Sensitivities, TheCsvHasOneRowPerParameterInOrder) {
 }
 
 TEST(Sensitivities, ARefusedScheduleGivesNaNThroughout) {
-    PricerRecord record = pricer_bond::initialPricerRecord();
+    BondInputs record = pricer_bond::initialBondInputs();
     record.paymentsPerYear = 1e7;
     const ModelSensitivities found = modelSensitivities(record);
     EXPECT_TRUE(std::isnan(found.values.bondPrice));
