@@ -217,11 +217,11 @@ void SensitivitiesWindow::startRun() {
         if (const auto refusal = pricer_bond::checkSchedule(record)) {
             figures->refusal = pricer_checks::scheduleRefusalMessage(*refusal);
         } else {
-            figures->sensitivities = sensitivities::modelSensitivities(record);
+            figures->sensitivities = sensitivities::modelSensitivities(record, stop);
             if (stop.stop_requested()) {
                 return;  // a newer record waits
             }
-            figures->risk = sensitivities::bondRisk(record);
+            figures->risk = sensitivities::bondRisk(record, stop);
         }
         if (stop.stop_requested()) {
             return;

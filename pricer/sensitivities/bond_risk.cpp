@@ -4,21 +4,21 @@
 
 #include "number_text/field_number.hpp"
 #include "pricer/bond/coupon_debt.hpp"
-#include "pricer/quantities/bond_price.hpp"
+#include "pricer/bond/payment_schedule.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 
 namespace sensitivities {
 
 namespace {
 
-// A full valuation: the quantity itself.
-double bondPriceAt(const pricer_bond::BondInputs& record) {
-    return quantities::bondPrice(record);
+// A full valuation by the engine: the bits of the bond_price quantity.
+double bondPriceAt(const pricer_bond::BondInputs& record, std::stop_token stop) {
+    return bondPriceOf(record, pricer_bond::priceSchedule(record, stop), 0.0);
 }
 
 }  // namespace
 
-BondRisk bondRisk(const pricer_bond::BondInputs& record) {
+BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop) {
     if (pricer_bond::checkSchedule(record)) {
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();
         return BondRisk{nan, nan, nan, nan, nan, nan};
@@ -27,7 +27,7 @@ BondRisk bondRisk(const pricer_bond::BondInputs& record) {
     const auto seed = [&](double pricer_bond::BondInputs::*member) {
         return SecondOrder{record.*member, member == &pricer_bond::BondInputs::r ? 1.0 : 0.0, 0.0};
     };
-    const BondValuation<SecondOrder> valuation = valueBondClaims<SecondOrder>(record, seed);
+    const BondValuation<SecondOrder> valuation = valueBondClaims<SecondOrder>(record, seed, stop);
     const SecondOrder V = bondPriceOf(record, valuation.datePrices, 0.0);
 
     std::vector<double> prices(valuation.datePrices.size());
@@ -41,7 +41,7 @@ BondRisk bondRisk(const pricer_bond::BondInputs& record) {
 
     BondRisk risk;
     risk.bondPrice = V.value;
-    risk.dv01 = (bondPriceAt(lower) - bondPriceAt(upper)) / 2.0;
+    risk.dv01 = (bondPriceAt(lower, stop) - bondPriceAt(upper, stop)) / 2.0;
     risk.cs01 = (bondPriceOf(record, prices, -basisPoint) - bondPriceOf(record, prices, basisPoint)) / 2.0;
     risk.rateDuration = -V.slope / V.value;
     risk.spreadDuration = -bondPriceSpreadSlope(record, prices) / V.value;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,10 @@ struct BondRisk {
 // dV/dr and d2V/dr2 from one pass of second-order forward differentiation
 // in r through the valuation; dv01 from two full valuations at r -/+ 1 bp;
 // cs01 and the spread duration from the same dates' prices. The bits are
-// the same on any number of threads. A refused schedule gives NaN.
-[[nodiscard]] BondRisk bondRisk(const pricer_bond::BondInputs& record);
+// the same on any number of threads. A refused schedule gives NaN. Once
+// stop is requested the valuation ends early and its figures are to be
+// thrown away.
+[[nodiscard]] BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop = {});
 
 // "bond_price,dv01,cs01,rate_duration,spread_duration,convexity", without
 // a newline, so a portfolio can put its columns around it.

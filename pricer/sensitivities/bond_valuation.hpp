@@ -5,6 +5,7 @@
 // alone, so the bits never depend on the thread count.
 
 #include <cstddef>
+#include <stop_token>
 #include <vector>
 
 #include <oneapi/tbb/blocked_range.h>
@@ -47,9 +48,11 @@ inline double paymentDate(const pricer_bond::BondInputs& record, std::size_t j) 
 }
 
 // The schedule's claims and the claim at T, valued together; the claim at T
-// is the last date's when that date is T to the bit.
+// is the last date's when that date is T to the bit. Once stop is requested
+// no further claim is valued, and what is returned is to be thrown away.
 template <typename Number, typename Seed>
-BondValuation<Number> valueBondClaims(const pricer_bond::BondInputs& record, Seed&& seed) {
+BondValuation<Number> valueBondClaims(const pricer_bond::BondInputs& record, Seed&& seed,
+                                      std::stop_token stop = {}) {
     const std::size_t n = pricer_bond::paymentDateCount(record);
     const bool maturityIsLastDate = n >= 1 && paymentDate(record, n) == record.T;
     const std::size_t claimCount = maturityIsLastDate ? n : n + 1;
@@ -57,6 +60,9 @@ BondValuation<Number> valueBondClaims(const pricer_bond::BondInputs& record, See
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, claimCount, 1),
                       [&](const tbb::blocked_range<std::size_t>& range) {
                           for (std::size_t c = range.begin(); c != range.end(); ++c) {
+                              if (stop.stop_requested()) {
+                                  return;
+                              }
                               const double T = c < n ? paymentDate(record, c + 1) : record.T;
                               claims[c] = claimOf(claimInputsOf<Number>(T, seed));
                           }

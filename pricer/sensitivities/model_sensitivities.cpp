@@ -19,7 +19,8 @@ QuantityValues notANumber() {
 
 }  // namespace
 
-ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record) {
+ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record,
+                                      std::stop_token stop) {
     ModelSensitivities result;
     if (pricer_bond::checkSchedule(record)) {
         result.values = notANumber();
@@ -34,7 +35,7 @@ ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record) {
         }
         return number;
     };
-    const BondValuation<Parameters> valuation = valueBondClaims<Parameters>(record, seed);
+    const BondValuation<Parameters> valuation = valueBondClaims<Parameters>(record, seed, stop);
     const Parameters bondPrice = bondPriceOf(record, valuation.datePrices, 0.0);
     const Parameters spread = spreadBasisPointsOf(valuation.claimAtMaturity, record.T);
     const Parameters& Q = valuation.claimAtMaturity.defaultProbability;

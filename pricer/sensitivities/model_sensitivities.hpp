@@ -2,6 +2,7 @@
 
 #include <array>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -26,8 +27,10 @@ struct ModelSensitivities {
 // Every partial derivative of the three quantities by the eight parameters,
 // the others held fixed, in one forward-mode pass through the valuation: the
 // dates in parallel, the bits the same on any number of threads. A schedule
-// the engine refuses gives NaN throughout.
-[[nodiscard]] ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record);
+// the engine refuses gives NaN throughout. Once stop is requested the pass
+// ends early and its figures are to be thrown away.
+[[nodiscard]] ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record,
+                                                    std::stop_token stop = {});
 
 // "parameter,bond_price,spread_bp,default_probability", newline-ended.
 [[nodiscard]] std::string sensitivitiesCsvHeader();

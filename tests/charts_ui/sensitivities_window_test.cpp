@@ -99,6 +99,16 @@ TEST_F(SensitivitiesWindowTest, EditingTheRecordRevaluesAndTheOldFiguresStayMean
     EXPECT_NE(cell(window.sensitivitiesTable(), 0, 0), before);
 }
 
+TEST_F(SensitivitiesWindowTest, OnlyTheLatestRecordsFiguresAreShown) {
+    SensitivitiesWindow& window = openWindow();
+    QSignalSpy shown(&window, &SensitivitiesWindow::figuresShown);
+    retype(PricerControl::sigma, "0.3");
+    retype(PricerControl::sigma, "0.25");
+    ASSERT_TRUE(waitForFigures(window));
+    settleEvents();
+    EXPECT_EQ(window.csv(), commandLineCsv({"--sigma", "0.25"}));
+}
+
 TEST_F(SensitivitiesWindowTest, InputsOutsideTheModelAreToldAndEscapeHidesTheWindow) {
     SensitivitiesWindow& window = openWindow();
     retype(PricerControl::X, "0.9");
