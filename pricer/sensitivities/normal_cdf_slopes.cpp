@@ -30,7 +30,7 @@ NormalCdfSlopes normalCdfSlopes(double x) {
     const double polyByYY = polyByKK * kByY * kByY + polyByK * kByYY;
     const double gByY = -y * g;
     const double gByYY = (y * y - 1.0) * g;
-    const double root = std::sqrt(6.283185307178);
+    static const double root = std::sqrt(6.283185307178);
     const double productByY = gByY * poly + g * polyByY;
     const double productByYY = gByYY * poly + 2.0 * gByY * polyByY + g * polyByYY;
     slopes.slope = -productByY / root;

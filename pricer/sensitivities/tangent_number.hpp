@@ -63,10 +63,13 @@ Tangent<Count> operator*(const Tangent<Count>& a, const Tangent<Count>& b) {
     return c;
 }
 
+// The value is the quotient itself; the slopes multiply by the reciprocal,
+// one division for all of them.
 template <std::size_t Count>
 Tangent<Count> operator/(const Tangent<Count>& a, const Tangent<Count>& b) {
     Tangent<Count> c{a.value / b.value, {}};
-    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = (a.slope[k] - c.value * b.slope[k]) / b.value;
+    const double reciprocal = 1.0 / b.value;
+    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = (a.slope[k] - c.value * b.slope[k]) * reciprocal;
     return c;
 }
 
@@ -116,14 +119,16 @@ Tangent<Count> operator*(double a, const Tangent<Count>& b) {
 template <std::size_t Count>
 Tangent<Count> operator/(const Tangent<Count>& a, double b) {
     Tangent<Count> c{a.value / b, {}};
-    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = a.slope[k] / b;
+    const double reciprocal = 1.0 / b;
+    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = a.slope[k] * reciprocal;
     return c;
 }
 
 template <std::size_t Count>
 Tangent<Count> operator/(double a, const Tangent<Count>& b) {
     Tangent<Count> c{a / b.value, {}};
-    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = -c.value * b.slope[k] / b.value;
+    const double factor = -c.value / b.value;
+    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = factor * b.slope[k];
     return c;
 }
 
@@ -143,8 +148,9 @@ inline SecondOrder operator*(const SecondOrder& a, const SecondOrder& b) {
 
 inline SecondOrder operator/(const SecondOrder& a, const SecondOrder& b) {
     const double q = a.value / b.value;
-    const double slope = (a.slope - q * b.slope) / b.value;
-    return {q, slope, (a.curvature - 2.0 * slope * b.slope - q * b.curvature) / b.value};
+    const double reciprocal = 1.0 / b.value;
+    const double slope = (a.slope - q * b.slope) * reciprocal;
+    return {q, slope, (a.curvature - 2.0 * slope * b.slope - q * b.curvature) * reciprocal};
 }
 
 inline SecondOrder operator-(const SecondOrder& a) {
@@ -176,7 +182,8 @@ inline SecondOrder operator*(double a, const SecondOrder& b) {
 }
 
 inline SecondOrder operator/(const SecondOrder& a, double b) {
-    return {a.value / b, a.slope / b, a.curvature / b};
+    const double reciprocal = 1.0 / b;
+    return {a.value / b, a.slope * reciprocal, a.curvature * reciprocal};
 }
 
 inline SecondOrder operator/(double a, const SecondOrder& b) {
@@ -211,8 +218,9 @@ Number pow(const Number& x, double exponent) {
         slope = 3.0 * v * v;
         curvature = 6.0 * v;
     } else if (exponent == 0.5) {
-        slope = 0.5 / value;
-        curvature = -0.25 / (value * v);
+        const double reciprocal = 1.0 / value;
+        slope = 0.5 * reciprocal;
+        curvature = -0.5 * slope * reciprocal * reciprocal;
     } else {
         slope = exponent * std::pow(v, exponent - 1.0);
         curvature = exponent * (exponent - 1.0) * std::pow(v, exponent - 2.0);
