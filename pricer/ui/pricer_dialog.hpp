@@ -12,6 +12,7 @@
 
 class SensitivitiesWindow;
 class TermStructureWindow;
+struct FittedValues;
 
 // The window-menu entry below the About entry, also Ctrl+T: a system
 // command whose id is clear of the About entry's 16 to 31.
@@ -61,6 +62,8 @@ class PricerDialog final : public shell::MainDialogShell, public commands::Progr
     void openSensitivitiesWindow();
     // The windows that follow the record are handed it.
     void followRecordInWindows();
+    // "Use Fitted Values" in the term-structure window: its fields into the record.
+    void useFittedValues(const FittedValues& fitted);
     using CommandSteps = std::function<void(pricer_commands::PricerRecord&, std::string&,
                                             commands::ProgressSink&, std::stop_token)>;
 
