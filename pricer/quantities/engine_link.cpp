@@ -1,7 +1,9 @@
 #include "pricer/quantities/engine_link.hpp"
+#include "pricer/quantities/record_fields.hpp"
 
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
+#include "pricer/bond/record_fields.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/many_claims.hpp"
 #include "pricer/model/risky_claim.hpp"
@@ -11,6 +13,14 @@ namespace quantities {
 
 Record initialRecord() {
     return pricer_bond::initialBondInputs();
+}
+
+std::span<const RecordField> recordFields() {
+    return pricer_bond::recordFields();
+}
+
+const RecordField* recordFieldNamed(std::string_view name) {
+    return pricer_bond::findRecordField(name);
 }
 
 namespace engine_link {

@@ -12,7 +12,7 @@
 //   bond whose schedule the engine refuses is told by scheduleRefusal, and
 //   its price is NaN.
 // - Only engine_link.cpp calls the engine; every other file here goes
-//   through it.
+//   through it. The record and its fields' table are the engine's, by name.
 #pragma once
 
 #include "pricer/quantities/bond_price.hpp"

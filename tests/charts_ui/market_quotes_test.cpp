@@ -25,8 +25,6 @@ class MarketQuotesTest : public PricerDialogTest {
         EXPECT_NE(window, nullptr);
         // A person works in the window that opened.
         EXPECT_TRUE(openAndActivate(*window));
-        window->windowHandle()->requestActivate();
-        QTest::qWaitForWindowActive(window->windowHandle());
             return *window;
     }
 

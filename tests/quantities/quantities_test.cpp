@@ -96,7 +96,7 @@ TEST(Quantities, AreNamedAsColumnsNameThem) {
     EXPECT_FALSE(definitionOf(Quantity::defaultProbability).dependsOnLoss);
     EXPECT_EQ(recordFields().size(), 11u);
     EXPECT_EQ(recordFieldNamed("paymentsPerYear")->member, &Record::paymentsPerYear);
-    EXPECT_FALSE(recordFieldNamed("payments_per_year").has_value());
+    EXPECT_EQ(recordFieldNamed("payments_per_year"), nullptr);
 }
 
 TEST(Quantities, ARefusedScheduleHasNoBondPrice) {
