@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/command_line_options.hpp"
+#include "cli/market_options.hpp"
 #include "cli/maturity_list.hpp"
 #include "cli/terminal_progress.hpp"
 #include "files/file_byte_source.hpp"
@@ -211,7 +212,9 @@ int main(int argc, char** argv) {
         BondInputs record = pricer_bond::initialBondInputs();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
-        const auto options = recordOptions(record, file, termStructure);
+        auto options = recordOptions(record, file, termStructure);
+        MarketRequest market;
+        appendMarketOptions(options, market);
         if (const auto status =
                 settleCommandLine(program,
                                   "Values a defaultable coupon bond: prints its par "
@@ -222,6 +225,12 @@ int main(int argc, char** argv) {
                                   "claims of the record at each maturity as CSV.",
                                   argc, argv, options)) {
             return *status;
+        }
+        if (market.requested()) {
+            if (file || termStructure) {
+                return usageFailure("--file and --term-structure go alone");
+            }
+            return runMarketCommand(program, record, market);
         }
         if (termStructure) {
             if (file) {

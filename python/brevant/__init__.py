@@ -33,16 +33,21 @@ __version__: str = _brevant.__version__
 
 __all__ = [
     "BatchLineValue",
+    "Calibration",
     "DiscountCurve",
     "DomainWarning",
     "NoParPrincipal",
     "Record",
     "ScheduleRefused",
     "TermStructure",
+    "Unattainable",
     "Valuation",
+    "calibrate",
     "default_probability",
     "discount_curve",
     "discount_integral",
+    "implied",
+    "portfolio",
     "report",
     "risky_zero_price",
     "term_structure",
@@ -462,3 +467,7 @@ def discount_integral(*, r: float = _ONDRELLE_INITIAL[0],
                       eta: float = _ONDRELLE_INITIAL[3]) -> float:
     """0.01 times the sum of the 50,000 discount factors: ondrelle-cli's integral."""
     return discount_curve(r=r, alpha=alpha, beta=beta, eta=eta).integral
+
+
+# What quotes imply; last, since it uses the names above.
+from ._calibration import Calibration, Unattainable, calibrate, implied, portfolio  # noqa: E402

@@ -131,4 +131,5 @@ PYBIND11_MODULE(_brevant, module) {
     bindClaims(module);
     bindBatch(module);
     bindDiscountCurve(module);
+    bindCalibration(module);
 }

@@ -174,7 +174,7 @@ def test_scheduler_gone_ends_the_run_with_a_clear_error(tmp_path):
         started.append(process)
         return process
 
-    # Lines of 260 payment dates each, one per chunk: the run outlasts the
+    # Lines of 2,600 payment dates each, one per chunk: the run outlasts the
     # scheduler by far.
     path = tmp_path / "long.txt"
     path.write_text("5,5,1.4,-0.25\n" * 200)
@@ -191,7 +191,8 @@ def test_scheduler_gone_ends_the_run_with_a_clear_error(tmp_path):
             watcher.wait_for_workers(1, timeout=60)
             address = watcher.scheduler.address
         run = subprocess.Popen([sys.executable, "-m", "brevant.distributed", "--scheduler",
-                                address, "--file", str(path), "--chunk-lines", "1"],
+                                address, "--file", str(path), "--chunk-lines", "1",
+                                "--payments-per-year", "520"],
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         started.append(run)
         first_line = run.stdout.readline()
