@@ -49,7 +49,7 @@ from ._paths import quoted_path
 
 __all__ = [
     "DEFAULT_CHUNK_LINES", "MAX_CHUNK_LINES", "ChunkFailed", "NoWorkers", "SchedulerLost",
-    "value_file", "main",
+    "value_file", "portfolio", "main",
 ]
 
 DEFAULT_CHUNK_LINES = 500
@@ -340,8 +340,9 @@ def _parser() -> argparse.ArgumentParser:
                     "the report of brevant-cli --file to standard output.")
     parser.add_argument("--scheduler", required=True, metavar="ADDRESS",
                         help="the Dask scheduler, e.g. tcp://127.0.0.1:8786")
-    parser.add_argument("--file", required=True, metavar="PATH",
+    parser.add_argument("--file", metavar="PATH",
                         help="the batch file (- for standard input)")
+    _add_portfolio_options(parser)
     parser.add_argument("--chunk-lines", type=whole_number(1, MAX_CHUNK_LINES),
                         default=DEFAULT_CHUNK_LINES, metavar="N",
                         help=f"lines per chunk sent to a worker ({DEFAULT_CHUNK_LINES}, "
@@ -431,6 +432,9 @@ def _run_warning_as_told(options: argparse.Namespace, fields: dict[str, float], 
         if not client.nthreads():
             tell(f"waiting for workers at {_scheduler_address(client)} "
                  f"(at most {_seconds(options.wait_for_workers)})")
+        if options.portfolio is not None:
+            return _run_portfolio(options, client, Record(**fields),
+                                  lambda message: (tell(message), EXIT_FAILURE)[1])
         path = "/dev/stdin" if options.file == "-" else options.file
         value_file(path, client, out, Record(**fields), chunk_lines=options.chunk_lines,
                    wait_for_workers=options.wait_for_workers)
@@ -489,9 +493,11 @@ def main(arguments: Sequence[str] | None = None) -> int:
         sys.unraisablehook = unraisable
     try:
         try:
-            options = _parser().parse_args(arguments)
+            parser = _parser()
+            options = parser.parse_args(arguments)
         except SystemExit as done:  # --help, written whole
             return done.code
+        _check_portfolio_options(parser, options)
         fields = {field: getattr(options, field) for field, _, _ in _RECORD_OPTIONS
                   if getattr(options, field) is not None}
         return _run(options, fields, tell)
@@ -511,6 +517,11 @@ def main(arguments: Sequence[str] | None = None) -> int:
             signal.signal(signal.SIGINT, previous)
             sys.unraisablehook = reported_otherwise
 
+
+# Portfolios on the cluster, in every mode of brevant.portfolio.
+from ._distributed_portfolio import (  # noqa: E402
+    PortfolioWritten, _add_portfolio_options, _check_portfolio_options, _run_portfolio, portfolio,
+)
 
 if __name__ == "__main__":
     # Run as brevant.distributed, not as __main__: the workers find the

@@ -132,4 +132,5 @@ PYBIND11_MODULE(_brevant, module) {
     bindBatch(module);
     bindDiscountCurve(module);
     bindCalibration(module);
+    bindRisk(module);
 }
