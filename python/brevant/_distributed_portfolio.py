@@ -137,7 +137,8 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
     def write_oldest() -> None:
         nonlocal rows_written, failed_rows
         rows, future = pending.popleft()
-        text, _, failed, problem = _chunk_result(client, future, rows_written)
+        text, _, failed, problem = _chunk_result(client, future, rows_written + 1,
+                                                 rows_written + rows, None)
         if problem is not None:
             raise ValueError(problem)
         out.write(text.decode())
