@@ -138,7 +138,7 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
         nonlocal rows_written, failed_rows
         rows, future = pending.popleft()
         text, _, failed, problem = _chunk_result(client, future, rows_written + 1,
-                                                  rows_written + rows, None)
+                                                 rows_written + rows, None)
         if problem is not None:
             raise ValueError(problem)
         out.write(text.decode())

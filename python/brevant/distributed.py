@@ -66,6 +66,10 @@ _POLL_SECONDS = 0.5
 _interrupted = threading.Event()
 
 
+# The command line's standard output while it runs.
+_output: _StandardOutput | None = None
+
+
 def _stop_if_interrupted() -> None:
     if _interrupted.is_set():
         raise KeyboardInterrupt
@@ -363,11 +367,18 @@ class _StandardOutput:
         if sys.stdout is None:
             raise OSError(errno.EBADF, os.strerror(errno.EBADF))
         self.lines = 0
+        # Ctrl-C waits while lines go out, so that the count is of lines
+        # written; the run takes it up after the write.
+        self.writing = False
 
     def write(self, text: str) -> int:
-        sys.stdout.write(text)
-        sys.stdout.flush()
-        self.lines += text.count("\n")
+        self.writing = True
+        try:
+            sys.stdout.write(text)
+            sys.stdout.flush()
+            self.lines += text.count("\n")
+        finally:
+            self.writing = False
         return len(text)
 
 
@@ -405,7 +416,8 @@ def _run_warning_as_told(options: argparse.Namespace, fields: dict[str, float], 
     if problem is not None:
         raise UsageError(f"--scheduler: {quoted(options.scheduler)} is not a scheduler address "
                          f"({problem})")
-    out = _StandardOutput()
+    global _output
+    out = _output = _StandardOutput()
     # Made in two steps, so that a client that fails to start is at hand: left
     # to its destructor, it would spend twice the timeout closing at exit.
     client = distributed.Client.__new__(distributed.Client)
@@ -458,7 +470,8 @@ def main(arguments: Sequence[str] | None = None) -> int:
 
     def interrupt(signal_number, frame) -> None:
         _interrupted.set()
-        raise KeyboardInterrupt
+        if not (_output is not None and _output.writing):
+            raise KeyboardInterrupt
 
     def unraisable(failure) -> None:
         # Lost in a destructor, the interrupt is taken up by the run itself;
