@@ -40,9 +40,6 @@ using pricer_bond::BondInputs;
 
 constexpr std::string_view program = "brevant-cli";
 
-// Warnings in a batch beyond this many are only counted.
-constexpr long long warningsShown = 100;
-
 std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<std::string>& file,
                                              std::optional<std::string>& termStructure,
                                              RiskMode& riskMode) {

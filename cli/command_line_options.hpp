@@ -51,6 +51,10 @@ std::string usageText(std::string_view program, std::string_view purpose,
 inline constexpr int exitFailure = 1;
 inline constexpr int exitUsage = 2;
 
+// Warnings of a run over a file (a batch, a portfolio) beyond this many are
+// only counted.
+inline constexpr long long warningsShown = 100;
+
 // Parses the command line and answers what needs no run: a usage error (its
 // message on standard error), --help and --version. Returns the program's
 // exit status then, and nothing when the program should run.

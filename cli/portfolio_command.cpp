@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "cli/command_line_options.hpp"
+#include "cli/usage_failure.hpp"
 #include "files/owned_file.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
@@ -36,17 +37,30 @@ int runPortfolioCommand(std::string_view program, const quantities::Record& base
                                  ? "standard input"
                                  : number_text::inQuotes(files::fileError(file, 0).path.string());
     portfolio::PortfolioSummary summary;
+    // Each row's warnings as brevant-cli --file tells a line's: on standard
+    // error, the first ones in full and the rest counted.
+    long long warnings = 0;
     try {
         summary = portfolio::runPortfolio(
-            fromStandardInput ? stdin : opened.file.get(), base, mode, [](std::string_view text) {
+            fromStandardInput ? stdin : opened.file.get(), base, mode,
+            [](std::string_view text) {
                 errno = 0;
                 if (!writeText(stdout, text) || std::fflush(stdout) != 0) {
                     throw OutputFailure{errno != 0 ? errno : EIO};
+                }
+            },
+            1, [&](long long, std::string_view text) {
+                if (++warnings <= warningsShown) {
+                    warn(program, std::string(text));
                 }
             });
     } catch (const OutputFailure& failure) {
         return reportFailure(program, "cannot write standard output: " +
                                           std::generic_category().message(failure.errnoValue));
+    }
+    if (warnings > warningsShown) {
+        warn(program,
+             number_text::wholeNumberText(warnings - warningsShown) + " more warnings not shown");
     }
     if (!summary.problem.empty()) {
         return reportFailure(program, name + ": " + summary.problem);

@@ -10,10 +10,14 @@
 namespace portfolio {
 
 // What a mode makes of one row: its output lines, each one cell per column
-// of the mode (most modes write one line a row), or the reason it has none.
+// of the mode (most modes write one line a row), or the reason it has none,
+// and what its record valued alone would be warned of, in the checks' words
+// without a row number (inputs outside the model, say). Warnings change no
+// value and fail no row.
 struct RowResult {
     std::vector<std::vector<OutputCell>> lines;
     std::string error;  // empty when the row was valued
+    std::vector<std::string> warnings = {};
 };
 
 // One way of valuing a portfolio: the output columns between "id" and

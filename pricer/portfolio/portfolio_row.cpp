@@ -28,6 +28,10 @@ std::string notANumber(long long number, const PortfolioLayout& layout, std::siz
 
 }  // namespace
 
+std::string rowText(long long number, const std::string& message) {
+    return rowPrefix(number) + ": " + message;
+}
+
 PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
                         const quantities::Record& base, long long number) {
     PortfolioRow resolved{.number = number, .id = {}, .record = base, .quotes = {}, .problem = {}};

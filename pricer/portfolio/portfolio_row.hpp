@@ -19,6 +19,9 @@ struct PortfolioRow {
     std::string problem;         // why the row cannot be valued; empty when it can
 };
 
+// A message as told of row number: "row 3: " and the message.
+[[nodiscard]] std::string rowText(long long number, const std::string& message);
+
 // A cell that is no number, an empty quote or a row too long to keep gives
 // the row its problem, naming the row and the column.
 [[nodiscard]] PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,

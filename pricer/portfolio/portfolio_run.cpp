@@ -6,6 +6,7 @@
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/portfolio_csv.hpp"
 #include "pricer/portfolio/portfolio_layout.hpp"
+#include "pricer/portfolio/portfolio_row.hpp"
 
 namespace portfolio {
 
@@ -21,7 +22,9 @@ struct RowInFlight {
 PortfolioSummary runPortfolio(std::FILE* input, const quantities::Record& base,
                               const PortfolioMode& mode,
                               const std::function<void(std::string_view)>& write,
-                              long long firstRowNumber) {
+                              long long firstRowNumber,
+                              const std::function<void(long long row, std::string_view text)>&
+                                  warn) {
     PortfolioSummary summary;
     CsvRowReader reader(input);
     const std::optional<CsvRow> header = reader.next();
@@ -69,6 +72,11 @@ PortfolioSummary runPortfolio(std::FILE* input, const quantities::Record& base,
                     ++summary.rows;
                     if (!row.result.error.empty()) {
                         ++summary.failedRows;
+                    }
+                    if (warn) {
+                        for (const std::string& warning : row.result.warnings) {
+                            warn(row.row.number, rowText(row.row.number, warning));
+                        }
                     }
                     lines.clear();
                     appendPortfolioCsvLines(lines, mode, row.row, row.result);

@@ -22,10 +22,14 @@ struct PortfolioSummary {
 // one thread at a time. A bounded number of rows is in flight, so memory
 // stays flat on any length of input. What write throws ends the run and
 // reaches the caller. Rows are numbered from firstRowNumber: a part of a
-// larger portfolio keeps its rows' numbers.
+// larger portfolio keeps its rows' numbers. warn, when given, receives each
+// row's warnings as told of it ("row 3: X = 0.9 is outside ..."), in file
+// order, just before the row's lines; how many to show is the front end's.
 PortfolioSummary runPortfolio(std::FILE* input, const quantities::Record& base,
                               const PortfolioMode& mode,
                               const std::function<void(std::string_view)>& write,
-                              long long firstRowNumber = 1);
+                              long long firstRowNumber = 1,
+                              const std::function<void(long long row, std::string_view text)>&
+                                  warn = {});
 
 }  // namespace portfolio

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/findings.hpp"
 #include "pricer/checks/par_principal_check.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/model/risky_claim.hpp"
@@ -42,39 +43,65 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
     return std::nullopt;
 }
 
+// The warnings of the findings the record valued alone is told, less the
+// refusal and the par principal, which fail the row instead.
+std::vector<std::string> warningsOf(std::vector<pricer_checks::Finding> findings) {
+    std::vector<std::string> warnings;
+    for (pricer_checks::Finding& finding : findings) {
+        if (pricer_checks::isWarning(finding.kind) &&
+            finding.kind != pricer_checks::Finding::Kind::noParPrincipal) {
+            warnings.push_back(std::move(finding.message));
+        }
+    }
+    return warnings;
+}
+
+// brevant-cli --risk and --sensitivities warn of every input outside the model.
+std::vector<std::string> inputWarnings(const pricer_bond::BondInputs& record) {
+    return warningsOf(pricer_checks::inputFindings(record, [](std::string_view) { return true; }));
+}
+
 RowResult valueRow(const PortfolioRow& row) {
     const pricer_bond::BondInputs& record = row.record;
     if (auto refusal = refusalOf(record)) {
-        return RowResult{.lines = {}, .error = std::move(*refusal)};
+        return RowResult{.lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(record)};
     }
     const std::vector<double> prices = pricer_bond::priceSchedule(record);
     const pricer_bond::CouponDebtValue value = pricer_bond::couponDebtFromPrices(record, prices);
+    // The findings of "Run Single" on the row's record.
+    std::vector<std::string> warnings = warningsOf(
+        pricer_checks::recordFindings(record, {.refusal = std::nullopt, .value = value}));
     if (const auto fault = pricer_checks::checkParPrincipal(value)) {
-        return RowResult{.lines = {}, .error = pricer_checks::parPrincipalMessage(*fault, value)};
+        return RowResult{.lines = {},
+                         .error = pricer_checks::parPrincipalMessage(*fault, value),
+                         .warnings = std::move(warnings)};
     }
     const pricer_model::ClaimValue claim = pricer_model::valueClaim(pricer_bond::creditParamsOf(record));
     return RowResult{.lines = {{value.P, value.d, value.m, bondPriceOf(record, prices, 0.0),
                                 pricer_model::creditSpreadBasisPoints(claim),
                                 claim.defaultProbability}},
-                     .error = {}};
+                     .error = {},
+                     .warnings = std::move(warnings)};
 }
 
 RowResult riskRow(const PortfolioRow& row) {
     if (auto refusal = refusalOf(row.record)) {
-        return RowResult{.lines = {}, .error = std::move(*refusal)};
+        return RowResult{.lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
     const BondRisk risk = bondRisk(row.record);
     return RowResult{.lines = {{risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
                                 risk.spreadDuration, risk.convexity}},
-                     .error = {}};
+                     .error = {},
+                     .warnings = inputWarnings(row.record)};
 }
 
 RowResult sensitivitiesRow(const PortfolioRow& row) {
     if (auto refusal = refusalOf(row.record)) {
-        return RowResult{.lines = {}, .error = std::move(*refusal)};
+        return RowResult{.lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
     const ModelSensitivities found = modelSensitivities(row.record);
     RowResult result;
+    result.warnings = inputWarnings(row.record);
     for (std::size_t k = 0; k < modelParameterCount; ++k) {
         const QuantityValues& values = found.byParameter[k];
         result.lines.push_back({std::string(modelParameters[k].name), values.bondPrice,

@@ -386,16 +386,18 @@ class _BatchWarnings:
     """A batch file's DomainWarnings as brevant-cli --file gives them: the
     holding record's inputs outside the model once, then each line's
     warnings in the engine's words, at most 100 in all, then one that counts
-    the rest.
+    the rest. A portfolio's rows are told by the same rule, with no record
+    of their own (record_values None).
 
     depth is how many frames lie between the user's code and the function
     that calls the method, so that each warning names the user's line.
     """
 
-    def __init__(self, record_values: tuple[float, ...], depth: int):
+    def __init__(self, record_values: tuple[float, ...] | None, depth: int):
         self._given = 0
-        for message in _brevant.batch_findings(record_values):
-            self._warn(message, depth + 1)
+        if record_values is not None:
+            for message in _brevant.batch_findings(record_values):
+                self._warn(message, depth + 1)
 
     def _warn(self, message: str, depth: int) -> None:
         self._given += 1

@@ -136,17 +136,22 @@ def portfolio(data: PathLike | pandas.DataFrame | Mapping[str, Any], implied: st
     the quotes in the column named quote; a field without a column comes from
     record. Returns a DataFrame with the columns id, FIELD, QUANTITY and error
     in row order: a row that failed has nan values and its message in error,
-    every other row the command line's bits.
+    every other row the command line's bits. Row warnings are given as
+    brevant.portfolio gives them.
     """
     _, record_of, _ = _package()
     _checked(implied, quote)
     record = record_of(record, {})
     if isinstance(data, (str, bytes, os.PathLike)):
-        csv, _ = _brevant.implied_portfolio(os.fsdecode(os.fspath(data)), True, record._values(),
-                                            implied, quote)
+        csv, _, told = _brevant.implied_portfolio(os.fsdecode(os.fspath(data)), True,
+                                                  record._values(), implied, quote)
     else:
-        csv, _ = _brevant.implied_portfolio(_csv_text(data), False, record._values(), implied,
-                                            quote)
+        csv, _, told = _brevant.implied_portfolio(_csv_text(data), False, record._values(),
+                                                  implied, quote)
+    from ._risk import _warn_rows
+
+    # brevant.portfolio is the user's caller.
+    _warn_rows(told, depth=2)
     return _frame_of(csv, (implied, quote))
 
 

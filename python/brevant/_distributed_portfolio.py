@@ -34,9 +34,9 @@ class PortfolioWritten(NamedTuple):
 
 def _value_chunk(text: str, first_row: int, values: tuple[float, ...], mode: str):
     # Runs on a worker: the chunk's lines without the header, its failed
-    # rows and a problem with the header, if any.
-    csv, rows, failed, problem = _brevant.portfolio_of_text(text, values, mode, first_row)
-    return csv[csv.index(b"\n") + 1:], rows, failed, problem
+    # rows, a problem with the header, if any, and its rows' warnings.
+    csv, rows, failed, problem, told = _brevant.portfolio_of_text(text, values, mode, first_row)
+    return csv[csv.index(b"\n") + 1:], rows, failed, problem, told
 
 
 def _value_partition(frame: Any, first_row: int, values: tuple[float, ...], mode: str):
@@ -54,7 +54,7 @@ def _mode_of(risk: bool, sensitivities: bool) -> str:
 
 
 def _output_header(input_header: str, values: tuple[float, ...], mode: str) -> bytes:
-    csv, _, _, problem = _brevant.portfolio_of_text(input_header, values, mode)
+    csv, _, _, problem, _ = _brevant.portfolio_of_text(input_header, values, mode)
     if problem is not None:
         raise ValueError(problem)
     return csv
@@ -72,6 +72,10 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
     Dask DataFrame of brevant.portfolio's columns. Rows are sent chunk_rows
     at a time (a Dask DataFrame's partitions as they are), at most
     chunks_in_flight at once (by default twice the cluster's threads).
+
+    With out, what a row's record valued alone would be warned of is warned
+    of with DomainWarning as brevant.portfolio warns of it; a Dask DataFrame
+    is computed on the workers, where no warning reaches the caller.
 
     Raises ValueError when the header cannot be used, OSError when the file
     cannot be read, and SchedulerLost when the scheduler goes away mid-run.
@@ -127,8 +131,11 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
            run: str) -> PortfolioWritten:
     import dask
 
+    from . import _BatchWarnings
     from .distributed import _chunk_result
 
+    # The user's code called portfolio, which called this.
+    row_warnings = _BatchWarnings(None, depth=2)
     out.write(header.decode())
     pending: collections.deque[tuple[int, distributed.Future]] = collections.deque()
     rows_written = 0
@@ -137,10 +144,11 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
     def write_oldest() -> None:
         nonlocal rows_written, failed_rows
         rows, future = pending.popleft()
-        text, _, failed, problem = _chunk_result(client, future, rows_written + 1,
-                                                 rows_written + rows, None)
+        text, _, failed, problem, told = _chunk_result(client, future, rows_written + 1,
+                                                       rows_written + rows, None)
         if problem is not None:
             raise ValueError(problem)
+        row_warnings.lines(told, depth=3)
         out.write(text.decode())
         rows_written += rows
         failed_rows += failed
@@ -161,6 +169,7 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
         for _, future in pending:
             with contextlib.suppress(Exception):  # the scheduler may be gone
                 future.release()
+    row_warnings.close(depth=2)
     return PortfolioWritten(rows_written, failed_rows)
 
 

@@ -10,7 +10,10 @@ import os
 import warnings
 from typing import Any, Iterator, Mapping, NamedTuple, Union
 
-from . import DomainWarning, PathLike, Record, ScheduleRefused, _brevant, _path_of, _record_of
+from . import (
+    DomainWarning, PathLike, Record, ScheduleRefused, _BatchWarnings, _brevant, _path_of,
+    _record_of,
+)
 
 __all__ = ["PortfolioData", "Risk", "Sensitivities", "Sensitivity", "portfolio", "risk",
            "sensitivities"]
@@ -144,8 +147,11 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     sensitivities=True the long form, eight rows per bond. Rows keep their
     order and the single record's bits; a row that cannot be valued keeps its
     place with empty values and its message in error. The rows are valued on
-    all cores with the GIL released. Raises ValueError when the header cannot
-    be used and OSError when the file cannot be read.
+    all cores with the GIL released. What a row's record valued alone would
+    be warned of (inputs outside the model, say) is warned of with
+    DomainWarning, "row N: " before the command line's words, at most 100
+    warnings and then one that counts the rest. Raises ValueError when the
+    header cannot be used and OSError when the file cannot be read.
     """
     if implied is not None or quote is not None:
         if risk or sensitivities:
@@ -160,9 +166,17 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     mode = "risk" if risk else "sensitivities" if sensitivities else "value"
     values = _record_of(record, {})._values()
     if isinstance(data, (str, bytes, os.PathLike)):
-        csv, _, _, problem = _brevant.portfolio_of_file(_path_of(data), values, mode)
+        csv, _, _, problem, told = _brevant.portfolio_of_file(_path_of(data), values, mode)
     else:
-        csv, _, _, problem = _brevant.portfolio_of_text(_portfolio_text(data), values, mode)
+        csv, _, _, problem, told = _brevant.portfolio_of_text(_portfolio_text(data), values, mode)
     if problem is not None:
         raise ValueError(problem)
+    _warn_rows(told, depth=1)
     return _frame_of(csv)
+
+
+def _warn_rows(told: list[tuple[int, str]], depth: int) -> None:
+    # A portfolio's row warnings, as brevant-cli --portfolio tells them.
+    row_warnings = _BatchWarnings(None, depth=depth + 1)
+    row_warnings.lines(told, depth=depth + 1)
+    row_warnings.close(depth=depth + 1)

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include <pybind11/pybind11.h>
 
 namespace brevant_python {
+
+// A portfolio row's number and a warning as brevant-cli --portfolio tells it.
+using RowWarning = std::pair<long long, std::string>;
 
 // Each part of the extension module adds its functions and classes.
 void bindClaims(pybind11::module_& module);

@@ -158,11 +158,13 @@ py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordV
     }
     const portfolio::PortfolioMode mode = calibration::impliedPortfolioMode(field, quantity);
     std::string csv;
+    std::vector<RowWarning> warnings;
     portfolio::PortfolioSummary summary;
     {
         py::gil_scoped_release released;
-        summary = portfolio::runPortfolio(stream, recordOf(record), mode,
-                                          [&](std::string_view lines) { csv += lines; });
+        summary = portfolio::runPortfolio(
+            stream, recordOf(record), mode, [&](std::string_view lines) { csv += lines; }, 1,
+            [&](long long row, std::string_view told) { warnings.emplace_back(row, told); });
     }
     if (!summary.problem.empty()) {
         throw py::value_error(summary.problem);
@@ -170,7 +172,7 @@ py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordV
     if (summary.readError != 0) {
         raiseFileError(source, summary.readError);
     }
-    return py::make_tuple(csv, summary.failedRows);
+    return py::make_tuple(csv, summary.failedRows, warnings);
 }
 
 // (fitted record, residuals in bp, rmse_bp, iterations) of a fit.
@@ -215,7 +217,7 @@ void bindCalibration(py::module_& module) {
                "the target.");
     module.def("implied_portfolio", &impliedPortfolio, py::arg("source"), py::arg("is_path"),
                py::arg("record"), py::arg("field"), py::arg("quantity"),
-               "(the CSV of brevant-cli --portfolio --implied, failed rows).");
+               "(the CSV of brevant-cli --portfolio --implied, failed rows, [(row, warning)]).");
     module.def("fit_curve", &fitCurve, py::arg("record"), py::arg("fields"),
                py::arg("maturities"), py::arg("spreads"), py::arg("weights"),
                "(fitted record, residuals in bp, rmse_bp, iterations) of brevant-cli --fit.");

@@ -80,24 +80,27 @@ portfolio::PortfolioMode modeNamed(const std::string& mode) {
     throw py::value_error("no portfolio mode " + mode);
 }
 
-// (the command line's CSV, rows, failed rows, problem with the header or None).
+// (the command line's CSV, rows, failed rows, problem with the header or None,
+// [(row, warning as brevant-cli --portfolio words it)]).
 py::tuple runOn(std::FILE* input, const RecordValues& values, const std::string& mode,
                 const std::filesystem::path& path, long long firstRow = 1) {
     const portfolio::PortfolioMode portfolioMode = modeNamed(mode);
     const pricer_bond::BondInputs record = recordOf(values);
     std::string csv;
+    std::vector<RowWarning> warnings;
     portfolio::PortfolioSummary summary;
     {
         py::gil_scoped_release released;
         summary = portfolio::runPortfolio(
-            input, record, portfolioMode, [&](std::string_view lines) { csv += lines; }, firstRow);
+            input, record, portfolioMode, [&](std::string_view lines) { csv += lines; }, firstRow,
+            [&](long long row, std::string_view text) { warnings.emplace_back(row, text); });
     }
     if (summary.readError != 0) {
         raiseFileError(path, summary.readError);
     }
     const py::object problem =
         summary.problem.empty() ? py::object(py::none()) : py::object(py::str(summary.problem));
-    return py::make_tuple(py::bytes(csv), summary.rows, summary.failedRows, problem);
+    return py::make_tuple(py::bytes(csv), summary.rows, summary.failedRows, problem, warnings);
 }
 
 py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
@@ -236,8 +239,8 @@ void bindRisk(py::module_& module) {
                "or None) of one record.");
     module.def("portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"),
                py::arg("mode"), py::arg("first_row") = 1,
-               "(CSV bytes, rows, failed rows, header problem or None) of a portfolio given as "
-               "CSV text; mode is 'value', 'risk' or 'sensitivities'.");
+               "(CSV bytes, rows, failed rows, header problem or None, [(row, warning)]) of a "
+               "portfolio given as CSV text; mode is 'value', 'risk' or 'sensitivities'.");
     module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
                py::arg("mode"), "The same for the portfolio CSV file at path.");
 }

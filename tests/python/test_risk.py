@@ -83,6 +83,34 @@ def test_a_portfolio_has_the_command_lines_columns_and_bits(tmp_path, brevant_cl
                     assert bits(value) == bits(float(cell)), (name, cell)
 
 
+OUTSIDE_X = "X = 0.9 is outside the model's range X > 1; the values are computed as they stand"
+
+
+@pytest.mark.parametrize("mode", [{}, {"risk": True}, {"sensitivities": True},
+                                  {"implied": "omega", "quote": "spread_bp"}],
+                         ids=["values", "risk", "sensitivities", "implied"])
+def test_a_portfolios_rows_warn_as_the_command_line_tells_them(mode):
+    warned = {"id": ["low", "fair"], "X": [0.9, 1.4], "spread_bp": [100.0, 100.0]}
+    with pytest.warns(brevant.DomainWarning) as told:
+        frame = brevant.portfolio(warned, record=brevant.Record(**QUARTERLY), **mode)
+    assert [str(warning.message) for warning in told] == [f"row 1: {OUTSIDE_X}"]
+    assert all(warning.filename == __file__ for warning in told)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        quiet = brevant.portfolio({**warned, "X": [1.3, 1.4]},
+                                  record=brevant.Record(**QUARTERLY), **mode)
+    assert frame.iloc[-1].to_dict() == quiet.iloc[-1].to_dict()
+
+
+def test_a_portfolio_tells_a_hundred_row_warnings_and_counts_the_rest():
+    with pytest.warns(brevant.DomainWarning) as told:
+        brevant.portfolio({"X": [0.9] * 150}, record=brevant.Record(**QUARTERLY), risk=True)
+    messages = [str(warning.message) for warning in told]
+    assert len(messages) == 101
+    assert messages[99] == f"row 100: {OUTSIDE_X}"
+    assert messages[100] == "50 more warnings not shown"
+
+
 def test_a_portfolio_refuses_two_modes_and_a_header_it_cannot_use(tmp_path):
     with pytest.raises(ValueError):
         brevant.portfolio({"T": [0.5]}, risk=True, sensitivities=True)
