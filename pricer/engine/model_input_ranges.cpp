@@ -12,8 +12,10 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // X <= 1: the issuer is at or below its threshold today and the passage
 // series gives probabilities above 1. A correlation lies in [-1, 1], a
 // fraction lost in [0, 1]; volatilities and the payment count are not
-// negative (no payments at all leave no bond to value).
-constexpr std::array<ModelInputRange, 6> ranges = {{
+// negative (no payments at all leave no bond to value); the short rate
+// reverts (beta > 0: at 0 the closed forms divide by zero, below it the rate
+// drifts away without bound).
+constexpr std::array<ModelInputRange, 7> ranges = {{
     {"X", &PricerRecord::X, 1.0, false, infinity, true, "X > 1"},
     {"rho", &PricerRecord::rho, -1.0, true, 1.0, true, "-1 <= rho <= 1"},
     {"omega", &PricerRecord::omega, 0.0, true, 1.0, true, "0 <= omega <= 1"},
@@ -21,7 +23,11 @@ constexpr std::array<ModelInputRange, 6> ranges = {{
     {"eta", &PricerRecord::eta, 0.0, true, infinity, true, "eta >= 0"},
     {"paymentsPerYear", &PricerRecord::paymentsPerYear, 0.0, false, infinity, true,
      "paymentsPerYear > 0"},
+    {"beta", &PricerRecord::beta, 0.0, false, infinity, true, "beta > 0"},
 }};
+
+constexpr ModelInputRange claimMaturity = {
+    "T", &PricerRecord::T, 0.0, false, infinity, false, "0 < T < inf"};
 
 bool inside(const ModelInputRange& range, double value) {
     const bool aboveLowest = range.lowestIncluded ? value >= range.lowest : value > range.lowest;
@@ -34,6 +40,10 @@ bool inside(const ModelInputRange& range, double value) {
 
 std::span<const ModelInputRange> modelInputRanges() {
     return ranges;
+}
+
+const ModelInputRange& claimMaturityRange() {
+    return claimMaturity;
 }
 
 std::vector<InputOutOfRange> inputsOutOfRange(const PricerRecord& record) {

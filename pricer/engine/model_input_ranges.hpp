@@ -23,6 +23,11 @@ struct ModelInputRange {
 
 [[nodiscard]] std::span<const ModelInputRange> modelInputRanges();
 
+// A risky zero-coupon claim's maturity: positive and finite. A coupon bond's
+// T is told against its payment grid instead, so it is not among the ranges
+// above.
+[[nodiscard]] const ModelInputRange& claimMaturityRange();
+
 // One input outside its range (a NaN is outside every range).
 struct InputOutOfRange {
     const ModelInputRange* range;

@@ -11,6 +11,7 @@
 
 #include "analytics/discount_bond.hpp"
 #include "analytics/normal_cdf.hpp"
+#include "pricer/engine/log_ratio_moments.hpp"
 
 namespace pricer {
 
@@ -90,8 +91,10 @@ void fillGrid(SeriesGrid& grid, const CreditParams& p) {
     for (int i = 1; i <= seriesSteps; ++i) {
         const double t = gridTime(i, p.T);
         const double decay = decayAt(factors, t);
-        grid.variance[static_cast<std::size_t>(i)] = varianceAt(factors, t, decay);
-        grid.mean[static_cast<std::size_t>(i)] = meanAt(factors, t, decay);
+        const LogRatioMoments moments = logRatioMomentsAt(
+            p, t, {.mean = meanAt(factors, t, decay), .variance = varianceAt(factors, t, decay)});
+        grid.variance[static_cast<std::size_t>(i)] = moments.variance;
+        grid.mean[static_cast<std::size_t>(i)] = moments.mean;
     }
 }
 

@@ -53,22 +53,32 @@ std::vector<std::pair<std::string_view, std::string>> outOfRangeMessages(
     return messages;
 }
 
+// The model's ranges and, last, the claims' maturity range.
+std::vector<const pricer::ModelInputRange*> claimInputRanges() {
+    std::vector<const pricer::ModelInputRange*> ranges;
+    for (const pricer::ModelInputRange& range : pricer::modelInputRanges()) {
+        ranges.push_back(&range);
+    }
+    ranges.push_back(&pricer::claimMaturityRange());
+    return ranges;
+}
+
 // The ranges as (field, lowest, lowest included, highest, highest included),
-// for checks over whole arrays.
+// for checks over whole arrays of claims.
 std::vector<py::tuple> modelInputRanges() {
     std::vector<py::tuple> ranges;
-    for (const pricer::ModelInputRange& range : pricer::modelInputRanges()) {
-        ranges.push_back(py::make_tuple(range.field, range.lowest, range.lowestIncluded,
-                                        range.highest, range.highestIncluded));
+    for (const pricer::ModelInputRange* range : claimInputRanges()) {
+        ranges.push_back(py::make_tuple(range->field, range->lowest, range->lowestIncluded,
+                                        range->highest, range->highestIncluded));
     }
     return ranges;
 }
 
 std::string outOfRangeMessage(std::string_view field, double value) {
-    for (const pricer::ModelInputRange& range : pricer::modelInputRanges()) {
-        if (range.field == field) {
+    for (const pricer::ModelInputRange* range : claimInputRanges()) {
+        if (range->field == field) {
             return pricer::outOfRangeMessage(
-                pricer::InputOutOfRange{.range = &range, .value = value});
+                pricer::InputOutOfRange{.range = range, .value = value});
         }
     }
     throw py::key_error(std::string(field));
@@ -91,7 +101,8 @@ PYBIND11_MODULE(_brevant, module) {
     module.def("out_of_range_messages", &outOfRangeMessages, py::arg("record"),
                "[(field, the command line's warning)] for each input outside the model's range.");
     module.def("model_input_ranges", &modelInputRanges,
-               "[(field, lowest, lowest included, highest, highest included)] of the model.");
+               "[(field, lowest, lowest included, highest, highest included)] of the model, "
+               "the claims' maturity last.");
     module.def("out_of_range_message", &outOfRangeMessage, py::arg("field"), py::arg("value"),
                "The command line's warning for a value of field outside its range.");
     module.def(

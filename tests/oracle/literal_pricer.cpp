@@ -28,6 +28,10 @@ double gridTime(int i, double T) {
 
 }  // namespace
 
+double discountFactor(analytics::ShortRateParams params, double T) {
+    return std::exp(bondA(params, T) - bondB(params.beta, T) * params.r);
+}
+
 double varianceTerm(double t, CreditParams p) {
     return t * (std::pow(p.sigma, 2) + p.rho / p.beta * p.sigma * p.eta +
                 std::pow(p.eta, 2) / std::pow(p.beta, 2)) -
@@ -84,7 +88,7 @@ double defaultProbability(CreditParams p) {
 }
 
 double riskyZeroPrice(CreditParams p) {
-    const double D = discountFactor(shortRateOf(p), p.T);
+    const double D = literal::discountFactor(shortRateOf(p), p.T);
     const double Q = defaultProbability(p);
     return D - Q * D * p.omega;
 }
@@ -188,7 +192,7 @@ double storedTermsPrice(CreditParams p) {
         q[i] = i == 1 ? normalCdf(a) : normalCdf(a) - s;
         Q = q[i] + Q;
     }
-    const double D = discountFactor(shortRateOf(p), p.T);
+    const double D = literal::discountFactor(shortRateOf(p), p.T);
     return D - Q * D * p.omega;
 }
 

@@ -101,6 +101,24 @@ def test_inputs_outside_the_model_warn_as_the_command_line_does(brevant_cli, fie
     assert all(w.filename == __file__ for w in caught)
 
 
+@pytest.mark.parametrize("fields", [{"beta": 0}, {"beta": -1, "X": 0.9}],
+                         ids=lambda fields: repr(fields))
+def test_no_mean_reversion_is_outside_the_model(brevant_cli, fields):
+    test_inputs_outside_the_model_warn_as_the_command_line_does(brevant_cli, fields)
+
+
+def test_maturities_that_are_not_positive_and_finite_warn():
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        Q = brevant.default_probability([0.0, -1.0, math.inf, math.nan, 9e-17, 1.0])
+    assert [str(w.message) for w in caught] == [
+        "T = 0 is outside the model's range 0 < T < inf; the values are computed as they stand"
+        " (4 of 6 values)"]
+    assert caught[0].category is brevant.DomainWarning and caught[0].filename == __file__
+    # Within a step of 1e-19 the issuer cannot reach its threshold.
+    assert Q[4] == 0.0 and 0 < Q[5] < 1
+
+
 def test_claims_warn_once_per_field_with_the_count_outside():
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")

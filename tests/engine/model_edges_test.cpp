@@ -1,0 +1,116 @@
+// The default probability at the edges of the model: a beta T past the
+// overflow of exp(beta t), a beta too small for the literal differences, and
+// maturities of 1e-16. There Q, D and the price are the series on moments
+// from the quadruple-precision closed forms; elsewhere they are the literal
+// valuation's bits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+#include <random>
+#include <vector>
+
+#include "analytics/discount_bond.hpp"
+#include "analytics/normal_cdf.hpp"
+#include "literal_pricer.hpp"
+#include "pricer/engine/risky_zero_price.hpp"
+#include "tests/support/bits.hpp"
+#include "tests/support/quad_closed_forms.hpp"
+#include "tests/support/thread_counts.hpp"
+
+using namespace pricer;
+
+namespace {
+
+CreditParams initialClaim(double T) {
+    return CreditParams{.rho = -0.25, .sigma = 0.2, .eta = 0.03162277660168379, .beta = 1.0,
+                        .alpha = 0.06, .r = 0.075, .T = T, .X = 1.4, .omega = 0.3};
+}
+
+// The 200-step series as its recursion reads, on the reference moments.
+double referenceDefaultProbability(const CreditParams& p) {
+    constexpr int steps = 200;
+    std::vector<double> mean(steps + 1), variance(steps + 1), passage(steps + 1);
+    for (int i = 1; i <= steps; ++i) {
+        const double t = (i * p.T) * 0.005;
+        mean[i] = quad_reference::mean(p, t);
+        variance[i] = quad_reference::variance(p, t);
+    }
+    double Q = 0.0;
+    for (int i = 1; i <= steps; ++i) {
+        double s = 0.0;
+        for (int j = 1; j < i; ++j) {
+            s += analytics::normalCdf((mean[j] - mean[i]) / std::sqrt(variance[i] - variance[j])) *
+                 passage[j];
+        }
+        passage[i] = analytics::normalCdf((-std::log(p.X) - mean[i]) / std::sqrt(variance[i])) - s;
+        Q += passage[i];
+    }
+    return Q;
+}
+
+struct Edge {
+    const char* name;
+    double beta;
+    double T;
+};
+
+void PrintTo(const Edge& edge, std::ostream* out) {
+    *out << edge.name;
+}
+
+class AtTheEdge : public testing::TestWithParam<Edge> {};
+
+TEST_P(AtTheEdge, QDAndThePriceAreTheClosedForms) {
+    CreditParams p = initialClaim(GetParam().T);
+    p.beta = GetParam().beta;
+    const double expectedQ = referenceDefaultProbability(p);
+    const double expectedD = quad_reference::discountFactor(shortRateOf(p), p.T);
+    withOneThreadAndWithAll([&] {
+        const double Q = defaultProbability(p);
+        const double price = riskyZeroPrice(p);
+        ASSERT_TRUE(Q >= 0.0 && Q <= 1.0) << Q;
+        EXPECT_NEAR(Q, expectedQ, 1e-10 + 1e-9 * expectedQ);
+        EXPECT_NEAR(price, expectedD * (1 - p.omega * expectedQ), 1e-9 * expectedD);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, AtTheEdge,
+    testing::Values(Edge{"BetaTimesT700", 20.0, 35.0}, Edge{"BetaTimesT709_8", 20.0, 35.49},
+                    Edge{"BetaTimesT720", 20.0, 36.0}, Edge{"BetaTimesT2000", 20.0, 100.0},
+                    Edge{"Beta1e_3", 1e-3, 1.0}, Edge{"Beta1e_5AtShortT", 1e-5, 0.05},
+                    Edge{"Beta1e_7", 1e-7, 1.0}, Edge{"Beta1e_9", 1e-9, 10.0},
+                    Edge{"Beta1e_12", 1e-12, 1.0}, Edge{"Beta1e_12AtShortT", 1e-12, 0.01},
+                    Edge{"T1e_6", 1.0, 1e-6}, Edge{"T1e_12", 1.0, 1e-12},
+                    Edge{"T9e_17", 1.0, 9e-17}),
+    [](const testing::TestParamInfo<Edge>& test) { return std::string(test.param.name); });
+
+// Random records of the ordinary domain: the literal valuation's bits.
+TEST(OrdinaryRecords, KeepTheLiteralBits) {
+    std::mt19937_64 random(20261224);
+    const auto uniform = [&](double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(random);
+    };
+    for (int n = 0; n < 24; ++n) {
+        const CreditParams p{.rho = uniform(-1.0, 1.0),
+                             .sigma = uniform(0.05, 0.6),
+                             .eta = uniform(0.0, 0.1),
+                             .beta = std::exp(uniform(std::log(0.05), std::log(20.0))),
+                             .alpha = uniform(0.0, 0.15),
+                             .r = uniform(-0.02, 0.2),
+                             .T = std::exp(uniform(std::log(0.01), std::log(30.0))),
+                             .X = uniform(1.05, 3.0),
+                             .omega = uniform(0.0, 1.0)};
+        SCOPED_TRACE(testing::Message() << "rho " << p.rho << " sigma " << p.sigma << " eta "
+                                        << p.eta << " beta " << p.beta << " T " << p.T);
+        const double literalQ = literal::defaultProbability(p);
+        const double literalPrice = literal::riskyZeroPrice(p);
+        withOneThreadAndWithAll([&] {
+            EXPECT_EQ(bitsOf(defaultProbability(p)), bitsOf(literalQ));
+            EXPECT_EQ(bitsOf(riskyZeroPrice(p)), bitsOf(literalPrice));
+        });
+    }
+}
+
+}  // namespace
