@@ -203,9 +203,18 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
 
 // The claims at every maturity, valued on all cores, as CSV.
 int runTermStructure(const PricerRecord& record, const std::vector<double>& maturities) {
-    warnOutOfRange(record, "", pricer::isClaimInput, [](const std::string& text) { tell(text); });
+    bool outsideModel = false;
+    warnOutOfRange(record, "", pricer::isClaimInput, [&outsideModel](const std::string& text) {
+        outsideModel = true;
+        tell(text);
+    });
     const std::vector<pricer::ClaimValue> claims =
         pricer::valueClaims(pricer::creditParamsOf(record), maturities);
+    // Inputs outside the model already say their values are no prices.
+    const auto outside = outsideModel ? std::nullopt : pricer::firstProbabilityOutOfRange(claims);
+    if (outside) {
+        tell(pricer::probabilityRangeMessage(*outside));
+    }
     return writeStandardOutput(program, pricer::termStructureCsv(claims));
 }
 

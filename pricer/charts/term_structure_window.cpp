@@ -216,6 +216,18 @@ void TermStructureWindow::finishRun(unsigned generation,
     if (!outside.empty()) {
         status << outsideModelSummary(outside);
     }
+    // Inputs outside the model already say their values are no prices.
+    if (outside.empty()) {
+        for (const pricer::TermStructureCurve& curve : curves_) {
+            if (const auto left = pricer::firstProbabilityOutOfRange(curve.claims)) {
+                const QString finding =
+                    QString::fromStdString(pricer::probabilityRangeMessage(*left));
+                status << finding;
+                warnings << finding;
+                break;
+            }
+        }
+    }
     setStatusText(status.join(QStringLiteral(". ")), warnings.join(QLatin1Char('\n')));
     emit curvesShown();
 }

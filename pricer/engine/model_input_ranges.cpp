@@ -1,6 +1,7 @@
 #include "pricer/engine/model_input_ranges.hpp"
 
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace pricer {
@@ -55,6 +56,17 @@ std::vector<InputOutOfRange> inputsOutOfRange(const PricerRecord& record) {
         }
     }
     return outside;
+}
+
+std::optional<ProbabilityOutOfRange> firstProbabilityOutOfRange(
+    std::span<const ClaimValue> claims) {
+    for (const ClaimValue& claim : claims) {
+        const double Q = claim.defaultProbability;
+        if (std::isfinite(Q) && (Q < 0.0 || Q > 1.0)) {
+            return ProbabilityOutOfRange{.Q = Q, .T = claim.T};
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace pricer

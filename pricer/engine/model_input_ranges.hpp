@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "pricer/engine/pricer_record.hpp"
+#include "pricer/engine/risky_claims.hpp"
 
 namespace pricer {
 
@@ -35,6 +37,18 @@ struct InputOutOfRange {
 };
 
 [[nodiscard]] std::vector<InputOutOfRange> inputsOutOfRange(const PricerRecord& record);
+
+// A default probability outside [0, 1]: the series' own value, kept as it
+// is, but no probability (X near 1 with a small sigma, say, where the step
+// misses the recursion's cancellations).
+struct ProbabilityOutOfRange {
+    double Q;
+    double T;
+};
+
+// The first claim, in the order given, whose finite Q lies outside [0, 1].
+[[nodiscard]] std::optional<ProbabilityOutOfRange> firstProbabilityOutOfRange(
+    std::span<const ClaimValue> claims);
 
 // Whether the field is an input of a risky zero-coupon claim: every input
 // but the payment count, since a claim has no payment schedule.

@@ -1,5 +1,7 @@
 #include "pricer/engine/valuation_messages.hpp"
 
+#include <charconv>
+
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
 
@@ -69,6 +71,25 @@ std::string parPrincipalMessage(ParPrincipalFault fault, const CouponDebtValue& 
                    "worth par";
     }
     return values;
+}
+
+std::string probabilityRangeMessage(const ProbabilityOutOfRange& outside) {
+    // Three digits, or as many more as it takes to show Q beyond its bound.
+    char digits[32];
+    std::string text;
+    for (int precision = 3; precision <= 17; ++precision) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, outside.Q,
+                                       std::chars_format::general, precision)
+                             .ptr;
+        text.assign(digits, end);
+        double shown = 0.0;
+        std::from_chars(digits, end, shown);
+        if (shown < 0.0 || shown > 1.0) {
+            break;
+        }
+    }
+    return "the default probability left [0, 1] (Q = " + text + " at T = " +
+           messageNumber(outside.T) + ")";
 }
 
 std::string unreadFieldMessage(const UnreadBatchField& field) {

@@ -34,6 +34,10 @@ namespace pricer {
 [[nodiscard]] std::string parPrincipalMessage(ParPrincipalFault fault,
                                               const CouponDebtValue& value);
 
+// "the default probability left [0, 1] (Q = 2.35 at T = 10)": Q to three
+// digits, or to as many as show it outside [0, 1] (1.00000003).
+[[nodiscard]] std::string probabilityRangeMessage(const ProbabilityOutOfRange& outside);
+
 // "field 3 (X): "l.2" is not a number; X stays 1.4"
 [[nodiscard]] std::string unreadFieldMessage(const UnreadBatchField& field);
 

@@ -222,8 +222,9 @@ def _numbers(name: str, value: Any) -> np.ndarray:
 _RANGES = _brevant.model_input_ranges()
 
 
-def _warn_outside_model(columns: dict[str, np.ndarray], stacklevel: int) -> None:
+def _warn_outside_model(columns: dict[str, np.ndarray], stacklevel: int) -> bool:
     # NaN compares false both ways, so it is outside every range, as in C++.
+    warned = False
     for field, lowest, lowest_included, highest, highest_included in _RANGES:
         column = columns.get(field)
         if column is None:
@@ -237,6 +238,8 @@ def _warn_outside_model(columns: dict[str, np.ndarray], stacklevel: int) -> None
         if column.size > 1:
             message += f" ({int(outside.sum())} of {column.size} values)"
         warnings.warn(message, DomainWarning, stacklevel=stacklevel + 1)
+        warned = True
+    return warned
 
 
 def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: dict[str, Any]):
@@ -257,9 +260,14 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
     ]
     count = int(np.prod(shape, dtype=np.int64))
     # The caller's caller is the user's code.
-    _warn_outside_model(dict(zip(_CREDIT_FIELDS, flat)), stacklevel=3)
+    outside_model = _warn_outside_model(dict(zip(_CREDIT_FIELDS, flat)), stacklevel=3)
     probabilities, factors, prices = _brevant.value_claim_columns(flat, count)
     maturities = flat[6] if flat[6].size == count else np.full(count, flat[6][0])
+    # Inputs outside the model already say their values are no prices.
+    outside = None if outside_model else _brevant.probability_range_message(
+        maturities, probabilities)
+    if outside is not None:
+        warnings.warn(outside, DomainWarning, stacklevel=3)
     return shape, maturities, probabilities, factors, prices
 
 

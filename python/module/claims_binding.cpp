@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -14,7 +16,9 @@
 #include <pybind11/stl.h>
 
 #include "module/bindings.hpp"
+#include "pricer/engine/model_input_ranges.hpp"
 #include "pricer/engine/risky_claims.hpp"
+#include "pricer/engine/valuation_messages.hpp"
 #include "pricer/engine/term_structure.hpp"
 
 namespace py = pybind11;
@@ -123,9 +127,30 @@ DoubleArray creditSpreads(const DoubleArray& maturities, const DoubleArray& pric
     return spreads;
 }
 
+// The command line's finding for the first Q outside [0, 1], or None.
+std::optional<std::string> probabilityRangeMessage(const DoubleArray& maturities,
+                                                   const DoubleArray& probabilities) {
+    const auto count = maturities.size();
+    if (probabilities.size() != count) {
+        throw std::invalid_argument("maturities and probabilities differ in length");
+    }
+    std::vector<pricer::ClaimValue> claims(static_cast<std::size_t>(count));
+    for (py::ssize_t i = 0; i < count; ++i) {
+        claims[static_cast<std::size_t>(i)].T = maturities.data()[i];
+        claims[static_cast<std::size_t>(i)].defaultProbability = probabilities.data()[i];
+    }
+    if (const auto outside = pricer::firstProbabilityOutOfRange(claims)) {
+        return pricer::probabilityRangeMessage(*outside);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void bindClaims(py::module_& module) {
+    module.def("probability_range_message", &probabilityRangeMessage, py::arg("maturities"),
+               py::arg("probabilities"),
+               "The command line's warning for the first Q outside [0, 1], or None.");
     module.def("value_claim_columns", &valueClaimColumns, py::arg("fields"), py::arg("count"),
                "Q, D and the risky zero price of count claims; fields are the nine credit "
                "fields as flat arrays of one value or count values.");

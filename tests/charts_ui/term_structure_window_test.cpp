@@ -178,6 +178,40 @@ TEST_F(TermStructureWindowTest, TheStatusWarnsOfEveryCurveOutsideTheModel) {
               "X = 1 is outside the model's range X > 1; the values are computed as they stand");
 }
 
+// Inside the model's ranges the series can still sum past 1: the status and
+// its tooltip tell it in the command line's words for the same maturities.
+TEST_F(TermStructureWindowTest, TheStatusTellsADefaultProbabilityOutsideZeroToOne) {
+    const std::vector<std::pair<int, const char*>> fields = {
+        {PricerControl::sigma, "0.001"}, {PricerControl::X, "1.0001"},
+        {PricerControl::eta, "0"},       {PricerControl::r, "-0.01"},
+        {PricerControl::alpha, "0.005"}, {PricerControl::omega, "1"}};
+    for (const auto& [control, text] : fields) {
+        retype(control, text);
+    }
+    TermStructureWindow& window = openWindow();
+    std::string list;
+    for (const double T : window.maturities()) {
+        list += (list.empty() ? "" : ",") + fieldNumberText(T);
+    }
+    const ProgramRun printed = runProgram(
+        BREVANT_CLI, {"--sigma", "0.001", "--X", "1.0001", "--eta", "0", "--r", "-0.01", "--alpha",
+                      "0.005", "--omega", "1", "--term-structure", list});
+    const std::string prefix = "brevant-cli: ";
+    ASSERT_TRUE(printed.err.starts_with(prefix + "the default probability left [0, 1] (Q = "))
+        << printed.err;
+    const QString finding = QString::fromStdString(
+        printed.err.substr(prefix.size(), printed.err.size() - prefix.size() - 1));
+    EXPECT_TRUE(window.statusText().endsWith(" ms. " + finding)) << window.statusText().toStdString();
+    QLabel* status = nullptr;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text() == window.statusText()) {
+            status = label;
+        }
+    }
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->toolTip(), finding);
+}
+
 TEST_F(TermStructureWindowTest, SavedDataIsTheCommandLinesOutputByteForByte) {
     retype(PricerControl::X, "1.3");
     retype(PricerControl::omega, "0.45");

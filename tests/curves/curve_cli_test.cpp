@@ -110,3 +110,22 @@ TEST(CurveCommandLine, PrintsTheRateCurvesOfTheRecordGiven) {
 }
 
 }  // namespace
+
+namespace probability_range {
+
+// Close to its threshold with a small sigma the series sums past 1: the
+// values stay as valued, the finding is told once, the run succeeds.
+TEST(TermStructureCommandLine, TellsADefaultProbabilityOutsideZeroToOne) {
+    const std::vector<std::string> record = {"--sigma", "0.001", "--X", "1.0001", "--eta", "0",
+                                             "--r", "-0.01", "--alpha", "0.005", "--omega", "1"};
+    std::vector<std::string> arguments = record;
+    arguments.insert(arguments.end(), {"--term-structure", "10,20,40"});
+    const ProgramRun result = runProgram(BREVANT_CLI, arguments);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err,
+              "brevant-cli: the default probability left [0, 1] (Q = 2.35 at T = 10)\n");
+    const ProgramRun inRange = runProgram(BREVANT_CLI, {"--term-structure", "10,20,40"});
+    EXPECT_EQ(inRange.err, "");
+}
+
+}  // namespace probability_range

@@ -119,6 +119,19 @@ def test_maturities_that_are_not_positive_and_finite_warn():
     assert Q[4] == 0.0 and 0 < Q[5] < 1
 
 
+def test_a_default_probability_outside_zero_to_one_warns_as_the_command_line_does(brevant_cli):
+    fields = {"sigma": 0.001, "X": 1.0001, "eta": 0, "r": -0.01, "alpha": 0.005, "omega": 1}
+    printed = run_program(brevant_cli, *record_options(fields), "--term-structure", "10,20,40")
+    for function in (brevant.default_probability, brevant.risky_zero_price,
+                     brevant.term_structure):
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            function([10, 20, 40], **fields)
+        assert [str(w.message) for w in caught] == [
+            printed.stderr.decode().removeprefix("brevant-cli: ").rstrip("\n")]
+        assert caught[0].category is brevant.DomainWarning and caught[0].filename == __file__
+
+
 def test_claims_warn_once_per_field_with_the_count_outside():
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
