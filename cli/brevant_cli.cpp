@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -37,7 +38,8 @@ constexpr std::string_view program = "brevant-cli";
 constexpr long long warningsShown = 100;
 
 std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional<std::string>& file,
-                                             std::optional<std::string>& termStructure) {
+                                             std::optional<std::string>& termStructure,
+                                             std::optional<std::string>& steps) {
     return {
         numberOption("--rho", "correlation of asset-value and short-rate shocks", record.rho),
         numberOption("--sigma", "volatility of the asset value", record.sigma),
@@ -57,7 +59,22 @@ std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional
                    "print the record's risky zero-coupon claims as CSV at the maturities "
                    "LIST: T1,T2,... or FROM:TO:COUNT",
                    termStructure),
+        textOption("--steps", "N",
+                   "steps of the default-probability series, 1 to 4000 (default 200); each "
+                   "price costs about N^2 / 2 evaluations of the normal distribution",
+                   steps),
     };
+}
+
+// The step count as --steps gives it, or nothing when it is no whole number
+// in range.
+std::optional<int> seriesStepsOf(const std::string& text) {
+    const std::optional<double> value = number_text::parseFieldNumber(text);
+    if (!value || !(*value >= 1.0 && *value <= pricer::mostSeriesSteps) ||
+        *value != std::floor(*value)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*value);
 }
 
 int fail(const std::string& text) {
@@ -209,7 +226,7 @@ int runTermStructure(const PricerRecord& record, const std::vector<double>& matu
         tell(text);
     });
     const std::vector<pricer::ClaimValue> claims =
-        pricer::valueClaims(pricer::creditParamsOf(record), maturities);
+        pricer::valueClaims(pricer::creditParamsOf(record), maturities, record.seriesSteps);
     // Inputs outside the model already say their values are no prices.
     const auto outside = outsideModel ? std::nullopt : pricer::firstProbabilityOutOfRange(claims);
     if (outside) {
@@ -231,7 +248,8 @@ int main(int argc, char** argv) {
         PricerRecord record = pricer::initialPricerRecord();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
-        const auto options = recordOptions(record, file, termStructure);
+        std::optional<std::string> steps;
+        const auto options = recordOptions(record, file, termStructure, steps);
         if (const auto status =
                 settleCommandLine(program,
                                   "Values a defaultable coupon bond: prints its par "
@@ -242,6 +260,14 @@ int main(int argc, char** argv) {
                                   "claims of the record at each maturity as CSV.",
                                   argc, argv, options)) {
             return *status;
+        }
+        if (steps) {
+            const std::optional<int> count = seriesStepsOf(*steps);
+            if (!count) {
+                return usageFailure("--steps: " + inQuotes(*steps) + " is not a whole number from 1 to " +
+                                    wholeNumberText(pricer::mostSeriesSteps));
+            }
+            record.seriesSteps = *count;
         }
         if (termStructure) {
             if (file) {

@@ -23,7 +23,7 @@ namespace {
 double datePrice(const PricerRecord& record, std::size_t j) {
     CreditParams params = creditParamsOf(record);
     params.T = static_cast<double>(j) / record.paymentsPerYear;
-    return riskyZeroPrice(params);
+    return riskyZeroPrice(params, record.seriesSteps);
 }
 
 // The dates of a schedule not yet claimed, first ... last, and how to price

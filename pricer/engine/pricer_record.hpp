@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pricer/engine/credit_params.hpp"
+#include "pricer/engine/risky_zero_price.hpp"
 
 namespace pricer {
 
@@ -20,6 +21,8 @@ struct PricerRecord {
     double C = 0.0;                // coupon per year
     double P = 0.0;                // result: par principal
     double d = 0.0;                // result: the bond's value at P
+    // Steps of every date's default-probability series, 1 ... mostSeriesSteps.
+    int seriesSteps = pricer::seriesSteps;
 };
 
 inline CreditParams creditParamsOf(const PricerRecord& record) {

@@ -8,24 +8,25 @@
 
 namespace pricer {
 
-ClaimValue valueClaim(CreditParams params) {
+ClaimValue valueClaim(CreditParams params, int steps) {
     ClaimValue claim{.T = params.T};
     // The price is formed from D and Q exactly as riskyZeroPrice forms it.
     claim.discountFactor = analytics::discountFactor(shortRateOf(params), params.T);
-    claim.defaultProbability = defaultProbability(params);
+    claim.defaultProbability = defaultProbability(params, steps);
     claim.riskyZeroPrice =
         claim.discountFactor - claim.defaultProbability * claim.discountFactor * params.omega;
     return claim;
 }
 
-std::vector<ClaimValue> valueClaims(CreditParams params, std::span<const double> maturities) {
+std::vector<ClaimValue> valueClaims(CreditParams params, std::span<const double> maturities,
+                                    int steps) {
     std::vector<ClaimValue> claims(maturities.size());
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, maturities.size(), 1),
                       [&](const tbb::blocked_range<std::size_t>& range) {
                           for (std::size_t i = range.begin(); i != range.end(); ++i) {
                               CreditParams claim = params;
                               claim.T = maturities[i];
-                              claims[i] = valueClaim(claim);
+                              claims[i] = valueClaim(claim, steps);
                           }
                       });
     return claims;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pricer/engine/credit_params.hpp"
+#include "pricer/engine/risky_zero_price.hpp"
 
 namespace pricer {
 
@@ -17,13 +18,14 @@ struct ClaimValue {
 };
 
 // params.T is the maturity. The same bits as riskyZeroPrice and
-// defaultProbability of params.
-[[nodiscard]] ClaimValue valueClaim(CreditParams params);
+// defaultProbability of params with the series of steps steps.
+[[nodiscard]] ClaimValue valueClaim(CreditParams params, int steps = seriesSteps);
 
 // One claim per maturity, params.T replaced by each in turn; entry i for
 // maturities[i]. The maturities are valued in parallel, with the same bits
 // as valueClaim one at a time.
 [[nodiscard]] std::vector<ClaimValue> valueClaims(CreditParams params,
-                                                  std::span<const double> maturities);
+                                                  std::span<const double> maturities,
+                                                  int steps = seriesSteps);
 
 }  // namespace pricer

@@ -6,7 +6,7 @@
 namespace pricer {
 
 std::optional<std::vector<ClaimValue>> valueClaims(std::span<const CreditParams> claims,
-                                                   std::stop_token stop) {
+                                                   std::stop_token stop, int steps) {
     std::vector<ClaimValue> values(claims.size());
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, claims.size(), 1),
                       [&](const tbb::blocked_range<std::size_t>& range) {
@@ -14,7 +14,7 @@ std::optional<std::vector<ClaimValue>> valueClaims(std::span<const CreditParams>
                               if (stop.stop_requested()) {
                                   return;
                               }
-                              values[i] = valueClaim(claims[i]);
+                              values[i] = valueClaim(claims[i], steps);
                           }
                       });
     if (stop.stop_requested()) {

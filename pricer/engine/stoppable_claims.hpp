@@ -16,6 +16,6 @@ namespace pricer {
 // returned: a front end that has moved on gets its cores back within one
 // claim's time.
 [[nodiscard]] std::optional<std::vector<ClaimValue>> valueClaims(
-    std::span<const CreditParams> claims, std::stop_token stop);
+    std::span<const CreditParams> claims, std::stop_token stop, int steps = seriesSteps);
 
 }  // namespace pricer

@@ -129,3 +129,26 @@ TEST(TermStructureCommandLine, TellsADefaultProbabilityOutsideZeroToOne) {
 }
 
 }  // namespace probability_range
+
+namespace series_steps {
+
+TEST(StepsCommandLine, TwoHundredStepsAreTheDefaultsBits) {
+    EXPECT_EQ(runProgram(BREVANT_CLI, {"--steps", "200", "--term-structure", "0.5,1,5"}).out,
+              runProgram(BREVANT_CLI, {"--term-structure", "0.5,1,5"}).out);
+    EXPECT_EQ(runProgram(BREVANT_CLI, {"--steps=200", "--T", "1"}).out,
+              runProgram(BREVANT_CLI, {"--T", "1"}).out);
+    const ProgramRun finer = runProgram(BREVANT_CLI, {"--steps", "400", "--term-structure", "5"});
+    EXPECT_EQ(finer.exitStatus, 0);
+    EXPECT_NE(finer.out, runProgram(BREVANT_CLI, {"--term-structure", "5"}).out);
+}
+
+TEST(StepsCommandLine, AStepCountOutOfRangeIsAUsageError) {
+    for (const char* count : {"0", "-1", "2.5", "4001", "nan", "x", ""}) {
+        const ProgramRun result = runProgram(BREVANT_CLI, {"--steps", count});
+        EXPECT_EQ(result.exitStatus, 2) << count;
+        EXPECT_EQ(result.err, "brevant-cli: --steps: \"" + std::string(count) +
+                                  "\" is not a whole number from 1 to 4000\n");
+    }
+}
+
+}  // namespace series_steps

@@ -113,4 +113,47 @@ TEST(OrdinaryRecords, KeepTheLiteralBits) {
     }
 }
 
+namespace series_steps {
+
+// With eta 0 and r = alpha / beta the rate is constant, the log ratio a
+// Brownian motion with drift r - sigma^2 / 2, and the probability of reaching
+// the threshold by T is the reflection formula's.
+double firstPassageProbability(const CreditParams& p) {
+    const auto normal = [](double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); };
+    const double drift = p.r - 0.5 * p.sigma * p.sigma;
+    const double distance = std::log(p.X);
+    const double spread = p.sigma * std::sqrt(p.T);
+    return normal((-distance - drift * p.T) / spread) +
+           std::exp(-2.0 * drift * distance / (p.sigma * p.sigma)) *
+               normal((-distance + drift * p.T) / spread);
+}
+
+// A step of T / N misses the crossings between grid points: the error falls
+// as N grows, and ten times the steps at least halve it.
+TEST(SeriesSteps, ConvergeToTheFirstPassageProbabilityAtAConstantRate) {
+    const CreditParams p{.rho = -0.25, .sigma = 0.05, .eta = 0.0, .beta = 1.0, .alpha = 0.075,
+                         .r = 0.075, .T = 30.0, .X = 1.05, .omega = 0.3};
+    const double exact = firstPassageProbability(p);
+    double previous = 1.0;
+    for (const int steps : {200, 800}) {
+        const double error = std::fabs(defaultProbability(p, steps) - exact);
+        EXPECT_LT(error, previous) << steps;
+        previous = error;
+    }
+    const double at200 = std::fabs(defaultProbability(p, 200) - exact);
+    const double fine = defaultProbability(p, 2000);
+    EXPECT_LE(std::fabs(fine - exact), at200 / 2);
+    withOneThreadAndWithAll([&] { EXPECT_EQ(bitsOf(defaultProbability(p, 2000)), bitsOf(fine)); });
+}
+
+TEST(SeriesSteps, TwoHundredAreTheModelsOwnSeries) {
+    for (const double T : {0.5, 5.0}) {
+        const CreditParams p = initialClaim(T);
+        EXPECT_EQ(bitsOf(defaultProbability(p, 200)), bitsOf(literal::defaultProbability(p)));
+        EXPECT_EQ(bitsOf(riskyZeroPrice(p, 200)), bitsOf(literal::riskyZeroPrice(p)));
+    }
+}
+
+}  // namespace series_steps
+
 }  // namespace

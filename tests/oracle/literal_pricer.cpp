@@ -89,7 +89,7 @@ double defaultProbability(CreditParams p) {
 
 double riskyZeroPrice(CreditParams p) {
     const double D = literal::discountFactor(shortRateOf(p), p.T);
-    const double Q = defaultProbability(p);
+    const double Q = literal::defaultProbability(p);
     return D - Q * D * p.omega;
 }
 
@@ -131,7 +131,7 @@ double valueCouponDebt(PricerRecord& record, ProgressSink& sink) {
             for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
                 CreditParams p = creditParamsOf(record);
                 p.T = j / record.paymentsPerYear;
-                const double price = riskyZeroPrice(p);
+                const double price = literal::riskyZeroPrice(p);
                 priceTable.at(static_cast<std::size_t>(j)) = price;
                 V = price * (1.0 / record.paymentsPerYear) * record.C + V;
                 if (record.paymentsPerYear * record.T == j) {
