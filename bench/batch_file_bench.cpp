@@ -8,10 +8,10 @@
 #include <oneapi/tbb/info.h>
 
 #include "pricer/commands/commands.hpp"
-#include "pricer/engine/batch_file.hpp"
+#include "pricer/batch/batch_file.hpp"
 
 using namespace analytics;
-using namespace pricer;
+using namespace pricer_bond;
 using namespace commands;
 using namespace pricer_commands;
 

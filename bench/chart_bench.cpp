@@ -11,19 +11,19 @@
 #include "discount_sum/charts/curve_chart_window.hpp"
 #include "discount_sum/engine/discount_curve.hpp"
 #include "pricer/charts/term_structure_window.hpp"
-#include "pricer/engine/pricer_record.hpp"
-#include "pricer/engine/term_structure.hpp"
+#include "pricer/bond/pricer_record.hpp"
+#include "pricer/model/term_structure.hpp"
 
 namespace {
 
 const double chartLeverageRatios[] = {1.4, 1.2, 2.0, 3.0};
 
 void termStructureEngine(benchmark::State& state) {
-    const pricer::CreditParams record = pricer::creditParamsOf(pricer::initialPricerRecord());
-    const std::vector<double> maturities = pricer::termStructureMaturities();
+    const pricer_model::CreditParams record = pricer_bond::creditParamsOf(pricer_bond::initialPricerRecord());
+    const std::vector<double> maturities = pricer_model::termStructureMaturities();
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            pricer::valueTermStructures(record, chartLeverageRatios, maturities));
+            pricer_model::valueTermStructures(record, chartLeverageRatios, maturities));
     }
 }
 
@@ -36,7 +36,7 @@ void termStructureWindow(benchmark::State& state) {
         return;
     }
     QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
-    pricer::CreditParams record = pricer::creditParamsOf(pricer::initialPricerRecord());
+    pricer_model::CreditParams record = pricer_bond::creditParamsOf(pricer_bond::initialPricerRecord());
     for (auto _ : state) {
         // A new X each time, as typing gives.
         record.X = record.X == 1.4 ? 1.5 : 1.4;

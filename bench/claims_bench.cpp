@@ -1,4 +1,4 @@
-// valueClaims over the maturities bench/python_bench.py prices from Python:
+// valueClaimsAtMaturities over the maturities bench/python_bench.py prices from Python:
 // 10,000 evenly spaced from 0.01 to 10 years, the window's record otherwise.
 
 #include <benchmark/benchmark.h>
@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "pricer/engine/pricer_record.hpp"
-#include "pricer/engine/risky_claims.hpp"
+#include "pricer/bond/pricer_record.hpp"
+#include "pricer/model/many_claims.hpp"
 
 namespace {
 
@@ -20,9 +20,9 @@ void valueClaimsOverMaturities(benchmark::State& state) {
         maturities[i] = 0.01 + static_cast<double>(i) * step;
     }
     maturities.back() = 10.0;
-    const pricer::CreditParams params = pricer::creditParamsOf(pricer::initialPricerRecord());
+    const pricer_model::CreditParams params = pricer_bond::creditParamsOf(pricer_bond::initialPricerRecord());
     for (auto _ : state) {
-        benchmark::DoNotOptimize(pricer::valueClaims(params, maturities));
+        benchmark::DoNotOptimize(pricer_model::valueClaimsAtMaturities(params, maturities));
     }
 }
 

@@ -12,11 +12,12 @@
 #include "analytics/normal_cdf.hpp"
 #include "literal_pricer.hpp"
 #include "pricer/commands/commands.hpp"
-#include "pricer/engine/coupon_debt.hpp"
-#include "pricer/engine/risky_zero_price.hpp"
+#include "pricer/bond/coupon_debt.hpp"
+#include "pricer/model/risky_zero_price.hpp"
 
 using namespace analytics;
-using namespace pricer;
+using namespace pricer_model;
+using namespace pricer_bond;
 using namespace commands;
 using namespace pricer_commands;
 

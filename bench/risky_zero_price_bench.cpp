@@ -2,10 +2,10 @@
 
 #include "analytics/normal_cdf.hpp"
 #include "literal_pricer.hpp"
-#include "pricer/engine/risky_zero_price.hpp"
+#include "pricer/model/risky_zero_price.hpp"
 
 using namespace analytics;
-using namespace pricer;
+using namespace pricer_model;
 using namespace commands;
 
 namespace {

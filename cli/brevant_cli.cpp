@@ -18,19 +18,23 @@
 #include "cli/command_line_options.hpp"
 #include "cli/maturity_list.hpp"
 #include "cli/terminal_progress.hpp"
+#include "files/file_byte_source.hpp"
 #include "files/owned_file.hpp"
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
-#include "pricer/engine/pricing_threads.hpp"
-#include "pricer/engine/valuation.hpp"
-#include "pricer/engine/valuation_messages.hpp"
+#include "cli/pricing_threads.hpp"
+#include "pricer/batch/batch.hpp"
+#include "pricer/bond/bond.hpp"
+#include "pricer/checks/checks.hpp"
+#include "pricer/model/model.hpp"
+#include "pricer/checks/valuation_messages.hpp"
 
 namespace {
 
 using namespace cli;
 using number_text::inQuotes;
 using number_text::wholeNumberText;
-using pricer::PricerRecord;
+using pricer_bond::PricerRecord;
 
 constexpr std::string_view program = "brevant-cli";
 
@@ -70,7 +74,7 @@ std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional
 // in range.
 std::optional<int> seriesStepsOf(const std::string& text) {
     const std::optional<double> value = number_text::parseFieldNumber(text);
-    if (!value || !(*value >= 1.0 && *value <= pricer::mostSeriesSteps) ||
+    if (!value || !(*value >= 1.0 && *value <= pricer_model::mostSeriesSteps) ||
         *value != std::floor(*value)) {
         return std::nullopt;
     }
@@ -105,7 +109,7 @@ std::string outputFailureMessage(const OutputFailure& failure) {
 void warnOutOfRange(const PricerRecord& record, const std::string& prefix,
                     bool (*wanted)(std::string_view),
                     const std::function<void(const std::string&)>& warn) {
-    for (const std::string& message : pricer::outOfRangeMessages(record, wanted)) {
+    for (const std::string& message : pricer_checks::outOfRangeMessages(record, wanted)) {
         warn(prefix + message);
     }
 }
@@ -118,18 +122,18 @@ int runSingleRecord(const PricerRecord& record) {
     const auto warn = [](const std::string& text) { tell(text); };
     warnOutOfRange(
         record, "", [](std::string_view) { return true; }, warn);
-    pricer::CouponDebtOutcome outcome;
+    pricer_bond::CouponDebtOutcome outcome;
     {
         TerminalProgress progress;
-        outcome = pricer::valueCouponDebt(record, &progress);
+        outcome = pricer_bond::valueCouponDebt(record, &progress);
     }
     if (outcome.refusal) {
-        return fail(outcome.refusal->message());
+        return fail(pricer_checks::scheduleRefusalMessage(*outcome.refusal));
     }
-    if (const auto off = pricer::checkPaymentGrid(record)) {
+    if (const auto off = pricer_checks::checkPaymentGrid(record)) {
         tell(paymentGridMessage(record, *off, false));
     }
-    const pricer::CouponDebtValue& value = outcome.value;
+    const pricer_bond::CouponDebtValue& value = outcome.value;
     try {
         writeResult("P", value.P);
         writeResult("d", value.d);
@@ -137,7 +141,7 @@ int runSingleRecord(const PricerRecord& record) {
     } catch (const OutputFailure& failure) {
         return fail(outputFailureMessage(failure));
     }
-    if (const auto fault = pricer::checkParPrincipal(value)) {
+    if (const auto fault = pricer_checks::checkParPrincipal(value)) {
         return fail(parPrincipalMessage(*fault, value));
     }
     return EXIT_SUCCESS;
@@ -166,36 +170,37 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
     // The record's own inputs hold for every line; T, C, X and rho are
     // looked at line by line.
     warnOutOfRange(
-        record, "", [](std::string_view field) { return !pricer::isBatchField(field); }, warn);
+        record, "", [](std::string_view field) { return !pricer_batch::isBatchField(field); }, warn);
 
-    pricer::BatchLineReader reader(fromStandardInput ? stdin : opened.file.get());
+    files::FileByteSource source(fromStandardInput ? stdin : opened.file.get());
+    pricer_batch::BatchLineReader reader(source);
     bool lineFailed = false;
     std::string line;
     // Report lines on the same terminal show the progress themselves.
     const bool reportOnTerminal = isatty(STDOUT_FILENO) == 1;
     int status = EXIT_SUCCESS;
     try {
-        pricer::runBatch(reader, record, [&](const pricer::BatchLineResult& result) {
+        pricer_batch::runBatch(reader, record, [&](const pricer_batch::BatchLineResult& result) {
             const std::string linePrefix = "line " + wholeNumberText(result.lineNumber);
             for (const auto& field : result.unreadFields) {
-                warn(linePrefix + ", " + unreadFieldMessage(field));
+                warn(linePrefix + ", " + pricer_checks::unreadFieldMessage(field));
             }
-            warnOutOfRange(result.record, linePrefix + ": ", pricer::isBatchField, warn);
+            warnOutOfRange(result.record, linePrefix + ": ", pricer_batch::isBatchField, warn);
             if (result.refusal) {
                 lineFailed = true;
                 progress.clear();
-                tell(linePrefix + ": " + result.refusal->message());
+                tell(linePrefix + ": " + pricer_checks::scheduleRefusalMessage(*result.refusal));
             } else {
-                if (const auto off = pricer::checkPaymentGrid(result.record)) {
+                if (const auto off = pricer_checks::checkPaymentGrid(result.record)) {
                     warn(linePrefix + ": " + paymentGridMessage(result.record, *off, true));
                 }
-                if (const auto fault = pricer::checkParPrincipal(result.value)) {
+                if (const auto fault = pricer_checks::checkParPrincipal(result.value)) {
                     lineFailed = true;
                     warn(linePrefix + ": " + parPrincipalMessage(*fault, result.value));
                 }
             }
             line.clear();
-            pricer::appendBatchReportLine(line, result);
+            pricer_batch::appendBatchReportLine(line, result);
             // Each line leaves at once, also into a pipe.
             writeOrStop(line);
             if (!reportOnTerminal) {
@@ -210,7 +215,7 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
     if (warnings > warningsShown) {
         tell(wholeNumberText(warnings - warningsShown) + " more warnings not shown");
     }
-    if (const auto failure = pricer::batchReadFailure(reader, file)) {
+    if (const auto failure = pricer_batch::batchReadFailure(reader, file)) {
         const std::string name =
             fromStandardInput ? "standard input" : inQuotes(failure->path.string());
         status = fail("cannot read " + name + ": " + failure->reason);
@@ -221,18 +226,20 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
 // The claims at every maturity, valued on all cores, as CSV.
 int runTermStructure(const PricerRecord& record, const std::vector<double>& maturities) {
     bool outsideModel = false;
-    warnOutOfRange(record, "", pricer::isClaimInput, [&outsideModel](const std::string& text) {
-        outsideModel = true;
-        tell(text);
-    });
-    const std::vector<pricer::ClaimValue> claims =
-        pricer::valueClaims(pricer::creditParamsOf(record), maturities, record.seriesSteps);
+    warnOutOfRange(record, "", pricer_checks::isClaimInput,
+                   [&outsideModel](const std::string& text) {
+                       outsideModel = true;
+                       tell(text);
+                   });
+    const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
+        pricer_bond::creditParamsOf(record), maturities, record.seriesSteps);
     // Inputs outside the model already say their values are no prices.
-    const auto outside = outsideModel ? std::nullopt : pricer::firstProbabilityOutOfRange(claims);
+    const auto outside =
+        outsideModel ? std::nullopt : pricer_checks::firstProbabilityOutOfRange(claims);
     if (outside) {
-        tell(pricer::probabilityRangeMessage(*outside));
+        tell(pricer_checks::probabilityRangeMessage(*outside));
     }
-    return writeStandardOutput(program, pricer::termStructureCsv(claims));
+    return writeStandardOutput(program, pricer_model::termStructureCsv(claims));
 }
 
 int usageFailure(const std::string& text) {
@@ -244,8 +251,8 @@ int usageFailure(const std::string& text) {
 
 int main(int argc, char** argv) {
     try {
-        pricer::placePricingThreads();
-        PricerRecord record = pricer::initialPricerRecord();
+        cli::placePricingThreads();
+        PricerRecord record = pricer_bond::initialPricerRecord();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
         std::optional<std::string> steps;
@@ -265,7 +272,7 @@ int main(int argc, char** argv) {
             const std::optional<int> count = seriesStepsOf(*steps);
             if (!count) {
                 return usageFailure("--steps: " + inQuotes(*steps) + " is not a whole number from 1 to " +
-                                    wholeNumberText(pricer::mostSeriesSteps));
+                                    wholeNumberText(pricer_model::mostSeriesSteps));
             }
             record.seriesSteps = *count;
         }

@@ -6,7 +6,7 @@
 
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
-#include "pricer/engine/term_structure.hpp"
+#include "pricer/model/term_structure.hpp"
 
 namespace cli {
 
@@ -63,7 +63,7 @@ MaturityList evenlySpaced(std::string_view text, std::size_t firstColon) {
                        wholeNumberText(maxMaturityCount);
         return list;
     }
-    list.maturities = pricer::evenlySpacedMaturities(*first, *last, *count);
+    list.maturities = pricer_model::evenlySpacedMaturities(*first, *last, *count);
     return list;
 }
 

@@ -2,7 +2,7 @@
 // when it is closed during the command.
 //
 // Contract: stop() may come from any thread at any time. The engines'
-// parallel work under run() then claims nothing more (pricer::pricingStopped)
+// parallel work under run() then claims nothing more (pricer_bond::pricingStopped)
 // and the command's steps return soon, with results that are to be thrown
 // away. Without stop() the command's results are unchanged, bit for bit.
 #pragma once

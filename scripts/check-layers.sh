@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a layer includes what docs/architecture.md forbids it: the
-# engines and the command layers stay free of Qt and of the windows, and
-# ondrelle-cli's sources never reach the pricer.
+# engines and the command layers stay free of Qt and of the windows, the
+# pricer's concerns include only those below them, the pure parts make no
+# system calls, and ondrelle-cli's sources never reach the pricer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -19,12 +20,21 @@ forbid() {
     fi
 }
 
-qt_free=(analytics number_text files commands pricer/engine pricer/commands
+pricer_engine=(pricer/model pricer/bond pricer/batch pricer/checks)
+qt_free=(analytics number_text files commands "${pricer_engine[@]}" pricer/commands
          discount_sum/engine discount_sum/commands cli python)
 forbid '#include <Q|#include "(toolkit|shell|pricer/ui|discount_sum/ui)/' "${qt_free[@]}"
-forbid 'showRecord|report box' analytics number_text files pricer/engine discount_sum/engine
-forbid '#include "(commands|pricer/commands|discount_sum/commands)/' \
-    analytics number_text files pricer/engine discount_sum/engine
+forbid 'showRecord|report box' analytics number_text files "${pricer_engine[@]}" discount_sum/engine
+forbid '#include "(commands|pricer/commands|discount_sum/commands|cli)/' \
+    analytics number_text files "${pricer_engine[@]}" discount_sum/engine
+# The pricer's concerns, lowest first: model, bond, batch, checks.
+forbid '#include "pricer/(bond|batch|checks)/' pricer/model
+forbid '#include "pricer/(batch|checks)/' pricer/bond
+forbid '#include "pricer/checks/' pricer/batch
+forbid '#include "files/' pricer/model pricer/bond pricer/checks
+# Reading files, threads' cores and the like belong to files/ and cli/.
+forbid '#include <(unistd|fcntl|poll|pthread|sched|dirent|signal)\.h>|#include <sys/' \
+    analytics number_text "${pricer_engine[@]}" discount_sum/engine
 forbid '#include "pricer/' discount_sum cli/ondrelle_cli.cpp
 forbid '#include "(pricer|discount_sum)/' analytics number_text files commands
 # The chart windows' common parts know neither program; no engine knows them.

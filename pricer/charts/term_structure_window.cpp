@@ -10,9 +10,9 @@
 
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
-#include "pricer/engine/model_input_ranges.hpp"
-#include "pricer/engine/pricer_record.hpp"
-#include "pricer/engine/valuation_messages.hpp"
+#include "pricer/checks/model_input_ranges.hpp"
+#include "pricer/bond/pricer_record.hpp"
+#include "pricer/checks/valuation_messages.hpp"
 
 namespace {
 
@@ -29,7 +29,7 @@ QString numberText(double value) {
     return QString::number(value, 'g', 6);
 }
 
-bool sameBits(const pricer::CreditParams& a, const pricer::CreditParams& b) {
+bool sameBits(const pricer_model::CreditParams& a, const pricer_model::CreditParams& b) {
     const double left[] = {a.rho, a.sigma, a.eta, a.beta, a.alpha, a.r, a.T, a.X, a.omega};
     const double right[] = {b.rho, b.sigma, b.eta, b.beta, b.alpha, b.r, b.T, b.X, b.omega};
     for (std::size_t i = 0; i < std::size(left); ++i) {
@@ -42,9 +42,9 @@ bool sameBits(const pricer::CreditParams& a, const pricer::CreditParams& b) {
 
 // The claim inputs of every curve outside the model's range: the record's,
 // then each other X.
-std::vector<pricer::InputOutOfRange> inputsOutsideModel(const pricer::CreditParams& record,
+std::vector<pricer_checks::InputOutOfRange> inputsOutsideModel(const pricer_model::CreditParams& record,
                                                         const std::vector<double>& leverageRatios) {
-    pricer::PricerRecord inputs = pricer::initialPricerRecord();
+    pricer_bond::PricerRecord inputs = pricer_bond::initialPricerRecord();
     inputs.rho = record.rho;
     inputs.sigma = record.sigma;
     inputs.eta = record.eta;
@@ -53,12 +53,12 @@ std::vector<pricer::InputOutOfRange> inputsOutsideModel(const pricer::CreditPara
     inputs.r = record.r;
     inputs.T = record.T;
     inputs.omega = record.omega;
-    std::vector<pricer::InputOutOfRange> outside;
+    std::vector<pricer_checks::InputOutOfRange> outside;
     for (std::size_t curve = 0; curve < leverageRatios.size(); ++curve) {
         inputs.X = leverageRatios[curve];
-        for (const pricer::InputOutOfRange& input : pricer::inputsOutOfRange(inputs)) {
+        for (const pricer_checks::InputOutOfRange& input : pricer_checks::inputsOutOfRange(inputs)) {
             const bool wanted =
-                curve == 0 ? pricer::isClaimInput(input.range->field) : input.range->field == "X";
+                curve == 0 ? pricer_checks::isClaimInput(input.range->field) : input.range->field == "X";
             if (wanted) {
                 outside.push_back(input);
             }
@@ -69,17 +69,17 @@ std::vector<pricer::InputOutOfRange> inputsOutsideModel(const pricer::CreditPara
 
 // One short line for the status, the values grouped by the range they leave:
 // "Outside the model, valued as they stand: X = 0.9, X = 1 (X > 1)".
-QString outsideModelSummary(const std::vector<pricer::InputOutOfRange>& outside) {
-    std::vector<const pricer::ModelInputRange*> ranges;
-    for (const pricer::InputOutOfRange& input : outside) {
+QString outsideModelSummary(const std::vector<pricer_checks::InputOutOfRange>& outside) {
+    std::vector<const pricer_checks::ModelInputRange*> ranges;
+    for (const pricer_checks::InputOutOfRange& input : outside) {
         if (std::find(ranges.begin(), ranges.end(), input.range) == ranges.end()) {
             ranges.push_back(input.range);
         }
     }
     QStringList groups;
-    for (const pricer::ModelInputRange* range : ranges) {
+    for (const pricer_checks::ModelInputRange* range : ranges) {
         std::string group;
-        for (const pricer::InputOutOfRange& input : outside) {
+        for (const pricer_checks::InputOutOfRange& input : outside) {
             if (input.range == range) {
                 group += (group.empty() ? "" : ", ") + std::string(range->field) + " = " +
                          number_text::messageNumber(input.value);
@@ -95,7 +95,7 @@ QString outsideModelSummary(const std::vector<pricer::InputOutOfRange>& outside)
 
 TermStructureWindow::TermStructureWindow(QWidget* owner)
     : ChartWindow(QStringLiteral("Term Structure"), owner),
-      maturities_(pricer::termStructureMaturities()),
+      maturities_(pricer_model::termStructureMaturities()),
       otherField_(new QLineEdit(QString::fromLatin1(defaultOtherLeverageRatios))),
       spreadView_(new charts::CurveChartView(QStringLiteral("Credit spread"), QStringLiteral("T"),
                                              QStringLiteral("spread (bp)"))),
@@ -120,7 +120,7 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
 
 TermStructureWindow::~TermStructureWindow() = default;
 
-void TermStructureWindow::followRecord(const pricer::CreditParams& record) {
+void TermStructureWindow::followRecord(const pricer_model::CreditParams& record) {
     if (hasRecord_ && sameBits(record, record_)) {
         return;
     }
@@ -174,8 +174,8 @@ void TermStructureWindow::startRun() {
                  maturities = maturities_](std::stop_token stop) {
         QMetaObject::invokeMethod(
             this, [this] { emit runStarted(); }, Qt::QueuedConnection);
-        auto curves = std::make_shared<std::optional<std::vector<pricer::TermStructureCurve>>>(
-            pricer::valueTermStructures(record, ratios, maturities, stop));
+        auto curves = std::make_shared<std::optional<std::vector<pricer_model::TermStructureCurve>>>(
+            pricer_model::valueTermStructures(record, ratios, maturities, stop));
         QMetaObject::invokeMethod(
             this, [this, generation, curves] { finishRun(generation, std::move(*curves)); },
             Qt::QueuedConnection);
@@ -183,7 +183,7 @@ void TermStructureWindow::startRun() {
 }
 
 void TermStructureWindow::finishRun(unsigned generation,
-                                    std::optional<std::vector<pricer::TermStructureCurve>> curves) {
+                                    std::optional<std::vector<pricer_model::TermStructureCurve>> curves) {
     if (!curves) {
         emit runCancelled();
         return;
@@ -198,7 +198,7 @@ void TermStructureWindow::finishRun(unsigned generation,
     shownRecord_ = record_;
     showCurves();
     std::vector<double> leverageRatios;
-    for (const pricer::TermStructureCurve& curve : curves_) {
+    for (const pricer_model::TermStructureCurve& curve : curves_) {
         leverageRatios.push_back(curve.X);
     }
     QStringList status{QStringLiteral("%1 curves of %2 maturities, valued in %3 ms")
@@ -207,21 +207,21 @@ void TermStructureWindow::finishRun(unsigned generation,
                            .arg(took.count())};
     // The status sums the warnings up; its tooltip has them in the command
     // line's words.
-    const std::vector<pricer::InputOutOfRange> outside =
+    const std::vector<pricer_checks::InputOutOfRange> outside =
         inputsOutsideModel(shownRecord_, leverageRatios);
     QStringList warnings;
-    for (const pricer::InputOutOfRange& input : outside) {
-        warnings << QString::fromStdString(pricer::outOfRangeMessage(input));
+    for (const pricer_checks::InputOutOfRange& input : outside) {
+        warnings << QString::fromStdString(pricer_checks::outOfRangeMessage(input));
     }
     if (!outside.empty()) {
         status << outsideModelSummary(outside);
     }
     // Inputs outside the model already say their values are no prices.
     if (outside.empty()) {
-        for (const pricer::TermStructureCurve& curve : curves_) {
-            if (const auto left = pricer::firstProbabilityOutOfRange(curve.claims)) {
+        for (const pricer_model::TermStructureCurve& curve : curves_) {
+            if (const auto left = pricer_checks::firstProbabilityOutOfRange(curve.claims)) {
                 const QString finding =
-                    QString::fromStdString(pricer::probabilityRangeMessage(*left));
+                    QString::fromStdString(pricer_checks::probabilityRangeMessage(*left));
                 status << finding;
                 warnings << finding;
                 break;
@@ -236,7 +236,7 @@ void TermStructureWindow::showCurves() {
     std::vector<charts::Curve> spreads;
     std::vector<charts::Curve> probabilities;
     for (std::size_t i = 0; i < curves_.size(); ++i) {
-        const pricer::TermStructureCurve& curve = curves_[i];
+        const pricer_model::TermStructureCurve& curve = curves_[i];
         charts::Curve spread{
             .name = QStringLiteral("X = %1").arg(numberText(curve.X)),
             .x = {},
@@ -247,9 +247,9 @@ void TermStructureWindow::showCurves() {
             spread.name += QStringLiteral(" (record)");
         }
         charts::Curve probability = spread;
-        for (const pricer::ClaimValue& claim : curve.claims) {
+        for (const pricer_model::ClaimValue& claim : curve.claims) {
             spread.x.push_back(claim.T);
-            spread.y.push_back(pricer::creditSpreadBasisPoints(claim));
+            spread.y.push_back(pricer_model::creditSpreadBasisPoints(claim));
             probability.x.push_back(claim.T);
             probability.y.push_back(claim.defaultProbability);
         }
@@ -261,8 +261,8 @@ void TermStructureWindow::showCurves() {
 }
 
 std::string TermStructureWindow::dataCsv() const {
-    return curves_.empty() ? pricer::termStructureCsv({})
-                           : pricer::termStructureCsv(curves_.front().claims);
+    return curves_.empty() ? pricer_model::termStructureCsv({})
+                           : pricer_model::termStructureCsv(curves_.front().claims);
 }
 
 QString TermStructureWindow::dataFileName() const {

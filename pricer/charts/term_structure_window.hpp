@@ -5,8 +5,8 @@
 
 #include "charts/chart_window.hpp"
 #include "charts/latest_job_runner.hpp"
-#include "pricer/engine/credit_params.hpp"
-#include "pricer/engine/term_structure.hpp"
+#include "pricer/model/credit_params.hpp"
+#include "pricer/model/term_structure.hpp"
 
 class QLineEdit;
 
@@ -25,14 +25,14 @@ class TermStructureWindow final : public charts::ChartWindow {
     explicit TermStructureWindow(QWidget* owner);
     ~TermStructureWindow() override;
 
-    void followRecord(const pricer::CreditParams& record);
+    void followRecord(const pricer_model::CreditParams& record);
 
     const std::vector<double>& maturities() const { return maturities_; }
     // The X of every curve after the record's, as last read from the window.
     const std::vector<double>& otherLeverageRatios() const { return otherLeverageRatios_; }
     // The curves shown; the first is the record's X.
-    const std::vector<pricer::TermStructureCurve>& curves() const { return curves_; }
-    const pricer::CreditParams& shownRecord() const { return shownRecord_; }
+    const std::vector<pricer_model::TermStructureCurve>& curves() const { return curves_; }
+    const pricer_model::CreditParams& shownRecord() const { return shownRecord_; }
     bool isValuing() const { return valuing_; }
 
   signals:
@@ -51,7 +51,7 @@ class TermStructureWindow final : public charts::ChartWindow {
     void readOtherLeverageRatios();
     void startRun();
     void finishRun(unsigned generation,
-                   std::optional<std::vector<pricer::TermStructureCurve>> curves);
+                   std::optional<std::vector<pricer_model::TermStructureCurve>> curves);
     void showCurves();
 
     std::vector<double> maturities_;
@@ -59,13 +59,13 @@ class TermStructureWindow final : public charts::ChartWindow {
     charts::CurveChartView* spreadView_;
     charts::CurveChartView* probabilityView_;
     std::vector<double> otherLeverageRatios_;
-    pricer::CreditParams record_{};
+    pricer_model::CreditParams record_{};
     bool hasRecord_ = false;
     bool runWanted_ = false;  // the record or the ratios changed since the last run
     bool valuing_ = false;
     unsigned generation_ = 0;
     std::chrono::steady_clock::time_point runStart_;
-    std::vector<pricer::TermStructureCurve> curves_;
-    pricer::CreditParams shownRecord_{};
+    std::vector<pricer_model::TermStructureCurve> curves_;
+    pricer_model::CreditParams shownRecord_{};
     charts::LatestJobRunner runner_;  // last: stopped before the rest goes
 };

@@ -1,14 +1,14 @@
 #include "pricer/commands/run_from_file.hpp"
 
 #include "files/owned_file.hpp"
-#include "pricer/engine/batch_file.hpp"
-#include "pricer/engine/batch_report_line.hpp"
+#include "pricer/batch/batch_file.hpp"
+#include "pricer/batch/batch_report_line.hpp"
 
 namespace pricer_commands {
 
-BatchOutcome runFromFile(pricer::PricerRecord& record, std::string& report,
+BatchOutcome runFromFile(pricer_bond::PricerRecord& record, std::string& report,
                          commands::ProgressSink& sink, const std::filesystem::path& path,
-                         const pricer::BatchValuation& valuation) {
+                         const pricer_batch::BatchValuation& valuation) {
     BatchOutcome outcome;
     report.clear();
     // A window must never wait on its file: a FIFO or a device is refused
@@ -18,15 +18,15 @@ BatchOutcome runFromFile(pricer::PricerRecord& record, std::string& report,
         outcome.fileError = std::move(opened.error);
         return outcome;
     }
-    outcome.fileError = pricer::valueBatchFile(
+    outcome.fileError = pricer_batch::valueBatchFile(
         opened.file.get(), path, record,
-        [&](const pricer::BatchLineResult& line) {
+        [&](const pricer_batch::BatchLineResult& line) {
             if (line.refusal) {
                 outcome.refusedLines.push_back(
                     RefusedBatchLine{.lineNumber = line.lineNumber, .refusal = *line.refusal});
             }
             record = line.record;
-            pricer::appendBatchReportLine(report, line);
+            pricer_batch::appendBatchReportLine(report, line);
             sink.showRecord();
             sink.setInnerPosition(0);
             sink.setOuterPosition(0);

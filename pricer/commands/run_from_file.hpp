@@ -7,14 +7,14 @@
 
 #include "commands/progress_sink.hpp"
 #include "files/file_error.hpp"
-#include "pricer/engine/batch_line.hpp"
-#include "pricer/engine/pricer_record.hpp"
+#include "pricer/batch/batch_line.hpp"
+#include "pricer/bond/pricer_record.hpp"
 
 namespace pricer_commands {
 
 struct RefusedBatchLine {
     long long lineNumber = 0;  // 1-based
-    pricer::ScheduleRefusal refusal;
+    pricer_bond::ScheduleRefusal refusal;
 };
 
 struct BatchOutcome {
@@ -34,8 +34,8 @@ struct BatchOutcome {
 // never waits (a FIFO without a writer is refused at once). A read that fails
 // part way, or a file cut short while it is read, keeps the lines before it.
 [[nodiscard]] BatchOutcome runFromFile(
-    pricer::PricerRecord& record, std::string& report, commands::ProgressSink& sink,
+    pricer_bond::PricerRecord& record, std::string& report, commands::ProgressSink& sink,
     const std::filesystem::path& path,
-    const pricer::BatchValuation& valuation = pricer::engineBatchValuation());
+    const pricer_batch::BatchValuation& valuation = pricer_batch::engineBatchValuation());
 
 }  // namespace pricer_commands

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "commands/progress_sink.hpp"
-#include "pricer/engine/coupon_debt.hpp"
-#include "pricer/engine/pricer_record.hpp"
+#include "pricer/bond/coupon_debt.hpp"
+#include "pricer/bond/pricer_record.hpp"
 
 namespace pricer_commands {
 
@@ -13,7 +13,7 @@ namespace pricer_commands {
 // progress, writes P and d into the record, appends m as "%f" and "\n",
 // shows the record, and sets the inner then the outer indicator to 0. A
 // refused schedule changes nothing and is returned.
-[[nodiscard]] std::optional<pricer::ScheduleRefusal> runSingle(pricer::PricerRecord& record,
+[[nodiscard]] std::optional<pricer_bond::ScheduleRefusal> runSingle(pricer_bond::PricerRecord& record,
                                                                std::string& report,
                                                                commands::ProgressSink& sink);
 

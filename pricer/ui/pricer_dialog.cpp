@@ -6,6 +6,7 @@
 #include "commands/stoppable_run.hpp"
 #include "pricer/charts/term_structure_window.hpp"
 #include "pricer/commands/commands.hpp"
+#include "pricer/checks/valuation_messages.hpp"
 #include "pricer/ui/brevant_program.hpp"
 #include "pricer/ui/pricer_templates.hpp"
 #include "toolkit/message_notifier.hpp"
@@ -29,7 +30,7 @@ QString refusedLinesMessage(const std::vector<pricer_commands::RefusedBatchLine>
     for (std::size_t i = 0; i < refused.size() && i < listedAtMost; ++i) {
         message += QStringLiteral("\nLine %1: %2")
                        .arg(refused[i].lineNumber)
-                       .arg(QString::fromStdString(refused[i].refusal.message()));
+                       .arg(QString::fromStdString(pricer_checks::scheduleRefusalMessage(refused[i].refusal)));
     }
     if (refused.size() > listedAtMost) {
         message += QStringLiteral("\n... and %1 more lines.").arg(refused.size() - listedAtMost);
@@ -64,7 +65,7 @@ void PricerDialog::setInnerPosition(int position) {
 void PricerDialog::showRecord() {
     toolkit::TemplateDialog::showRecord();
     if (termStructureWindow_ != nullptr) {
-        termStructureWindow_->followRecord(pricer::creditParamsOf(members_.record));
+        termStructureWindow_->followRecord(pricer_bond::creditParamsOf(members_.record));
     }
 }
 
@@ -88,7 +89,7 @@ void PricerDialog::openTermStructureWindow() {
         termStructureWindow_->setWindowIcon(programIcon());
         termStructureWindow_->placeBeside(*this);
     }
-    termStructureWindow_->followRecord(pricer::creditParamsOf(members_.record));
+    termStructureWindow_->followRecord(pricer_bond::creditParamsOf(members_.record));
     termStructureWindow_->show();
     termStructureWindow_->raise();
     termStructureWindow_->activateWindow();
@@ -111,13 +112,13 @@ void PricerDialog::onFieldChanged(int id) {
     if (id >= PricerControl::rho && id <= PricerControl::C) {
         readAllFields();
         if (termStructureWindow_ != nullptr) {
-            termStructureWindow_->followRecord(pricer::creditParamsOf(members_.record));
+            termStructureWindow_->followRecord(pricer_bond::creditParamsOf(members_.record));
         }
     }
 }
 
 bool PricerDialog::runCommand(const CommandSteps& steps) {
-    pricer::PricerRecord record = members_.record;
+    pricer_bond::PricerRecord record = members_.record;
     std::string report = members_.report;
     CommandProgress progress(record, report);
     commands::StoppableRun run;
@@ -165,19 +166,19 @@ void PricerDialog::showFrame(CommandProgress::Frame frame) {
 }
 
 void PricerDialog::runSingleCommand() {
-    std::optional<pricer::ScheduleRefusal> refusal;
-    const bool finished = runCommand([&refusal](pricer::PricerRecord& record, std::string& report,
+    std::optional<pricer_bond::ScheduleRefusal> refusal;
+    const bool finished = runCommand([&refusal](pricer_bond::PricerRecord& record, std::string& report,
                                                 commands::ProgressSink& sink) {
         refusal = pricer_commands::runSingle(record, report, sink);
     });
     if (finished && refusal) {
-        toolkit::messageNotifier().notify(this, QString::fromStdString(refusal->message()));
+        toolkit::messageNotifier().notify(this, QString::fromStdString(pricer_checks::scheduleRefusalMessage(*refusal)));
     }
 }
 
 void PricerDialog::runFromFileCommand() {
     pricer_commands::BatchOutcome outcome;
-    const bool finished = runCommand([&outcome](pricer::PricerRecord& record, std::string& report,
+    const bool finished = runCommand([&outcome](pricer_bond::PricerRecord& record, std::string& report,
                                                 commands::ProgressSink& sink) {
         outcome = pricer_commands::runFromFile(record, report, sink, batchFileName);
     });

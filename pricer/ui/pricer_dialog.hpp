@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/progress_sink.hpp"
-#include "pricer/engine/pricer_record.hpp"
+#include "pricer/bond/pricer_record.hpp"
 #include "pricer/ui/command_progress.hpp"
 #include "pricer/ui/pricer_field_map.hpp"
 #include "shell/main_dialog_shell.hpp"
@@ -32,7 +32,7 @@ class PricerDialog final : public shell::MainDialogShell, public commands::Progr
     explicit PricerDialog(QWidget* parent = nullptr);
     ~PricerDialog() override;
 
-    const pricer::PricerRecord& record() const { return members_.record; }
+    const pricer_bond::PricerRecord& record() const { return members_.record; }
     const std::string& report() const { return members_.report; }
 
     void setOuterPosition(int position) override;
@@ -51,7 +51,7 @@ class PricerDialog final : public shell::MainDialogShell, public commands::Progr
 
   private:
     void openTermStructureWindow();
-    using CommandSteps = std::function<void(pricer::PricerRecord&, std::string&,
+    using CommandSteps = std::function<void(pricer_bond::PricerRecord&, std::string&,
                                             commands::ProgressSink&)>;
 
     void runSingleCommand();

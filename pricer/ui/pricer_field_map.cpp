@@ -9,7 +9,7 @@ using toolkit::FieldMember;
 namespace {
 
 using Members = PricerDialogMembers;
-using pricer::PricerRecord;
+using pricer_bond::PricerRecord;
 
 template <double PricerRecord::*value>
 FieldMember input(Members& members) {

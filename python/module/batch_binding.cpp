@@ -17,11 +17,15 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "files/file_byte_source.hpp"
 #include "files/owned_file.hpp"
 #include "module/bindings.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
-#include "pricer/engine/valuation.hpp"
+#include "pricer/batch/batch.hpp"
+#include "pricer/bond/bond.hpp"
+#include "pricer/checks/checks.hpp"
+#include "pricer/model/model.hpp"
 
 namespace py = pybind11;
 
@@ -55,19 +59,19 @@ using LineMessage = std::pair<long long, std::string>;
 
 // The warnings of a line's own fields outside the model's range; the other
 // inputs are the holding record's, warned of once for the whole file.
-std::vector<std::string> batchFieldsOutOfRange(const pricer::PricerRecord& record) {
-    return pricer::outOfRangeMessages(record, pricer::isBatchField);
+std::vector<std::string> batchFieldsOutOfRange(const pricer_bond::PricerRecord& record) {
+    return pricer_checks::outOfRangeMessages(record, pricer_batch::isBatchField);
 }
 
-std::optional<std::string> parPrincipalFault(const pricer::BatchLineResult& line) {
+std::optional<std::string> parPrincipalFault(const pricer_batch::BatchLineResult& line) {
     if (line.refusal) {
         return std::nullopt;
     }
-    const auto fault = pricer::checkParPrincipal(line.value);
+    const auto fault = pricer_checks::checkParPrincipal(line.value);
     if (!fault) {
         return std::nullopt;
     }
-    return pricer::parPrincipalMessage(*fault, line.value);
+    return pricer_checks::parPrincipalMessage(*fault, line.value);
 }
 
 // The lines of a batch file, resolved in file order, chunk by chunk: the
@@ -80,7 +84,8 @@ class ResolvedLineChunks {
                        std::size_t chunkLines)
         : path_(path),
           file_(openForReading(path)),
-          reader_(file_.get()),
+          source_(file_.get()),
+          reader_(source_),
           resolver_(recordOf(record)),
           chunkLines_(chunkLines == 0 ? 1 : chunkLines) {}
 
@@ -92,7 +97,7 @@ class ResolvedLineChunks {
             }
             throw py::stop_iteration();
         }
-        std::vector<pricer::ResolvedBatchLine> lines;
+        std::vector<pricer_batch::ResolvedBatchLine> lines;
         lines.reserve(chunkLines_);
         {
             // A FIFO or a slow disk may block; other Python threads go on.
@@ -111,7 +116,7 @@ class ResolvedLineChunks {
         }
         DoubleArray records({static_cast<py::ssize_t>(lines.size()), recordColumns});
         double* row = records.mutable_data();
-        for (const pricer::ResolvedBatchLine& line : lines) {
+        for (const pricer_batch::ResolvedBatchLine& line : lines) {
             writeValues(line.record, row);
             row += recordColumns;
         }
@@ -127,10 +132,11 @@ class ResolvedLineChunks {
   private:
     std::filesystem::path path_;
     files::OwnedFile file_;
-    pricer::BatchLineReader reader_;
-    pricer::BatchLineResolver resolver_;
+    files::FileByteSource source_;
+    pricer_batch::BatchLineReader reader_;
+    pricer_batch::BatchLineResolver resolver_;
     std::size_t chunkLines_;
-    pricer::BatchLineFields line_;
+    pricer_batch::BatchLineFields line_;
     bool ended_ = false;
     int readError_ = 0;
 };
@@ -148,7 +154,7 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records) {
     checkRecordRows(records);
     const py::ssize_t count = records.shape(0);
     DoubleArray values({count, py::ssize_t{3}});
-    std::vector<std::optional<pricer::ScheduleRefusal>> refusals(static_cast<std::size_t>(count));
+    std::vector<std::optional<pricer_bond::ScheduleRefusal>> refusals(static_cast<std::size_t>(count));
     std::vector<std::optional<std::string>> faults(static_cast<std::size_t>(count));
     std::vector<std::vector<std::string>> outside(static_cast<std::size_t>(count));
     {
@@ -159,11 +165,11 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records) {
             tbb::blocked_range<py::ssize_t>(0, count, 1),
             [&](const tbb::blocked_range<py::ssize_t>& range) {
                 for (py::ssize_t i = range.begin(); i != range.end(); ++i) {
-                    const pricer::ResolvedBatchLine line{
+                    const pricer_batch::ResolvedBatchLine line{
                         .lineNumber = firstLine + i,
                         .record = recordOf(rows + i * recordColumns),
                         .unreadFields = {}};
-                    const pricer::BatchLineResult result = pricer::valueBatchLine(line);
+                    const pricer_batch::BatchLineResult result = pricer_batch::valueBatchLine(line);
                     out[3 * i] = result.value.P;
                     out[3 * i + 1] = result.value.d;
                     out[3 * i + 2] = result.value.m;
@@ -182,7 +188,7 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records) {
             outsideModel.emplace_back(lineNumber, std::move(message));
         }
         if (refusals[i]) {
-            refused.emplace_back(lineNumber, refusals[i]->message());
+            refused.emplace_back(lineNumber, pricer_checks::scheduleRefusalMessage(*refusals[i]));
         }
         if (faults[i]) {
             noParPrincipal.emplace_back(lineNumber, *faults[i]);
@@ -202,10 +208,10 @@ std::string reportLines(const DoubleArray& records, const DoubleArray& values) {
     const double* rows = records.data();
     const double* valued = values.data();
     for (py::ssize_t i = 0; i < count; ++i) {
-        pricer::PricerRecord record = recordOf(rows + i * recordColumns);
+        pricer_bond::PricerRecord record = recordOf(rows + i * recordColumns);
         record.P = valued[3 * i];
         record.d = valued[3 * i + 1];
-        pricer::appendBatchReportLine(report, record, valued[3 * i + 2]);
+        pricer_batch::appendBatchReportLine(report, record, valued[3 * i + 2]);
     }
     return report;
 }
@@ -221,10 +227,11 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
     int readError = 0;
     {
         py::gil_scoped_release released;
-        pricer::BatchLineReader reader(file.get());
-        pricer::runBatch(reader, recordOf(record), [&](const pricer::BatchLineResult& line) {
+        files::FileByteSource source(file.get());
+        pricer_batch::BatchLineReader reader(source);
+        pricer_batch::runBatch(reader, recordOf(record), [&](const pricer_batch::BatchLineResult& line) {
             if (line.refusal) {
-                refused.emplace_back(line.lineNumber, line.refusal->message());
+                refused.emplace_back(line.lineNumber, pricer_checks::scheduleRefusalMessage(*line.refusal));
             }
             if (auto fault = parPrincipalFault(line)) {
                 noParPrincipal.emplace_back(line.lineNumber, std::move(*fault));
@@ -232,7 +239,7 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
             for (std::string& message : batchFieldsOutOfRange(line.record)) {
                 outsideModel.emplace_back(line.lineNumber, std::move(message));
             }
-            pricer::appendBatchReportLine(report, line);
+            pricer_batch::appendBatchReportLine(report, line);
         });
         readError = reader.readError();
     }
@@ -245,10 +252,10 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
 }  // namespace
 
 void bindBatch(py::module_& module) {
-    py::tuple fieldNames(pricer::batchFieldNames.size());
-    for (std::size_t i = 0; i < pricer::batchFieldNames.size(); ++i) {
+    py::tuple fieldNames(pricer_batch::batchFieldNames.size());
+    for (std::size_t i = 0; i < pricer_batch::batchFieldNames.size(); ++i) {
         fieldNames[i] =
-            py::str(pricer::batchFieldNames[i].data(), pricer::batchFieldNames[i].size());
+            py::str(pricer_batch::batchFieldNames[i].data(), pricer_batch::batchFieldNames[i].size());
     }
     module.attr("batch_field_names") = fieldNames;
     py::class_<ResolvedLineChunks>(module, "ResolvedLineChunks",

@@ -14,7 +14,10 @@
 #include "module/bindings.hpp"
 #include "module/record_values.hpp"
 #include "number_text/field_number.hpp"
-#include "pricer/engine/valuation.hpp"
+#include "pricer/batch/batch.hpp"
+#include "pricer/bond/bond.hpp"
+#include "pricer/checks/checks.hpp"
+#include "pricer/model/model.hpp"
 #include "version/program_version.hpp"
 
 namespace py = pybind11;
@@ -26,18 +29,18 @@ namespace {
 // (P, d, m, None, fault), or (nan, nan, nan, message, None) for a refused
 // schedule; fault is the command line's sentence when P is no par principal.
 py::tuple valueRecord(const RecordValues& values) {
-    const pricer::PricerRecord record = recordOf(values);
-    pricer::CouponDebtOutcome outcome;
+    const pricer_bond::PricerRecord record = recordOf(values);
+    pricer_bond::CouponDebtOutcome outcome;
     {
         py::gil_scoped_release released;
-        outcome = pricer::valueCouponDebt(record);
+        outcome = pricer_bond::valueCouponDebt(record);
     }
     const py::object refusal =
-        outcome.refusal ? py::object(py::str(outcome.refusal->message())) : py::object(py::none());
+        outcome.refusal ? py::object(py::str(pricer_checks::scheduleRefusalMessage(*outcome.refusal))) : py::object(py::none());
     py::object fault = py::none();
     if (!outcome.refusal) {
-        if (const auto found = pricer::checkParPrincipal(outcome.value)) {
-            fault = py::str(pricer::parPrincipalMessage(*found, outcome.value));
+        if (const auto found = pricer_checks::checkParPrincipal(outcome.value)) {
+            fault = py::str(pricer_checks::parPrincipalMessage(*found, outcome.value));
         }
     }
     return py::make_tuple(outcome.value.P, outcome.value.d, outcome.value.m, refusal, fault);
@@ -47,19 +50,19 @@ py::tuple valueRecord(const RecordValues& values) {
 std::vector<std::pair<std::string_view, std::string>> outOfRangeMessages(
     const RecordValues& values) {
     std::vector<std::pair<std::string_view, std::string>> messages;
-    for (const pricer::InputOutOfRange& input : pricer::inputsOutOfRange(recordOf(values))) {
-        messages.emplace_back(input.range->field, pricer::outOfRangeMessage(input));
+    for (const pricer_checks::InputOutOfRange& input : pricer_checks::inputsOutOfRange(recordOf(values))) {
+        messages.emplace_back(input.range->field, pricer_checks::outOfRangeMessage(input));
     }
     return messages;
 }
 
 // The model's ranges and, last, the claims' maturity range.
-std::vector<const pricer::ModelInputRange*> claimInputRanges() {
-    std::vector<const pricer::ModelInputRange*> ranges;
-    for (const pricer::ModelInputRange& range : pricer::modelInputRanges()) {
+std::vector<const pricer_checks::ModelInputRange*> claimInputRanges() {
+    std::vector<const pricer_checks::ModelInputRange*> ranges;
+    for (const pricer_checks::ModelInputRange& range : pricer_checks::modelInputRanges()) {
         ranges.push_back(&range);
     }
-    ranges.push_back(&pricer::claimMaturityRange());
+    ranges.push_back(&pricer_checks::claimMaturityRange());
     return ranges;
 }
 
@@ -67,7 +70,7 @@ std::vector<const pricer::ModelInputRange*> claimInputRanges() {
 // for checks over whole arrays of claims.
 std::vector<py::tuple> modelInputRanges() {
     std::vector<py::tuple> ranges;
-    for (const pricer::ModelInputRange* range : claimInputRanges()) {
+    for (const pricer_checks::ModelInputRange* range : claimInputRanges()) {
         ranges.push_back(py::make_tuple(range->field, range->lowest, range->lowestIncluded,
                                         range->highest, range->highestIncluded));
     }
@@ -75,10 +78,10 @@ std::vector<py::tuple> modelInputRanges() {
 }
 
 std::string outOfRangeMessage(std::string_view field, double value) {
-    for (const pricer::ModelInputRange* range : claimInputRanges()) {
+    for (const pricer_checks::ModelInputRange* range : claimInputRanges()) {
         if (range->field == field) {
-            return pricer::outOfRangeMessage(
-                pricer::InputOutOfRange{.range = range, .value = value});
+            return pricer_checks::outOfRangeMessage(
+                pricer_checks::InputOutOfRange{.range = range, .value = value});
         }
     }
     throw py::key_error(std::string(field));
@@ -93,7 +96,7 @@ PYBIND11_MODULE(_brevant, module) {
     module.doc() = "The Brevant and Ondrelle engines; use the brevant package, not this module.";
     module.attr("__version__") = programVersionText;
     module.def(
-        "initial_record", [] { return valuesOf(pricer::initialPricerRecord()); },
+        "initial_record", [] { return valuesOf(pricer_bond::initialPricerRecord()); },
         "The window's initial record as its eleven input values.");
     module.def("value_record", &valueRecord, py::arg("record"),
                "(P, d, m, refusal message or None, par principal fault or None) of one "

@@ -16,10 +16,10 @@
 #include <pybind11/stl.h>
 
 #include "module/bindings.hpp"
-#include "pricer/engine/model_input_ranges.hpp"
-#include "pricer/engine/risky_claims.hpp"
-#include "pricer/engine/valuation_messages.hpp"
-#include "pricer/engine/term_structure.hpp"
+#include "pricer/checks/model_input_ranges.hpp"
+#include "pricer/checks/valuation_messages.hpp"
+#include "pricer/model/many_claims.hpp"
+#include "pricer/model/term_structure.hpp"
 
 namespace py = pybind11;
 
@@ -49,9 +49,9 @@ class CreditColumns {
         }
     }
 
-    [[nodiscard]] pricer::CreditParams at(std::size_t i) const {
+    [[nodiscard]] pricer_model::CreditParams at(std::size_t i) const {
         auto value = [&](std::size_t field) { return data_[field][i * step_[field]]; };
-        return pricer::CreditParams{value(0), value(1), value(2), value(3), value(4),
+        return pricer_model::CreditParams{value(0), value(1), value(2), value(3), value(4),
                                     value(5), value(6), value(7), value(8)};
     }
 
@@ -85,14 +85,14 @@ py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t 
     double* p = prices.mutable_data();
     {
         py::gil_scoped_release released;
-        auto store = [&](std::size_t i, const pricer::ClaimValue& claim) {
+        auto store = [&](std::size_t i, const pricer_model::ClaimValue& claim) {
             q[i] = claim.defaultProbability;
             d[i] = claim.discountFactor;
             p[i] = claim.riskyZeroPrice;
         };
         if (columns.onlyMaturitiesVary() && count > 1 && columns.maturities(count).size() == count) {
-            const std::vector<pricer::ClaimValue> claims =
-                pricer::valueClaims(columns.at(0), columns.maturities(count));
+            const std::vector<pricer_model::ClaimValue> claims =
+                pricer_model::valueClaimsAtMaturities(columns.at(0), columns.maturities(count));
             for (std::size_t i = 0; i < count; ++i) {
                 store(i, claims[i]);
             }
@@ -100,7 +100,7 @@ py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t 
             tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
                               [&](const tbb::blocked_range<std::size_t>& range) {
                                   for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                                      store(i, pricer::valueClaim(columns.at(i)));
+                                      store(i, pricer_model::valueClaim(columns.at(i)));
                                   }
                               });
         }
@@ -121,8 +121,8 @@ DoubleArray creditSpreads(const DoubleArray& maturities, const DoubleArray& pric
     const double* D = factors.data();
     double* spread = spreads.mutable_data();
     for (py::ssize_t i = 0; i < count; ++i) {
-        spread[i] = pricer::creditSpreadBasisPoints(
-            pricer::ClaimValue{.T = T[i], .discountFactor = D[i], .riskyZeroPrice = P[i]});
+        spread[i] = pricer_model::creditSpreadBasisPoints(
+            pricer_model::ClaimValue{.T = T[i], .discountFactor = D[i], .riskyZeroPrice = P[i]});
     }
     return spreads;
 }
@@ -134,13 +134,13 @@ std::optional<std::string> probabilityRangeMessage(const DoubleArray& maturities
     if (probabilities.size() != count) {
         throw std::invalid_argument("maturities and probabilities differ in length");
     }
-    std::vector<pricer::ClaimValue> claims(static_cast<std::size_t>(count));
+    std::vector<pricer_model::ClaimValue> claims(static_cast<std::size_t>(count));
     for (py::ssize_t i = 0; i < count; ++i) {
         claims[static_cast<std::size_t>(i)].T = maturities.data()[i];
         claims[static_cast<std::size_t>(i)].defaultProbability = probabilities.data()[i];
     }
-    if (const auto outside = pricer::firstProbabilityOutOfRange(claims)) {
-        return pricer::probabilityRangeMessage(*outside);
+    if (const auto outside = pricer_checks::firstProbabilityOutOfRange(claims)) {
+        return pricer_checks::probabilityRangeMessage(*outside);
     }
     return std::nullopt;
 }

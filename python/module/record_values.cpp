@@ -2,8 +2,8 @@
 
 namespace brevant_python {
 
-pricer::PricerRecord recordOf(const double* row) {
-    pricer::PricerRecord record;
+pricer_bond::PricerRecord recordOf(const double* row) {
+    pricer_bond::PricerRecord record;
     record.rho = row[0];
     record.sigma = row[1];
     record.eta = row[2];
@@ -18,11 +18,11 @@ pricer::PricerRecord recordOf(const double* row) {
     return record;
 }
 
-pricer::PricerRecord recordOf(const RecordValues& values) {
+pricer_bond::PricerRecord recordOf(const RecordValues& values) {
     return recordOf(values.data());
 }
 
-void writeValues(const pricer::PricerRecord& record, double* row) {
+void writeValues(const pricer_bond::PricerRecord& record, double* row) {
     row[0] = record.rho;
     row[1] = record.sigma;
     row[2] = record.eta;
@@ -36,7 +36,7 @@ void writeValues(const pricer::PricerRecord& record, double* row) {
     row[10] = record.C;
 }
 
-RecordValues valuesOf(const pricer::PricerRecord& record) {
+RecordValues valuesOf(const pricer_bond::PricerRecord& record) {
     RecordValues values{};
     writeValues(record, values.data());
     return values;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "pricer/engine/pricer_record.hpp"
+#include "pricer/bond/pricer_record.hpp"
 
 namespace brevant_python {
 
@@ -13,9 +13,9 @@ namespace brevant_python {
 inline constexpr std::size_t recordFieldCount = 11;
 using RecordValues = std::array<double, recordFieldCount>;
 
-[[nodiscard]] pricer::PricerRecord recordOf(const RecordValues& values);
-[[nodiscard]] pricer::PricerRecord recordOf(const double* row);
-[[nodiscard]] RecordValues valuesOf(const pricer::PricerRecord& record);
-void writeValues(const pricer::PricerRecord& record, double* row);
+[[nodiscard]] pricer_bond::PricerRecord recordOf(const RecordValues& values);
+[[nodiscard]] pricer_bond::PricerRecord recordOf(const double* row);
+[[nodiscard]] RecordValues valuesOf(const pricer_bond::PricerRecord& record);
+void writeValues(const pricer_bond::PricerRecord& record, double* row);
 
 }  // namespace brevant_python

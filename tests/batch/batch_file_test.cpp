@@ -1,4 +1,4 @@
-#include "pricer/engine/batch_file.hpp"
+#include "pricer/batch/batch_file.hpp"
 #include "pricer/commands/commands.hpp"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,8 @@
 #include "tests/support/test_folder.hpp"
 
 using namespace analytics;
-using namespace pricer;
+using namespace pricer_bond;
+using namespace pricer_batch;
 using namespace commands;
 using namespace pricer_commands;
 

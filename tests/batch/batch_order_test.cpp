@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "pricer/commands/commands.hpp"
-#include "pricer/engine/batch_file.hpp"
+#include "pricer/batch/batch_file.hpp"
 #include "tests/support/test_folder.hpp"
 
 using namespace analytics;
-using namespace pricer;
+using namespace pricer_bond;
+using namespace pricer_batch;
 using namespace commands;
 using namespace pricer_commands;
 

@@ -1,9 +1,11 @@
 #include "pricer/charts/term_structure_window.hpp"
 #include "analytics/discount_bond.hpp"
-#include "pricer/engine/risky_zero_price.hpp"
+#include "pricer/model/risky_zero_price.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 #include "tests/support/record_bits.hpp"
+
+using namespace pricer_model;
 
 namespace {
 

@@ -6,10 +6,12 @@
 #include "discount_sum/engine/discount_curve.hpp"
 #include "discount_sum/engine/rate_curves.hpp"
 #include "number_text/field_number.hpp"
-#include "pricer/engine/risky_zero_price.hpp"
-#include "pricer/engine/term_structure.hpp"
+#include "pricer/model/risky_zero_price.hpp"
+#include "pricer/model/term_structure.hpp"
 #include "tests/support/child_program.hpp"
 #include "tests/support/record_bits.hpp"
+
+using namespace pricer_model;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pricer/engine/term_structure.hpp"
+#include "pricer/model/term_structure.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,11 @@
 #include <cmath>
 #include <stop_token>
 
-#include "pricer/engine/risky_zero_price.hpp"
-#include "pricer/engine/stoppable_claims.hpp"
+#include "pricer/model/risky_zero_price.hpp"
+#include "pricer/model/many_claims.hpp"
 #include "tests/support/record_bits.hpp"
+
+using namespace pricer_model;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "pricer/commands/commands.hpp"
-#include "pricer/engine/coupon_debt.hpp"
+#include "pricer/bond/coupon_debt.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "literal_pricer.hpp"
 
 using namespace analytics;
-using namespace pricer;
+using namespace pricer_bond;
 using namespace commands;
 using namespace pricer_commands;
 

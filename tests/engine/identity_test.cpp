@@ -17,12 +17,12 @@
 #include "tests/support/bits.hpp"
 #include "tests/support/thread_counts.hpp"
 #include "pricer/commands/commands.hpp"
-#include "pricer/engine/coupon_debt.hpp"
+#include "pricer/bond/coupon_debt.hpp"
 #include "tests/support/recording_sink.hpp"
 
 using namespace analytics;
 using namespace number_text;
-using namespace pricer;
+using namespace pricer_bond;
 using namespace commands;
 using namespace pricer_commands;
 

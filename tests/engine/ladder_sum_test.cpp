@@ -12,11 +12,11 @@
 #include <random>
 #include <vector>
 
-#include "pricer/engine/ladder_sum.hpp"
+#include "pricer/bond/ladder_sum.hpp"
 
 namespace {
 
-using pricer::ladderSum;
+using pricer_bond::ladderSum;
 
 double chain(const std::vector<double>& couponTerms, const std::vector<double>& principalTerms) {
     double m = 0.0;

@@ -13,12 +13,12 @@
 #include "analytics/discount_bond.hpp"
 #include "analytics/normal_cdf.hpp"
 #include "literal_pricer.hpp"
-#include "pricer/engine/risky_zero_price.hpp"
+#include "pricer/model/risky_zero_price.hpp"
 #include "tests/support/bits.hpp"
 #include "tests/support/quad_closed_forms.hpp"
 #include "tests/support/thread_counts.hpp"
 
-using namespace pricer;
+using namespace pricer_model;
 
 namespace {
 

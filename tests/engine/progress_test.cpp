@@ -7,12 +7,13 @@
 #include <oneapi/tbb/global_control.h>
 
 #include "pricer/commands/commands.hpp"
-#include "pricer/engine/coupon_debt.hpp"
-#include "pricer/engine/payment_schedule.hpp"
+#include "pricer/bond/coupon_debt.hpp"
+#include "pricer/bond/payment_schedule.hpp"
+#include "pricer/bond/valuation_progress.hpp"
 #include "tests/support/recording_sink.hpp"
 
 using namespace analytics;
-using namespace pricer;
+using namespace pricer_bond;
 using namespace commands;
 using namespace pricer_commands;
 

@@ -1,5 +1,5 @@
-#include "pricer/engine/risky_claims.hpp"
-#include "pricer/engine/risky_zero_price.hpp"
+#include "pricer/model/many_claims.hpp"
+#include "pricer/model/risky_zero_price.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "tests/support/bits.hpp"
 #include "tests/support/thread_counts.hpp"
 
-using namespace pricer;
+using namespace pricer_model;
 using namespace analytics;
 
 namespace {
@@ -154,7 +154,7 @@ TEST(RiskyClaims, ManyAtOnceGiveTheBitsOfOneAtATime) {
     maturities.push_back(std::nan(""));
     const CreditParams p = example(0.5);
     withOneThreadAndWithAll([&] {
-        const std::vector<ClaimValue> claims = valueClaims(p, maturities);
+        const std::vector<ClaimValue> claims = valueClaimsAtMaturities(p, maturities);
         ASSERT_EQ(claims.size(), maturities.size());
         for (std::size_t i = 0; i < maturities.size(); ++i) {
             CreditParams one = p;

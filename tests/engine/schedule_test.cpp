@@ -4,11 +4,12 @@
 #include <limits>
 
 #include "pricer/commands/commands.hpp"
-#include "pricer/engine/coupon_debt.hpp"
+#include "pricer/checks/valuation_messages.hpp"
+#include "pricer/bond/coupon_debt.hpp"
 #include "tests/support/recording_sink.hpp"
 
 using namespace analytics;
-using namespace pricer;
+using namespace pricer_bond;
 using namespace commands;
 using namespace pricer_commands;
 
@@ -26,7 +27,7 @@ TEST(Schedule, MoreThanTheLimitIsRefusedNamingBothNumbers) {
     ASSERT_TRUE(refusal.has_value());
     EXPECT_EQ(refusal->paymentDates, 100001.0);
     EXPECT_EQ(refusal->limit, 100000.0);
-    const std::string message = refusal->message();
+    const std::string message = pricer_checks::scheduleRefusalMessage(*refusal);
     EXPECT_NE(message.find("100001"), std::string::npos) << message;
     EXPECT_NE(message.find("100000"), std::string::npos) << message;
 }

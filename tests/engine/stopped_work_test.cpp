@@ -6,14 +6,15 @@
 #include <string>
 
 #include "commands/stoppable_run.hpp"
-#include "pricer/engine/batch_file.hpp"
-#include "pricer/engine/coupon_debt.hpp"
+#include "pricer/batch/batch_file.hpp"
+#include "pricer/bond/coupon_debt.hpp"
 #include "tests/support/thread_counts.hpp"
 #include "tests/support/test_folder.hpp"
 
 namespace {
 
-using namespace pricer;
+using namespace pricer_bond;
+using namespace pricer_batch;
 
 // Stops the run at its first inner position and counts the positions after.
 class StoppingObserver final : public analytics::ProgressObserver {

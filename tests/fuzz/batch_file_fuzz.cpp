@@ -22,13 +22,14 @@
 
 #include "number_text/batch_field.hpp"
 #include "pricer/commands/commands.hpp"
-#include "pricer/engine/batch_report_line.hpp"
-#include "pricer/engine/batch_file.hpp"
+#include "pricer/batch/batch_report_line.hpp"
+#include "pricer/batch/batch_file.hpp"
 #include "tests/support/record_bits.hpp"
 
 using namespace analytics;
 using namespace number_text;
-using namespace pricer;
+using namespace pricer_bond;
+using namespace pricer_batch;
 using namespace commands;
 using namespace pricer_commands;
 

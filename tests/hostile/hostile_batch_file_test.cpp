@@ -21,9 +21,11 @@
 
 #include "hostile_files.hpp"
 #include "pricer/commands/commands.hpp"
+#include "files/file_byte_source.hpp"
 #include "files/owned_file.hpp"
-#include "pricer/engine/batch_file.hpp"
+#include "pricer/batch/batch_file.hpp"
 #include "tests/support/record_bits.hpp"
+using namespace pricer_batch;
 
 using namespace pricer_commands;
 
@@ -267,7 +269,8 @@ TEST(HostileBatchFileMemory, LongLinesKeepOnlyTheFirstBytesOfTheirFields) {
     const auto path = folder.write("long.txt", repeated(longLine, 16) + example + "\n");
     files::OpenedFile opened = files::openFile(path, "r");
     ASSERT_TRUE(opened.file);
-    BatchLineReader reader(opened.file.get());
+    files::FileByteSource source(opened.file.get());
+    BatchLineReader reader(source);
     BatchLineFields line;
     for (int i = 0; i < 16; ++i) {
         ASSERT_TRUE(reader.readLine(line));
@@ -294,7 +297,8 @@ TEST(HostileBatchFileMemory, LinesReadAheadOfTheShownOneAreBounded) {
     const auto path = folder.write("many.txt", repeated(example + "\n", lines));
     files::OpenedFile opened = files::openFile(path, "r");
     ASSERT_TRUE(opened.file);
-    BatchLineReader reader(opened.file.get());
+    files::FileByteSource source(opened.file.get());
+    BatchLineReader reader(source);
     std::atomic<long long> read{0};
     const BatchValuation counting{
         .refuse = [&](const PricerRecord&) -> std::optional<ScheduleRefusal> {

@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "files/file_error.hpp"
+#include "files/file_byte_source.hpp"
 #include "files/owned_file.hpp"
-#include "pricer/engine/batch_file.hpp"
+#include "pricer/batch/batch_file.hpp"
 #include "tests/support/test_folder.hpp"
 
-using namespace pricer;
+using namespace pricer_bond;
+using namespace pricer_batch;
 
 namespace {
 
@@ -76,7 +78,8 @@ using Status = BatchLineReader::Status;
 // handed over whole once its line feed has come.
 TEST(HostileBatchStream, AReaderThatMayNotWaitKeepsAHalfLine) {
     Pipe input;
-    BatchLineReader reader(input.read);
+    files::FileByteSource source(input.read);
+    BatchLineReader reader(source);
     BatchLineFields line;
     EXPECT_EQ(reader.readLine(line, false), Status::waiting);
     input.send("0.5,5,1.");

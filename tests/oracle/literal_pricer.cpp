@@ -13,7 +13,8 @@
 
 using namespace analytics;
 using namespace number_text;
-using namespace pricer;
+using namespace pricer_model;
+using namespace pricer_bond;
 
 namespace literal {
 

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "commands/progress_sink.hpp"
-#include "pricer/engine/credit_params.hpp"
-#include "pricer/engine/pricer_record.hpp"
+#include "pricer/model/credit_params.hpp"
+#include "pricer/bond/pricer_record.hpp"
 
 
 namespace literal {
 
 using commands::ProgressSink;
-using pricer::CreditParams;
-using pricer::PricerRecord;
+using pricer_model::CreditParams;
+using pricer_bond::PricerRecord;
 
 // exp(A - B r) with A and B as their formulas read, whatever they cancel.
 double discountFactor(analytics::ShortRateParams params, double T);

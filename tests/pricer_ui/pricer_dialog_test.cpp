@@ -1,12 +1,13 @@
 #include <QSignalSpy>
 
-#include "pricer/engine/coupon_debt.hpp"
+#include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/valuation_messages.hpp"
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 
 using toolkit::TemplateDialog;
 
 using namespace analytics;
-using namespace pricer;
+using namespace pricer_bond;
 using namespace commands;
 
 namespace {
@@ -166,7 +167,7 @@ TEST_F(PricerDialogTest, ARefusedScheduleIsToldWithTheEnginesReasonAndChangesNot
     press(control::runSingle);
     const std::optional<ScheduleRefusal> refusal = checkSchedule(before);
     ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(notifier.messages, QStringList{QString::fromStdString(refusal->message())});
+    EXPECT_EQ(notifier.messages, QStringList{QString::fromStdString(pricer_checks::scheduleRefusalMessage(*refusal))});
     EXPECT_EQ(text(control::P), "0");
     EXPECT_EQ(reportBox()->toPlainText(), "");
     EXPECT_EQ(text(control::paymentsPerYear), "1e9");

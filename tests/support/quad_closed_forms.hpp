@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "analytics/short_rate_params.hpp"
-#include "pricer/engine/credit_params.hpp"
+#include "pricer/model/credit_params.hpp"
 
 namespace quad_reference {
 
@@ -86,7 +86,7 @@ inline double discountFactor(analytics::ShortRateParams p, double T) {
     return static_cast<double>(expq(discountExponent(p, T)));
 }
 
-inline double variance(const pricer::CreditParams& p, double tin) {
+inline double variance(const pricer_model::CreditParams& p, double tin) {
     const Quad beta = p.beta, sigma = p.sigma, eta = p.eta, rho = p.rho, t = tin;
     if (beta >= integralBelowBeta) {
         const Quad b2 = beta * beta, b3 = b2 * beta;
@@ -106,7 +106,7 @@ inline double variance(const pricer::CreditParams& p, double tin) {
 // M(t, T): the drift -sigma^2 / 2 and the rate's mean under the T-forward
 // measure, r e^(-beta s) + alpha B(s) - (eta^2 / beta) (B(s) - e^(-beta T)
 // sinh(beta s) / beta), less rho sigma eta B(T - s), integrated to t.
-inline double mean(const pricer::CreditParams& p, double tin) {
+inline double mean(const pricer_model::CreditParams& p, double tin) {
     const Quad beta = p.beta, sigma = p.sigma, eta = p.eta, rho = p.rho, alpha = p.alpha,
                r = p.r, t = tin, T = p.T;
     if (beta >= integralBelowBeta) {

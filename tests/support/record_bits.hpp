@@ -3,11 +3,11 @@
 #include <sstream>
 #include <string>
 
-#include "pricer/engine/pricer_record.hpp"
+#include "pricer/bond/pricer_record.hpp"
 #include "tests/support/bits.hpp"
 
 using namespace analytics;
-using namespace pricer;
+using namespace pricer_bond;
 
 // The fields of two records whose bits differ, named; empty when none does.
 inline std::string recordDifference(const PricerRecord& actual, const PricerRecord& expected) {

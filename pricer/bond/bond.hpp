@@ -1,0 +1,21 @@
+// The defaultable coupon bond: its record of inputs and results, its payment
+// schedule priced date by date, the four secant passes for the par principal
+// P, the bond's value d there and the ladder value m.
+//
+// Contract:
+// - Plain C++, no Qt, no locale, no system calls, namespace pricer_bond.
+// - Pure: a valuation takes its record by const reference and returns its
+//   results; progress is an optional observer of pass and date positions,
+//   called on the caller's thread only.
+// - Exact: results are the same bits on every machine and with any number of
+//   threads as pricing every date in every pass one after the other.
+// - Nothing is validated on the way: out-of-domain inputs give infinities and
+//   NaNs. A schedule of more than maxPaymentDates payment dates is refused
+//   before any pricing.
+#pragma once
+
+#include "pricer/bond/coupon_debt.hpp"
+#include "pricer/bond/ladder_sum.hpp"
+#include "pricer/bond/payment_schedule.hpp"
+#include "pricer/bond/valuation_progress.hpp"
+#include "pricer/bond/pricer_record.hpp"

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "pricer/model/credit_params.hpp"
+#include "pricer/model/risky_zero_price.hpp"
+
+namespace pricer_bond {
+
+// Brevant's record: the eleven inputs of a bond's valuation and its two
+// results, P and d. Valuations read its inputs only.
+struct PricerRecord {
+    double rho = 0.0;
+    double sigma = 0.0;
+    double eta = 0.0;
+    double beta = 0.0;
+    double alpha = 0.0;
+    double r = 0.0;
+    double T = 0.0;
+    double X = 0.0;
+    double omega = 0.0;
+    double paymentsPerYear = 0.0;  // the field labelled "dt     1/"; may be fractional
+    double C = 0.0;                // coupon per year
+    double P = 0.0;                // result: par principal
+    double d = 0.0;                // result: the bond's value at P
+    // Steps of every date's default-probability series, 1 ... mostSeriesSteps.
+    int seriesSteps = pricer_model::seriesSteps;
+};
+
+inline pricer_model::CreditParams creditParamsOf(const PricerRecord& record) {
+    return pricer_model::CreditParams{record.rho, record.sigma, record.eta, record.beta, record.alpha,
+                        record.r,   record.T,     record.X,   record.omega};
+}
+
+// The initial record of every front end:
+// rho -0.25, sigma 0.2, eta sqrt(0.001), beta 1, alpha 0.06, r 0.075, T 0.5,
+// X 1.4, omega 0.3, 52 payments a year, C 5, P and d 0.
+[[nodiscard]] PricerRecord initialPricerRecord();
+
+}  // namespace pricer_bond

@@ -1,0 +1,14 @@
+// What a front end warns of: inputs outside the model (inputsOutOfRange), a
+// maturity off the payment grid (checkPaymentGrid), a P that is no par
+// principal (checkParPrincipal), and each finding's one-line words.
+//
+// Contract:
+// - Plain C++, no Qt, no locale, no system calls, namespace pricer_checks.
+// - The checks change no valuation: values are computed as they stand and
+//   the findings are told beside them, in the same words by every front end.
+#pragma once
+
+#include "pricer/checks/model_input_ranges.hpp"
+#include "pricer/checks/par_principal_check.hpp"
+#include "pricer/checks/payment_grid.hpp"
+#include "pricer/checks/valuation_messages.hpp"

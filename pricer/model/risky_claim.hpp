@@ -1,0 +1,21 @@
+#pragma once
+
+#include "pricer/model/credit_params.hpp"
+#include "pricer/model/risky_zero_price.hpp"
+
+namespace pricer_model {
+
+// A risky zero-coupon claim at one maturity, and the two numbers its price
+// is made of.
+struct ClaimValue {
+    double T = 0.0;                   // maturity
+    double defaultProbability = 0.0;  // Q
+    double discountFactor = 0.0;      // D
+    double riskyZeroPrice = 0.0;      // D - Q D omega
+};
+
+// params.T is the maturity. The same bits as riskyZeroPrice and
+// defaultProbability of params with the series of steps steps.
+[[nodiscard]] ClaimValue valueClaim(CreditParams params, int steps = seriesSteps);
+
+}  // namespace pricer_model

@@ -1,0 +1,81 @@
+#include "pricer/model/term_structure.hpp"
+
+#include <cmath>
+
+#include "number_text/field_number.hpp"
+#include "pricer/model/many_claims.hpp"
+
+namespace pricer_model {
+
+std::vector<double> termStructureMaturities() {
+    constexpr int last = termStructureMaturityCount - 1;
+    constexpr double span = termStructureLongest - termStructureShortest;
+    std::vector<double> maturities(termStructureMaturityCount);
+    for (int k = 0; k <= last; ++k) {
+        const double step = static_cast<double>(k) / last;
+        maturities[static_cast<std::size_t>(k)] = termStructureShortest + span * (step * step);
+    }
+    maturities.back() = termStructureLongest;
+    return maturities;
+}
+
+std::vector<double> evenlySpacedMaturities(double first, double last, int count) {
+    std::vector<double> maturities(static_cast<std::size_t>(count));
+    const double step = (last - first) / (count - 1);
+    for (int k = 0; k < count; ++k) {
+        maturities[static_cast<std::size_t>(k)] = first + k * step;
+    }
+    maturities.back() = last;
+    return maturities;
+}
+
+double creditSpreadBasisPoints(const ClaimValue& claim) {
+    // Adding 0 turns -0 into 0 and leaves every other value as it is.
+    return -1e4 * std::log(claim.riskyZeroPrice / claim.discountFactor) / claim.T + 0.0;
+}
+
+std::optional<std::vector<TermStructureCurve>> valueTermStructures(
+    CreditParams record, std::span<const double> leverageRatios, std::span<const double> maturities,
+    std::stop_token stop, int steps) {
+    std::vector<CreditParams> claims;
+    claims.reserve(leverageRatios.size() * maturities.size());
+    for (const double X : leverageRatios) {
+        for (const double T : maturities) {
+            CreditParams claim = record;
+            claim.X = X;
+            claim.T = T;
+            claims.push_back(claim);
+        }
+    }
+    // One parallel run over every point keeps all cores busy to the end,
+    // where a run per curve would idle at each curve's tail.
+    std::optional<std::vector<ClaimValue>> values = valueClaims(claims, stop, steps);
+    if (!values) {
+        return std::nullopt;
+    }
+    std::vector<TermStructureCurve> curves;
+    curves.reserve(leverageRatios.size());
+    auto next = values->begin();
+    for (const double X : leverageRatios) {
+        const auto end = next + static_cast<std::ptrdiff_t>(maturities.size());
+        curves.push_back(TermStructureCurve{.X = X, .claims = std::vector<ClaimValue>(next, end)});
+        next = end;
+    }
+    return curves;
+}
+
+std::string termStructureCsv(std::span<const ClaimValue> claims) {
+    std::string csv = "T,default_probability,discount_factor,risky_zero_price,spread_bp\n";
+    for (const ClaimValue& claim : claims) {
+        for (const double value :
+             {claim.T, claim.defaultProbability, claim.discountFactor, claim.riskyZeroPrice}) {
+            csv += number_text::fieldNumberText(value);
+            csv += ',';
+        }
+        csv += number_text::fieldNumberText(creditSpreadBasisPoints(claim));
+        csv += '\n';
+    }
+    return csv;
+}
+
+}  // namespace pricer_model

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "pricer/model/credit_params.hpp"
+#include "pricer/model/many_claims.hpp"
+
+namespace pricer_model {
+
+// The chart's maturity grid: termStructureMaturityCount maturities from the
+// shortest to the longest, spaced as the square of an even step, so they
+// crowd the short end where the spread and Q bend most.
+inline constexpr double termStructureShortest = 0.05;
+inline constexpr double termStructureLongest = 30.0;
+inline constexpr int termStructureMaturityCount = 120;
+[[nodiscard]] std::vector<double> termStructureMaturities();
+
+// count maturities evenly spaced from first to last, both included exactly.
+// count must be at least 2.
+[[nodiscard]] std::vector<double> evenlySpacedMaturities(double first, double last, int count);
+
+// The credit spread of a risky zero-coupon claim in basis points,
+// -10^4 ln(riskyZeroPrice / D) / T. A claim that loses nothing has a spread
+// of 0, not -0.
+[[nodiscard]] double creditSpreadBasisPoints(const ClaimValue& claim);
+
+// The claims of one record at every maturity, its X replaced by X.
+struct TermStructureCurve {
+    double X = 0.0;
+    std::vector<ClaimValue> claims;  // entry i for maturities[i]
+};
+
+// One curve per leverage ratio, in the order given, every point the bits of
+// valueClaim with the series of steps steps. All curves are valued together on all cores; once stop is
+// requested nothing is returned.
+[[nodiscard]] std::optional<std::vector<TermStructureCurve>> valueTermStructures(
+    CreditParams record, std::span<const double> leverageRatios, std::span<const double> maturities,
+    std::stop_token stop = {}, int steps = seriesSteps);
+
+// CSV of one curve: the header
+// "T,default_probability,discount_factor,risky_zero_price,spread_bp", then
+// one line per claim in the order given, every number in shortest
+// round-trip form, lines ended by "\n".
+[[nodiscard]] std::string termStructureCsv(std::span<const ClaimValue> claims);
+
+}  // namespace pricer_model
