@@ -28,8 +28,9 @@ namespace {
 
 // (P, d, m, None, fault), or (nan, nan, nan, message, None) for a refused
 // schedule; fault is the command line's sentence when P is no par principal.
-py::tuple valueRecord(const RecordValues& values) {
-    const pricer_bond::PricerRecord record = recordOf(values);
+py::tuple valueRecord(const RecordValues& values, int steps) {
+    pricer_bond::PricerRecord record = recordOf(values);
+    record.seriesSteps = steps;
     pricer_bond::CouponDebtOutcome outcome;
     {
         py::gil_scoped_release released;
@@ -95,10 +96,12 @@ PYBIND11_MODULE(_brevant, module) {
     using namespace brevant_python;
     module.doc() = "The Brevant and Ondrelle engines; use the brevant package, not this module.";
     module.attr("__version__") = programVersionText;
+    module.attr("series_steps") = pricer_model::seriesSteps;
+    module.attr("most_series_steps") = pricer_model::mostSeriesSteps;
     module.def(
         "initial_record", [] { return valuesOf(pricer_bond::initialPricerRecord()); },
         "The window's initial record as its eleven input values.");
-    module.def("value_record", &valueRecord, py::arg("record"),
+    module.def("value_record", &valueRecord, py::arg("record"), py::arg("steps"),
                "(P, d, m, refusal message or None, par principal fault or None) of one "
                "record's valuation.");
     module.def("out_of_range_messages", &outOfRangeMessages, py::arg("record"),

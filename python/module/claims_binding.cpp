@@ -75,7 +75,8 @@ class CreditColumns {
     std::array<std::size_t, creditFieldCount> step_{};
 };
 
-py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count) {
+py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count,
+                            int steps) {
     const CreditColumns columns(fields, count);
     DoubleArray probabilities(static_cast<py::ssize_t>(count));
     DoubleArray factors(static_cast<py::ssize_t>(count));
@@ -92,7 +93,8 @@ py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t 
         };
         if (columns.onlyMaturitiesVary() && count > 1 && columns.maturities(count).size() == count) {
             const std::vector<pricer_model::ClaimValue> claims =
-                pricer_model::valueClaimsAtMaturities(columns.at(0), columns.maturities(count));
+                pricer_model::valueClaimsAtMaturities(columns.at(0), columns.maturities(count),
+                                                      steps);
             for (std::size_t i = 0; i < count; ++i) {
                 store(i, claims[i]);
             }
@@ -100,7 +102,7 @@ py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t 
             tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
                               [&](const tbb::blocked_range<std::size_t>& range) {
                                   for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                                      store(i, pricer_model::valueClaim(columns.at(i)));
+                                      store(i, pricer_model::valueClaim(columns.at(i), steps));
                                   }
                               });
         }
@@ -152,6 +154,7 @@ void bindClaims(py::module_& module) {
                py::arg("probabilities"),
                "The command line's warning for the first Q outside [0, 1], or None.");
     module.def("value_claim_columns", &valueClaimColumns, py::arg("fields"), py::arg("count"),
+               py::arg("steps"),
                "Q, D and the risky zero price of count claims; fields are the nine credit "
                "fields as flat arrays of one value or count values.");
     module.def("credit_spreads", &creditSpreads, py::arg("maturities"), py::arg("prices"),

@@ -132,6 +132,26 @@ def test_a_default_probability_outside_zero_to_one_warns_as_the_command_line_doe
         assert caught[0].category is brevant.DomainWarning and caught[0].filename == __file__
 
 
+def test_steps_refine_the_series_as_the_command_line_does(brevant_cli):
+    T = [0.5, 1.0, 5.0]
+    assert [bits(q) for q in brevant.default_probability(T, steps=200)] == [
+        bits(q) for q in brevant.default_probability(T)]
+    assert bits(brevant.value(T=1, steps=200).P) == bits(brevant.value(T=1).P)
+    printed = run_program(brevant_cli, "--steps", "400", "--term-structure", "0.5,1,5")
+    rows = [line.split(",") for line in printed.stdout.decode().splitlines()[1:]]
+    finer = brevant.term_structure(T, steps=np.int64(400))
+    assert [bits(q) for q in finer.default_probability] == [bits(float(row[1])) for row in rows]
+    single = run_program(brevant_cli, "--T", "1", "--payments-per-year", "4", "--steps", "400")
+    P = float(single.stdout.decode().splitlines()[0].split("\t")[1])
+    assert bits(brevant.value(T=1, paymentsPerYear=4, steps=400).P) == bits(P)
+    assert P != brevant.value(T=1, paymentsPerYear=4).P
+    for wrong, error in ((0, ValueError), (4001, ValueError), (2.0, TypeError), (True, TypeError)):
+        with pytest.raises(error, match="steps"):
+            brevant.risky_zero_price(1, steps=wrong)
+        with pytest.raises(error, match="steps"):
+            brevant.value(steps=wrong)
+
+
 def test_claims_warn_once_per_field_with_the_count_outside():
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
