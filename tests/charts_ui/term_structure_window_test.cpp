@@ -1,4 +1,7 @@
 #include "pricer/charts/term_structure_window.hpp"
+
+#include <QSpinBox>
+
 #include "analytics/discount_bond.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
@@ -151,6 +154,28 @@ TEST_F(TermStructureWindowTest, TheOtherLeverageRatiosAreTypedInTheWindow) {
     EXPECT_EQ(window.otherLeverageRatios(), (std::vector<double>{2.5, 5.0}));
 }
 
+// The steps are typed into the window's spin box and Enter values the curves
+// again: every point the bits of its claim with that series.
+TEST_F(TermStructureWindowTest, TheSeriesStepsAreSetInTheWindow) {
+    TermStructureWindow& window = openWindow();
+    auto* steps = window.findChild<QSpinBox*>();
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->value(), 200);
+    EXPECT_FALSE(window.statusText().contains("step")) << window.statusText().toStdString();
+    steps->setFocus();
+    QTest::keyClick(steps, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(steps, "400");
+    QTest::keyClick(steps, Qt::Key_Return);
+    ASSERT_TRUE(waitForCurves(window));
+    EXPECT_EQ(window.seriesSteps(), 400);
+    EXPECT_TRUE(window.statusText().contains("120 maturities with 400-step series, valued in"))
+        << window.statusText().toStdString();
+    CreditParams claim = creditParamsOf(dialog.record());
+    claim.T = window.maturities()[60];
+    EXPECT_TRUE(sameBits(window.curves().front().claims[60].defaultProbability,
+                         defaultProbability(claim, 400)));
+}
+
 TEST_F(TermStructureWindowTest, TheStatusWarnsOfEveryCurveOutsideTheModel) {
     TermStructureWindow& window = openWindow();
     EXPECT_FALSE(window.statusText().contains("Outside")) << window.statusText().toStdString();
@@ -203,7 +228,8 @@ TEST_F(TermStructureWindowTest, TheStatusTellsADefaultProbabilityOutsideZeroToOn
         << printed.err;
     const QString finding = QString::fromStdString(
         printed.err.substr(prefix.size(), printed.err.size() - prefix.size() - 1));
-    EXPECT_TRUE(window.statusText().endsWith(" ms. " + finding)) << window.statusText().toStdString();
+    EXPECT_TRUE(window.statusText().endsWith(" ms. T" + finding.mid(1)))
+        << window.statusText().toStdString();
     QLabel* status = nullptr;
     for (QLabel* label : window.findChildren<QLabel*>()) {
         if (label->text() == window.statusText()) {
@@ -212,6 +238,11 @@ TEST_F(TermStructureWindowTest, TheStatusTellsADefaultProbabilityOutsideZeroToOn
     }
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->toolTip(), finding);
+    // The points past 1 are drawn again, marked, over the record's curve.
+    EXPECT_TRUE(curveNames(*window.chartViews()[1])
+                    .contains(QStringLiteral("X = 1.0001 (record): Q outside [0, 1]")))
+        << curveNames(*window.chartViews()[1]).join(", ").toStdString();
+    EXPECT_FALSE(curveNames(*window.chartViews()[0]).join(",").contains("outside"));
 }
 
 TEST_F(TermStructureWindowTest, SavedDataIsTheCommandLinesOutputByteForByte) {
