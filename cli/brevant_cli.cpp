@@ -133,6 +133,9 @@ int runSingleRecord(const PricerRecord& record) {
     if (const auto off = pricer_checks::checkPaymentGrid(record)) {
         tell(paymentGridMessage(record, *off, false));
     }
+    if (const auto finding = pricer_checks::bondProbabilityMessage(record, outcome.value)) {
+        tell(*finding);
+    }
     const pricer_bond::CouponDebtValue& value = outcome.value;
     try {
         writeResult("P", value.P);
@@ -193,6 +196,10 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
             } else {
                 if (const auto off = pricer_checks::checkPaymentGrid(result.record)) {
                     warn(linePrefix + ": " + paymentGridMessage(result.record, *off, true));
+                }
+                if (const auto finding =
+                        pricer_checks::bondProbabilityMessage(result.record, result.value)) {
+                    warn(linePrefix + ": " + *finding);
                 }
                 if (const auto fault = pricer_checks::checkParPrincipal(result.value)) {
                     lineFailed = true;

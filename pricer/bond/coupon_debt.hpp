@@ -14,6 +14,7 @@
 
 #include "analytics/progress_observer.hpp"
 #include "pricer/bond/pricer_record.hpp"
+#include "pricer/model/risky_claim.hpp"
 
 namespace pricer_bond {
 
@@ -45,6 +46,8 @@ struct CouponDebtValue {
     double m = 0.0;
     double couponValue = 0.0;
     double principalWeight = 0.0;
+    // The first payment date whose price says its Q left [0, 1].
+    std::optional<pricer_model::ProbabilityOutOfRange> probabilityOutOfRange;
 };
 
 // The four passes over the prices of the schedule's dates (entry j for date

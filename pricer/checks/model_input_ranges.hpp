@@ -38,13 +38,7 @@ struct InputOutOfRange {
 
 [[nodiscard]] std::vector<InputOutOfRange> inputsOutOfRange(const pricer_bond::PricerRecord& record);
 
-// A default probability outside [0, 1]: the series' own value, kept as it
-// is, but no probability (X near 1 with a small sigma, say, where the step
-// misses the recursion's cancellations).
-struct ProbabilityOutOfRange {
-    double Q;
-    double T;
-};
+using pricer_model::ProbabilityOutOfRange;
 
 // The first claim, in the order given, whose finite Q lies outside [0, 1].
 [[nodiscard]] std::optional<ProbabilityOutOfRange> firstProbabilityOutOfRange(

@@ -105,6 +105,14 @@ std::string probabilityRangeMessage(const ProbabilityOutOfRange& outside) {
            messageNumber(outside.T) + ")";
 }
 
+std::optional<std::string> bondProbabilityMessage(const pricer_bond::PricerRecord& record,
+                                                  const pricer_bond::CouponDebtValue& value) {
+    if (!value.probabilityOutOfRange || !inputsOutOfRange(record).empty()) {
+        return std::nullopt;
+    }
+    return probabilityRangeMessage(*value.probabilityOutOfRange);
+}
+
 std::string scheduleRefusalMessage(const pricer_bond::ScheduleRefusal& refusal) {
     return "A schedule of " + wholeDateCountText(refusal.paymentDates) +
            " payment dates is longer than the limit of " + wholeDateCountText(refusal.limit) +

@@ -349,7 +349,9 @@ def value(record: Record | None = None, *, steps: int = SERIES_STEPS, **fields: 
     values = _record_of(record, fields)._values()
     for _, message in _brevant.out_of_range_messages(values):
         warnings.warn(message, DomainWarning, stacklevel=2)
-    P, d, m, refusal, fault = _brevant.value_record(values, steps)
+    P, d, m, refusal, fault, finding = _brevant.value_record(values, steps)
+    if finding is not None:
+        warnings.warn(finding, DomainWarning, stacklevel=2)
     if refusal is not None:
         raise ScheduleRefused(refusal)
     if fault is not None:

@@ -176,6 +176,10 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records) {
                     refusals[static_cast<std::size_t>(i)] = result.refusal;
                     faults[static_cast<std::size_t>(i)] = parPrincipalFault(result);
                     outside[static_cast<std::size_t>(i)] = batchFieldsOutOfRange(result.record);
+                    if (auto finding =
+                            pricer_checks::bondProbabilityMessage(result.record, result.value)) {
+                        outside[static_cast<std::size_t>(i)].push_back(std::move(*finding));
+                    }
                 }
             });
     }
@@ -238,6 +242,9 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
             }
             for (std::string& message : batchFieldsOutOfRange(line.record)) {
                 outsideModel.emplace_back(line.lineNumber, std::move(message));
+            }
+            if (auto finding = pricer_checks::bondProbabilityMessage(line.record, line.value)) {
+                outsideModel.emplace_back(line.lineNumber, std::move(*finding));
             }
             pricer_batch::appendBatchReportLine(report, line);
         });

@@ -26,8 +26,9 @@ namespace brevant_python {
 
 namespace {
 
-// (P, d, m, None, fault), or (nan, nan, nan, message, None) for a refused
-// schedule; fault is the command line's sentence when P is no par principal.
+// (P, d, m, None, fault, finding), or (nan, nan, nan, message, None, None) for a
+// refused schedule; fault is the command line's sentence when P is no par
+// principal, finding the one of a default probability outside [0, 1].
 py::tuple valueRecord(const RecordValues& values, int steps) {
     pricer_bond::PricerRecord record = recordOf(values);
     record.seriesSteps = steps;
@@ -44,7 +45,12 @@ py::tuple valueRecord(const RecordValues& values, int steps) {
             fault = py::str(pricer_checks::parPrincipalMessage(*found, outcome.value));
         }
     }
-    return py::make_tuple(outcome.value.P, outcome.value.d, outcome.value.m, refusal, fault);
+    py::object finding = py::none();
+    if (auto message = pricer_checks::bondProbabilityMessage(record, outcome.value)) {
+        finding = py::str(*message);
+    }
+    return py::make_tuple(outcome.value.P, outcome.value.d, outcome.value.m, refusal, fault,
+                          finding);
 }
 
 // (field, the command line's warning) for each input outside its range.
@@ -102,7 +108,8 @@ PYBIND11_MODULE(_brevant, module) {
         "initial_record", [] { return valuesOf(pricer_bond::initialPricerRecord()); },
         "The window's initial record as its eleven input values.");
     module.def("value_record", &valueRecord, py::arg("record"), py::arg("steps"),
-               "(P, d, m, refusal message or None, par principal fault or None) of one "
+               "(P, d, m, refusal message or None, par principal fault or None, the finding of "
+               "a default probability outside [0, 1] or None) of one "
                "record's valuation.");
     module.def("out_of_range_messages", &outOfRangeMessages, py::arg("record"),
                "[(field, the command line's warning)] for each input outside the model's range.");

@@ -152,6 +152,27 @@ def test_steps_refine_the_series_as_the_command_line_does(brevant_cli):
             brevant.value(steps=wrong)
 
 
+def test_a_bond_whose_default_probability_left_zero_to_one_warns(brevant_cli, tmp_path):
+    fields = {"sigma": 0.001, "X": 1.0001, "eta": 0, "r": -0.01, "alpha": 0.005, "omega": 1,
+              "T": 10, "paymentsPerYear": 1}
+    status, messages = cli_messages(brevant_cli, fields)
+    findings = [m for m in messages if m.startswith("the default probability left [0, 1]")]
+    assert status == 1 and len(findings) == 1
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        with pytest.raises(brevant.NoParPrincipal):
+            brevant.value(**fields)
+    assert [str(w.message) for w in caught] == findings
+    batch = tmp_path / "data.txt"
+    batch.write_text("10,5,1.0001,-0.25\n")
+    record = brevant.Record(**{k: v for k, v in fields.items() if k not in ("T", "X")})
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        with pytest.raises(brevant.NoParPrincipal):
+            brevant.report(batch, record)
+    assert [str(w.message) for w in caught] == ["line 1: " + findings[0]]
+
+
 def test_claims_warn_once_per_field_with_the_count_outside():
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
