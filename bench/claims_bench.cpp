@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 #include "pricer/model/many_claims.hpp"
 
 namespace {
@@ -20,7 +20,7 @@ void valueClaimsOverMaturities(benchmark::State& state) {
         maturities[i] = 0.01 + static_cast<double>(i) * step;
     }
     maturities.back() = 10.0;
-    const pricer_model::CreditParams params = pricer_bond::creditParamsOf(pricer_bond::initialPricerRecord());
+    const pricer_model::CreditParams params = pricer_bond::creditParamsOf(pricer_bond::initialBondInputs());
     for (auto _ : state) {
         benchmark::DoNotOptimize(pricer_model::valueClaimsAtMaturities(params, maturities));
     }

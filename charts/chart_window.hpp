@@ -31,7 +31,7 @@ class ChartWindow : public QWidget {
     QWidget& pictureArea() { return *pictureArea_; }
     QString statusText() const;
 
-  public slots:
+  public Q_SLOTS:
     void saveData();
     void savePicture();
 

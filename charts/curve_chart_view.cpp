@@ -247,7 +247,7 @@ void CurveChartView::wheelEvent(QWheelEvent* event) {
     showRange(newXFrom, newXTo, centre.y() + (yAxis_->min() - centre.y()) * kept,
               centre.y() + (yAxis_->max() - centre.y()) * kept);
     event->accept();
-    emit xRangeChosen(newXFrom, newXTo);
+    Q_EMIT xRangeChosen(newXFrom, newXTo);
 }
 
 void CurveChartView::mousePressEvent(QMouseEvent* event) {
@@ -289,14 +289,14 @@ void CurveChartView::mouseReleaseEvent(QMouseEvent* event) {
     zoomed_ = true;
     showRange(newXFrom, newXTo, std::min(corner.y(), opposite.y()),
               std::max(corner.y(), opposite.y()));
-    emit xRangeChosen(newXFrom, newXTo);
+    Q_EMIT xRangeChosen(newXFrom, newXTo);
 }
 
 void CurveChartView::mouseDoubleClickEvent(QMouseEvent* event) {
     band_->hide();
     resetZoom();
     event->accept();
-    emit zoomResetChosen();
+    Q_EMIT zoomResetChosen();
 }
 
 void CurveChartView::leaveEvent(QEvent* event) {

@@ -52,13 +52,13 @@ class CurveChartView : public QChartView {
     double xFrom() const;
     double xTo() const;
 
-  public slots:
+  public Q_SLOTS:
     // Shows [from, to] of x with y fitted to what is visible there.
     void showXRange(double from, double to);
     // Every curve whole again.
     void resetZoom();
 
-  signals:
+  Q_SIGNALS:
     // The user zoomed this chart; linked charts follow.
     void xRangeChosen(double from, double to);
     void zoomResetChosen();

@@ -34,40 +34,34 @@ namespace {
 using namespace cli;
 using number_text::inQuotes;
 using number_text::wholeNumberText;
-using pricer_bond::PricerRecord;
+using pricer_bond::BondInputs;
 
 constexpr std::string_view program = "brevant-cli";
 
 // Warnings in a batch beyond this many are only counted.
 constexpr long long warningsShown = 100;
 
-std::vector<CommandLineOption> recordOptions(PricerRecord& record, std::optional<std::string>& file,
+std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<std::string>& file,
                                              std::optional<std::string>& termStructure,
                                              std::optional<std::string>& steps) {
-    return {
-        numberOption("--rho", "correlation of asset-value and short-rate shocks", record.rho),
-        numberOption("--sigma", "volatility of the asset value", record.sigma),
-        numberOption("--eta", "volatility of the short rate", record.eta),
-        numberOption("--beta", "mean-reversion speed of the short rate", record.beta),
-        numberOption("--alpha", "drift constant of the short rate", record.alpha),
-        numberOption("--r", "short rate today", record.r),
-        numberOption("--T", "maturity in years", record.T),
-        numberOption("--X", "ratio of asset value to default threshold", record.X),
-        numberOption("--omega", "fraction lost in default", record.omega),
-        numberOption("--payments-per-year", "coupon payments per year", record.paymentsPerYear),
-        numberOption("--C", "coupon per year", record.C),
+    std::vector<CommandLineOption> options;
+    for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
+        options.push_back(numberOption(field.option, field.help, record.*field.member));
+    }
+    options.push_back(
         textOption("--file", "PATH",
                    "value one bond per line of PATH (- for standard input), write the report",
-                   file),
-        textOption("--term-structure", "LIST",
-                   "print the record's risky zero-coupon claims as CSV at the maturities "
-                   "LIST: T1,T2,... or FROM:TO:COUNT",
-                   termStructure),
-        textOption("--steps", "N",
-                   "steps of the default-probability series, 1 to 4000 (default 200); each "
-                   "price costs about N^2 / 2 evaluations of the normal distribution",
-                   steps),
-    };
+                   file));
+    options.push_back(textOption("--term-structure", "LIST",
+                                 "print the record's risky zero-coupon claims as CSV at the "
+                                 "maturities LIST: T1,T2,... or FROM:TO:COUNT",
+                                 termStructure));
+    options.push_back(textOption("--steps", "N",
+                                 "steps of the default-probability series, 1 to 4000 (default "
+                                 "200); each price costs about N^2 / 2 evaluations of the "
+                                 "normal distribution",
+                                 steps));
+    return options;
 }
 
 // The step count as --steps gives it, or nothing when it is no whole number
@@ -105,54 +99,43 @@ std::string outputFailureMessage(const OutputFailure& failure) {
     return "cannot write standard output: " + std::generic_category().message(failure.errnoValue);
 }
 
-// Warns of the record's inputs outside the model whose field wanted takes.
-void warnOutOfRange(const PricerRecord& record, const std::string& prefix,
-                    bool (*wanted)(std::string_view),
-                    const std::function<void(const std::string&)>& warn) {
-    for (const std::string& message : pricer_checks::outOfRangeMessages(record, wanted)) {
-        warn(prefix + message);
-    }
-}
-
 void writeResult(std::string_view name, double value) {
     writeOrStop(std::string(name) + "\t" + number_text::fieldNumberText(value) + "\n");
 }
 
-int runSingleRecord(const PricerRecord& record) {
-    const auto warn = [](const std::string& text) { tell(text); };
-    warnOutOfRange(
-        record, "", [](std::string_view) { return true; }, warn);
+int runSingleRecord(const BondInputs& record) {
     pricer_bond::CouponDebtOutcome outcome;
     {
         TerminalProgress progress;
         outcome = pricer_bond::valueCouponDebt(record, &progress);
     }
-    if (outcome.refusal) {
-        return fail(pricer_checks::scheduleRefusalMessage(*outcome.refusal));
-    }
-    if (const auto off = pricer_checks::checkPaymentGrid(record)) {
-        tell(paymentGridMessage(record, *off, false));
-    }
-    if (const auto finding = pricer_checks::bondProbabilityMessage(record, outcome.value)) {
-        tell(*finding);
+    // A refusal ends the run before any result; a P that is no par
+    // principal fails it after the results.
+    std::optional<std::string> failure;
+    for (const pricer_checks::Finding& finding : pricer_checks::recordFindings(record, outcome)) {
+        if (finding.kind == pricer_checks::Finding::Kind::refused) {
+            return fail(finding.message);
+        }
+        if (finding.kind == pricer_checks::Finding::Kind::noParPrincipal) {
+            failure = finding.message;
+        } else {
+            tell(finding.message);
+        }
     }
     const pricer_bond::CouponDebtValue& value = outcome.value;
     try {
         writeResult("P", value.P);
         writeResult("d", value.d);
         writeResult("m", value.m);
-    } catch (const OutputFailure& failure) {
-        return fail(outputFailureMessage(failure));
+    } catch (const OutputFailure& failed) {
+        return fail(outputFailureMessage(failed));
     }
-    if (const auto fault = pricer_checks::checkParPrincipal(value)) {
-        return fail(parPrincipalMessage(*fault, value));
-    }
-    return EXIT_SUCCESS;
+    return failure ? fail(*failure) : EXIT_SUCCESS;
 }
 
 // The report goes out line by line as the lines come in order, so memory
 // stays that of a few lines whatever the file's length.
-int runBatchFile(const PricerRecord& record, const std::string& file) {
+int runBatchFile(const BondInputs& record, const std::string& file) {
     const bool fromStandardInput = file == "-";
     files::OpenedFile opened;
     if (!fromStandardInput) {
@@ -172,8 +155,9 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
     };
     // The record's own inputs hold for every line; T, C, X and rho are
     // looked at line by line.
-    warnOutOfRange(
-        record, "", [](std::string_view field) { return !pricer_batch::isBatchField(field); }, warn);
+    for (const pricer_checks::Finding& finding : pricer_checks::batchFindings(record)) {
+        warn(finding.message);
+    }
 
     files::FileByteSource source(fromStandardInput ? stdin : opened.file.get());
     pricer_batch::BatchLineReader reader(source);
@@ -184,26 +168,17 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
     int status = EXIT_SUCCESS;
     try {
         pricer_batch::runBatch(reader, record, [&](const pricer_batch::BatchLineResult& result) {
-            const std::string linePrefix = "line " + wholeNumberText(result.lineNumber);
-            for (const auto& field : result.unreadFields) {
-                warn(linePrefix + ", " + pricer_checks::unreadFieldMessage(field));
-            }
-            warnOutOfRange(result.record, linePrefix + ": ", pricer_batch::isBatchField, warn);
-            if (result.refusal) {
-                lineFailed = true;
-                progress.clear();
-                tell(linePrefix + ": " + pricer_checks::scheduleRefusalMessage(*result.refusal));
-            } else {
-                if (const auto off = pricer_checks::checkPaymentGrid(result.record)) {
-                    warn(linePrefix + ": " + paymentGridMessage(result.record, *off, true));
-                }
-                if (const auto finding =
-                        pricer_checks::bondProbabilityMessage(result.record, result.value)) {
-                    warn(linePrefix + ": " + *finding);
-                }
-                if (const auto fault = pricer_checks::checkParPrincipal(result.value)) {
-                    lineFailed = true;
-                    warn(linePrefix + ": " + parPrincipalMessage(*fault, result.value));
+            for (const pricer_checks::Finding& finding : pricer_checks::batchLineFindings(result)) {
+                const std::string text = pricer_checks::batchLineText(result.lineNumber, finding);
+                const bool failsLine = finding.kind == pricer_checks::Finding::Kind::refused ||
+                                       finding.kind == pricer_checks::Finding::Kind::noParPrincipal;
+                lineFailed = lineFailed || failsLine;
+                if (pricer_checks::isWarning(finding.kind)) {
+                    warn(text);
+                } else {
+                    // Told whatever the count of warnings.
+                    progress.clear();
+                    tell(text);
                 }
             }
             line.clear();
@@ -231,18 +206,17 @@ int runBatchFile(const PricerRecord& record, const std::string& file) {
 }
 
 // The claims at every maturity, valued on all cores, as CSV.
-int runTermStructure(const PricerRecord& record, const std::vector<double>& maturities) {
-    bool outsideModel = false;
-    warnOutOfRange(record, "", pricer_checks::isClaimInput,
-                   [&outsideModel](const std::string& text) {
-                       outsideModel = true;
-                       tell(text);
-                   });
+int runTermStructure(const BondInputs& record, const std::vector<double>& maturities) {
+    const std::vector<pricer_checks::Finding> outsideModel =
+        pricer_checks::inputFindings(record, pricer_checks::isClaimInput);
+    for (const pricer_checks::Finding& finding : outsideModel) {
+        tell(finding.message);
+    }
     const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
         pricer_bond::creditParamsOf(record), maturities, record.seriesSteps);
     // Inputs outside the model already say their values are no prices.
     const auto outside =
-        outsideModel ? std::nullopt : pricer_checks::firstProbabilityOutOfRange(claims);
+        outsideModel.empty() ? pricer_checks::firstProbabilityOutOfRange(claims) : std::nullopt;
     if (outside) {
         tell(pricer_checks::probabilityRangeMessage(*outside));
     }
@@ -259,7 +233,7 @@ int usageFailure(const std::string& text) {
 int main(int argc, char** argv) {
     try {
         cli::placePricingThreads();
-        PricerRecord record = pricer_bond::initialPricerRecord();
+        BondInputs record = pricer_bond::initialBondInputs();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
         std::optional<std::string> steps;
@@ -278,7 +252,8 @@ int main(int argc, char** argv) {
         if (steps) {
             const std::optional<int> count = seriesStepsOf(*steps);
             if (!count) {
-                return usageFailure("--steps: " + inQuotes(*steps) + " is not a whole number from 1 to " +
+                return usageFailure("--steps: " + inQuotes(*steps) +
+                                    " is not a whole number from 1 to " +
                                     wholeNumberText(pricer_model::mostSeriesSteps));
             }
             record.seriesSteps = *count;

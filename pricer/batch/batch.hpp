@@ -10,7 +10,8 @@
 //   of valuation and the number of threads.
 // - runBatch does all four with lines valued ahead in parallel and handed
 //   over in file order; valueBatchFile reads a file and returns its error
-//   when it cannot be read.
+//   when it cannot be read. A run stops, from any thread, through its
+//   std::stop_token.
 #pragma once
 
 #include "pricer/batch/batch_file.hpp"

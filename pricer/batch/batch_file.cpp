@@ -17,26 +17,28 @@ std::optional<files::FileError> batchReadFailure(const BatchLineReader& reader,
 }
 
 std::optional<files::FileError> valueBatchFile(std::FILE* file, const std::filesystem::path& path,
-                                               const pricer_bond::PricerRecord& record,
+                                               const pricer_bond::BondInputs& record,
                                                const BatchLineConsumer& consume,
                                                const BatchValuation& valuation,
-                                               analytics::ProgressObserver* progress) {
+                                               analytics::ProgressObserver* progress,
+                                               std::stop_token stop) {
     files::FileByteSource source(file);
     BatchLineReader reader(source);
-    runBatch(reader, record, consume, valuation, progress);
+    runBatch(reader, record, consume, valuation, progress, stop);
     return batchReadFailure(reader, path);
 }
 
 std::optional<files::FileError> valueBatchFile(const std::filesystem::path& path,
-                                               const pricer_bond::PricerRecord& record,
+                                               const pricer_bond::BondInputs& record,
                                                const BatchLineConsumer& consume,
                                                const BatchValuation& valuation,
-                                               analytics::ProgressObserver* progress) {
+                                               analytics::ProgressObserver* progress,
+                                               std::stop_token stop) {
     files::OpenedFile opened = files::openFile(path, "r");
     if (!opened.file) {
         return std::move(opened.error);
     }
-    return valueBatchFile(opened.file.get(), path, record, consume, valuation, progress);
+    return valueBatchFile(opened.file.get(), path, record, consume, valuation, progress, stop);
 }
 
 }  // namespace pricer_batch

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 
 #include "files/file_error.hpp"
 #include "pricer/batch/batch_run.hpp"
@@ -15,16 +16,16 @@ namespace pricer_batch {
 // cannot be opened, or when a read fails part way or the file is cut short
 // while it is read (the lines before have been handed over).
 [[nodiscard]] std::optional<files::FileError> valueBatchFile(
-    const std::filesystem::path& path, const pricer_bond::PricerRecord& record, const BatchLineConsumer& consume,
+    const std::filesystem::path& path, const pricer_bond::BondInputs& record, const BatchLineConsumer& consume,
     const BatchValuation& valuation = engineBatchValuation(),
-    analytics::ProgressObserver* progress = nullptr);
+    analytics::ProgressObserver* progress = nullptr, std::stop_token stop = {});
 
 // The same for a file the caller has opened (for reading, nothing read yet),
-// named path in the error. progress as for runBatch.
+// named path in the error. progress and stop as for runBatch.
 [[nodiscard]] std::optional<files::FileError> valueBatchFile(
-    std::FILE* file, const std::filesystem::path& path, const pricer_bond::PricerRecord& record,
+    std::FILE* file, const std::filesystem::path& path, const pricer_bond::BondInputs& record,
     const BatchLineConsumer& consume, const BatchValuation& valuation = engineBatchValuation(),
-    analytics::ProgressObserver* progress = nullptr);
+    analytics::ProgressObserver* progress = nullptr, std::stop_token stop = {});
 
 // Why reader stopped before the end of its file, if it did.
 [[nodiscard]] std::optional<files::FileError> batchReadFailure(const BatchLineReader& reader,

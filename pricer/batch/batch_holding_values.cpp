@@ -1,18 +1,27 @@
 #include "pricer/batch/batch_holding_values.hpp"
 
+#include <algorithm>
+
+#include "pricer/bond/record_fields.hpp"
+
 namespace pricer_batch {
 
-namespace {
+std::string_view batchFieldName(std::size_t position) {
+    return pricer_bond::recordField(batchFieldMembers.at(position - 1)).name;
+}
 
-// Field positions 1 to 4, in file order.
-constexpr std::array<double BatchHoldingValues::*, 4> fieldTargets = {
-    &BatchHoldingValues::T, &BatchHoldingValues::C, &BatchHoldingValues::X,
-    &BatchHoldingValues::rho};
+bool isBatchField(std::string_view field) {
+    const pricer_bond::RecordField* found = pricer_bond::findRecordField(field);
+    return found != nullptr && std::find(batchFieldMembers.begin(), batchFieldMembers.end(),
+                                         found->member) != batchFieldMembers.end();
+}
 
-}  // namespace
-
-BatchHoldingValues holdingValuesOf(const pricer_bond::PricerRecord& record) {
-    return BatchHoldingValues{.T = record.T, .C = record.C, .X = record.X, .rho = record.rho};
+BatchHoldingValues holdingValuesOf(const pricer_bond::BondInputs& record) {
+    BatchHoldingValues holding{};
+    for (std::size_t i = 0; i < holding.size(); ++i) {
+        holding[i] = record.*batchFieldMembers[i];
+    }
+    return holding;
 }
 
 std::vector<UnreadBatchField> readBatchLine(const BatchLineFields& line,
@@ -20,7 +29,7 @@ std::vector<UnreadBatchField> readBatchLine(const BatchLineFields& line,
     std::vector<UnreadBatchField> unread;
     for (std::size_t position = 0; position < line.count; ++position) {
         const number_text::BatchFieldReader& field = line.fields[position];
-        double& target = holding.*fieldTargets[position];
+        double& target = holding[position];
         if (const auto value = field.value()) {
             target = static_cast<double>(*value);
         } else if (!field.blank()) {
@@ -33,11 +42,10 @@ std::vector<UnreadBatchField> readBatchLine(const BatchLineFields& line,
     return unread;
 }
 
-void copyHoldingValues(const BatchHoldingValues& holding, pricer_bond::PricerRecord& record) {
-    record.T = holding.T;
-    record.C = holding.C;
-    record.X = holding.X;
-    record.rho = holding.rho;
+void copyHoldingValues(const BatchHoldingValues& holding, pricer_bond::BondInputs& record) {
+    for (std::size_t i = 0; i < holding.size(); ++i) {
+        record.*batchFieldMembers[i] = holding[i];
+    }
 }
 
 }  // namespace pricer_batch

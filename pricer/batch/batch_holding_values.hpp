@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -8,29 +7,26 @@
 #include <vector>
 
 #include "pricer/batch/batch_line_reader.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 
 namespace pricer_batch {
 
-// The four values a batch carries from line to line, one per field: T, C, X
-// and rho. They start as the record's own values, unchanged; a field that
-// holds a number replaces its value with that number read as a float and
-// widened, so only values a line set are single precision.
-struct BatchHoldingValues {
-    double T = 0.0;
-    double C = 0.0;
-    double X = 0.0;
-    double rho = 0.0;
-};
+// The record's fields that fields 1 to 4 of a batch line set, in file order.
+inline constexpr std::array<double pricer_bond::BondInputs::*, 4> batchFieldMembers = {
+    &pricer_bond::BondInputs::T, &pricer_bond::BondInputs::C, &pricer_bond::BondInputs::X,
+    &pricer_bond::BondInputs::rho};
 
-// The record's names of fields 1 to 4.
-inline constexpr std::array<std::string_view, 4> batchFieldNames = {"T", "C", "X", "rho"};
+// The record's name of field position (1 to 4).
+[[nodiscard]] std::string_view batchFieldName(std::size_t position);
 
 // Whether a line of a batch file can set the record's field of that name.
-[[nodiscard]] constexpr bool isBatchField(std::string_view field) {
-    return std::find(batchFieldNames.begin(), batchFieldNames.end(), field) !=
-           batchFieldNames.end();
-}
+[[nodiscard]] bool isBatchField(std::string_view field);
+
+// The four values a batch carries from line to line, one per field, in file
+// order. They start as the record's own values, unchanged; a field that
+// holds a number replaces its value with that number read as a float and
+// widened, so only values a line set are single precision.
+using BatchHoldingValues = std::array<double, batchFieldMembers.size()>;
 
 // A field that was neither empty nor a number, so its holding value stayed.
 struct UnreadBatchField {
@@ -40,7 +36,7 @@ struct UnreadBatchField {
     double keptValue = 0.0;    // the holding value it left as it was
 };
 
-BatchHoldingValues holdingValuesOf(const pricer_bond::PricerRecord& record);
+BatchHoldingValues holdingValuesOf(const pricer_bond::BondInputs& record);
 
 // Converts fields 1 to 4 into their holding values; a field without a
 // number and a missing field change nothing. Returns the fields that held
@@ -48,6 +44,6 @@ BatchHoldingValues holdingValuesOf(const pricer_bond::PricerRecord& record);
 std::vector<UnreadBatchField> readBatchLine(const BatchLineFields& line,
                                             BatchHoldingValues& holding);
 
-void copyHoldingValues(const BatchHoldingValues& holding, pricer_bond::PricerRecord& record);
+void copyHoldingValues(const BatchHoldingValues& holding, pricer_bond::BondInputs& record);
 
 }  // namespace pricer_batch

@@ -1,18 +1,16 @@
 #include "pricer/batch/batch_line.hpp"
 
-#include <limits>
-
 #include "pricer/bond/valuation_progress.hpp"
 
 namespace pricer_batch {
 
-BatchLineResolver::BatchLineResolver(const pricer_bond::PricerRecord& record)
+BatchLineResolver::BatchLineResolver(const pricer_bond::BondInputs& record)
     : record_(record), holding_(holdingValuesOf(record)) {}
 
 ResolvedBatchLine BatchLineResolver::resolve(const BatchLineFields& line) {
-    ResolvedBatchLine resolved{.lineNumber = ++lineNumber_, .record = record_, .unreadFields = {}};
+    ResolvedBatchLine resolved{.lineNumber = ++lineNumber_, .inputs = record_, .unreadFields = {}};
     resolved.unreadFields = readBatchLine(line, holding_);
-    copyHoldingValues(holding_, resolved.record);
+    copyHoldingValues(holding_, resolved.inputs);
     return resolved;
 }
 
@@ -23,29 +21,26 @@ ResolvedBatchLine BatchLineResolver::resolve(std::string_view line) {
 const BatchValuation& engineBatchValuation() {
     static const BatchValuation engine{
         .refuse = pricer_bond::checkSchedule,
-        .value = [](const pricer_bond::PricerRecord& record, analytics::ProgressObserver* progress) {
-            return pricer_bond::valueCouponDebt(record, progress).value;
+        .value = [](const pricer_bond::BondInputs& record, analytics::ProgressObserver* progress,
+                    std::stop_token stop) {
+            return pricer_bond::valueCouponDebt(record, progress, stop).value;
         },
         .replayProgress = pricer_bond::replayValuationProgress};
     return engine;
 }
 
 BatchLineResult valueBatchLine(const ResolvedBatchLine& line, const BatchValuation& valuation,
-                               analytics::ProgressObserver* progress) {
+                               analytics::ProgressObserver* progress, std::stop_token stop) {
     BatchLineResult result;
     result.lineNumber = line.lineNumber;
-    result.record = line.record;
+    result.inputs = line.inputs;
     result.unreadFields = line.unreadFields;
-    result.refusal = valuation.refuse(result.record);
+    result.refusal = valuation.refuse(result.inputs);
     if (result.refusal) {
-        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-        result.value = pricer_bond::CouponDebtValue{
-            .P = nan, .d = nan, .m = nan, .couponValue = nan, .principalWeight = nan};
+        result.value = pricer_bond::unvaluedCouponDebt();
     } else {
-        result.value = valuation.value(result.record, progress);
+        result.value = valuation.value(result.inputs, progress, stop);
     }
-    result.record.P = result.value.P;
-    result.record.d = result.value.d;
     return result;
 }
 

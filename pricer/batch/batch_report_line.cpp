@@ -4,22 +4,23 @@
 
 namespace pricer_batch {
 
-void appendBatchReportLine(std::string& report, const pricer_bond::PricerRecord& record, double m) {
+void appendBatchReportLine(std::string& report, const pricer_bond::BondInputs& inputs,
+                           const pricer_bond::CouponDebtValue& value) {
     using number_text::appendReportNumber;
-    appendReportNumber(report, record.rho);
+    appendReportNumber(report, inputs.rho);
     report += '\t';
-    appendReportNumber(report, record.T);
+    appendReportNumber(report, inputs.T);
     report += '\t';
-    appendReportNumber(report, record.C);
+    appendReportNumber(report, inputs.C);
     report += '\t';
-    appendReportNumber(report, record.P);
+    appendReportNumber(report, value.P);
     report += '\t';
-    appendReportNumber(report, m);
+    appendReportNumber(report, value.m);
     report += '\n';
 }
 
 void appendBatchReportLine(std::string& report, const BatchLineResult& line) {
-    appendBatchReportLine(report, line.record, line.value.m);
+    appendBatchReportLine(report, line.inputs, line.value);
 }
 
 }  // namespace pricer_batch

@@ -6,9 +6,10 @@
 
 namespace pricer_batch {
 
-// Appends one report line: the record's rho, T and C, its P, and m, each as
-// "%f", tab-separated, ended by "\n".
-void appendBatchReportLine(std::string& report, const pricer_bond::PricerRecord& record, double m);
+// Appends one report line: the inputs' rho, T and C, the valuation's P and
+// m, each as "%f", tab-separated, ended by "\n".
+void appendBatchReportLine(std::string& report, const pricer_bond::BondInputs& inputs,
+                           const pricer_bond::CouponDebtValue& value);
 
 // The same for a valued line.
 void appendBatchReportLine(std::string& report, const BatchLineResult& line);

@@ -9,6 +9,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 #include <oneapi/tbb/global_control.h>
@@ -28,7 +29,7 @@ constexpr std::size_t linesAheadPerThread = 12;
 
 class LineSource {
   public:
-    LineSource(BatchLineReader& reader, const pricer_bond::PricerRecord& record)
+    LineSource(BatchLineReader& reader, const pricer_bond::BondInputs& record)
         : reader_(reader), resolver_(record) {}
 
     // The next line, resolved: line, end, or (when !mayWait) waiting, when
@@ -119,7 +120,7 @@ void showRemainingPositions(const BatchLineResult& result, const BatchValuation&
                             analytics::ProgressObserver* progress, std::size_t shown) {
     if (progress != nullptr && !result.refusal) {
         PositionRange rest(*progress, shown);
-        valuation.replayProgress(result.record, rest);
+        valuation.replayProgress(result.inputs, rest);
     }
 }
 
@@ -140,9 +141,10 @@ struct PendingLine {
         return state.compare_exchange_strong(expected, claimed, std::memory_order_acq_rel);
     }
 
-    void value(const BatchValuation& valuation, analytics::ProgressObserver* progress) {
+    void value(const BatchValuation& valuation, analytics::ProgressObserver* progress,
+               std::stop_token stop) {
         try {
-            result = valueBatchLine(line, valuation, progress);
+            result = valueBatchLine(line, valuation, progress, stop);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -161,14 +163,14 @@ struct PendingLine {
 };
 
 void runInline(LineSource& source, const BatchValuation& valuation, const BatchLineConsumer& consume,
-               analytics::ProgressObserver* progress) {
+               analytics::ProgressObserver* progress, std::stop_token stop) {
     ResolvedBatchLine line;
-    while (!pricer_bond::pricingStopped() && source.next(line) == BatchLineReader::Status::line) {
+    while (!stop.stop_requested() && source.next(line) == BatchLineReader::Status::line) {
         std::size_t shown = 0;
         ShownAtOnce atOnce(progress, shown);
         const BatchLineResult result =
-            valueBatchLine(line, valuation, progress != nullptr ? &atOnce : nullptr);
-        if (pricer_bond::pricingStopped()) {
+            valueBatchLine(line, valuation, progress != nullptr ? &atOnce : nullptr, stop);
+        if (stop.stop_requested()) {
             break;
         }
         showRemainingPositions(result, valuation, progress, shown);
@@ -180,9 +182,11 @@ void runInline(LineSource& source, const BatchValuation& valuation, const BatchL
 // ahead are dropped, and none may outlive the run.
 class StopWorkersOnFailure {
   public:
-    explicit StopWorkersOnFailure(tbb::task_group& workers) : workers_(workers) {}
+    StopWorkersOnFailure(tbb::task_group& workers, std::stop_source& stop)
+        : workers_(workers), stop_(stop) {}
     ~StopWorkersOnFailure() {
         if (std::uncaught_exceptions() > failuresBefore_) {
+            stop_.request_stop();
             workers_.cancel();
             workers_.wait();
         }
@@ -192,6 +196,7 @@ class StopWorkersOnFailure {
 
   private:
     tbb::task_group& workers_;
+    std::stop_source& stop_;
     int failuresBefore_ = std::uncaught_exceptions();
 };
 
@@ -215,7 +220,7 @@ class LivePositions {
             return;
         }
         PositionRange fresh(*progress_, shown, known);
-        valuation.replayProgress(next.line.record, fresh);
+        valuation.replayProgress(next.line.inputs, fresh);
         shown = known;
         lastShown_ = now;
     }
@@ -228,16 +233,21 @@ class LivePositions {
 };
 
 void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLineConsumer& consume,
-              std::size_t threads, analytics::ProgressObserver* progress) {
+              std::size_t threads, analytics::ProgressObserver* progress,
+              std::stop_token callerStop) {
     const std::size_t linesAhead = linesAheadPerThread * threads;
     std::deque<std::shared_ptr<PendingLine>> pending;
+    // The lines under way stop with the caller's run, or when this run fails.
+    std::stop_source runStop;
+    const std::stop_callback stopWithCaller(callerStop, [&runStop] { runStop.request_stop(); });
+    const std::stop_token stop = runStop.get_token();
     tbb::task_group workers;
-    const StopWorkersOnFailure stopOnFailure{workers};
+    const StopWorkersOnFailure stopOnFailure{workers, runStop};
     LivePositions live(progress);
     bool moreLines = true;
     // A stopped run reads, values and hands over nothing more; the lines
     // under way end early.
-    while (!pricer_bond::pricingStopped()) {
+    while (!stop.stop_requested()) {
         while (moreLines && pending.size() < linesAhead) {
             auto line = std::make_shared<PendingLine>();
             // Input is waited for only when no line is held back: a program
@@ -253,12 +263,12 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
             // A line without a payment date costs less than handing it to
             // another thread and waking that one; this thread values it when
             // its turn comes.
-            if (pricer_bond::paymentDateCount(line->line.record) > 0) {
+            if (pricer_bond::paymentDateCount(line->line.inputs) > 0) {
                 // Counted, so that the showing thread can show the positions of
                 // the line it waits for as they are set.
-                workers.run([line, &valuation, counted = progress != nullptr] {
+                workers.run([line, &valuation, stop, counted = progress != nullptr] {
                     if (line->claim()) {
-                        line->value(valuation, counted ? &line->positions : nullptr);
+                        line->value(valuation, counted ? &line->positions : nullptr, stop);
                     }
                 });
             }
@@ -274,18 +284,18 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
         PendingLine& next = *pending.front();
         std::size_t shown = 0;
         while (next.state.load(std::memory_order_acquire) != PendingLine::done &&
-               !pricer_bond::pricingStopped()) {
+               !stop.stop_requested()) {
             const std::uint64_t seen = pricer_bond::scheduleNews();
             if (next.claim()) {
                 ShownAtOnce atOnce(progress, shown);
-                next.value(valuation, progress != nullptr ? &atOnce : nullptr);
+                next.value(valuation, progress != nullptr ? &atOnce : nullptr, stop);
             } else if (next.state.load(std::memory_order_acquire) != PendingLine::done &&
-                       !pricer_bond::helpWithScheduleUnderWay()) {
+                       !pricer_bond::helpWithScheduleUnderWay(stop)) {
                 pricer_bond::awaitScheduleNews(seen);
             }
             live.showKnown(next, valuation, shown);
         }
-        if (pricer_bond::pricingStopped()) {
+        if (stop.stop_requested()) {
             break;
         }
         next.awaitDone();
@@ -301,17 +311,18 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
 
 }  // namespace
 
-void runBatch(BatchLineReader& reader, const pricer_bond::PricerRecord& record, const BatchLineConsumer& consume,
-              const BatchValuation& valuation, analytics::ProgressObserver* progress) {
+void runBatch(BatchLineReader& reader, const pricer_bond::BondInputs& record, const BatchLineConsumer& consume,
+              const BatchValuation& valuation, analytics::ProgressObserver* progress,
+              std::stop_token stop) {
     LineSource source(reader, record);
     // With a single thread allowed no worker would ever take a queued line.
     const std::size_t threads = std::min<std::size_t>(
         tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism),
         static_cast<std::size_t>(tbb::this_task_arena::max_concurrency()));
     if (threads <= 1) {
-        runInline(source, valuation, consume, progress);
+        runInline(source, valuation, consume, progress, stop);
     } else {
-        runAhead(source, valuation, consume, threads, progress);
+        runAhead(source, valuation, consume, threads, progress, stop);
     }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <stop_token>
 
 #include "analytics/progress_observer.hpp"
 #include "pricer/batch/batch_line_reader.hpp"
 #include "pricer/batch/batch_line.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 
 namespace pricer_batch {
 
@@ -20,14 +21,14 @@ using BatchLineConsumer = std::function<void(const BatchLineResult&)>;
 // back, so a writer that waits for each line's answer gets it. A read error
 // ends the run; reader.readError() tells it. A consumer may end the run by
 // throwing: the exception reaches the caller once no valuation runs on.
-// A run whose oneTBB task group is cancelled (pricingStopped) hands over no
-// further line and returns soon.
+// Once stop is requested, from any thread, the run hands over no further
+// line and returns soon.
 // progress, when given, sees every valued line's indicator positions, in
 // order, on the caller's thread, before the line reaches consume: those of
 // the next line to show while it is still being valued, as the valuation
 // sets them, and the rest when it is handed over.
-void runBatch(BatchLineReader& reader, const pricer_bond::PricerRecord& record, const BatchLineConsumer& consume,
+void runBatch(BatchLineReader& reader, const pricer_bond::BondInputs& record, const BatchLineConsumer& consume,
               const BatchValuation& valuation = engineBatchValuation(),
-              analytics::ProgressObserver* progress = nullptr);
+              analytics::ProgressObserver* progress = nullptr, std::stop_token stop = {});
 
 }  // namespace pricer_batch

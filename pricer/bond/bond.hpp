@@ -1,14 +1,16 @@
-// The defaultable coupon bond: its record of inputs and results, its payment
+// The defaultable coupon bond: its eleven inputs, its payment
 // schedule priced date by date, the four secant passes for the par principal
 // P, the bond's value d there and the ladder value m.
 //
 // Contract:
 // - Plain C++, no Qt, no locale, no system calls, namespace pricer_bond.
-// - Pure: a valuation takes its record by const reference and returns its
+// - Pure: a valuation takes its inputs by const reference and returns its
 //   results; progress is an optional observer of pass and date positions,
 //   called on the caller's thread only.
 // - Exact: results are the same bits on every machine and with any number of
 //   threads as pricing every date in every pass one after the other.
+// - A valuation can be stopped from any thread through its std::stop_token;
+//   a stopped valuation gives nan.
 // - Nothing is validated on the way: out-of-domain inputs give infinities and
 //   NaNs. A schedule of more than maxPaymentDates payment dates is refused
 //   before any pricing.
@@ -18,4 +20,5 @@
 #include "pricer/bond/ladder_sum.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/bond/valuation_progress.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
+#include "pricer/bond/record_fields.hpp"

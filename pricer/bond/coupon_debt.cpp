@@ -36,7 +36,7 @@ double trialPrincipal(int pass, const std::array<double, passCount + 1>& x,
 
 // V of one pass at the trial principal P, walking the dates as the pass does:
 // each coupon, then the principal where N is that date exactly.
-double bondValue(const PricerRecord& record, const std::vector<double>& prices, double P) {
+double bondValue(const BondInputs& record, const std::vector<double>& prices, double P) {
     const double N = record.paymentsPerYear * record.T;
     double V = 0.0;
     for (std::size_t j = 1; j < prices.size(); ++j) {
@@ -51,7 +51,7 @@ double bondValue(const PricerRecord& record, const std::vector<double>& prices, 
 
 // The ladder sum of one pass at the trial principal P: over the square of
 // index pairs, each coupon term i <= j, then at i = j the principal term.
-double ladderValue(const PricerRecord& record, const std::vector<double>& prices, double P) {
+double ladderValue(const BondInputs& record, const std::vector<double>& prices, double P) {
     const std::size_t n = prices.size() - 1;
     const double paymentsPerYear = record.paymentsPerYear;
     const double T = record.T;
@@ -68,7 +68,7 @@ double ladderValue(const PricerRecord& record, const std::vector<double>& prices
 // The four passes over prices known in advance. afterTrial(k, x_k) runs when
 // pass k has fixed its trial; passDate(k, j) after each date of pass k.
 template <typename AfterTrial, typename PassDate>
-CouponDebtValue secantPasses(const PricerRecord& record, const std::vector<double>& prices,
+CouponDebtValue secantPasses(const BondInputs& record, const std::vector<double>& prices,
                              AfterTrial&& afterTrial, PassDate&& passDate) {
     std::array<double, passCount + 1> x{};
     std::array<double, passCount + 1> f{};
@@ -101,7 +101,7 @@ CouponDebtValue secantPasses(const PricerRecord& record, const std::vector<doubl
 // a false alarm, that its Q left [0, 1]; Q is then taken back from it. With
 // omega 0 the price does not depend on Q.
 std::optional<pricer_model::ProbabilityOutOfRange> probabilityOutOfRangeOf(
-    const PricerRecord& record, const std::vector<double>& prices) {
+    const BondInputs& record, const std::vector<double>& prices) {
     const double omega = record.omega;
     if (!(omega > 0.0)) {
         return std::nullopt;
@@ -119,15 +119,15 @@ std::optional<pricer_model::ProbabilityOutOfRange> probabilityOutOfRangeOf(
     return std::nullopt;
 }
 
-CouponDebtValue refusedValue() {
+}  // namespace
+
+CouponDebtValue unvaluedCouponDebt() {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     return CouponDebtValue{
         .P = nan, .d = nan, .m = nan, .couponValue = nan, .principalWeight = nan};
 }
 
-}  // namespace
-
-std::optional<ScheduleRefusal> checkSchedule(const PricerRecord& record) {
+std::optional<ScheduleRefusal> checkSchedule(const BondInputs& record) {
     const double paymentDates = std::floor(record.paymentsPerYear * record.T);
     if (paymentDates > maxPaymentDates) {
         return ScheduleRefusal{.paymentDates = paymentDates, .limit = maxPaymentDates};
@@ -139,7 +139,7 @@ double secantStep(double fa, double fb, double xa, double xb, double target) {
     return xb + (xa - xb) / (fa - fb) * (target - fb);
 }
 
-CouponDebtValue couponDebtFromPrices(const PricerRecord& record,
+CouponDebtValue couponDebtFromPrices(const BondInputs& record,
                                      const std::vector<double>& prices) {
     CouponDebtValue value = secantPasses(
         record, prices, [](int, double) {}, [](int, std::size_t) {});
@@ -147,22 +147,27 @@ CouponDebtValue couponDebtFromPrices(const PricerRecord& record,
     return value;
 }
 
-CouponDebtOutcome valueCouponDebt(const PricerRecord& record,
-                                  analytics::ProgressObserver* progress) {
+CouponDebtOutcome valueCouponDebt(const BondInputs& record, analytics::ProgressObserver* progress,
+                                  std::stop_token stop) {
     if (auto refusal = checkSchedule(record)) {
-        return CouponDebtOutcome{.refusal = std::move(refusal), .value = refusedValue()};
+        return CouponDebtOutcome{.refusal = std::move(refusal), .value = unvaluedCouponDebt()};
     }
     if (progress == nullptr) {
+        const std::vector<double> prices = priceSchedule(record, stop);
+        if (stop.stop_requested()) {
+            return CouponDebtOutcome{.refusal = std::nullopt, .value = unvaluedCouponDebt()};
+        }
         return CouponDebtOutcome{.refusal = std::nullopt,
-                                 .value = couponDebtFromPrices(record, priceSchedule(record))};
+                                 .value = couponDebtFromPrices(record, prices)};
     }
     // Pass 1's bar moves as the dates come in; the later passes reuse the
     // prices and move it through the same positions.
     progress->setOuterPosition(passPosition(1));
     const std::vector<double> prices = priceScheduleInOrder(
-        record, [&](std::size_t j) { progress->setInnerPosition(paymentDatePosition(record, j)); });
-    if (pricingStopped()) {
-        return CouponDebtOutcome{.refusal = std::nullopt, .value = refusedValue()};
+        record, [&](std::size_t j) { progress->setInnerPosition(paymentDatePosition(record, j)); },
+        stop);
+    if (stop.stop_requested()) {
+        return CouponDebtOutcome{.refusal = std::nullopt, .value = unvaluedCouponDebt()};
     }
     CouponDebtValue value = secantPasses(
         record, prices,

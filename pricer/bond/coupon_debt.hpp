@@ -9,11 +9,12 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "analytics/progress_observer.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 #include "pricer/model/risky_claim.hpp"
 
 namespace pricer_bond {
@@ -30,7 +31,7 @@ struct ScheduleRefusal {
 };
 
 // The refusal, when the record's schedule is too long; nothing otherwise.
-[[nodiscard]] std::optional<ScheduleRefusal> checkSchedule(const PricerRecord& record);
+[[nodiscard]] std::optional<ScheduleRefusal> checkSchedule(const BondInputs& record);
 
 // xb + (xa - xb) / (fa - fb) * (target - fb), in that order.
 [[nodiscard]] double secantStep(double fa, double fb, double xa, double xb, double target);
@@ -50,9 +51,13 @@ struct CouponDebtValue {
     std::optional<pricer_model::ProbabilityOutOfRange> probabilityOutOfRange;
 };
 
+// The value of a bond that was not valued (a refused schedule, a stopped
+// valuation): every number nan.
+[[nodiscard]] CouponDebtValue unvaluedCouponDebt();
+
 // The four passes over the prices of the schedule's dates (entry j for date
 // j, entry 0 unused), the prices being the same in every pass.
-[[nodiscard]] CouponDebtValue couponDebtFromPrices(const PricerRecord& record, const std::vector<double>& prices);
+[[nodiscard]] CouponDebtValue couponDebtFromPrices(const BondInputs& record, const std::vector<double>& prices);
 
 // What valuing a record yields: its results, or the refusal of a schedule
 // too long to price (then nothing was priced and all three results are nan).
@@ -61,14 +66,14 @@ struct CouponDebtOutcome {
     CouponDebtValue value;
 };
 
-// The four secant passes over the record's inputs; its P and d are neither
-// read nor written. Safe to call from many threads at once. progress, when
+// The four secant passes over the inputs. Safe to call from many threads at once. progress, when
 // given, sees per pass k the outer position 25 k, then the inner position
 // of every payment date, on the caller's thread; in the first pass the inner
 // position follows the dates as their prices become known. A refused
-// schedule moves no indicator. Work stopped part way (pricingStopped) ends
-// without further indicator positions and gives nan.
-[[nodiscard]] CouponDebtOutcome valueCouponDebt(const PricerRecord& record,
-                                                analytics::ProgressObserver* progress = nullptr);
+// schedule moves no indicator. Once stop is requested, from any thread, the
+// work ends without further indicator positions and gives nan.
+[[nodiscard]] CouponDebtOutcome valueCouponDebt(const BondInputs& record,
+                                                analytics::ProgressObserver* progress = nullptr,
+                                                std::stop_token stop = {});
 
 }  // namespace pricer_bond

@@ -20,7 +20,7 @@ namespace pricer_bond {
 
 namespace {
 
-double datePrice(const PricerRecord& record, std::size_t j) {
+double datePrice(const BondInputs& record, std::size_t j) {
     pricer_model::CreditParams params = creditParamsOf(record);
     params.T = static_cast<double>(j) / record.paymentsPerYear;
     return pricer_model::riskyZeroPrice(params, record.seriesSteps);
@@ -168,7 +168,8 @@ class ScheduleBoard {
 // caller's thread never waits for a helper that no thread has begun; it runs
 // such a helper itself, which then finds nothing left.
 template <typename FrontLoop>
-void priceWithHelpers(std::size_t n, ScheduleUnderWay& schedule, FrontLoop&& frontLoop) {
+void priceWithHelpers(std::size_t n, ScheduleUnderWay& schedule, std::stop_token stop,
+                      FrontLoop&& frontLoop) {
     ScheduleBoard& board = ScheduleBoard::instance();
     board.post(schedule);
     // Isolated: while this thread waits for the helpers of this schedule it
@@ -179,12 +180,14 @@ void priceWithHelpers(std::size_t n, ScheduleUnderWay& schedule, FrontLoop&& fro
         const auto threads = static_cast<std::size_t>(tbb::this_task_arena::max_concurrency());
         const std::size_t helperCount = std::min(threads, n) - 1;
         for (std::size_t h = 0; h < helperCount; ++h) {
+            // A helper begun after the stop prices nothing.
             helpers.run([&] {
-                while (const auto j = schedule.takeLast()) {
-                    schedule.price(*j);
-                    if (pricingStopped()) {
+                while (!stop.stop_requested()) {
+                    const auto j = schedule.takeLast();
+                    if (!j) {
                         break;
                     }
+                    schedule.price(*j);
                 }
             });
         }
@@ -196,11 +199,7 @@ void priceWithHelpers(std::size_t n, ScheduleUnderWay& schedule, FrontLoop&& fro
 
 }  // namespace
 
-bool pricingStopped() {
-    return tbb::is_current_task_group_canceling();
-}
-
-std::size_t paymentDateCount(const PricerRecord& record) {
+std::size_t paymentDateCount(const BondInputs& record) {
     const double N = record.paymentsPerYear * record.T;
     // j <= N holds for a whole number j exactly when j <= floor(N). Counts
     // beyond 2^53 (refused long before) are not converted at all.
@@ -210,7 +209,7 @@ std::size_t paymentDateCount(const PricerRecord& record) {
     return static_cast<std::size_t>(std::floor(N));
 }
 
-std::vector<double> priceSchedule(const PricerRecord& record) {
+std::vector<double> priceSchedule(const BondInputs& record, std::stop_token stop) {
     const std::size_t n = paymentDateCount(record);
     std::vector<double> prices(n + 1, 0.0);
     if (n == 0) {
@@ -220,10 +219,10 @@ std::vector<double> priceSchedule(const PricerRecord& record) {
         prices[j] = datePrice(record, j);
     };
     ScheduleUnderWay schedule(n, price);
-    priceWithHelpers(n, schedule, [&] {
+    priceWithHelpers(n, schedule, stop, [&] {
         while (const auto j = schedule.takeFirst()) {
             schedule.price(*j);
-            if (pricingStopped()) {
+            if (stop.stop_requested()) {
                 break;
             }
         }
@@ -231,8 +230,9 @@ std::vector<double> priceSchedule(const PricerRecord& record) {
     return prices;
 }
 
-std::vector<double> priceScheduleInOrder(const PricerRecord& record,
-                                         const std::function<void(std::size_t)>& dateReady) {
+std::vector<double> priceScheduleInOrder(const BondInputs& record,
+                                         const std::function<void(std::size_t)>& dateReady,
+                                         std::stop_token stop) {
     const std::size_t n = paymentDateCount(record);
     std::vector<double> prices(n + 1, 0.0);
     if (n == 0) {
@@ -245,14 +245,14 @@ std::vector<double> priceScheduleInOrder(const PricerRecord& record,
         ready[j].notify_one();
     };
     ScheduleUnderWay schedule(n, price);
-    priceWithHelpers(n, schedule, [&] {
+    priceWithHelpers(n, schedule, stop, [&] {
         // The caller's thread waits only for a date that a running helper
         // holds.
-        for (std::size_t j = 1; j <= n && !pricingStopped(); ++j) {
+        for (std::size_t j = 1; j <= n && !stop.stop_requested(); ++j) {
             while (!ready[j].load(std::memory_order_acquire)) {
                 if (const auto next = schedule.takeFirst()) {
                     schedule.price(*next);
-                } else if (pricingStopped()) {
+                } else if (stop.stop_requested()) {
                     // The helpers claim nothing more: date j may never come.
                     return;
                 } else {
@@ -265,8 +265,8 @@ std::vector<double> priceScheduleInOrder(const PricerRecord& record,
     return prices;
 }
 
-bool helpWithScheduleUnderWay() {
-    return !pricingStopped() && ScheduleBoard::instance().helpOnce();
+bool helpWithScheduleUnderWay(std::stop_token stop) {
+    return !stop.stop_requested() && ScheduleBoard::instance().helpOnce();
 }
 
 std::uint64_t scheduleNews() {

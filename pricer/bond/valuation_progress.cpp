@@ -9,7 +9,7 @@ int passPosition(int pass) {
     return static_cast<int>(pass * 25.0);
 }
 
-int paymentDatePosition(const PricerRecord& record, std::size_t j) {
+int paymentDatePosition(const BondInputs& record, std::size_t j) {
     const double value = 1.0 / record.paymentsPerYear / record.T * static_cast<double>(j) * 100.0;
     if (!(value >= 0.0)) {
         return 0;
@@ -20,7 +20,7 @@ int paymentDatePosition(const PricerRecord& record, std::size_t j) {
     return static_cast<int>(value);
 }
 
-void replayValuationProgress(const PricerRecord& record, analytics::ProgressObserver& progress) {
+void replayValuationProgress(const BondInputs& record, analytics::ProgressObserver& progress) {
     if (checkSchedule(record)) {
         return;
     }

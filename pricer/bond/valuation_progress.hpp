@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "analytics/progress_observer.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 
 namespace pricer_bond {
 
@@ -17,11 +17,11 @@ namespace pricer_bond {
 // ((1 / paymentsPerYear) / T) x j x 100.0, clamped into 0 ... 100 only where
 // that value leaves the range (or is not a number), so the conversion is
 // always defined.
-[[nodiscard]] int paymentDatePosition(const PricerRecord& record, std::size_t j);
+[[nodiscard]] int paymentDatePosition(const BondInputs& record, std::size_t j);
 
 // The indicator positions a valuation of this record sets, in the same
 // order, for a line valued ahead on another thread whose progress is shown
 // afterwards. Nothing for a refused schedule.
-void replayValuationProgress(const PricerRecord& record, analytics::ProgressObserver& progress);
+void replayValuationProgress(const BondInputs& record, analytics::ProgressObserver& progress);
 
 }  // namespace pricer_bond

@@ -14,7 +14,7 @@
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 
 namespace {
@@ -47,7 +47,7 @@ bool sameBits(const pricer_model::CreditParams& a, const pricer_model::CreditPar
 // then each other X.
 std::vector<pricer_checks::InputOutOfRange> inputsOutsideModel(const pricer_model::CreditParams& record,
                                                         const std::vector<double>& leverageRatios) {
-    pricer_bond::PricerRecord inputs = pricer_bond::initialPricerRecord();
+    pricer_bond::BondInputs inputs = pricer_bond::initialBondInputs();
     inputs.rho = record.rho;
     inputs.sigma = record.sigma;
     inputs.eta = record.eta;
@@ -194,7 +194,7 @@ void TermStructureWindow::startRun() {
     runner_.run([this, generation, record = record_, ratios = std::move(ratios),
                  maturities = maturities_, steps = seriesSteps_](std::stop_token stop) {
         QMetaObject::invokeMethod(
-            this, [this] { emit runStarted(); }, Qt::QueuedConnection);
+            this, [this] { Q_EMIT runStarted(); }, Qt::QueuedConnection);
         auto curves = std::make_shared<std::optional<std::vector<pricer_model::TermStructureCurve>>>(
             pricer_model::valueTermStructures(record, ratios, maturities, stop, steps));
         QMetaObject::invokeMethod(
@@ -206,7 +206,7 @@ void TermStructureWindow::startRun() {
 void TermStructureWindow::finishRun(unsigned generation,
                                     std::optional<std::vector<pricer_model::TermStructureCurve>> curves) {
     if (!curves) {
-        emit runCancelled();
+        Q_EMIT runCancelled();
         return;
     }
     if (generation != generation_) {
@@ -255,7 +255,7 @@ void TermStructureWindow::finishRun(unsigned generation,
         }
     }
     setStatusText(status.join(QStringLiteral(". ")), warnings.join(QLatin1Char('\n')));
-    emit curvesShown();
+    Q_EMIT curvesShown();
 }
 
 void TermStructureWindow::showCurves() {

@@ -39,7 +39,7 @@ class TermStructureWindow final : public charts::ChartWindow {
     const pricer_model::CreditParams& shownRecord() const { return shownRecord_; }
     bool isValuing() const { return valuing_; }
 
-  signals:
+  Q_SIGNALS:
     void runStarted();
     // A run stopped by a newer one; its curves are never shown.
     void runCancelled();

@@ -8,27 +8,40 @@ namespace pricer_checks {
 
 namespace {
 
+using pricer_bond::BondInputs;
+
+// The order of the findings: the inputs whose range matters most first.
+constexpr std::array<double BondInputs::*, 7> rangeOrder = {
+    &BondInputs::X,   &BondInputs::rho,
+    &BondInputs::omega, &BondInputs::sigma,
+    &BondInputs::eta, &BondInputs::paymentsPerYear,
+    &BondInputs::beta};
+
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-// X <= 1: the issuer is at or below its threshold today and the passage
-// series gives probabilities above 1. A correlation lies in [-1, 1], a
-// fraction lost in [0, 1]; volatilities and the payment count are not
-// negative (no payments at all leave no bond to value); the short rate
-// reverts (beta > 0: at 0 the closed forms divide by zero, below it the rate
-// drifts away without bound).
-constexpr std::array<ModelInputRange, 7> ranges = {{
-    {"X", &pricer_bond::PricerRecord::X, 1.0, false, infinity, true, "X > 1"},
-    {"rho", &pricer_bond::PricerRecord::rho, -1.0, true, 1.0, true, "-1 <= rho <= 1"},
-    {"omega", &pricer_bond::PricerRecord::omega, 0.0, true, 1.0, true, "0 <= omega <= 1"},
-    {"sigma", &pricer_bond::PricerRecord::sigma, 0.0, true, infinity, true, "sigma >= 0"},
-    {"eta", &pricer_bond::PricerRecord::eta, 0.0, true, infinity, true, "eta >= 0"},
-    {"paymentsPerYear", &pricer_bond::PricerRecord::paymentsPerYear, 0.0, false, infinity, true,
-     "paymentsPerYear > 0"},
-    {"beta", &pricer_bond::PricerRecord::beta, 0.0, false, infinity, true, "beta > 0"},
-}};
+std::array<ModelInputRange, rangeOrder.size()> rangesOfTable() {
+    std::array<ModelInputRange, rangeOrder.size()> ranges{};
+    for (std::size_t i = 0; i < rangeOrder.size(); ++i) {
+        const pricer_bond::RecordField& field = pricer_bond::recordField(rangeOrder[i]);
+        const pricer_bond::ModelRange& range = *field.range;
+        ranges[i] = ModelInputRange{.field = field.name,
+                                    .member = field.member,
+                                    .lowest = range.lowest,
+                                    .lowestIncluded = range.lowestIncluded,
+                                    .highest = range.highest,
+                                    .highestIncluded = range.highestIncluded,
+                                    .text = range.text};
+    }
+    return ranges;
+}
 
-constexpr ModelInputRange claimMaturity = {
-    "T", &pricer_bond::PricerRecord::T, 0.0, false, infinity, false, "0 < T < inf"};
+constexpr ModelInputRange claimMaturity = {.field = "T",
+                                           .member = &BondInputs::T,
+                                           .lowest = 0.0,
+                                           .lowestIncluded = false,
+                                           .highest = infinity,
+                                           .highestIncluded = false,
+                                           .text = "0 < T < inf"};
 
 bool inside(const ModelInputRange& range, double value) {
     const bool aboveLowest = range.lowestIncluded ? value >= range.lowest : value > range.lowest;
@@ -40,6 +53,7 @@ bool inside(const ModelInputRange& range, double value) {
 }  // namespace
 
 std::span<const ModelInputRange> modelInputRanges() {
+    static const std::array<ModelInputRange, rangeOrder.size()> ranges = rangesOfTable();
     return ranges;
 }
 
@@ -47,9 +61,9 @@ const ModelInputRange& claimMaturityRange() {
     return claimMaturity;
 }
 
-std::vector<InputOutOfRange> inputsOutOfRange(const pricer_bond::PricerRecord& record) {
+std::vector<InputOutOfRange> inputsOutOfRange(const BondInputs& record) {
     std::vector<InputOutOfRange> outside;
-    for (const ModelInputRange& range : ranges) {
+    for (const ModelInputRange& range : modelInputRanges()) {
         const double value = record.*range.member;
         if (!inside(range, value)) {
             outside.push_back(InputOutOfRange{.range = &range, .value = value});
@@ -67,6 +81,11 @@ std::optional<ProbabilityOutOfRange> firstProbabilityOutOfRange(
         }
     }
     return std::nullopt;
+}
+
+bool isClaimInput(std::string_view field) {
+    const pricer_bond::RecordField* found = pricer_bond::findRecordField(field);
+    return found != nullptr && found->claimInput;
 }
 
 }  // namespace pricer_checks

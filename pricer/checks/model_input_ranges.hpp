@@ -5,24 +5,25 @@
 #include <string_view>
 #include <vector>
 
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
+#include "pricer/bond/record_fields.hpp"
 #include "pricer/model/risky_claim.hpp"
 
 namespace pricer_checks {
 
-// Where the model holds for an input; outside it the valuation still runs
-// and gives numbers, but they are no prices (a "probability" above 1, a
-// negative risky price).
+// An input's range from the record's field table, with the field's name.
 struct ModelInputRange {
-    std::string_view field;  // the record's name: "X", "paymentsPerYear"
-    double pricer_bond::PricerRecord::*member;
-    double lowest;        // the range's bounds ...
-    bool lowestIncluded;  // ... each open or closed
+    std::string_view field;  // the record's name: "X"
+    double pricer_bond::BondInputs::*member;
+    double lowest;
+    bool lowestIncluded;
     double highest;
     bool highestIncluded;
-    std::string_view text;  // the range as a person reads it: "X > 1"
+    std::string_view text;  // "X > 1"
 };
 
+// The inputs that have a range, in the order their findings are told: X,
+// rho, omega, sigma, eta, the payment count, beta.
 [[nodiscard]] std::span<const ModelInputRange> modelInputRanges();
 
 // A risky zero-coupon claim's maturity: positive and finite. A coupon bond's
@@ -36,7 +37,7 @@ struct InputOutOfRange {
     double value;
 };
 
-[[nodiscard]] std::vector<InputOutOfRange> inputsOutOfRange(const pricer_bond::PricerRecord& record);
+[[nodiscard]] std::vector<InputOutOfRange> inputsOutOfRange(const pricer_bond::BondInputs& record);
 
 using pricer_model::ProbabilityOutOfRange;
 
@@ -45,9 +46,7 @@ using pricer_model::ProbabilityOutOfRange;
     std::span<const pricer_model::ClaimValue> claims);
 
 // Whether the field is an input of a risky zero-coupon claim: every input
-// but the payment count, since a claim has no payment schedule.
-[[nodiscard]] constexpr bool isClaimInput(std::string_view field) {
-    return field != "paymentsPerYear";
-}
+// but the payment count and the coupon, since a claim has neither.
+[[nodiscard]] bool isClaimInput(std::string_view field);
 
 }  // namespace pricer_checks

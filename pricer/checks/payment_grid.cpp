@@ -52,7 +52,7 @@ std::optional<double> nearestMaturityOnGrid(double paymentsPerYear, double N) {
 
 }  // namespace
 
-std::optional<OffPaymentGrid> checkPaymentGrid(const pricer_bond::PricerRecord& record) {
+std::optional<OffPaymentGrid> checkPaymentGrid(const pricer_bond::BondInputs& record) {
     const double paymentsPerYear = record.paymentsPerYear;
     const double N = paymentsPerYear * record.T;
     if (pricer_bond::checkSchedule(record)) {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 
 namespace pricer_checks {
 
@@ -27,6 +27,6 @@ struct OffPaymentGrid {
 
 // Nothing when T is on the grid; schedules the engine refuses are not
 // checked.
-[[nodiscard]] std::optional<OffPaymentGrid> checkPaymentGrid(const pricer_bond::PricerRecord& record);
+[[nodiscard]] std::optional<OffPaymentGrid> checkPaymentGrid(const pricer_bond::BondInputs& record);
 
 }  // namespace pricer_checks

@@ -31,7 +31,7 @@ std::string outOfRangeMessage(const InputOutOfRange& input) {
            "; the values are computed as they stand";
 }
 
-std::vector<std::string> outOfRangeMessages(const pricer_bond::PricerRecord& record,
+std::vector<std::string> outOfRangeMessages(const pricer_bond::BondInputs& record,
                                             bool (*wanted)(std::string_view)) {
     std::vector<std::string> messages;
     for (const InputOutOfRange& input : inputsOutOfRange(record)) {
@@ -42,7 +42,7 @@ std::vector<std::string> outOfRangeMessages(const pricer_bond::PricerRecord& rec
     return messages;
 }
 
-std::string paymentGridMessage(const pricer_bond::PricerRecord& record, const OffPaymentGrid& off,
+std::string paymentGridMessage(const pricer_bond::BondInputs& record, const OffPaymentGrid& off,
                                bool inBatch) {
     std::string text = "T = " + messageNumber(record.T);
     const bool widened = inBatch && number_text::parseFieldNumber(messageNumber(record.T)) !=
@@ -105,7 +105,7 @@ std::string probabilityRangeMessage(const ProbabilityOutOfRange& outside) {
            messageNumber(outside.T) + ")";
 }
 
-std::optional<std::string> bondProbabilityMessage(const pricer_bond::PricerRecord& record,
+std::optional<std::string> bondProbabilityMessage(const pricer_bond::BondInputs& record,
                                                   const pricer_bond::CouponDebtValue& value) {
     if (!value.probabilityOutOfRange || !inputsOutOfRange(record).empty()) {
         return std::nullopt;
@@ -120,7 +120,7 @@ std::string scheduleRefusalMessage(const pricer_bond::ScheduleRefusal& refusal) 
 }
 
 std::string unreadFieldMessage(const pricer_batch::UnreadBatchField& field) {
-    const std::string_view name = pricer_batch::batchFieldNames.at(field.position - 1);
+    const std::string_view name = pricer_batch::batchFieldName(field.position);
     std::string text = "field " + wholeNumberText(static_cast<long long>(field.position)) + " (" +
                        std::string(name) + "): " + inQuotes(field.excerpt);
     if (field.cut) {

@@ -24,12 +24,12 @@ namespace pricer_checks {
 
 // Those messages for the record's inputs outside the model whose field wanted
 // takes, in the order of the model's ranges.
-[[nodiscard]] std::vector<std::string> outOfRangeMessages(const pricer_bond::PricerRecord& record,
+[[nodiscard]] std::vector<std::string> outOfRangeMessages(const pricer_bond::BondInputs& record,
                                                           bool (*wanted)(std::string_view));
 
 // T is not on the payment grid, or leaves no payment date. inBatch: T was read
 // from a batch field in single precision.
-[[nodiscard]] std::string paymentGridMessage(const pricer_bond::PricerRecord& record, const OffPaymentGrid& off,
+[[nodiscard]] std::string paymentGridMessage(const pricer_bond::BondInputs& record, const OffPaymentGrid& off,
                                              bool inBatch);
 
 [[nodiscard]] std::string parPrincipalMessage(ParPrincipalFault fault,
@@ -46,7 +46,7 @@ namespace pricer_checks {
 // [0, 1]; nothing when an input of the record lies outside the model, which
 // already says its values are no prices.
 [[nodiscard]] std::optional<std::string> bondProbabilityMessage(
-    const pricer_bond::PricerRecord& record, const pricer_bond::CouponDebtValue& value);
+    const pricer_bond::BondInputs& record, const pricer_bond::CouponDebtValue& value);
 
 // "field 3 (X): "l.2" is not a number; X stays 1.4"
 [[nodiscard]] std::string unreadFieldMessage(const pricer_batch::UnreadBatchField& field);

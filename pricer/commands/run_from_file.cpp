@@ -6,9 +6,9 @@
 
 namespace pricer_commands {
 
-BatchOutcome runFromFile(pricer_bond::PricerRecord& record, std::string& report,
-                         commands::ProgressSink& sink, const std::filesystem::path& path,
-                         const pricer_batch::BatchValuation& valuation) {
+BatchOutcome runFromFile(PricerRecord& record, std::string& report, commands::ProgressSink& sink,
+                         const std::filesystem::path& path,
+                         const pricer_batch::BatchValuation& valuation, std::stop_token stop) {
     BatchOutcome outcome;
     report.clear();
     // A window must never wait on its file: a FIFO or a device is refused
@@ -25,13 +25,15 @@ BatchOutcome runFromFile(pricer_bond::PricerRecord& record, std::string& report,
                 outcome.refusedLines.push_back(
                     RefusedBatchLine{.lineNumber = line.lineNumber, .refusal = *line.refusal});
             }
-            record = line.record;
+            static_cast<pricer_bond::BondInputs&>(record) = line.inputs;
+            record.P = line.value.P;
+            record.d = line.value.d;
             pricer_batch::appendBatchReportLine(report, line);
             sink.showRecord();
             sink.setInnerPosition(0);
             sink.setOuterPosition(0);
         },
-        valuation, &sink);
+        valuation, &sink, stop);
     return outcome;
 }
 

@@ -2,13 +2,14 @@
 
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "commands/progress_sink.hpp"
 #include "files/file_error.hpp"
 #include "pricer/batch/batch_line.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/commands/pricer_record.hpp"
 
 namespace pricer_commands {
 
@@ -33,9 +34,12 @@ struct BatchOutcome {
 // record as it was and report empty, and is returned as fileError; the open
 // never waits (a FIFO without a writer is refused at once). A read that fails
 // part way, or a file cut short while it is read, keeps the lines before it.
+// Once stop is requested no further line is handed over and what the run
+// leaves is to be thrown away.
 [[nodiscard]] BatchOutcome runFromFile(
-    pricer_bond::PricerRecord& record, std::string& report, commands::ProgressSink& sink,
+    PricerRecord& record, std::string& report, commands::ProgressSink& sink,
     const std::filesystem::path& path,
-    const pricer_batch::BatchValuation& valuation = pricer_batch::engineBatchValuation());
+    const pricer_batch::BatchValuation& valuation = pricer_batch::engineBatchValuation(),
+    std::stop_token stop = {});
 
 }  // namespace pricer_commands

@@ -4,14 +4,14 @@
 
 namespace pricer_commands {
 
-std::optional<pricer_bond::ScheduleRefusal> runSingle(pricer_bond::PricerRecord& record,
-                                                 std::string& report,
-                                                 commands::ProgressSink& sink) {
+std::optional<pricer_bond::ScheduleRefusal> runSingle(PricerRecord& record, std::string& report,
+                                                      commands::ProgressSink& sink,
+                                                      std::stop_token stop) {
     if (auto refusal = pricer_bond::checkSchedule(record)) {
         return refusal;
     }
     report.clear();
-    const pricer_bond::CouponDebtValue value = pricer_bond::valueCouponDebt(record, &sink).value;
+    const pricer_bond::CouponDebtValue value = pricer_bond::valueCouponDebt(record, &sink, stop).value;
     record.P = value.P;
     record.d = value.d;
     number_text::appendReportNumber(report, value.m);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/progress_sink.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/commands/pricer_record.hpp"
 
 // The sink of a command that runs on a thread of its own: it keeps what the
 // command shows, for the window's thread to take a frame at a time. Every
@@ -18,7 +18,7 @@ class CommandProgress final : public commands::ProgressSink {
     // on the command's thread. The command empties the report before its
     // first showRecord and only appends to it after, as both commands do, so
     // each frame carries only the report's new lines.
-    CommandProgress(const pricer_bond::PricerRecord& record, const std::string& report)
+    CommandProgress(const pricer_commands::PricerRecord& record, const std::string& report)
         : record_(record), report_(report) {}
 
     void setOuterPosition(int position) override { keep(Bar::outer, position); }
@@ -32,7 +32,7 @@ class CommandProgress final : public commands::ProgressSink {
     };
     struct Frame {
         std::vector<BarMove> barMoves;  // in the order the command set them
-        std::optional<pricer_bond::PricerRecord> record;  // when shown since the last frame
+        std::optional<pricer_commands::PricerRecord> record;  // when shown since the last frame
         bool reportReplaced = false;  // reportText replaces the report, or extends it
         std::string reportText;
     };
@@ -42,7 +42,7 @@ class CommandProgress final : public commands::ProgressSink {
   private:
     void keep(Bar bar, int position);
 
-    const pricer_bond::PricerRecord& record_;
+    const pricer_commands::PricerRecord& record_;
     const std::string& report_;
     std::size_t reportHandedOver_ = 0;  // on the command's thread only
     bool shownBefore_ = false;          // on the command's thread only

@@ -3,7 +3,6 @@
 #include <QProgressBar>
 #include <QShortcut>
 
-#include "commands/stoppable_run.hpp"
 #include "pricer/charts/term_structure_window.hpp"
 #include "pricer/commands/commands.hpp"
 #include "pricer/checks/valuation_messages.hpp"
@@ -118,13 +117,13 @@ void PricerDialog::onFieldChanged(int id) {
 }
 
 bool PricerDialog::runCommand(const CommandSteps& steps) {
-    pricer_bond::PricerRecord record = members_.record;
+    pricer_commands::PricerRecord record = members_.record;
     std::string report = members_.report;
     CommandProgress progress(record, report);
-    commands::StoppableRun run;
+    std::stop_source stop;
     const toolkit::WindowCommandEnd end = toolkit::runWindowCommand(
-        *this, [&] { run.run([&] { steps(record, report, progress); }); },
-        [&] { showFrame(progress.takeFrame()); }, [&] { run.stop(); });
+        *this, [&] { steps(record, report, progress, stop.get_token()); },
+        [&] { showFrame(progress.takeFrame()); }, [&] { stop.request_stop(); });
     if (end == toolkit::WindowCommandEnd::closed) {
         return false;
     }
@@ -167,9 +166,9 @@ void PricerDialog::showFrame(CommandProgress::Frame frame) {
 
 void PricerDialog::runSingleCommand() {
     std::optional<pricer_bond::ScheduleRefusal> refusal;
-    const bool finished = runCommand([&refusal](pricer_bond::PricerRecord& record, std::string& report,
-                                                commands::ProgressSink& sink) {
-        refusal = pricer_commands::runSingle(record, report, sink);
+    const bool finished = runCommand([&refusal](pricer_commands::PricerRecord& record, std::string& report,
+                                                commands::ProgressSink& sink, std::stop_token stop) {
+        refusal = pricer_commands::runSingle(record, report, sink, stop);
     });
     if (finished && refusal) {
         toolkit::messageNotifier().notify(this, QString::fromStdString(pricer_checks::scheduleRefusalMessage(*refusal)));
@@ -178,9 +177,10 @@ void PricerDialog::runSingleCommand() {
 
 void PricerDialog::runFromFileCommand() {
     pricer_commands::BatchOutcome outcome;
-    const bool finished = runCommand([&outcome](pricer_bond::PricerRecord& record, std::string& report,
-                                                commands::ProgressSink& sink) {
-        outcome = pricer_commands::runFromFile(record, report, sink, batchFileName);
+    const bool finished = runCommand([&outcome](pricer_commands::PricerRecord& record, std::string& report,
+                                                commands::ProgressSink& sink, std::stop_token stop) {
+        outcome = pricer_commands::runFromFile(record, report, sink, batchFileName,
+                                               pricer_batch::engineBatchValuation(), stop);
     });
     if (!finished) {
         return;

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <stop_token>
 #include <string>
 
 #include "commands/progress_sink.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/commands/pricer_record.hpp"
 #include "pricer/ui/command_progress.hpp"
 #include "pricer/ui/pricer_field_map.hpp"
 #include "shell/main_dialog_shell.hpp"
@@ -32,7 +33,7 @@ class PricerDialog final : public shell::MainDialogShell, public commands::Progr
     explicit PricerDialog(QWidget* parent = nullptr);
     ~PricerDialog() override;
 
-    const pricer_bond::PricerRecord& record() const { return members_.record; }
+    const pricer_commands::PricerRecord& record() const { return members_.record; }
     const std::string& report() const { return members_.report; }
 
     void setOuterPosition(int position) override;
@@ -51,8 +52,8 @@ class PricerDialog final : public shell::MainDialogShell, public commands::Progr
 
   private:
     void openTermStructureWindow();
-    using CommandSteps = std::function<void(pricer_bond::PricerRecord&, std::string&,
-                                            commands::ProgressSink&)>;
+    using CommandSteps = std::function<void(pricer_commands::PricerRecord&, std::string&,
+                                            commands::ProgressSink&, std::stop_token)>;
 
     void runSingleCommand();
     void runFromFileCommand();

@@ -9,9 +9,10 @@ using toolkit::FieldMember;
 namespace {
 
 using Members = PricerDialogMembers;
-using pricer_bond::PricerRecord;
+using pricer_commands::PricerRecord;
 
-template <double PricerRecord::*value>
+// auto: the inputs are members of the record's base, P and d its own.
+template <auto value>
 FieldMember input(Members& members) {
     return &(members.record.*value);
 }

@@ -3,14 +3,14 @@
 #include <array>
 #include <string>
 
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/commands/pricer_record.hpp"
 #include "toolkit/field_map.hpp"
 
 class QProgressBar;
 
 // The members the pricing window exchanges with its controls.
 struct PricerDialogMembers {
-    pricer_bond::PricerRecord record = pricer_bond::initialPricerRecord();
+    pricer_commands::PricerRecord record = pricer_commands::initialPricerRecord();
     std::string report;
     QProgressBar* outerBar = nullptr;  // control 1011: the valuation pass
     QProgressBar* innerBar = nullptr;  // control 1014: the payment date within a pass

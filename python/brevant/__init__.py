@@ -93,10 +93,12 @@ class NoParPrincipal(ValueError):
         self.report = report
 
 
-_RECORD_FIELDS = (
-    "rho", "sigma", "eta", "beta", "alpha", "r", "T", "X", "omega", "paymentsPerYear", "C",
-)
-_CREDIT_FIELDS = _RECORD_FIELDS[:9]
+# The record's fields come from the engine's table, in the order records
+# cross into it; a claim's fields are the first of them.
+_FIELD_TABLE = _brevant.record_fields()  # (name, option, help, input of a claim too)
+_RECORD_FIELDS = tuple(name for name, _, _, _ in _FIELD_TABLE)
+_CREDIT_FIELDS = tuple(name for name, _, _, claim_input in _FIELD_TABLE if claim_input)
+_FIELD_INDEX = {name: index for index, name in enumerate(_RECORD_FIELDS)}
 _INITIAL = dict(zip(_RECORD_FIELDS, _brevant.initial_record()))
 _ONDRELLE_INITIAL = _brevant.initial_discount_sum_params()  # r, alpha, beta, eta
 
@@ -108,9 +110,27 @@ def _real(name: str, value: Any) -> float:
     return float(value)
 
 
-@dataclasses.dataclass(frozen=True, kw_only=True, slots=True)
-class Record:
-    """Brevant's eleven inputs; the defaults are the window's initial values.
+class _RecordMethods:
+    __slots__ = ()
+
+    def __post_init__(self) -> None:
+        for name in _RECORD_FIELDS:
+            object.__setattr__(self, name, _real(name, getattr(self, name)))
+
+    def replace(self, **fields: float) -> Record:
+        """A copy with the given fields changed."""
+        return dataclasses.replace(self, **fields)
+
+    def _values(self) -> tuple[float, ...]:
+        return tuple(getattr(self, name) for name in _RECORD_FIELDS)
+
+
+Record = dataclasses.make_dataclass(
+    "Record",
+    [(name, float, dataclasses.field(default=_INITIAL[name])) for name in _RECORD_FIELDS],
+    bases=(_RecordMethods,), frozen=True, kw_only=True, slots=True)
+Record.__module__ = __name__
+Record.__doc__ = """Brevant's eleven inputs; the defaults are the window's initial values.
 
     rho: correlation of the asset-value and short-rate shocks
     sigma: volatility of the asset value
@@ -124,29 +144,6 @@ class Record:
 
     Records are immutable; ``record.replace(T=1)`` gives a changed copy.
     """
-
-    rho: float = _INITIAL["rho"]
-    sigma: float = _INITIAL["sigma"]
-    eta: float = _INITIAL["eta"]
-    beta: float = _INITIAL["beta"]
-    alpha: float = _INITIAL["alpha"]
-    r: float = _INITIAL["r"]
-    T: float = _INITIAL["T"]
-    X: float = _INITIAL["X"]
-    omega: float = _INITIAL["omega"]
-    paymentsPerYear: float = _INITIAL["paymentsPerYear"]
-    C: float = _INITIAL["C"]
-
-    def __post_init__(self) -> None:
-        for name in _RECORD_FIELDS:
-            object.__setattr__(self, name, _real(name, getattr(self, name)))
-
-    def replace(self, **fields: float) -> Record:
-        """A copy with the given fields changed."""
-        return dataclasses.replace(self, **fields)
-
-    def _values(self) -> tuple[float, ...]:
-        return tuple(getattr(self, name) for name in _RECORD_FIELDS)
 
 
 class Valuation(NamedTuple):
@@ -279,7 +276,8 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
     # The caller's caller is the user's code.
     outside_model = _warn_outside_model(dict(zip(_CREDIT_FIELDS, flat)), stacklevel=3)
     probabilities, factors, prices = _brevant.value_claim_columns(flat, count, steps)
-    maturities = flat[6] if flat[6].size == count else np.full(count, flat[6][0])
+    maturity = flat[_CREDIT_FIELDS.index("T")]
+    maturities = maturity if maturity.size == count else np.full(count, maturity[0])
     # Inputs outside the model already say their values are no prices.
     outside = None if outside_model else _brevant.probability_range_message(
         maturities, probabilities)
@@ -347,11 +345,9 @@ def value(record: Record | None = None, *, steps: int = SERIES_STEPS, **fields: 
     """
     steps = _series_steps(steps)
     values = _record_of(record, fields)._values()
-    for _, message in _brevant.out_of_range_messages(values):
+    P, d, m, refusal, fault, told = _brevant.value_record(values, steps)
+    for message in told:
         warnings.warn(message, DomainWarning, stacklevel=2)
-    P, d, m, refusal, fault, finding = _brevant.value_record(values, steps)
-    if finding is not None:
-        warnings.warn(finding, DomainWarning, stacklevel=2)
     if refusal is not None:
         raise ScheduleRefused(refusal)
     if fault is not None:
@@ -383,9 +379,9 @@ def report(path: PathLike, record: Record | None = None) -> str:
     warns of them.
     """
     values = _record_of(record, {})._values()
-    text, refused, no_par, outside = _brevant.file_report(_path_of(path), values)
+    text, refused, no_par, told = _brevant.file_report(_path_of(path), values)
     batch_warnings = _BatchWarnings(values, depth=1)
-    batch_warnings.lines(outside, depth=1)
+    batch_warnings.lines(told, depth=1)
     batch_warnings.close(depth=1)
     if refused:
         raise _line_failure(ScheduleRefused, refused, report_text=text)
@@ -400,8 +396,9 @@ _WARNINGS_SHOWN = 100  # as brevant-cli --file shows them
 
 class _BatchWarnings:
     """A batch file's DomainWarnings as brevant-cli --file gives them: the
-    holding record's inputs outside the model once, then each line's own
-    fields, at most 100 in all, then one that counts the rest.
+    holding record's inputs outside the model once, then each line's
+    warnings in the engine's words, at most 100 in all, then one that counts
+    the rest.
 
     depth is how many frames lie between the user's code and the function
     that calls the method, so that each warning names the user's line.
@@ -409,18 +406,17 @@ class _BatchWarnings:
 
     def __init__(self, record_values: tuple[float, ...], depth: int):
         self._given = 0
-        for field, message in _brevant.out_of_range_messages(record_values):
-            if field not in _BATCH_FIELDS:
-                self._warn(message, depth + 1)
+        for message in _brevant.batch_findings(record_values):
+            self._warn(message, depth + 1)
 
     def _warn(self, message: str, depth: int) -> None:
         self._given += 1
         if self._given <= _WARNINGS_SHOWN:
             warnings.warn(message, DomainWarning, stacklevel=depth + 2)
 
-    def lines(self, outside: list[tuple[int, str]], depth: int) -> None:
-        for line, message in outside:
-            self._warn(f"line {line}: {message}", depth + 1)
+    def lines(self, told: list[tuple[int, str]], depth: int) -> None:
+        for _, text in told:
+            self._warn(text, depth + 1)
 
     def close(self, depth: int) -> None:
         if self._given > _WARNINGS_SHOWN:
@@ -449,18 +445,18 @@ def value_file(path: PathLike, record: Record | None = None) -> Iterator[BatchLi
 
     def lines() -> Iterator[BatchLineValue]:
         try:
-            for first_line, records in chunks:
-                values, refused, no_par, outside = _brevant.value_lines(first_line, records)
+            for first_line, records, unread in chunks:
+                values, refused, no_par, told = _brevant.value_lines(first_line, records, unread)
                 refusals = dict(refused)
                 faults = dict(no_par)
                 warned: dict[int, list[tuple[int, str]]] = {}
-                for line, message in outside:
-                    warned.setdefault(line, []).append((line, message))
+                for line, text in told:
+                    warned.setdefault(line, []).append((line, text))
                 for offset, (row, (P, d, m)) in enumerate(zip(records.tolist(), values.tolist())):
                     line = first_line + offset
                     batch_warnings.lines(warned.get(line, []), depth=1)
-                    yield BatchLineValue(line, row[6], row[10], row[7], row[0], P, d, m,
-                                         refusals.get(line), faults.get(line))
+                    yield BatchLineValue(line, *(row[_FIELD_INDEX[name]] for name in _BATCH_FIELDS),
+                                         P, d, m, refusals.get(line), faults.get(line))
             batch_warnings.close(depth=1)
         finally:
             chunks.close()

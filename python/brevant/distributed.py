@@ -28,8 +28,8 @@ import distributed
 from distributed.utils import CancelledError
 
 from . import (
-    NoParPrincipal, PathLike, Record, ScheduleRefused, _BatchWarnings, _brevant, _line_failure,
-    _path_of, _record_of,
+    NoParPrincipal, PathLike, Record, ScheduleRefused, _BatchWarnings, _FIELD_TABLE, _brevant,
+    _line_failure, _path_of, _record_of,
 )
 
 __all__ = ["DEFAULT_CHUNK_LINES", "SchedulerLost", "value_file", "main"]
@@ -44,11 +44,11 @@ class SchedulerLost(ConnectionError):
     """The Dask scheduler went away before the report was complete."""
 
 
-def _value_chunk(first_line: int, records: Any):
+def _value_chunk(first_line: int, records: Any, unread: Any = ()):
     # Runs on a worker: the chunk's report lines, its refused lines, its
-    # lines whose P is no par principal and its fields outside the model.
-    values, refused, no_par, outside = _brevant.value_lines(first_line, records)
-    return _brevant.report_lines(records, values), refused, no_par, outside
+    # lines whose P is no par principal and every warning of its lines.
+    values, refused, no_par, told = _brevant.value_lines(first_line, records, unread)
+    return _brevant.report_lines(records, values), refused, no_par, told
 
 
 def _scheduler_address(client: distributed.Client) -> str:
@@ -138,13 +138,13 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
         index = 0
         while True:
             try:
-                first_line, records = next(chunks)
+                first_line, records, unread = next(chunks)
             except StopIteration:
                 break
             except OSError as error:
                 read_error = error
                 break
-            future = client.submit(_value_chunk, first_line, records, pure=False,
+            future = client.submit(_value_chunk, first_line, records, unread, pure=False,
                                    key=f"brevant-chunk-{run}-{index}")
             pending.append((len(records), future))
             index += 1
@@ -184,19 +184,8 @@ def _whole_number(text: str) -> int:
     return value
 
 
-_RECORD_OPTIONS = (
-    ("rho", "--rho", "correlation of asset-value and short-rate shocks"),
-    ("sigma", "--sigma", "volatility of the asset value"),
-    ("eta", "--eta", "volatility of the short rate"),
-    ("beta", "--beta", "mean-reversion speed of the short rate"),
-    ("alpha", "--alpha", "drift constant of the short rate"),
-    ("r", "--r", "short rate today"),
-    ("T", "--T", "maturity in years"),
-    ("X", "--X", "ratio of asset value to default threshold"),
-    ("omega", "--omega", "fraction lost in default"),
-    ("paymentsPerYear", "--payments-per-year", "coupon payments per year"),
-    ("C", "--C", "coupon per year"),
-)
+# The record's options and their help, as brevant-cli gives them.
+_RECORD_OPTIONS = tuple((name, option, help_text) for name, option, help_text, _ in _FIELD_TABLE)
 
 
 def _parser() -> argparse.ArgumentParser:

@@ -53,26 +53,31 @@ files::OwnedFile openForReading(const std::filesystem::path& path) {
     return file;
 }
 
-// A refused line, or a line whose P is no par principal: its number and the
-// sentence the command line prints.
+// A line's number and a sentence of the command line's: a refusal or a P
+// that is no par principal without the line's number, a warning with it.
 using LineMessage = std::pair<long long, std::string>;
 
-// The warnings of a line's own fields outside the model's range; the other
-// inputs are the holding record's, warned of once for the whole file.
-std::vector<std::string> batchFieldsOutOfRange(const pricer_bond::PricerRecord& record) {
-    return pricer_checks::outOfRangeMessages(record, pricer_batch::isBatchField);
-}
+// Where a valued line's findings go: its refusal and its fault for the
+// exceptions, every warning as the command line words it.
+struct LineFindings {
+    std::vector<LineMessage> refused;
+    std::vector<LineMessage> noParPrincipal;
+    std::vector<LineMessage> warnings;
 
-std::optional<std::string> parPrincipalFault(const pricer_batch::BatchLineResult& line) {
-    if (line.refusal) {
-        return std::nullopt;
+    void add(long long lineNumber, const std::vector<pricer_checks::Finding>& findings) {
+        for (const pricer_checks::Finding& finding : findings) {
+            if (finding.kind == pricer_checks::Finding::Kind::refused) {
+                refused.emplace_back(lineNumber, finding.message);
+            }
+            if (finding.kind == pricer_checks::Finding::Kind::noParPrincipal) {
+                noParPrincipal.emplace_back(lineNumber, finding.message);
+            }
+            if (pricer_checks::isWarning(finding.kind)) {
+                warnings.emplace_back(lineNumber, pricer_checks::batchLineText(lineNumber, finding));
+            }
+        }
     }
-    const auto fault = pricer_checks::checkParPrincipal(line.value);
-    if (!fault) {
-        return std::nullopt;
-    }
-    return pricer_checks::parPrincipalMessage(*fault, line.value);
-}
+};
 
 // The lines of a batch file, resolved in file order, chunk by chunk: the
 // first line's number and one row of record values per line. Only the chunk
@@ -99,11 +104,18 @@ class ResolvedLineChunks {
         }
         std::vector<pricer_batch::ResolvedBatchLine> lines;
         lines.reserve(chunkLines_);
+        std::vector<LineMessage> unread;
         {
             // A FIFO or a slow disk may block; other Python threads go on.
             py::gil_scoped_release released;
             while (lines.size() < chunkLines_ && reader_.readLine(line_)) {
                 lines.push_back(resolver_.resolve(line_));
+                const pricer_batch::ResolvedBatchLine& line = lines.back();
+                for (const pricer_checks::Finding& finding :
+                     pricer_checks::resolvedLineFindings(line)) {
+                    unread.emplace_back(line.lineNumber,
+                                        pricer_checks::batchLineText(line.lineNumber, finding));
+                }
             }
         }
         if (lines.size() < chunkLines_) {
@@ -117,10 +129,10 @@ class ResolvedLineChunks {
         DoubleArray records({static_cast<py::ssize_t>(lines.size()), recordColumns});
         double* row = records.mutable_data();
         for (const pricer_batch::ResolvedBatchLine& line : lines) {
-            writeValues(line.record, row);
+            writeValues(line.inputs, row);
             row += recordColumns;
         }
-        return py::make_tuple(lines.front().lineNumber, records);
+        return py::make_tuple(lines.front().lineNumber, records, unread);
     }
 
     void close() {
@@ -149,14 +161,14 @@ void checkRecordRows(const DoubleArray& records) {
 
 // P, d and m of each resolved line, the lines valued in parallel; the
 // refused lines and the lines whose P is no par principal, with their
-// messages, in file order.
-py::tuple valueLines(long long firstLine, const DoubleArray& records) {
+// messages, and every warning of the lines in file order: unread, the
+// warnings of their fields that no number held when they were resolved.
+py::tuple valueLines(long long firstLine, const DoubleArray& records,
+                     const std::vector<LineMessage>& unread) {
     checkRecordRows(records);
     const py::ssize_t count = records.shape(0);
     DoubleArray values({count, py::ssize_t{3}});
-    std::vector<std::optional<pricer_bond::ScheduleRefusal>> refusals(static_cast<std::size_t>(count));
-    std::vector<std::optional<std::string>> faults(static_cast<std::size_t>(count));
-    std::vector<std::vector<std::string>> outside(static_cast<std::size_t>(count));
+    std::vector<std::vector<pricer_checks::Finding>> findings(static_cast<std::size_t>(count));
     {
         py::gil_scoped_release released;
         const double* rows = records.data();
@@ -167,38 +179,27 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records) {
                 for (py::ssize_t i = range.begin(); i != range.end(); ++i) {
                     const pricer_batch::ResolvedBatchLine line{
                         .lineNumber = firstLine + i,
-                        .record = recordOf(rows + i * recordColumns),
+                        .inputs = recordOf(rows + i * recordColumns),
                         .unreadFields = {}};
                     const pricer_batch::BatchLineResult result = pricer_batch::valueBatchLine(line);
                     out[3 * i] = result.value.P;
                     out[3 * i + 1] = result.value.d;
                     out[3 * i + 2] = result.value.m;
-                    refusals[static_cast<std::size_t>(i)] = result.refusal;
-                    faults[static_cast<std::size_t>(i)] = parPrincipalFault(result);
-                    outside[static_cast<std::size_t>(i)] = batchFieldsOutOfRange(result.record);
-                    if (auto finding =
-                            pricer_checks::bondProbabilityMessage(result.record, result.value)) {
-                        outside[static_cast<std::size_t>(i)].push_back(std::move(*finding));
-                    }
+                    findings[static_cast<std::size_t>(i)] =
+                        pricer_checks::valuedLineFindings(result);
                 }
             });
     }
-    std::vector<LineMessage> refused;
-    std::vector<LineMessage> noParPrincipal;
-    std::vector<LineMessage> outsideModel;
-    for (std::size_t i = 0; i < refusals.size(); ++i) {
+    LineFindings told;
+    auto nextUnread = unread.begin();
+    for (std::size_t i = 0; i < findings.size(); ++i) {
         const long long lineNumber = firstLine + static_cast<long long>(i);
-        for (std::string& message : outside[i]) {
-            outsideModel.emplace_back(lineNumber, std::move(message));
+        for (; nextUnread != unread.end() && nextUnread->first <= lineNumber; ++nextUnread) {
+            told.warnings.push_back(*nextUnread);
         }
-        if (refusals[i]) {
-            refused.emplace_back(lineNumber, pricer_checks::scheduleRefusalMessage(*refusals[i]));
-        }
-        if (faults[i]) {
-            noParPrincipal.emplace_back(lineNumber, *faults[i]);
-        }
+        told.add(lineNumber, findings[i]);
     }
-    return py::make_tuple(values, refused, noParPrincipal, outsideModel);
+    return py::make_tuple(values, told.refused, told.noParPrincipal, told.warnings);
 }
 
 // The report lines of valued lines: rows of records and their P, d, m.
@@ -212,10 +213,9 @@ std::string reportLines(const DoubleArray& records, const DoubleArray& values) {
     const double* rows = records.data();
     const double* valued = values.data();
     for (py::ssize_t i = 0; i < count; ++i) {
-        pricer_bond::PricerRecord record = recordOf(rows + i * recordColumns);
-        record.P = valued[3 * i];
-        record.d = valued[3 * i + 1];
-        pricer_batch::appendBatchReportLine(report, record, valued[3 * i + 2]);
+        const pricer_bond::CouponDebtValue value{
+            .P = valued[3 * i], .d = valued[3 * i + 1], .m = valued[3 * i + 2]};
+        pricer_batch::appendBatchReportLine(report, recordOf(rows + i * recordColumns), value);
     }
     return report;
 }
@@ -225,27 +225,14 @@ std::string reportLines(const DoubleArray& records, const DoubleArray& values) {
 py::tuple fileReport(const std::filesystem::path& path, const RecordValues& record) {
     files::OwnedFile file = openForReading(path);
     std::string report;
-    std::vector<LineMessage> refused;
-    std::vector<LineMessage> noParPrincipal;
-    std::vector<LineMessage> outsideModel;
+    LineFindings told;
     int readError = 0;
     {
         py::gil_scoped_release released;
         files::FileByteSource source(file.get());
         pricer_batch::BatchLineReader reader(source);
         pricer_batch::runBatch(reader, recordOf(record), [&](const pricer_batch::BatchLineResult& line) {
-            if (line.refusal) {
-                refused.emplace_back(line.lineNumber, pricer_checks::scheduleRefusalMessage(*line.refusal));
-            }
-            if (auto fault = parPrincipalFault(line)) {
-                noParPrincipal.emplace_back(line.lineNumber, std::move(*fault));
-            }
-            for (std::string& message : batchFieldsOutOfRange(line.record)) {
-                outsideModel.emplace_back(line.lineNumber, std::move(message));
-            }
-            if (auto finding = pricer_checks::bondProbabilityMessage(line.record, line.value)) {
-                outsideModel.emplace_back(line.lineNumber, std::move(*finding));
-            }
+            told.add(line.lineNumber, pricer_checks::batchLineFindings(line));
             pricer_batch::appendBatchReportLine(report, line);
         });
         readError = reader.readError();
@@ -253,36 +240,52 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
     if (readError != 0) {
         raiseFileError(path, readError);
     }
-    return py::make_tuple(report, refused, noParPrincipal, outsideModel);
+    return py::make_tuple(report, told.refused, told.noParPrincipal, told.warnings);
 }
 
 }  // namespace
 
 void bindBatch(py::module_& module) {
-    py::tuple fieldNames(pricer_batch::batchFieldNames.size());
-    for (std::size_t i = 0; i < pricer_batch::batchFieldNames.size(); ++i) {
-        fieldNames[i] =
-            py::str(pricer_batch::batchFieldNames[i].data(), pricer_batch::batchFieldNames[i].size());
+    py::tuple fieldNames(pricer_batch::batchFieldMembers.size());
+    for (std::size_t i = 0; i < pricer_batch::batchFieldMembers.size(); ++i) {
+        const std::string_view name = pricer_batch::batchFieldName(i + 1);
+        fieldNames[i] = py::str(name.data(), name.size());
     }
     module.attr("batch_field_names") = fieldNames;
     py::class_<ResolvedLineChunks>(module, "ResolvedLineChunks",
                                    "The lines of a batch file resolved in file order, as "
-                                   "(first line number, records of shape (lines, 11)) chunks.")
+                                   "(first line number, records of shape (lines, 11), "
+                                   "[(line number, warning of a field that was no number)]) "
+                                   "chunks.")
         .def(py::init<const std::filesystem::path&, const RecordValues&, std::size_t>(),
              py::arg("path"), py::arg("record"), py::arg("chunk_lines"))
         .def("__iter__", [](ResolvedLineChunks& chunks) -> ResolvedLineChunks& { return chunks; })
         .def("__next__", &ResolvedLineChunks::next)
         .def("close", &ResolvedLineChunks::close, "Closes the file; no further chunks.");
     module.def("value_lines", &valueLines, py::arg("first_line"), py::arg("records"),
+               py::arg("unread") = std::vector<LineMessage>(),
                "(values of shape (lines, 3): P, d, m; [(line number, refusal message)]; "
                "[(line number, no par principal message)]; "
-               "[(line number, warning of a field outside the model)]).");
+               "[(line number, warning as brevant-cli --file words it)]). unread: the "
+               "chunk's warnings of fields that were no number, as its chunk gave them.");
+    module.def(
+        "batch_findings",
+        [](const RecordValues& record) {
+            std::vector<std::string> texts;
+            for (pricer_checks::Finding& finding : pricer_checks::batchFindings(recordOf(record))) {
+                texts.push_back(std::move(finding.message));
+            }
+            return texts;
+        },
+        py::arg("record"),
+        "The warnings of a batch's record told once: its inputs outside the model that no "
+        "line sets.");
     module.def("report_lines", &reportLines, py::arg("records"), py::arg("values"),
                "The report lines of valued records.");
     module.def("file_report", &fileReport, py::arg("path"), py::arg("record"),
                "(the report of brevant-cli --file, [(line number, refusal message)], "
                "[(line number, no par principal message)]; "
-               "[(line number, warning of a field outside the model)]).");
+               "[(line number, warning as brevant-cli --file words it)]).");
 }
 
 }  // namespace brevant_python

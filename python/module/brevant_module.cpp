@@ -26,31 +26,32 @@ namespace brevant_python {
 
 namespace {
 
-// (P, d, m, None, fault, finding), or (nan, nan, nan, message, None, None) for a
-// refused schedule; fault is the command line's sentence when P is no par
-// principal, finding the one of a default probability outside [0, 1].
+// (P, d, m, refusal, fault, warnings): refusal the command line's sentence
+// for a refused schedule (P, d and m nan), fault its sentence when P is no
+// par principal, each None otherwise; warnings what the command line warns
+// of beside them, in its order.
 py::tuple valueRecord(const RecordValues& values, int steps) {
-    pricer_bond::PricerRecord record = recordOf(values);
+    pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     pricer_bond::CouponDebtOutcome outcome;
     {
         py::gil_scoped_release released;
         outcome = pricer_bond::valueCouponDebt(record);
     }
-    const py::object refusal =
-        outcome.refusal ? py::object(py::str(pricer_checks::scheduleRefusalMessage(*outcome.refusal))) : py::object(py::none());
+    py::object refusal = py::none();
     py::object fault = py::none();
-    if (!outcome.refusal) {
-        if (const auto found = pricer_checks::checkParPrincipal(outcome.value)) {
-            fault = py::str(pricer_checks::parPrincipalMessage(*found, outcome.value));
+    std::vector<std::string> warnings;
+    for (pricer_checks::Finding& finding : pricer_checks::recordFindings(record, outcome)) {
+        if (finding.kind == pricer_checks::Finding::Kind::refused) {
+            refusal = py::str(finding.message);
+        } else if (finding.kind == pricer_checks::Finding::Kind::noParPrincipal) {
+            fault = py::str(finding.message);
+        } else {
+            warnings.push_back(std::move(finding.message));
         }
     }
-    py::object finding = py::none();
-    if (auto message = pricer_checks::bondProbabilityMessage(record, outcome.value)) {
-        finding = py::str(*message);
-    }
     return py::make_tuple(outcome.value.P, outcome.value.d, outcome.value.m, refusal, fault,
-                          finding);
+                          warnings);
 }
 
 // (field, the command line's warning) for each input outside its range.
@@ -94,6 +95,16 @@ std::string outOfRangeMessage(std::string_view field, double value) {
     throw py::key_error(std::string(field));
 }
 
+// The record's fields in the order values cross into C++: (name, option,
+// help, a claim's input too).
+std::vector<py::tuple> recordFields() {
+    std::vector<py::tuple> fields;
+    for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
+        fields.push_back(py::make_tuple(field.name, field.option, field.help, field.claimInput));
+    }
+    return fields;
+}
+
 }  // namespace
 
 }  // namespace brevant_python
@@ -105,12 +116,14 @@ PYBIND11_MODULE(_brevant, module) {
     module.attr("series_steps") = pricer_model::seriesSteps;
     module.attr("most_series_steps") = pricer_model::mostSeriesSteps;
     module.def(
-        "initial_record", [] { return valuesOf(pricer_bond::initialPricerRecord()); },
+        "initial_record", [] { return valuesOf(pricer_bond::initialBondInputs()); },
         "The window's initial record as its eleven input values.");
+    module.def("record_fields", &recordFields,
+               "[(name, command-line option, help, input of a claim too)] of the record's "
+               "eleven inputs, in the order records cross into the engine.");
     module.def("value_record", &valueRecord, py::arg("record"), py::arg("steps"),
-               "(P, d, m, refusal message or None, par principal fault or None, the finding of "
-               "a default probability outside [0, 1] or None) of one "
-               "record's valuation.");
+               "(P, d, m, refusal message or None, par principal fault or None, "
+               "[warnings]) of one record's valuation.");
     module.def("out_of_range_messages", &outOfRangeMessages, py::arg("record"),
                "[(field, the command line's warning)] for each input outside the model's range.");
     module.def("model_input_ranges", &modelInputRanges,

@@ -2,6 +2,7 @@
 // credit fields; here each is a flat array holding one value for every claim
 // or one value per claim.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <optional>
@@ -16,6 +17,8 @@
 #include <pybind11/stl.h>
 
 #include "module/bindings.hpp"
+#include "pricer/bond/bond_inputs.hpp"
+#include "pricer/bond/record_fields.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/many_claims.hpp"
@@ -29,14 +32,30 @@ namespace {
 
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
+// The record's fields that are a claim's inputs, in the table's order, and
+// where the maturity is among them.
+std::vector<double pricer_bond::BondInputs::*> claimMembers() {
+    std::vector<double pricer_bond::BondInputs::*> members;
+    for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
+        if (field.claimInput) {
+            members.push_back(field.member);
+        }
+    }
+    return members;
+}
+
+const std::vector<double pricer_bond::BondInputs::*>& creditMembers() {
+    static const std::vector<double pricer_bond::BondInputs::*> members = claimMembers();
+    return members;
+}
+
 constexpr std::size_t creditFieldCount = 9;
-constexpr std::size_t maturityField = 6;
 
 // The fields of claim i; a field of one value serves every claim.
 class CreditColumns {
   public:
     CreditColumns(const std::vector<DoubleArray>& fields, std::size_t count) {
-        if (fields.size() != creditFieldCount) {
+        if (fields.size() != creditFieldCount || creditMembers().size() != creditFieldCount) {
             throw std::invalid_argument("nine credit fields are needed");
         }
         for (std::size_t field = 0; field < creditFieldCount; ++field) {
@@ -50,16 +69,25 @@ class CreditColumns {
     }
 
     [[nodiscard]] pricer_model::CreditParams at(std::size_t i) const {
-        auto value = [&](std::size_t field) { return data_[field][i * step_[field]]; };
-        return pricer_model::CreditParams{value(0), value(1), value(2), value(3), value(4),
-                                    value(5), value(6), value(7), value(8)};
+        pricer_bond::BondInputs record;
+        for (std::size_t field = 0; field < creditFieldCount; ++field) {
+            record.*creditMembers()[field] = data_[field][i * step_[field]];
+        }
+        return pricer_bond::creditParamsOf(record);
     }
 
     // Only the maturity differs from claim to claim: the engine's own call
     // for many maturities applies.
+    static std::size_t maturityField() {
+        const auto& members = creditMembers();
+        return static_cast<std::size_t>(
+            std::find(members.begin(), members.end(), &pricer_bond::BondInputs::T) -
+            members.begin());
+    }
+
     [[nodiscard]] bool onlyMaturitiesVary() const {
         for (std::size_t field = 0; field < creditFieldCount; ++field) {
-            if (field != maturityField && step_[field] != 0) {
+            if (field != maturityField() && step_[field] != 0) {
                 return false;
             }
         }
@@ -67,7 +95,7 @@ class CreditColumns {
     }
 
     [[nodiscard]] std::span<const double> maturities(std::size_t count) const {
-        return {data_[maturityField], step_[maturityField] == 0 ? 1 : count};
+        return {data_[maturityField()], step_[maturityField()] == 0 ? 1 : count};
     }
 
   private:

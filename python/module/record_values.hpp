@@ -3,19 +3,20 @@
 #include <array>
 #include <cstddef>
 
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 
 namespace brevant_python {
 
-// The Python Record crosses into C++ as its eleven inputs in this order, the
-// order of PricerRecord: rho, sigma, eta, beta, alpha, r, T, X, omega,
-// paymentsPerYear, C. Resolved batch lines are rows of the same columns.
+// The Python Record crosses into C++ as its eleven inputs in the order of
+// the record's field table (pricer_bond::recordFields), which also gives
+// Python the fields' names. Resolved batch lines are rows of the same
+// columns.
 inline constexpr std::size_t recordFieldCount = 11;
 using RecordValues = std::array<double, recordFieldCount>;
 
-[[nodiscard]] pricer_bond::PricerRecord recordOf(const RecordValues& values);
-[[nodiscard]] pricer_bond::PricerRecord recordOf(const double* row);
-[[nodiscard]] RecordValues valuesOf(const pricer_bond::PricerRecord& record);
-void writeValues(const pricer_bond::PricerRecord& record, double* row);
+[[nodiscard]] pricer_bond::BondInputs recordOf(const RecordValues& values);
+[[nodiscard]] pricer_bond::BondInputs recordOf(const double* row);
+[[nodiscard]] RecordValues valuesOf(const pricer_bond::BondInputs& record);
+void writeValues(const pricer_bond::BondInputs& record, double* row);
 
 }  // namespace brevant_python

@@ -28,10 +28,10 @@ BatchValuation showingX() {
     return BatchValuation{
         .refuse = checkSchedule,
         .value =
-            [](const PricerRecord& record, analytics::ProgressObserver*) {
+            [](const BondInputs& record, analytics::ProgressObserver*, std::stop_token) {
                 return CouponDebtValue{.P = record.X, .d = -record.X, .m = record.X};
             },
-        .replayProgress = [](const PricerRecord&, analytics::ProgressObserver&) {}};
+        .replayProgress = [](const BondInputs&, analytics::ProgressObserver&) {}};
 }
 
 std::string reportOf(const std::string& bytes, const BatchValuation& valuation = showingX(),

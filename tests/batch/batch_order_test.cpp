@@ -58,7 +58,7 @@ class RecordingSink final : public ProgressSink {
 BatchValuation unevenStub() {
     return BatchValuation{.refuse = checkSchedule,
                           .value =
-                              [](const PricerRecord& record, analytics::ProgressObserver*) {
+                              [](const BondInputs& record, analytics::ProgressObserver*, std::stop_token) {
                                   const int work = (static_cast<int>(record.T) % 7) * 20000;
                                   std::atomic<double> sink = 0.0;
                                   for (int i = 0; i < work; ++i) {
@@ -69,7 +69,7 @@ BatchValuation unevenStub() {
                                       .P = 10 * record.T, .d = 0.0, .m = sink.load()};
                               },
                           .replayProgress =
-                              [](const PricerRecord& record, analytics::ProgressObserver& sink) {
+                              [](const BondInputs& record, analytics::ProgressObserver& sink) {
                                   sink.setOuterPosition(static_cast<int>(record.T) % 100);
                                   sink.setInnerPosition(50);
                               }};
@@ -178,7 +178,7 @@ void expectTheNextLineShownWhileValued() {
     const BatchValuation watched{
         .refuse = checkSchedule,
         .value =
-            [&](const PricerRecord& line, analytics::ProgressObserver* progress) {
+            [&](const BondInputs& line, analytics::ProgressObserver* progress, std::stop_token) {
                 if (line.T == 1) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 }
@@ -196,7 +196,7 @@ void expectTheNextLineShownWhileValued() {
                 return CouponDebtValue{.P = 10 * line.T, .d = 0.0, .m = 0.0};
             },
         .replayProgress =
-            [](const PricerRecord&, analytics::ProgressObserver& progress) {
+            [](const BondInputs&, analytics::ProgressObserver& progress) {
                 progress.setOuterPosition(25);
                 progress.setInnerPosition(10);
                 progress.setInnerPosition(100);
@@ -237,7 +237,7 @@ void expectFailureReachesTheCaller() {
     TestFolder folder{"batch"};
     const auto path = folder.write("data.txt", fileOfLines());
     BatchValuation failing = unevenStub();
-    failing.value = [](const PricerRecord& record, analytics::ProgressObserver*) {
+    failing.value = [](const BondInputs& record, analytics::ProgressObserver*, std::stop_token) {
         if (record.T == 3) {
             throw std::runtime_error("valuation failed");
         }

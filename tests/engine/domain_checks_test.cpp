@@ -93,7 +93,7 @@ TEST(DomainChecks, PaymentGrid) {
     };
     for (const auto& [paymentsPerYear, T, kind, nearest, held] : cases) {
         SCOPED_TRACE(std::to_string(paymentsPerYear) + " a year, T " + std::to_string(T));
-        PricerRecord record = initialPricerRecord();
+        BondInputs record = initialBondInputs();
         record.paymentsPerYear = paymentsPerYear;
         record.T = T;
         const auto off = checkPaymentGrid(record);
@@ -112,31 +112,31 @@ TEST(DomainChecks, PaymentGrid) {
 }
 
 struct RangeCase {
-    double PricerRecord::*member;
+    double BondInputs::*member;
     double value;
     bool outside;
 };
 
 TEST(DomainChecks, InputRangesAndTheirBounds) {
     const std::vector<RangeCase> cases = {
-        {&PricerRecord::X, 1.0, true},
-        {&PricerRecord::X, 1.0000001, false},
-        {&PricerRecord::X, -2.0, true},
-        {&PricerRecord::rho, -1.0, false},
-        {&PricerRecord::rho, 1.0, false},
-        {&PricerRecord::rho, 1.0000001, true},
-        {&PricerRecord::omega, 0.0, false},
-        {&PricerRecord::omega, 1.0, false},
-        {&PricerRecord::omega, -0.1, true},
-        {&PricerRecord::sigma, 0.0, false},
-        {&PricerRecord::sigma, -0.2, true},
-        {&PricerRecord::eta, -0.1, true},
-        {&PricerRecord::paymentsPerYear, 0.0, true},
-        {&PricerRecord::paymentsPerYear, 0.5, false},
+        {&BondInputs::X, 1.0, true},
+        {&BondInputs::X, 1.0000001, false},
+        {&BondInputs::X, -2.0, true},
+        {&BondInputs::rho, -1.0, false},
+        {&BondInputs::rho, 1.0, false},
+        {&BondInputs::rho, 1.0000001, true},
+        {&BondInputs::omega, 0.0, false},
+        {&BondInputs::omega, 1.0, false},
+        {&BondInputs::omega, -0.1, true},
+        {&BondInputs::sigma, 0.0, false},
+        {&BondInputs::sigma, -0.2, true},
+        {&BondInputs::eta, -0.1, true},
+        {&BondInputs::paymentsPerYear, 0.0, true},
+        {&BondInputs::paymentsPerYear, 0.5, false},
     };
-    EXPECT_TRUE(inputsOutOfRange(initialPricerRecord()).empty());
+    EXPECT_TRUE(inputsOutOfRange(initialBondInputs()).empty());
     for (const auto& [member, value, outside] : cases) {
-        PricerRecord record = initialPricerRecord();
+        BondInputs record = initialBondInputs();
         record.*member = value;
         const auto found = inputsOutOfRange(record);
         ASSERT_EQ(found.size(), outside ? 1u : 0u) << value;
@@ -145,7 +145,7 @@ TEST(DomainChecks, InputRangesAndTheirBounds) {
             EXPECT_EQ(found[0].value, value);
         }
     }
-    PricerRecord everyNan = initialPricerRecord();
+    BondInputs everyNan = initialBondInputs();
     for (const auto& range : modelInputRanges()) {
         everyNan.*range.member = nan;
     }
@@ -193,7 +193,7 @@ namespace {
 // A bond's dates are priced from the same series: the first date whose
 // literal Q left [0, 1] is the finding, with Q taken back from its price.
 TEST(DomainChecks, DefaultProbabilityOutsideZeroToOneInABond) {
-    PricerRecord record = initialPricerRecord();
+    BondInputs record = initialBondInputs();
     record.sigma = 0.001;
     record.X = 1.0001;
     record.eta = 0.0;
@@ -223,11 +223,11 @@ TEST(DomainChecks, DefaultProbabilityOutsideZeroToOneInABond) {
 
     // Nothing to tell: the initial record, a bond that loses nothing in
     // default, and inputs outside the model, which say so themselves.
-    EXPECT_FALSE(valueCouponDebt(initialPricerRecord()).value.probabilityOutOfRange);
-    PricerRecord lossless = record;
+    EXPECT_FALSE(valueCouponDebt(initialBondInputs()).value.probabilityOutOfRange);
+    BondInputs lossless = record;
     lossless.omega = 0.0;
     EXPECT_FALSE(valueCouponDebt(lossless).value.probabilityOutOfRange);
-    PricerRecord below = record;
+    BondInputs below = record;
     below.X = 0.9;
     const CouponDebtValue belowValue = valueCouponDebt(below).value;
     EXPECT_TRUE(belowValue.probabilityOutOfRange.has_value());

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stop_token>
 #include <string>
 
-#include "commands/stoppable_run.hpp"
 #include "pricer/batch/batch_file.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "tests/support/thread_counts.hpp"
@@ -19,27 +19,26 @@ using namespace pricer_batch;
 // Stops the run at its first inner position and counts the positions after.
 class StoppingObserver final : public analytics::ProgressObserver {
   public:
-    explicit StoppingObserver(commands::StoppableRun& run) : run_(run) {}
+    explicit StoppingObserver(std::stop_source& run) : run_(run) {}
     void setOuterPosition(int) override { ++outerPositions; }
     void setInnerPosition(int) override {
         ++innerPositions;
-        run_.stop();
+        run_.request_stop();
     }
     int outerPositions = 0;
     int innerPositions = 0;
 
   private:
-    commands::StoppableRun& run_;
+    std::stop_source& run_;
 };
 
 TEST(StoppedWork, AValuationEndsAtTheDateItWasStoppedAt) {
     withOneThreadAndWithAll([] {
-        PricerRecord record = initialPricerRecord();
+        BondInputs record = initialBondInputs();
         record.T = 30;  // 1560 dates
-        commands::StoppableRun run;
+        std::stop_source run;
         StoppingObserver observer(run);
-        CouponDebtOutcome outcome;
-        run.run([&] { outcome = valueCouponDebt(record, &observer); });
+        const CouponDebtOutcome outcome = valueCouponDebt(record, &observer, run.get_token());
         EXPECT_EQ(observer.outerPositions, 1);
         EXPECT_EQ(observer.innerPositions, 1);
         EXPECT_TRUE(std::isnan(outcome.value.P));
@@ -54,23 +53,23 @@ TEST(StoppedWork, ABatchHandsOverNoLineAfterTheStop) {
     }
     const auto path = folder.write("data.txt", lines);
     withOneThreadAndWithAll([&] {
-        commands::StoppableRun run;
+        std::stop_source run;
         int handedOver = 0;
-        run.run([&] {
-            (void)valueBatchFile(path, initialPricerRecord(), [&](const BatchLineResult&) {
+        (void)valueBatchFile(
+            path, initialBondInputs(),
+            [&](const BatchLineResult&) {
                 if (++handedOver == 3) {
-                    run.stop();
+                    run.request_stop();
                 }
-            });
-        });
+            },
+            engineBatchValuation(), nullptr, run.get_token());
         EXPECT_EQ(handedOver, 3);
     });
 }
 
 TEST(StoppedWork, WithoutAStopTheRunGivesTheUsualValue) {
-    commands::StoppableRun run;
-    CouponDebtOutcome outcome;
-    run.run([&] { outcome = valueCouponDebt(initialPricerRecord()); });
+    const std::stop_source run;
+    const CouponDebtOutcome outcome = valueCouponDebt(initialBondInputs(), nullptr, run.get_token());
     EXPECT_NEAR(outcome.value.P, 64.008418563, 0.5e-9);
 }
 

@@ -40,18 +40,18 @@ constexpr double stubLimit = 1e6;
 
 BatchValuation stubValuation() {
     return BatchValuation{
-        .refuse = [](const PricerRecord& record) -> std::optional<ScheduleRefusal> {
+        .refuse = [](const BondInputs& record) -> std::optional<ScheduleRefusal> {
             if (record.T > stubLimit) {
                 return ScheduleRefusal{.paymentDates = record.T, .limit = stubLimit};
             }
             return std::nullopt;
         },
         .value =
-            [](const PricerRecord& record, analytics::ProgressObserver*) {
+            [](const BondInputs& record, analytics::ProgressObserver*, std::stop_token) {
                 return CouponDebtValue{.P = record.T + record.C, .d = record.X, .m = record.rho};
             },
         .replayProgress =
-            [](const PricerRecord&, analytics::ProgressObserver& sink) {
+            [](const BondInputs&, analytics::ProgressObserver& sink) {
                 sink.setOuterPosition(25);
                 sink.setInnerPosition(1);
             },
@@ -109,7 +109,7 @@ Expected expectedOutcome(std::string_view bytes, const PricerRecord& initial) {
             record.P = record.T + record.C;
             record.d = record.X;
         }
-        appendBatchReportLine(expected.report, record, m);
+        appendBatchReportLine(expected.report, record, CouponDebtValue{.P = record.P, .d = record.d, .m = m});
     }
     return expected;
 }

@@ -301,12 +301,12 @@ TEST(HostileBatchFileMemory, LinesReadAheadOfTheShownOneAreBounded) {
     BatchLineReader reader(source);
     std::atomic<long long> read{0};
     const BatchValuation counting{
-        .refuse = [&](const PricerRecord&) -> std::optional<ScheduleRefusal> {
+        .refuse = [&](const BondInputs&) -> std::optional<ScheduleRefusal> {
             ++read;
             return std::nullopt;
         },
-        .value = [](const PricerRecord&, analytics::ProgressObserver*) { return CouponDebtValue{}; },
-        .replayProgress = [](const PricerRecord&, analytics::ProgressObserver&) {},
+        .value = [](const BondInputs&, analytics::ProgressObserver*, std::stop_token) { return CouponDebtValue{}; },
+        .replayProgress = [](const BondInputs&, analytics::ProgressObserver&) {},
     };
     long long shown = 0;
     long long mostAhead = 0;

@@ -31,12 +31,12 @@ namespace {
 // Costs nothing: P is T, so the report shows which line was valued.
 BatchValuation stubValuation() {
     return BatchValuation{
-        .refuse = [](const PricerRecord&) -> std::optional<ScheduleRefusal> {
+        .refuse = [](const BondInputs&) -> std::optional<ScheduleRefusal> {
             return std::nullopt;
         },
-        .value = [](const PricerRecord& record,
-                    analytics::ProgressObserver*) { return CouponDebtValue{.P = record.T}; },
-        .replayProgress = [](const PricerRecord&, analytics::ProgressObserver&) {},
+        .value = [](const BondInputs& record,
+                    analytics::ProgressObserver*, std::stop_token) { return CouponDebtValue{.P = record.T}; },
+        .replayProgress = [](const BondInputs&, analytics::ProgressObserver&) {},
     };
 }
 
@@ -113,7 +113,7 @@ TEST(HostileBatchStream, AFileCutShortWhileReadIsReported) {
                                               threads);
         long long lines = 0;
         const auto error = valueBatchFile(
-            path, initialPricerRecord(),
+            path, initialBondInputs(),
             [&](const BatchLineResult&) {
                 if (++lines == 1) {
                     std::filesystem::resize_file(path, 0);
@@ -133,7 +133,7 @@ TEST(HostileBatchStream, AFileThatGrowsIsReadToItsEnd) {
     const auto path = folder.write("data.txt", repeated("0.5\n", 10));
     long long lines = 0;
     const auto error = valueBatchFile(
-        path, initialPricerRecord(),
+        path, initialBondInputs(),
         [&](const BatchLineResult&) {
             if (++lines == 1) {
                 std::FILE* more = std::fopen(path.c_str(), "a");
@@ -160,7 +160,7 @@ TEST(HostileBatchStream, AConsumerThatThrowsStopsTheRun) {
         EXPECT_THROW(
             {
                 const auto error = valueBatchFile(
-                    path, initialPricerRecord(),
+                    path, initialBondInputs(),
                     [&](const BatchLineResult&) {
                         if (++lines == 3) {
                             throw std::runtime_error("output failed");
@@ -206,7 +206,7 @@ TEST(HostileBatchStream, FieldsThatAreNoNumbersAreListedWithTheValueKept) {
     for (const auto& [line, expected] : cases) {
         SCOPED_TRACE(line.substr(0, 40));
         // Each line against the record alone: its values are the record's.
-        BatchLineResolver resolver(initialPricerRecord());
+        BatchLineResolver resolver(initialBondInputs());
         const ResolvedBatchLine resolved = resolver.resolve(line);
         ASSERT_EQ(resolved.unreadFields.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {

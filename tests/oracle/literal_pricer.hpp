@@ -8,14 +8,14 @@
 
 #include "commands/progress_sink.hpp"
 #include "pricer/model/credit_params.hpp"
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/commands/pricer_record.hpp"
 
 
 namespace literal {
 
 using commands::ProgressSink;
 using pricer_model::CreditParams;
-using pricer_bond::PricerRecord;
+using pricer_commands::PricerRecord;
 
 // exp(A - B r) with A and B as their formulas read, whatever they cancel.
 double discountFactor(analytics::ShortRateParams params, double T);

@@ -83,7 +83,7 @@ TEST_F(PricerBatchTest, EnterInTheReportBoxRunsFromFile) {
 
 TEST_F(PricerBatchTest, AMissingFileIsToldWithItsFullPathAfterTheRunAndNothingElseChanges) {
     press(control::runSingle);
-    const pricer_bond::PricerRecord before = dialog.record();
+    const pricer_commands::PricerRecord before = dialog.record();
     press(control::runFromFile);
     ASSERT_EQ(notifier.messages.size(), 1);
     const QString message = notifier.messages[0];

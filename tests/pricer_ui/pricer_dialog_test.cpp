@@ -8,6 +8,7 @@ using toolkit::TemplateDialog;
 
 using namespace analytics;
 using namespace pricer_bond;
+using namespace pricer_commands;
 using namespace commands;
 
 namespace {

@@ -174,3 +174,20 @@ def test_fields_outside_the_model_warn_as_the_command_line_does(tmp_path, brevan
     lines_valued, warned = domain_warnings(lambda: list(brevant.value_file(path, record)))
     assert len(lines_valued) == lines
     assert warned == told
+
+
+def test_every_finding_of_a_line_warns_in_the_command_lines_words(tmp_path, brevant_cli):
+    # Off the payment grid (52 x 0.51 dates), a field that is no number, and
+    # fields outside the model, beside a line with nothing to tell.
+    path = tmp_path / "data.txt"
+    path.write_text("0.5,5,1.4,-0.25\n0.51,5,1.4,-0.25\n1,5,l.2,-0.25\n1,5,0.9,2\n")
+    completed = cli_report(brevant_cli, path)
+    told = [line.removeprefix("brevant-cli: ") for line in completed.stderr.decode().splitlines()]
+    assert completed.returncode == 0
+    assert [text.split(":")[0].split(",")[0] for text in told] == [
+        "line 2", "line 3", "line 4", "line 4"]
+    report, warned = domain_warnings(lambda: brevant.report(path))
+    assert report == completed.stdout.decode()
+    assert warned == told
+    _, warned = domain_warnings(lambda: list(brevant.value_file(path)))
+    assert warned == told

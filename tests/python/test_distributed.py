@@ -99,9 +99,15 @@ def test_a_worker_killed_mid_run_loses_and_repeats_nothing(client, mixed_batch):
     assert out.killed not in client.scheduler_info()["workers"]
 
 
-def test_fields_outside_the_model_warn_as_the_command_line_does(client, tmp_path, brevant_cli):
+@pytest.mark.parametrize("content", [
+    "1,5,0.9,-0.25\n1,5,1.4,2\n0.5,5,1.4,-0.25\n",
+    # Off the payment grid, and a field that is no number.
+    "0.51,5,1.4,-0.25\n1,5,l.2,-0.25\n1,5,0.9,2\n",
+], ids=["outside the model", "every kind of warning"])
+def test_fields_outside_the_model_warn_as_the_command_line_does(client, tmp_path, brevant_cli,
+                                                                content):
     path = tmp_path / "outside.txt"
-    path.write_text("1,5,0.9,-0.25\n1,5,1.4,2\n0.5,5,1.4,-0.25\n")
+    path.write_text(content)
     completed = run_program(brevant_cli, "--sigma", "-0.2", "--file", str(path))
     told = [line.removeprefix("brevant-cli: ") for line in completed.stderr.decode().splitlines()]
     out = io.StringIO()

@@ -162,7 +162,7 @@ def test_a_bond_whose_default_probability_left_zero_to_one_warns(brevant_cli, tm
         warnings.simplefilter("always")
         with pytest.raises(brevant.NoParPrincipal):
             brevant.value(**fields)
-    assert [str(w.message) for w in caught] == findings
+    assert [str(w.message) for w in caught if "default probability" in str(w.message)] == findings
     batch = tmp_path / "data.txt"
     batch.write_text("10,5,1.0001,-0.25\n")
     record = brevant.Record(**{k: v for k, v in fields.items() if k not in ("T", "X")})
@@ -170,7 +170,8 @@ def test_a_bond_whose_default_probability_left_zero_to_one_warns(brevant_cli, tm
         warnings.simplefilter("always")
         with pytest.raises(brevant.NoParPrincipal):
             brevant.report(batch, record)
-    assert [str(w.message) for w in caught] == ["line 1: " + findings[0]]
+    told = [str(w.message) for w in caught if "default probability" in str(w.message)]
+    assert told == ["line 1: " + findings[0]]
 
 
 def test_claims_warn_once_per_field_with_the_count_outside():

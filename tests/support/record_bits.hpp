@@ -3,11 +3,12 @@
 #include <sstream>
 #include <string>
 
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/commands/pricer_record.hpp"
 #include "tests/support/bits.hpp"
 
 using namespace analytics;
 using namespace pricer_bond;
+using namespace pricer_commands;
 
 // The fields of two records whose bits differ, named; empty when none does.
 inline std::string recordDifference(const PricerRecord& actual, const PricerRecord& expected) {

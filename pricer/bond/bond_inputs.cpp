@@ -1,11 +1,11 @@
-#include "pricer/bond/pricer_record.hpp"
+#include "pricer/bond/bond_inputs.hpp"
 
 #include <cmath>
 
 namespace pricer_bond {
 
-PricerRecord initialPricerRecord() {
-    PricerRecord record;
+BondInputs initialBondInputs() {
+    BondInputs record;
     record.rho = -0.25;
     record.sigma = 0.2;
     record.eta = std::sqrt(0.001);

@@ -5,9 +5,9 @@
 
 namespace pricer_bond {
 
-// Brevant's record: the eleven inputs of a bond's valuation and its two
-// results, P and d. Valuations read its inputs only.
-struct PricerRecord {
+// The eleven inputs of a bond's valuation; a valuation's results are its
+// own value (CouponDebtValue), never written back here.
+struct BondInputs {
     double rho = 0.0;
     double sigma = 0.0;
     double eta = 0.0;
@@ -19,20 +19,19 @@ struct PricerRecord {
     double omega = 0.0;
     double paymentsPerYear = 0.0;  // the field labelled "dt     1/"; may be fractional
     double C = 0.0;                // coupon per year
-    double P = 0.0;                // result: par principal
-    double d = 0.0;                // result: the bond's value at P
     // Steps of every date's default-probability series, 1 ... mostSeriesSteps.
     int seriesSteps = pricer_model::seriesSteps;
 };
 
-inline pricer_model::CreditParams creditParamsOf(const PricerRecord& record) {
-    return pricer_model::CreditParams{record.rho, record.sigma, record.eta, record.beta, record.alpha,
-                        record.r,   record.T,     record.X,   record.omega};
+inline pricer_model::CreditParams creditParamsOf(const BondInputs& inputs) {
+    return pricer_model::CreditParams{inputs.rho, inputs.sigma, inputs.eta,
+                                      inputs.beta, inputs.alpha, inputs.r,
+                                      inputs.T,   inputs.X,     inputs.omega};
 }
 
-// The initial record of every front end:
+// The initial inputs of every front end:
 // rho -0.25, sigma 0.2, eta sqrt(0.001), beta 1, alpha 0.06, r 0.075, T 0.5,
-// X 1.4, omega 0.3, 52 payments a year, C 5, P and d 0.
-[[nodiscard]] PricerRecord initialPricerRecord();
+// X 1.4, omega 0.3, 52 payments a year, C 5.
+[[nodiscard]] BondInputs initialBondInputs();
 
 }  // namespace pricer_bond
