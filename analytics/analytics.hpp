@@ -7,11 +7,14 @@
 // is reported; out-of-domain arguments (beta = 0, NaN) give the IEEE results
 // of the formulas. Every formula is evaluated in one fixed order, with the
 // general power function for squares, cubes and roots, so results are the
-// same bits on every machine.
+// same bits on every machine. Where the bond's literal form would be wrong by
+// more than closedFormTolerance (beta > 0 small against its coefficients),
+// a form that does not cancel stands in for it.
 #pragma once
 
 #include "analytics/abs_value.hpp"
 #include "analytics/discount_bond.hpp"
+#include "analytics/exponential_remainders.hpp"
 #include "analytics/forward_rate.hpp"
 #include "analytics/normal_cdf.hpp"
 #include "analytics/short_rate_params.hpp"
