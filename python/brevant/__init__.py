@@ -464,6 +464,16 @@ def value_file(path: PathLike, record: Record | None = None) -> Iterator[BatchLi
     return lines()
 
 
+def _discount_curve(r: float, alpha: float, beta: float, eta: float) -> DiscountCurve:
+    warning = _brevant.mean_reversion_warning(_real("beta", beta))
+    if warning is not None:
+        # Called by the two functions below: the user's line is two up.
+        warnings.warn(warning, DomainWarning, stacklevel=3)
+    maturities, factors, integral = _brevant.discount_curve(
+        _real("r", r), _real("alpha", alpha), _real("beta", beta), _real("eta", eta))
+    return DiscountCurve(maturities, factors, integral)
+
+
 def discount_curve(*, r: float = _ONDRELLE_INITIAL[0],
                    alpha: float = _ONDRELLE_INITIAL[1],
                    beta: float = _ONDRELLE_INITIAL[2],
@@ -471,11 +481,11 @@ def discount_curve(*, r: float = _ONDRELLE_INITIAL[0],
     """Ondrelle's tabulation of D(t) at the 50,000 maturities 0.01, 0.02, ..., 500.
 
     The defaults are Ondrelle's initial record; alpha 0, beta 1e-8, eta 0 are
-    its "Zeros". integral is the number ondrelle-cli prints.
+    its "Zeros". integral is the number ondrelle-cli prints. A beta outside
+    the model (beta <= 0) is warned of with DomainWarning, as ondrelle-cli
+    warns of it.
     """
-    maturities, factors, integral = _brevant.discount_curve(
-        _real("r", r), _real("alpha", alpha), _real("beta", beta), _real("eta", eta))
-    return DiscountCurve(maturities, factors, integral)
+    return _discount_curve(r, alpha, beta, eta)
 
 
 def discount_integral(*, r: float = _ONDRELLE_INITIAL[0],
@@ -483,4 +493,4 @@ def discount_integral(*, r: float = _ONDRELLE_INITIAL[0],
                       beta: float = _ONDRELLE_INITIAL[2],
                       eta: float = _ONDRELLE_INITIAL[3]) -> float:
     """0.01 times the sum of the 50,000 discount factors: ondrelle-cli's integral."""
-    return discount_curve(r=r, alpha=alpha, beta=beta, eta=eta).integral
+    return _discount_curve(r, alpha, beta, eta).integral

@@ -356,4 +356,12 @@ def test_discount_curve_is_ondrelles(ondrelle_cli):
         assert expected == pytest.approx(published, abs=5e-7)
     assert bits(brevant.discount_curve(r=0.05).integral) == bits(
         float(run_program(ondrelle_cli, "--r", "0.05").stdout.decode().split("\t")[1]))
-    assert np.isnan(brevant.discount_integral(beta=0))
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert np.isnan(brevant.discount_integral(beta=0))
+        brevant.discount_curve(beta=-1)
+    printed = run_program(ondrelle_cli, "--beta", "0").stderr.decode()
+    assert [str(w.message) for w in caught] == [
+        printed.removeprefix("ondrelle-cli: ").rstrip("\n"),
+        "beta = -1 is outside the model's range beta > 0; the values are computed as they stand"]
+    assert all(w.category is brevant.DomainWarning and w.filename == __file__ for w in caught)
