@@ -93,8 +93,12 @@ LogRatioMoments logRatioMomentsAt(const CreditParams& p, double t, LogRatioMomen
                         h);
     if (std::exp(-beta * p.T) < std::numeric_limits<double>::min()) {
         // A subnormal exp(-beta T) carries an absolute error of up to its
-        // step, which exp(beta t) multiplies up to the whole growth term.
-        meanRounding += growth * std::exp(beta * t) * subnormalStep;
+        // step, which exp(beta t) multiplies up to the whole growth term;
+        // an exp(beta t) past the largest double makes the literal term
+        // inf x 0 or inf x 0 x 0, whatever the growth.
+        const double growing = std::exp(beta * t);
+        meanRounding = std::isinf(growing) ? growing
+                                           : meanRounding + growth * growing * subnormalStep;
     }
     // t sigma^2 bounds S's scale from below: most records are settled here,
     // without the stable forms.

@@ -53,6 +53,7 @@ struct Edge {
     const char* name;
     double beta;
     double T;
+    double eta = 0.03162277660168379;
 };
 
 void PrintTo(const Edge& edge, std::ostream* out) {
@@ -64,6 +65,7 @@ class AtTheEdge : public testing::TestWithParam<Edge> {};
 TEST_P(AtTheEdge, QDAndThePriceAreTheClosedForms) {
     CreditParams p = initialClaim(GetParam().T);
     p.beta = GetParam().beta;
+    p.eta = GetParam().eta;
     const double expectedQ = referenceDefaultProbability(p);
     const double expectedD = quad_reference::discountFactor(shortRateOf(p), p.T);
     withOneThreadAndWithAll([&] {
@@ -79,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     Records, AtTheEdge,
     testing::Values(Edge{"BetaTimesT700", 20.0, 35.0}, Edge{"BetaTimesT709_8", 20.0, 35.49},
                     Edge{"BetaTimesT720", 20.0, 36.0}, Edge{"BetaTimesT2000", 20.0, 100.0},
+                    Edge{"BetaTimesT720NoRateVolatility", 20.0, 36.0, 0.0},
                     Edge{"Beta1e_3", 1e-3, 1.0}, Edge{"Beta1e_5AtShortT", 1e-5, 0.05},
                     Edge{"Beta1e_7", 1e-7, 1.0}, Edge{"Beta1e_9", 1e-9, 10.0},
                     Edge{"Beta1e_12", 1e-12, 1.0}, Edge{"Beta1e_12AtShortT", 1e-12, 0.01},
