@@ -13,6 +13,7 @@
 #include "analytics/discount_bond.hpp"
 #include "analytics/normal_cdf.hpp"
 #include "literal_pricer.hpp"
+#include "pricer/bond/coupon_debt.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 #include "tests/support/bits.hpp"
 #include "tests/support/quad_closed_forms.hpp"
@@ -88,6 +89,30 @@ INSTANTIATE_TEST_SUITE_P(
                     Edge{"T1e_6", 1.0, 1e-6}, Edge{"T1e_12", 1.0, 1e-12},
                     Edge{"T9e_17", 1.0, 9e-17}),
     [](const testing::TestParamInfo<Edge>& test) { return std::string(test.param.name); });
+
+// A bond whose last dates lie past beta T = 709 is valued: every date's
+// price is the closed forms', so P, d and m are finite, and its dates up to
+// 35 years keep the literal bits.
+TEST(AtTheEdgeOfABond, ManyDatesPastTheOverflowOfExpBetaT) {
+    pricer_bond::BondInputs record = pricer_bond::initialBondInputs();
+    record.beta = 20.0;
+    record.T = 36.0;
+    record.paymentsPerYear = 2.0;
+    const pricer_bond::CouponDebtOutcome outcome = pricer_bond::valueCouponDebt(record);
+    EXPECT_TRUE(std::isfinite(outcome.value.P) && std::isfinite(outcome.value.d) &&
+                std::isfinite(outcome.value.m))
+        << outcome.value.P;
+    for (const double T : {1.0, 35.0, 35.5, 36.0}) {
+        CreditParams p = pricer_bond::creditParamsOf(record);
+        p.T = T;
+        const double price = riskyZeroPrice(p);
+        const double D = quad_reference::discountFactor(shortRateOf(p), T);
+        EXPECT_NEAR(price, D * (1 - p.omega * referenceDefaultProbability(p)), 1e-9) << T;
+        if (T <= 35.0) {
+            EXPECT_EQ(bitsOf(price), bitsOf(literal::riskyZeroPrice(p))) << T;
+        }
+    }
+}
 
 // Random records of the ordinary domain: the literal valuation's bits.
 TEST(OrdinaryRecords, KeepTheLiteralBits) {
