@@ -94,8 +94,8 @@ LogRatioMoments logRatioMomentsAt(const CreditParams& p, double t, LogRatioMomen
     if (std::exp(-beta * p.T) < std::numeric_limits<double>::min()) {
         // A subnormal exp(-beta T) carries an absolute error of up to its
         // step, which exp(beta t) multiplies up to the whole growth term;
-        // an exp(beta t) past the largest double makes the literal term
-        // inf x 0 or inf x 0 x 0, whatever the growth.
+        // past the largest double exp(beta t) makes that term inf, or NaN
+        // (inf x 0) without growth, whatever its true size.
         const double growing = std::exp(beta * t);
         meanRounding = std::isinf(growing) ? growing
                                            : meanRounding + growth * growing * subnormalStep;
