@@ -167,7 +167,7 @@ int runBatchFile(const BondInputs& record, const std::string& file) {
     const bool reportOnTerminal = isatty(STDOUT_FILENO) == 1;
     int status = EXIT_SUCCESS;
     try {
-        pricer_batch::runBatch(reader, record, [&](const pricer_batch::BatchLineResult& result) {
+        pricer_batch::runBatch(reader, record, [&](const pricer_batch::BatchLineValue& result) {
             for (const pricer_checks::Finding& finding : pricer_checks::batchLineFindings(result)) {
                 const std::string text = pricer_checks::batchLineText(result.lineNumber, finding);
                 const bool failsLine = finding.kind == pricer_checks::Finding::Kind::refused ||

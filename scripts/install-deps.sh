@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-dev pybind11-dev python3-numpy python3-pytest python3-dask python3-distributed
   locales
+  python3-pil  # scripts/make-icons.py
 )
 if [[ "${1:-}" == "--test" ]]; then
   # The fuzz targets need clang's libFuzzer; the tests validate the

@@ -4,16 +4,17 @@
 Each program gets images of 48, 32 and 16 pixels for the desktop's hicolor
 icon theme; its windows carry the 32-pixel one, the platform's standard
 size. Both programs share the picture of a discount curve on a chart;
-Brevant's 32-pixel image shows a bond certificate instead. Plain Python, no
-imaging library.
+Brevant's 32-pixel image shows a bond certificate instead. Each picture is a
+function of the point on the icon, sampled on a fine grid; Pillow
+(python3-pil) assembles and writes the images.
 
 Usage: scripts/make-icons.py [repository root]
 """
 import math
 import os
-import struct
 import sys
-import zlib
+
+from PIL import Image
 
 SIZES = (48, 32, 16)
 SUPERSAMPLE = 4
@@ -105,24 +106,18 @@ def render(picture, size):
     return rows
 
 
-def png_file(rows):
+def image(rows):
+    """The rows as an RGBA image, uncovered pixels fully transparent."""
     size = len(rows)
-    raw = b"".join(b"\0" + bytes(c for r, g, b, opaque in row
-                                 for c in ((r, g, b, 255) if opaque else (0, 0, 0, 0)))
-                   for row in rows)
-
-    def chunk(kind, body):
-        return (struct.pack(">I", len(body)) + kind + body +
-                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    picture = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    picture.putdata([(r, g, b, 255) if opaque else (0, 0, 0, 0)
+                     for row in rows for r, g, b, opaque in row])
+    return picture
 
 
-def write(path, data):
+def write(path, picture):
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as out:
-        out.write(data)
+    picture.save(path, "PNG", optimize=True)
 
 
 def make_program(folder, name, special_32):
@@ -130,7 +125,7 @@ def make_program(folder, name, special_32):
         special = size == 32 and special_32 is not None
         rows = render(special_32 if special else curve_picture, size)
         write(os.path.join(folder, "hicolor", f"{size}x{size}", "apps", f"{name}.png"),
-              png_file(rows))
+              image(rows))
 
 
 def main():

@@ -29,9 +29,9 @@ const BatchValuation& engineBatchValuation() {
     return engine;
 }
 
-BatchLineResult valueBatchLine(const ResolvedBatchLine& line, const BatchValuation& valuation,
+BatchLineValue valueBatchLine(const ResolvedBatchLine& line, const BatchValuation& valuation,
                                analytics::ProgressObserver* progress, std::stop_token stop) {
-    BatchLineResult result;
+    BatchLineValue result;
     result.lineNumber = line.lineNumber;
     result.inputs = line.inputs;
     result.unreadFields = line.unreadFields;

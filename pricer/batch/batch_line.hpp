@@ -56,7 +56,7 @@ struct BatchValuation {
 [[nodiscard]] const BatchValuation& engineBatchValuation();
 
 // One line, valued.
-struct BatchLineResult {
+struct BatchLineValue {
     long long lineNumber = 0;  // 1-based
     pricer_bond::BondInputs inputs;       // as resolved
     pricer_bond::CouponDebtValue value;     // P, d, m; all nan when the schedule was refused
@@ -66,7 +66,7 @@ struct BatchLineResult {
 
 // A refused schedule is settled without pricing: P, d and m are nan.
 // progress, when given, and stop are handed to valuation.value.
-[[nodiscard]] BatchLineResult valueBatchLine(
+[[nodiscard]] BatchLineValue valueBatchLine(
     const ResolvedBatchLine& line, const BatchValuation& valuation = engineBatchValuation(),
     analytics::ProgressObserver* progress = nullptr, std::stop_token stop = {});
 

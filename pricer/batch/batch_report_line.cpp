@@ -19,7 +19,7 @@ void appendBatchReportLine(std::string& report, const pricer_bond::BondInputs& i
     report += '\n';
 }
 
-void appendBatchReportLine(std::string& report, const BatchLineResult& line) {
+void appendBatchReportLine(std::string& report, const BatchLineValue& line) {
     appendBatchReportLine(report, line.inputs, line.value);
 }
 

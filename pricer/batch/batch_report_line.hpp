@@ -12,6 +12,6 @@ void appendBatchReportLine(std::string& report, const pricer_bond::BondInputs& i
                            const pricer_bond::CouponDebtValue& value);
 
 // The same for a valued line.
-void appendBatchReportLine(std::string& report, const BatchLineResult& line);
+void appendBatchReportLine(std::string& report, const BatchLineValue& line);
 
 }  // namespace pricer_batch

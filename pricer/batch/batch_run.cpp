@@ -116,7 +116,7 @@ class PositionRange final : public analytics::ProgressObserver {
 
 // The positions of a valued line from the shown-th on: those not passed on
 // while it was valued. A refused line has none.
-void showRemainingPositions(const BatchLineResult& result, const BatchValuation& valuation,
+void showRemainingPositions(const BatchLineValue& result, const BatchValuation& valuation,
                             analytics::ProgressObserver* progress, std::size_t shown) {
     if (progress != nullptr && !result.refusal) {
         PositionRange rest(*progress, shown);
@@ -131,7 +131,7 @@ struct PendingLine {
     enum State : int { open, claimed, done };
 
     ResolvedBatchLine line;
-    BatchLineResult result;
+    BatchLineValue result;
     std::atomic<int> state{open};
     std::exception_ptr failure;
     PositionCount positions;
@@ -150,7 +150,7 @@ struct PendingLine {
         }
         state.store(done, std::memory_order_release);
         state.notify_all();
-        pricer_bond::announceScheduleNews();
+        pricer_bond::announceWorkChange();
     }
 
     void awaitDone() {
@@ -168,7 +168,7 @@ void runInline(LineSource& source, const BatchValuation& valuation, const BatchL
     while (!stop.stop_requested() && source.next(line) == BatchLineReader::Status::line) {
         std::size_t shown = 0;
         ShownAtOnce atOnce(progress, shown);
-        const BatchLineResult result =
+        const BatchLineValue result =
             valueBatchLine(line, valuation, progress != nullptr ? &atOnce : nullptr, stop);
         if (stop.stop_requested()) {
             break;
@@ -285,13 +285,13 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
         std::size_t shown = 0;
         while (next.state.load(std::memory_order_acquire) != PendingLine::done &&
                !stop.stop_requested()) {
-            const std::uint64_t seen = pricer_bond::scheduleNews();
+            const std::uint64_t seen = pricer_bond::workChanges();
             if (next.claim()) {
                 ShownAtOnce atOnce(progress, shown);
                 next.value(valuation, progress != nullptr ? &atOnce : nullptr, stop);
             } else if (next.state.load(std::memory_order_acquire) != PendingLine::done &&
                        !pricer_bond::helpWithScheduleUnderWay(stop)) {
-                pricer_bond::awaitScheduleNews(seen);
+                pricer_bond::awaitWorkChange(seen);
             }
             live.showKnown(next, valuation, shown);
         }

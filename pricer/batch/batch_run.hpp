@@ -11,7 +11,7 @@
 namespace pricer_batch {
 
 // Receives the lines in file order, on the caller's thread, one at a time.
-using BatchLineConsumer = std::function<void(const BatchLineResult&)>;
+using BatchLineConsumer = std::function<void(const BatchLineValue&)>;
 
 // Reads the lines of reader, forms each line's record from record and the
 // holding values, values the lines (ahead of the consumer and in parallel

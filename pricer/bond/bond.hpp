@@ -11,6 +11,9 @@
 //   threads as pricing every date in every pass one after the other.
 // - A valuation can be stopped from any thread through its std::stop_token;
 //   a stopped valuation gives nan.
+// - Results: a ...Value holds what a valuation computes (ClaimValue,
+//   CouponDebtValue, the batch's BatchLineValue); an ...Outcome is a value
+//   or the reason there is none (CouponDebtOutcome: the schedule's refusal).
 // - Nothing is validated on the way: out-of-domain inputs give infinities and
 //   NaNs. A schedule of more than maxPaymentDates payment dates is refused
 //   before any pricing.

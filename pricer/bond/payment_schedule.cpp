@@ -32,7 +32,7 @@ double datePrice(const BondInputs& record, std::size_t j) {
 // short maturity are, so no thread is left with a long date once the others
 // have run dry. A claim costs far less than the cheapest date, so one lock is
 // no contention. Threads from outside the caller's own helpers (a batch
-// waiting for its next line) claim through the board below and are counted,
+// waiting for its next line) claim through OpenSchedules below and are counted,
 // so that the schedule outlives every date they hold.
 class ScheduleUnderWay {
   public:
@@ -90,18 +90,18 @@ class ScheduleUnderWay {
 };
 
 // The schedules being priced in the process, earliest first.
-class ScheduleBoard {
+class OpenSchedules {
   public:
-    static ScheduleBoard& instance() {
-        static ScheduleBoard board;
-        return board;
+    static OpenSchedules& instance() {
+        static OpenSchedules open;
+        return open;
     }
 
     void post(ScheduleUnderWay& schedule) {
         {
             const std::lock_guard<std::mutex> lock(guard_);
             open_.push_back(&schedule);
-            ++news_;
+            ++changes_;
         }
         changed_.notify_all();
     }
@@ -135,30 +135,30 @@ class ScheduleBoard {
         return true;
     }
 
-    std::uint64_t news() {
+    std::uint64_t changes() {
         const std::lock_guard<std::mutex> lock(guard_);
-        return news_;
+        return changes_;
     }
 
     void announce() {
         {
             const std::lock_guard<std::mutex> lock(guard_);
-            ++news_;
+            ++changes_;
         }
         changed_.notify_all();
     }
 
-    void awaitNewsAfter(std::uint64_t seen) {
+    void awaitChangeAfter(std::uint64_t seen) {
         std::unique_lock<std::mutex> lock(guard_);
         // Bounded, so that a stop nobody announced is still seen.
-        changed_.wait_for(lock, std::chrono::milliseconds(20), [&] { return news_ != seen; });
+        changed_.wait_for(lock, std::chrono::milliseconds(20), [&] { return changes_ != seen; });
     }
 
   private:
     std::mutex guard_;
     std::condition_variable changed_;
     std::vector<ScheduleUnderWay*> open_;
-    std::uint64_t news_ = 0;
+    std::uint64_t changes_ = 0;
 };
 
 // Prices every date of a schedule: the calling thread from the front, helper
@@ -170,8 +170,8 @@ class ScheduleBoard {
 template <typename FrontLoop>
 void priceWithHelpers(std::size_t n, ScheduleUnderWay& schedule, std::stop_token stop,
                       FrontLoop&& frontLoop) {
-    ScheduleBoard& board = ScheduleBoard::instance();
-    board.post(schedule);
+    OpenSchedules& open = OpenSchedules::instance();
+    open.post(schedule);
     // Isolated: while this thread waits for the helpers of this schedule it
     // must not take up a task of another line, or this schedule would finish
     // late, only when that other line is done.
@@ -194,7 +194,7 @@ void priceWithHelpers(std::size_t n, ScheduleUnderWay& schedule, std::stop_token
         frontLoop();
         helpers.wait();
     });
-    board.withdraw(schedule);
+    open.withdraw(schedule);
 }
 
 }  // namespace
@@ -266,19 +266,19 @@ std::vector<double> priceScheduleInOrder(const BondInputs& record,
 }
 
 bool helpWithScheduleUnderWay(std::stop_token stop) {
-    return !stop.stop_requested() && ScheduleBoard::instance().helpOnce();
+    return !stop.stop_requested() && OpenSchedules::instance().helpOnce();
 }
 
-std::uint64_t scheduleNews() {
-    return ScheduleBoard::instance().news();
+std::uint64_t workChanges() {
+    return OpenSchedules::instance().changes();
 }
 
-void awaitScheduleNews(std::uint64_t seen) {
-    ScheduleBoard::instance().awaitNewsAfter(seen);
+void awaitWorkChange(std::uint64_t seen) {
+    OpenSchedules::instance().awaitChangeAfter(seen);
 }
 
-void announceScheduleNews() {
-    ScheduleBoard::instance().announce();
+void announceWorkChange() {
+    OpenSchedules::instance().announce();
 }
 
 }  // namespace pricer_bond

@@ -38,11 +38,12 @@ std::vector<double> priceScheduleInOrder(const BondInputs& record,
 // False when there is none, or stop has been requested.
 [[nodiscard]] bool helpWithScheduleUnderWay(std::stop_token stop);
 
-// A count that moves when a schedule begins to be priced or someone announces
-// news (a batch line done): a thread that found nothing to help with waits
-// with awaitScheduleNews(seen) until it moves, or a moment at most.
-[[nodiscard]] std::uint64_t scheduleNews();
-void awaitScheduleNews(std::uint64_t seen);
-void announceScheduleNews();
+// A count of changes to the work open to helpers: it moves when a schedule
+// begins to be priced or someone announces a change (a batch line done). A
+// thread that found nothing to help with waits with awaitWorkChange(seen)
+// until it moves, or a moment at most.
+[[nodiscard]] std::uint64_t workChanges();
+void awaitWorkChange(std::uint64_t seen);
+void announceWorkChange();
 
 }  // namespace pricer_bond

@@ -78,13 +78,13 @@ std::vector<Finding> resolvedLineFindings(const pricer_batch::ResolvedBatchLine&
     return unreadFieldFindings(line.unreadFields);
 }
 
-std::vector<Finding> valuedLineFindings(const pricer_batch::BatchLineResult& line) {
+std::vector<Finding> valuedLineFindings(const pricer_batch::BatchLineValue& line) {
     std::vector<Finding> findings = inputFindings(line.inputs, pricer_batch::isBatchField);
     addValuationFindings(findings, line.inputs, line.refusal, line.value, true);
     return findings;
 }
 
-std::vector<Finding> batchLineFindings(const pricer_batch::BatchLineResult& line) {
+std::vector<Finding> batchLineFindings(const pricer_batch::BatchLineValue& line) {
     std::vector<Finding> findings = unreadFieldFindings(line.unreadFields);
     for (Finding& finding : valuedLineFindings(line)) {
         findings.push_back(std::move(finding));

@@ -49,10 +49,10 @@ struct Finding {
 // What its valuation adds: the line's own fields outside the model, then
 // its refusal, or the payment grid (T read in single precision), a Q
 // outside [0, 1] and the par principal.
-[[nodiscard]] std::vector<Finding> valuedLineFindings(const pricer_batch::BatchLineResult& line);
+[[nodiscard]] std::vector<Finding> valuedLineFindings(const pricer_batch::BatchLineValue& line);
 
 // Every finding of a valued batch line, in the order told: the two above.
-[[nodiscard]] std::vector<Finding> batchLineFindings(const pricer_batch::BatchLineResult& line);
+[[nodiscard]] std::vector<Finding> batchLineFindings(const pricer_batch::BatchLineValue& line);
 
 // The finding as told of batch line lineNumber: "line 3, field 3 (X): ..."
 // for a field, "line 3: ..." for the rest.

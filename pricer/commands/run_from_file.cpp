@@ -20,7 +20,7 @@ BatchOutcome runFromFile(PricerRecord& record, std::string& report, commands::Pr
     }
     outcome.fileError = pricer_batch::valueBatchFile(
         opened.file.get(), path, record,
-        [&](const pricer_batch::BatchLineResult& line) {
+        [&](const pricer_batch::BatchLineValue& line) {
             if (line.refusal) {
                 outcome.refusedLines.push_back(
                     RefusedBatchLine{.lineNumber = line.lineNumber, .refusal = *line.refusal});

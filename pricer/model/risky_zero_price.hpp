@@ -24,7 +24,7 @@ inline constexpr int mostSeriesSteps = 4000;
 
 // Q: the sum of the steps passage probabilities, added in ascending order. M and
 // S are evaluated once per grid point and reused: the same bits as evaluating
-// them at every use. A dear series shares the forming of its distribution
+// them at every use. A long series shares the forming of its distribution
 // values among idle threads; the recursion over them runs in order on the
 // calling thread, so the bits do not depend on who helped. Pricing is
 // reentrant: an evaluation's tables belong to it, or to its thread while it

@@ -181,7 +181,7 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records,
                         .lineNumber = firstLine + i,
                         .inputs = recordOf(rows + i * recordColumns),
                         .unreadFields = {}};
-                    const pricer_batch::BatchLineResult result = pricer_batch::valueBatchLine(line);
+                    const pricer_batch::BatchLineValue result = pricer_batch::valueBatchLine(line);
                     out[3 * i] = result.value.P;
                     out[3 * i + 1] = result.value.d;
                     out[3 * i + 2] = result.value.m;
@@ -231,7 +231,7 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
         py::gil_scoped_release released;
         files::FileByteSource source(file.get());
         pricer_batch::BatchLineReader reader(source);
-        pricer_batch::runBatch(reader, recordOf(record), [&](const pricer_batch::BatchLineResult& line) {
+        pricer_batch::runBatch(reader, recordOf(record), [&](const pricer_batch::BatchLineValue& line) {
             told.add(line.lineNumber, pricer_checks::batchLineFindings(line));
             pricer_batch::appendBatchReportLine(report, line);
         });

@@ -57,7 +57,7 @@ TEST(StoppedWork, ABatchHandsOverNoLineAfterTheStop) {
         int handedOver = 0;
         (void)valueBatchFile(
             path, initialBondInputs(),
-            [&](const BatchLineResult&) {
+            [&](const BatchLineValue&) {
                 if (++handedOver == 3) {
                     run.request_stop();
                 }

@@ -312,7 +312,7 @@ TEST(HostileBatchFileMemory, LinesReadAheadOfTheShownOneAreBounded) {
     long long mostAhead = 0;
     runBatch(
         reader, initialPricerRecord(),
-        [&](const BatchLineResult&) {
+        [&](const BatchLineValue&) {
             ++shown;
             mostAhead = std::max(mostAhead, read.load() - shown);
         },

@@ -114,7 +114,7 @@ TEST(HostileBatchStream, AFileCutShortWhileReadIsReported) {
         long long lines = 0;
         const auto error = valueBatchFile(
             path, initialBondInputs(),
-            [&](const BatchLineResult&) {
+            [&](const BatchLineValue&) {
                 if (++lines == 1) {
                     std::filesystem::resize_file(path, 0);
                 }
@@ -134,7 +134,7 @@ TEST(HostileBatchStream, AFileThatGrowsIsReadToItsEnd) {
     long long lines = 0;
     const auto error = valueBatchFile(
         path, initialBondInputs(),
-        [&](const BatchLineResult&) {
+        [&](const BatchLineValue&) {
             if (++lines == 1) {
                 std::FILE* more = std::fopen(path.c_str(), "a");
                 std::fputs("0.5\n", more);
@@ -161,7 +161,7 @@ TEST(HostileBatchStream, AConsumerThatThrowsStopsTheRun) {
             {
                 const auto error = valueBatchFile(
                     path, initialBondInputs(),
-                    [&](const BatchLineResult&) {
+                    [&](const BatchLineValue&) {
                         if (++lines == 3) {
                             throw std::runtime_error("output failed");
                         }
