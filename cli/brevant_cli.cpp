@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/command_line_options.hpp"
+#include "cli/market_options.hpp"
 #include "cli/maturity_list.hpp"
 #include "cli/terminal_progress.hpp"
 #include "files/file_byte_source.hpp"
@@ -237,7 +238,9 @@ int main(int argc, char** argv) {
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
         std::optional<std::string> steps;
-        const auto options = recordOptions(record, file, termStructure, steps);
+        auto options = recordOptions(record, file, termStructure, steps);
+        MarketRequest market;
+        appendMarketOptions(options, market);
         if (const auto status =
                 settleCommandLine(program,
                                   "Values a defaultable coupon bond: prints its par "
@@ -257,6 +260,12 @@ int main(int argc, char** argv) {
                                     wholeNumberText(pricer_model::mostSeriesSteps));
             }
             record.seriesSteps = *count;
+        }
+        if (market.requested()) {
+            if (file || termStructure) {
+                return usageFailure("--file and --term-structure go alone");
+            }
+            return runMarketCommand(program, record, market);
         }
         if (termStructure) {
             if (file) {

@@ -9,7 +9,8 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-dev pybind11-dev python3-numpy python3-pytest python3-dask python3-distributed
+  libboost-math-dev libeigen3-dev
+  python3 python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest python3-dask python3-distributed
   locales
   python3-pil  # scripts/make-icons.py
 )

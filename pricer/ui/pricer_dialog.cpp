@@ -87,11 +87,20 @@ void PricerDialog::openTermStructureWindow() {
         termStructureWindow_ = new TermStructureWindow(this);
         termStructureWindow_->setWindowIcon(programIcon());
         termStructureWindow_->placeBeside(*this);
+        connect(termStructureWindow_, &TermStructureWindow::fittedValuesChosen, this,
+                [this](const FittedValues& fitted) { useFittedValues(fitted); });
     }
     termStructureWindow_->followRecord(pricer_bond::creditParamsOf(members_.record));
     termStructureWindow_->show();
     termStructureWindow_->raise();
     termStructureWindow_->activateWindow();
+}
+
+void PricerDialog::useFittedValues(const FittedValues& fitted) {
+    for (const calibration::ImpliedField* field : fitted.fields) {
+        members_.record.*field->member = fitted.record.*field->member;
+    }
+    showRecord();
 }
 
 void PricerDialog::onCommand(int id) {

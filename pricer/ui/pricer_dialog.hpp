@@ -11,6 +11,7 @@
 #include "shell/main_dialog_shell.hpp"
 
 class TermStructureWindow;
+struct FittedValues;
 
 // The window-menu entry below the About entry, also Ctrl+T: a system
 // command whose id is clear of the About entry's 16 to 31.
@@ -52,6 +53,8 @@ class PricerDialog final : public shell::MainDialogShell, public commands::Progr
 
   private:
     void openTermStructureWindow();
+    // "Use Fitted Values" in the term-structure window: its fields into the record.
+    void useFittedValues(const FittedValues& fitted);
     using CommandSteps = std::function<void(pricer_commands::PricerRecord&, std::string&,
                                             commands::ProgressSink&, std::stop_token)>;
 

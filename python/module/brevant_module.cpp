@@ -3,6 +3,7 @@
 // released and hands back arrays.
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,8 +13,10 @@
 #include <pybind11/stl.h>
 
 #include "module/bindings.hpp"
+#include "module/interrupt_watch.hpp"
 #include "module/record_values.hpp"
 #include "number_text/field_number.hpp"
+#include "number_text/message_text.hpp"
 #include "pricer/batch/batch.hpp"
 #include "pricer/bond/bond.hpp"
 #include "pricer/checks/checks.hpp"
@@ -34,10 +37,9 @@ py::tuple valueRecord(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     pricer_bond::CouponDebtOutcome outcome;
-    {
-        py::gil_scoped_release released;
-        outcome = pricer_bond::valueCouponDebt(record);
-    }
+    runWatchingInterrupts([&](std::stop_token stop) {
+        outcome = pricer_bond::valueCouponDebt(record, nullptr, stop);
+    });
     py::object refusal = py::none();
     py::object fault = py::none();
     std::vector<std::string> warnings;
@@ -111,6 +113,7 @@ std::vector<py::tuple> recordFields() {
 
 PYBIND11_MODULE(_brevant, module) {
     using namespace brevant_python;
+    rememberPythonMainThread();
     module.doc() = "The Brevant and Ondrelle engines; use the brevant package, not this module.";
     module.attr("__version__") = programVersionText;
     module.attr("series_steps") = pricer_model::seriesSteps;
@@ -134,7 +137,13 @@ PYBIND11_MODULE(_brevant, module) {
     module.def(
         "parse_number", [](std::string_view text) { return number_text::parseFieldNumber(text); },
         py::arg("text"), "A number as the command lines read it, or None.");
+    module.def(
+        "quoted", [](const py::bytes& text) { return number_text::inQuotes(std::string(text)); },
+        py::arg("text"),
+        "Text in double quotes as the command lines' messages show it, escapes for what is "
+        "not printable UTF-8.");
     bindClaims(module);
     bindBatch(module);
     bindDiscountCurve(module);
+    bindCalibration(module);
 }

@@ -8,6 +8,8 @@
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 #include "tests/support/record_bits.hpp"
 
+#include <oneapi/tbb/global_control.h>
+
 using namespace pricer_model;
 
 namespace {
@@ -121,6 +123,9 @@ TEST_F(TermStructureWindowTest, EditingXInTheDialogRedrawsTheCurvesAndTheOldOnes
 }
 
 TEST_F(TermStructureWindowTest, ARecordChangeCancelsTheRunUnderWay) {
+    // On one thread a run outlasts the keystrokes that follow it, however
+    // fast the valuation.
+    const tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
     TermStructureWindow& window = openWindow();
     QSignalSpy started(&window, &TermStructureWindow::runStarted);
     QSignalSpy cancelled(&window, &TermStructureWindow::runCancelled);
