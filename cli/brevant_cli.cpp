@@ -18,6 +18,8 @@
 #include "cli/command_line_options.hpp"
 #include "cli/market_options.hpp"
 #include "cli/maturity_list.hpp"
+#include "cli/portfolio_command.hpp"
+#include "cli/risk_command.hpp"
 #include "cli/terminal_progress.hpp"
 #include "files/file_byte_source.hpp"
 #include "files/owned_file.hpp"
@@ -44,7 +46,8 @@ constexpr long long warningsShown = 100;
 
 std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<std::string>& file,
                                              std::optional<std::string>& termStructure,
-                                             std::optional<std::string>& steps) {
+                                             std::optional<std::string>& steps,
+                                             RiskMode& riskMode) {
     std::vector<CommandLineOption> options;
     for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
         options.push_back(numberOption(field.option, field.help, record.*field.member));
@@ -62,6 +65,14 @@ std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<s
                                  "200); each price costs about N^2 / 2 evaluations of the "
                                  "normal distribution",
                                  steps));
+    options.push_back(flagOption("--sensitivities",
+                                 "print the derivatives of bond_price, spread_bp and "
+                                 "default_probability by each model input as CSV",
+                                 [&riskMode] { riskMode = RiskMode::sensitivities; }));
+    options.push_back(flagOption("--risk",
+                                 "print the bond's price, dv01, cs01, durations and convexity "
+                                 "as CSV",
+                                 [&riskMode] { riskMode = RiskMode::risk; }));
     return options;
 }
 
@@ -238,18 +249,19 @@ int main(int argc, char** argv) {
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
         std::optional<std::string> steps;
-        auto options = recordOptions(record, file, termStructure, steps);
+        RiskMode riskMode = RiskMode::none;
+        auto options = recordOptions(record, file, termStructure, steps, riskMode);
         MarketRequest market;
         appendMarketOptions(options, market);
-        if (const auto status =
-                settleCommandLine(program,
-                                  "Values a defaultable coupon bond: prints its par "
-                                  "principal P, its value d and the ladder value m.\n"
-                                  "With --file, writes one report line per bond: rho, T, "
-                                  "C, P, m.\n"
-                                  "With --term-structure, prints the risky zero-coupon "
-                                  "claims of the record at each maturity as CSV.",
-                                  argc, argv, options)) {
+        const std::string purpose = std::string(
+                                        "Values a defaultable coupon bond: prints its par "
+                                        "principal P, its value d and the ladder value m.\n"
+                                        "With --file, writes one report line per bond: rho, T, "
+                                        "C, P, m.\n"
+                                        "With --term-structure, prints the risky zero-coupon "
+                                        "claims of the record at each maturity as CSV.\n") +
+                                    std::string(riskHelpText());
+        if (const auto status = settleCommandLine(program, purpose, argc, argv, options)) {
             return *status;
         }
         if (steps) {
@@ -260,6 +272,15 @@ int main(int argc, char** argv) {
                                     wholeNumberText(pricer_model::mostSeriesSteps));
             }
             record.seriesSteps = *count;
+        }
+        if (riskMode != RiskMode::none || isValuedPortfolio(market)) {
+            if (file || termStructure || (market.requested() && !isValuedPortfolio(market))) {
+                return usageFailure("--risk, --sensitivities and --portfolio without --implied "
+                                    "go alone");
+            }
+            return market.portfolio ? runPortfolioCommand(program, record, *market.portfolio,
+                                                          portfolioModeOf(riskMode))
+                                    : runRiskMode(program, riskMode, record);
         }
         if (market.requested()) {
             if (file || termStructure) {

@@ -55,6 +55,11 @@ __all__ = [
     "term_structure",
     "value",
     "value_file",
+    "Risk",
+    "Sensitivities",
+    "Sensitivity",
+    "risk",
+    "sensitivities",
 ]
 
 ArrayLike = Union[float, "np.ndarray", list, tuple]
@@ -512,4 +517,6 @@ def discount_integral(*, r: float = _ONDRELLE_INITIAL[0],
 
 
 # What quotes imply; last, since it uses the names above.
-from ._calibration import Calibration, Unattainable, calibrate, implied, portfolio  # noqa: E402
+from ._calibration import Calibration, Unattainable, calibrate, implied  # noqa: E402
+# The risk figures, and portfolios in every mode, implied values included.
+from ._risk import Risk, Sensitivities, Sensitivity, portfolio, risk, sensitivities  # noqa: E402

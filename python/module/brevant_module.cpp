@@ -146,4 +146,5 @@ PYBIND11_MODULE(_brevant, module) {
     bindBatch(module);
     bindDiscountCurve(module);
     bindCalibration(module);
+    bindRisk(module);
 }
