@@ -17,19 +17,28 @@ struct CsvRow {
     bool tooLong = false;  // longer than longestRow; cells then empty
 };
 
+// Where a portfolio run's rows come from, in order.
+class RowSource {
+public:
+    virtual ~RowSource() = default;
+
+    // The next row, or nothing at the end of the input or on a read failure.
+    [[nodiscard]] virtual std::optional<CsvRow> next() = 0;
+
+    // The errno of a failed read, 0 when the input ended normally.
+    [[nodiscard]] virtual int readError() const = 0;
+};
+
 // Reads CSV rows one at a time from a stream it does not own: cells separated
 // by ',', a cell in double quotes may hold commas, line feeds and "" for a
 // quote; a carriage return before the line feed is dropped; rows holding
 // nothing at all are skipped.
-class CsvRowReader {
+class CsvRowReader : public RowSource {
 public:
     explicit CsvRowReader(std::FILE* stream);
 
-    // The next row, or nothing at the end of the input or on a read failure.
-    [[nodiscard]] std::optional<CsvRow> next();
-
-    // The errno of a failed read, 0 when the input ended normally.
-    [[nodiscard]] int readError() const;
+    [[nodiscard]] std::optional<CsvRow> next() override;
+    [[nodiscard]] int readError() const override;
 
 private:
     std::FILE* stream_;

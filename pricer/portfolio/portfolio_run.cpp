@@ -25,8 +25,17 @@ PortfolioSummary runPortfolio(std::FILE* input, const quantities::Record& base,
                               long long firstRowNumber,
                               const std::function<void(long long row, std::string_view text)>&
                                   warn) {
-    PortfolioSummary summary;
     CsvRowReader reader(input);
+    return runPortfolio(reader, base, mode, write, firstRowNumber, warn);
+}
+
+PortfolioSummary runPortfolio(RowSource& reader, const quantities::Record& base,
+                              const PortfolioMode& mode,
+                              const std::function<void(std::string_view)>& write,
+                              long long firstRowNumber,
+                              const std::function<void(long long row, std::string_view text)>&
+                                  warn) {
+    PortfolioSummary summary;
     const std::optional<CsvRow> header = reader.next();
     if (!header) {
         summary.readError = reader.readError();

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/portfolio_mode.hpp"
 #include "pricer/quantities/record.hpp"
 
@@ -25,6 +26,14 @@ struct PortfolioSummary {
 // larger portfolio keeps its rows' numbers. warn, when given, receives each
 // row's warnings as told of it ("row 3: X = 0.9 is outside ..."), in file
 // order, just before the row's lines; how many to show is the front end's.
+PortfolioSummary runPortfolio(RowSource& input, const quantities::Record& base,
+                              const PortfolioMode& mode,
+                              const std::function<void(std::string_view)>& write,
+                              long long firstRowNumber = 1,
+                              const std::function<void(long long row, std::string_view text)>&
+                                  warn = {});
+
+// The same over the CSV rows of a stream.
 PortfolioSummary runPortfolio(std::FILE* input, const quantities::Record& base,
                               const PortfolioMode& mode,
                               const std::function<void(std::string_view)>& write,

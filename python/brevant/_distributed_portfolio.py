@@ -15,7 +15,7 @@ from __future__ import annotations
 import collections
 import contextlib
 import uuid
-from typing import Any, NamedTuple, TextIO
+from typing import Any, NamedTuple, Sequence, TextIO
 
 import distributed
 
@@ -32,10 +32,12 @@ class PortfolioWritten(NamedTuple):
     failed_rows: int
 
 
-def _value_chunk(text: str, first_row: int, values: tuple[float, ...], mode: str):
+def _value_chunk(text: str, first_row: int, values: tuple[float, ...], mode: str,
+                 too_long: Sequence[int] = ()):
     # Runs on a worker: the chunk's lines without the header, its failed
     # rows, a problem with the header, if any, and its rows' warnings.
-    csv, rows, failed, problem, told = _brevant.portfolio_of_text(text, values, mode, first_row)
+    csv, rows, failed, problem, told = _brevant.portfolio_of_text(text, values, mode, first_row,
+                                                                  list(too_long))
     return csv[csv.index(b"\n") + 1:], rows, failed, problem, told
 
 
@@ -60,9 +62,16 @@ def _output_header(input_header: str, values: tuple[float, ...], mode: str) -> b
     return csv
 
 
+class _RowsWritten:
+    """How far a portfolio's CSV got, for a run that is interrupted."""
+
+    rows = 0
+
+
 def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | None = None, *,
               risk: bool = False, sensitivities: bool = False, record: Record | None = None,
-              chunk_rows: int = DEFAULT_CHUNK_ROWS, chunks_in_flight: int | None = None):
+              chunk_rows: int = DEFAULT_CHUNK_ROWS, chunks_in_flight: int | None = None,
+              wait_for_workers: float | None = None):
     """Values a portfolio on client's cluster, in any mode of brevant.portfolio.
 
     data is a path to the portfolio CSV or a Dask DataFrame of its columns.
@@ -72,24 +81,40 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
     Dask DataFrame of brevant.portfolio's columns. Rows are sent chunk_rows
     at a time (a Dask DataFrame's partitions as they are), at most
     chunks_in_flight at once (by default twice the cluster's threads).
+    wait_for_workers bounds, in seconds, how long the run waits while the
+    cluster has no worker, at the start or later; None waits as long as it
+    takes.
 
     With out, what a row's record valued alone would be warned of is warned
     of with DomainWarning as brevant.portfolio warns of it; a Dask DataFrame
     is computed on the workers, where no warning reaches the caller.
 
     Raises ValueError when the header cannot be used, OSError when the file
-    cannot be read, and SchedulerLost when the scheduler goes away mid-run.
+    cannot be read, and, as brevant.distributed.value_file does, SchedulerLost
+    when the scheduler goes away mid-run, NoWorkers when no worker came in
+    time and ChunkFailed when a chunk of rows could not be valued; their
+    messages say how far the CSV got.
     """
+    return _portfolio(data, client, out, risk, sensitivities, record, chunk_rows,
+                      chunks_in_flight, wait_for_workers, _RowsWritten())
+
+
+def _portfolio(data, client, out, risk, sensitivities, record, chunk_rows, chunks_in_flight,
+               wait_for_workers, written: _RowsWritten):
     # Imported here: the workers import this module alone, before brevant.distributed.
-    from .distributed import _check_count
+    from .distributed import _await_a_worker, _check_count, _check_seconds
 
     if not isinstance(client, distributed.Client):
         raise TypeError(f"client must be a distributed.Client, not {type(client).__name__}")
     mode = _mode_of(risk, sensitivities)
     _check_count("chunk_rows", chunk_rows)
+    if chunks_in_flight is not None:
+        _check_count("chunks_in_flight", chunks_in_flight)
+    wait_for_workers = _check_seconds("wait_for_workers", wait_for_workers)
+    if wait_for_workers is not None:
+        _await_a_worker(client, wait_for_workers)
     if chunks_in_flight is None:
         chunks_in_flight = max(2, 2 * sum(client.nthreads().values()))
-    _check_count("chunks_in_flight", chunks_in_flight)
     values = _record_of(record, {})._values()
     run = uuid.uuid4().hex
     chunks = _chunks_of(data, client, values, mode, chunk_rows)
@@ -97,7 +122,8 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
         header = _output_header(next(chunks), values, mode)
         if out is None:
             return _dask_frame(chunks, client, header, run)
-        return _write(chunks, client, out, header, chunks_in_flight, run)
+        return _write(chunks, client, out, header, chunks_in_flight, run, wait_for_workers,
+                      written)
     finally:
         chunks.close()
 
@@ -121,37 +147,37 @@ def _chunks_of(data: Any, client: distributed.Client, values: tuple[float, ...],
         if not reader.header:
             raise ValueError("the portfolio has no header row")
         yield reader.header
-        for first_row, rows, text in reader:
-            yield _value_chunk, (text, first_row, values, mode), rows
+        for first_row, rows, text, too_long in reader:
+            yield _value_chunk, (text, first_row, values, mode, too_long), rows
     finally:
         reader.close()
 
 
 def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunks_in_flight: int,
-           run: str) -> PortfolioWritten:
+           run: str, wait_for_workers: float | None, written: _RowsWritten) -> PortfolioWritten:
     import dask
 
     from . import _BatchWarnings
-    from .distributed import _chunk_result
+    from .distributed import _chunk_result, _stop_if_interrupted
 
-    # The user's code called portfolio, which called this.
-    row_warnings = _BatchWarnings(None, depth=2)
+    # The user's code called portfolio, which called _portfolio, then this.
+    row_warnings = _BatchWarnings(None, depth=3)
     out.write(header.decode())
     pending: collections.deque[tuple[int, distributed.Future]] = collections.deque()
-    rows_written = 0
     failed_rows = 0
 
     def write_oldest() -> None:
-        nonlocal rows_written, failed_rows
+        nonlocal failed_rows
         rows, future = pending.popleft()
-        text, _, failed, problem, told = _chunk_result(client, future, rows_written + 1,
-                                                       rows_written + rows, None)
+        text, _, failed, problem, told = _chunk_result(
+            client, future, written.rows + 1, written.rows + rows, wait_for_workers, "row")
         if problem is not None:
             raise ValueError(problem)
-        row_warnings.lines(told, depth=3)
+        row_warnings.lines(told, depth=4)
         out.write(text.decode())
-        rows_written += rows
+        written.rows += rows
         failed_rows += failed
+        _stop_if_interrupted()
 
     try:
         for index, (function, arguments, rows) in enumerate(chunks):
@@ -169,8 +195,8 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
         for _, future in pending:
             with contextlib.suppress(Exception):  # the scheduler may be gone
                 future.release()
-    row_warnings.close(depth=2)
-    return PortfolioWritten(rows_written, failed_rows)
+    row_warnings.close(depth=3)
+    return PortfolioWritten(written.rows, failed_rows)
 
 
 def _dask_frame(chunks, client: distributed.Client, header: bytes, run: str):
@@ -216,15 +242,21 @@ def _check_portfolio_options(parser, options) -> None:
         parser.error(f"--chunk-rows must be at least 1, not {options.chunk_rows}")
 
 
-def _run_portfolio(options, client: distributed.Client, record: Record, fail) -> int:
-    import sys
+def _run_portfolio(options, client: distributed.Client, record: Record, out: TextIO,
+                   tell) -> int:
+    # The failures of the cluster (NoWorkers, ChunkFailed, SchedulerLost)
+    # are the batch's, told where the batch's are.
+    from .distributed import EXIT_FAILURE, EXIT_INTERRUPTED, _report_so_far
 
     path = "/dev/stdin" if options.portfolio == "-" else options.portfolio
+    written = _RowsWritten()
     try:
-        written = portfolio(path, client, sys.stdout, risk=options.risk,
-                            sensitivities=options.sensitivities, record=record,
-                            chunk_rows=options.chunk_rows)
+        outcome = _portfolio(path, client, out, options.risk, options.sensitivities, record,
+                             options.chunk_rows, None, options.wait_for_workers, written)
     except ValueError as problem:
-        return fail(f"{options.portfolio}: {problem}")
-    sys.stdout.flush()
-    return 1 if written.failed_rows else 0
+        tell(f"{options.portfolio}: {problem}")
+        return EXIT_FAILURE
+    except KeyboardInterrupt:
+        tell(f"interrupted; {_report_so_far(written.rows, 'row')}")
+        return EXIT_INTERRUPTED
+    return EXIT_FAILURE if outcome.failed_rows else 0

@@ -87,7 +87,8 @@ class ChunkFailed(RuntimeError):
     """A chunk of lines could not be valued: every worker that took it died,
     or its valuation failed on the worker (one that cannot import brevant,
     say; the worker's exception is the cause). first_line and last_line are
-    the chunk's; the report is complete up to the line before first_line.
+    the chunk's (its rows, for a portfolio); the report is complete up to the
+    line before first_line.
     """
 
     def __init__(self, message: str, first_line: int, last_line: int):
@@ -110,14 +111,15 @@ def _scheduler_address(client: distributed.Client) -> str:
         return "the scheduler"
 
 
-def _report_so_far(written: int) -> str:
-    return f"the report is complete up to line {written} only"
+# What a chunk holds: a batch file's lines, or a portfolio's rows.
+def _report_so_far(written: int, unit: str = "line") -> str:
+    return f"the report is complete up to {unit} {written} only"
 
 
-def _lines_named(first_line: int, last_line: int) -> str:
+def _lines_named(first_line: int, last_line: int, unit: str = "line") -> str:
     if first_line == last_line:
-        return f"line {first_line}"
-    return f"lines {first_line} to {last_line}"
+        return f"{unit} {first_line}"
+    return f"{unit}s {first_line} to {last_line}"
 
 
 def _seconds(value: float) -> str:
@@ -138,8 +140,8 @@ def _await_a_worker(client: distributed.Client, wait_for_workers: float) -> None
 
 
 def _chunk_failure(future: distributed.Future, failure: Exception, first_line: int,
-                   last_line: int) -> ChunkFailed:
-    lines = _lines_named(first_line, last_line)
+                   last_line: int, unit: str = "line") -> ChunkFailed:
+    lines = _lines_named(first_line, last_line, unit)
     if isinstance(failure, distributed.KilledWorker):
         text = f"every worker that took {lines} died"
     elif isinstance(failure, ImportError) and (failure.name or "").split(".")[0] == "brevant":
@@ -147,11 +149,11 @@ def _chunk_failure(future: distributed.Future, failure: Exception, first_line: i
                 "the package must be on their Python path")
     else:
         text = f"{lines} failed on a worker: {type(failure).__name__}: {failure}"
-    return ChunkFailed(f"{text}; {_report_so_far(first_line - 1)}", first_line, last_line)
+    return ChunkFailed(f"{text}; {_report_so_far(first_line - 1, unit)}", first_line, last_line)
 
 
 def _chunk_result(client: distributed.Client, future: distributed.Future, first_line: int,
-                  last_line: int, wait_for_workers: float | None):
+                  last_line: int, wait_for_workers: float | None, unit: str = "line"):
     workerless_since: float | None = None
     while True:
         _stop_if_interrupted()
@@ -168,7 +170,7 @@ def _chunk_result(client: distributed.Client, future: distributed.Future, first_
                         raise NoWorkers(
                             f"no worker has been at the scheduler at "
                             f"{_scheduler_address(client)} for {_seconds(wait_for_workers)}; "
-                            f"{_report_so_far(first_line - 1)}") from None
+                            f"{_report_so_far(first_line - 1, unit)}") from None
                 continue
             error: Exception | None = None
         except CancelledError as cancelled:
@@ -178,10 +180,10 @@ def _chunk_result(client: distributed.Client, future: distributed.Future, first_
         except Exception as failure:
             if future.status != "error":
                 raise
-            raise _chunk_failure(future, failure, first_line, last_line) from failure
+            raise _chunk_failure(future, failure, first_line, last_line, unit) from failure
         raise SchedulerLost(
             f"lost the Dask scheduler at {_scheduler_address(client)}; "
-            f"{_report_so_far(first_line - 1)}") from error
+            f"{_report_so_far(first_line - 1, unit)}") from error
 
 
 def _check_count(name: str, value: Any, highest: int | None = None) -> int:
@@ -433,8 +435,7 @@ def _run_warning_as_told(options: argparse.Namespace, fields: dict[str, float], 
             tell(f"waiting for workers at {_scheduler_address(client)} "
                  f"(at most {_seconds(options.wait_for_workers)})")
         if options.portfolio is not None:
-            return _run_portfolio(options, client, Record(**fields),
-                                  lambda message: (tell(message), EXIT_FAILURE)[1])
+            return _run_portfolio(options, client, Record(**fields), out, tell)
         path = "/dev/stdin" if options.file == "-" else options.file
         value_file(path, client, out, Record(**fields), chunk_lines=options.chunk_lines,
                    wait_for_workers=options.wait_for_workers)

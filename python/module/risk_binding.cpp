@@ -3,6 +3,7 @@
 // bits and the GIL released while the engine runs.
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -80,9 +81,40 @@ portfolio::PortfolioMode modeNamed(const std::string& mode) {
     throw py::value_error("no portfolio mode " + mode);
 }
 
+// The rows of a chunk that PortfolioChunks wrote out again: its text, with
+// the rows too long to keep back in their places, told as too long, since
+// their text was never kept.
+class ChunkRows : public portfolio::RowSource {
+  public:
+    ChunkRows(std::FILE* text, std::vector<std::size_t> tooLong)
+        : reader_(text), tooLong_(std::move(tooLong)) {}
+
+    std::optional<portfolio::CsvRow> next() override {
+        // The header comes first; rows count from the one after it.
+        if (read_ > 0 && nextTooLong_ < tooLong_.size() && tooLong_[nextTooLong_] == read_ - 1) {
+            ++nextTooLong_;
+            ++read_;
+            return portfolio::CsvRow{.cells = {}, .tooLong = true};
+        }
+        std::optional<portfolio::CsvRow> row = reader_.next();
+        if (row) {
+            ++read_;
+        }
+        return row;
+    }
+
+    int readError() const override { return reader_.readError(); }
+
+  private:
+    portfolio::CsvRowReader reader_;
+    std::vector<std::size_t> tooLong_;  // positions from 0 after the header, ascending
+    std::size_t nextTooLong_ = 0;
+    std::size_t read_ = 0;
+};
+
 // (the command line's CSV, rows, failed rows, problem with the header or None,
 // [(row, warning as brevant-cli --portfolio words it)]).
-py::tuple runOn(std::FILE* input, const RecordValues& values, const std::string& mode,
+py::tuple runOn(portfolio::RowSource& input, const RecordValues& values, const std::string& mode,
                 const std::filesystem::path& path, long long firstRow = 1) {
     const portfolio::PortfolioMode portfolioMode = modeNamed(mode);
     const pricer_bond::BondInputs record = recordOf(values);
@@ -104,13 +136,16 @@ py::tuple runOn(std::FILE* input, const RecordValues& values, const std::string&
 }
 
 py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
-                          const std::string& mode, long long firstRow) {
+                          const std::string& mode, long long firstRow,
+                          std::vector<std::size_t> tooLong) {
     std::string copy = text;
     files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
     if (!input) {
         throw std::bad_alloc();
     }
-    return runOn(input.get(), values, mode, "<text>", firstRow);
+    std::sort(tooLong.begin(), tooLong.end());
+    ChunkRows rows(input.get(), std::move(tooLong));
+    return runOn(rows, values, mode, "<text>", firstRow);
 }
 
 py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
@@ -126,7 +161,8 @@ py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues&
     if (!input) {
         raiseFileError(path, openError);
     }
-    return runOn(input.get(), values, mode, path);
+    portfolio::CsvRowReader rows(input.get());
+    return runOn(rows, values, mode, path);
 }
 
 void appendRow(std::string& text, const std::vector<std::string>& cells) {
@@ -180,6 +216,7 @@ class PortfolioChunks {
         std::string text = header_;
         const long long first = nextRow_;
         std::size_t rows = 0;
+        std::vector<std::size_t> tooLong;
         {
             py::gil_scoped_release released;
             while (rows < chunkRows_) {
@@ -187,7 +224,12 @@ class PortfolioChunks {
                 if (!row) {
                     break;
                 }
-                appendRow(text, row->cells);
+                if (row->tooLong) {
+                    // Its text is gone; the worker is told where it stood.
+                    tooLong.push_back(rows);
+                } else {
+                    appendRow(text, row->cells);
+                }
                 ++rows;
             }
         }
@@ -196,7 +238,7 @@ class PortfolioChunks {
             throw py::stop_iteration();
         }
         nextRow_ += static_cast<long long>(rows);
-        return py::make_tuple(first, static_cast<long long>(rows), text);
+        return py::make_tuple(first, static_cast<long long>(rows), text, tooLong);
     }
 
     void close() {
@@ -239,8 +281,11 @@ void bindRisk(py::module_& module) {
                "or None) of one record.");
     module.def("portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"),
                py::arg("mode"), py::arg("first_row") = 1,
+               py::arg("too_long") = std::vector<std::size_t>(),
                "(CSV bytes, rows, failed rows, header problem or None, [(row, warning)]) of a "
-               "portfolio given as CSV text; mode is 'value', 'risk' or 'sensitivities'.");
+               "portfolio given as CSV text; mode is 'value', 'risk' or 'sensitivities'. "
+               "too_long: the positions (from 0, after the header) of rows too long to keep, "
+               "which the text leaves out, as PortfolioChunks gives them.");
     module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
                py::arg("mode"), "The same for the portfolio CSV file at path.");
 }

@@ -1,9 +1,11 @@
 """Fixtures shared by the brevant package's tests: the command lines the
-package must agree with, and batch files."""
+package must agree with, batch files, and Dask clusters on the loopback
+address."""
 
 import os
 import random
 import subprocess
+import sys
 
 import pytest
 
@@ -75,3 +77,31 @@ def write_mixed_batch(path, lines, seed):
 # The record of the mixed batch files: two payments a year keeps every line
 # cheap; the other fields move off the defaults.
 MIXED_BATCH_RECORD = {"paymentsPerYear": 2.0, "sigma": 0.25, "omega": 0.4}
+
+
+@pytest.fixture(scope="module")
+def client():
+    """A client of a cluster of three one-thread worker processes."""
+    import distributed
+
+    with distributed.LocalCluster(n_workers=3, threads_per_worker=1, processes=True,
+                                  host="127.0.0.1", dashboard_address=None) as cluster:
+        with distributed.Client(cluster, set_as_default=False) as client:
+            client.wait_for_workers(3, timeout=60)
+            yield client
+
+
+@pytest.fixture
+def cluster_without_workers():
+    """A scheduler that no worker has joined."""
+    import distributed
+
+    with distributed.LocalCluster(n_workers=0, processes=False, protocol="tcp", host="127.0.0.1",
+                                  dashboard_address=None) as cluster:
+        yield cluster
+
+
+def run_module(*arguments, stdin=None, timeout=120):
+    """python3 -m brevant.distributed with the arguments, run to its end."""
+    return subprocess.run([sys.executable, "-m", "brevant.distributed", *arguments],
+                          input=stdin, capture_output=True, timeout=timeout)

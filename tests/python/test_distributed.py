@@ -21,19 +21,10 @@ import pytest
 
 import brevant
 import brevant.distributed
-from conftest import (MIXED_BATCH_RECORD, VALUES_WRITTEN, record_options, run_program,
-                      write_mixed_batch)
+from conftest import (MIXED_BATCH_RECORD, VALUES_WRITTEN, record_options, run_module,
+                      run_program, write_mixed_batch)
 
 MIXED_LINES = 2000
-
-
-@pytest.fixture(scope="module")
-def client():
-    with distributed.LocalCluster(n_workers=3, threads_per_worker=1, processes=True,
-                                  host="127.0.0.1", dashboard_address=None) as cluster:
-        with distributed.Client(cluster, set_as_default=False) as client:
-            client.wait_for_workers(3, timeout=60)
-            yield client
 
 
 @pytest.fixture(scope="module")
@@ -128,11 +119,6 @@ def test_fields_outside_the_model_warn_as_the_command_line_does(client, tmp_path
     assert out.getvalue() == completed.stdout.decode()
     assert [str(w.message) for w in caught if w.category is brevant.DomainWarning] == told
     assert all(w.filename == __file__ for w in caught)
-
-
-def run_module(*arguments, stdin=None, timeout=120):
-    return subprocess.run([sys.executable, "-m", "brevant.distributed", *arguments],
-                          input=stdin, capture_output=True, timeout=timeout)
 
 
 def test_command_line_writes_the_report_and_says_what_fails(client, mixed_batch, tmp_path,
@@ -270,13 +256,6 @@ def test_standard_output_that_cannot_be_written_is_one_line_and_status_1(argumen
     assert completed.returncode == 1
     assert completed.stderr.decode() == (
         f"brevant.distributed: cannot write standard output: {os.strerror(reason)}\n")
-
-
-@pytest.fixture
-def cluster_without_workers():
-    with distributed.LocalCluster(n_workers=0, processes=False, protocol="tcp", host="127.0.0.1",
-                                  dashboard_address=None) as cluster:
-        yield cluster
 
 
 def test_with_no_worker_the_run_says_it_waits_and_stops_after_the_wait(cluster_without_workers,

@@ -9,6 +9,7 @@ import signal
 import subprocess
 import sys
 
+import dask
 import dask.dataframe as dd
 import distributed
 import pandas as pd
@@ -16,21 +17,12 @@ import pytest
 
 import brevant
 import brevant.distributed
-from conftest import record_options, run_program
+from conftest import record_options, run_module, run_program
 
 # One or two half-yearly dates a row keeps the book cheap.
 RECORD = {"paymentsPerYear": 2.0, "sigma": 0.25}
 ROWS = 240
 MODES = {"values": [], "risk": ["--risk"], "sensitivities": ["--sensitivities"]}
-
-
-@pytest.fixture(scope="module")
-def client():
-    with distributed.LocalCluster(n_workers=3, threads_per_worker=1, processes=True,
-                                  host="127.0.0.1", dashboard_address=None) as cluster:
-        with distributed.Client(cluster, set_as_default=False) as client:
-            client.wait_for_workers(3, timeout=60)
-            yield client
 
 
 @pytest.fixture(scope="module")
@@ -152,3 +144,77 @@ def test_rows_outside_the_model_warn_as_brevant_portfolio_warns_of_them(client, 
     assert completed.returncode == 0
     assert completed.stderr.decode().splitlines() == [
         f"brevant.distributed: {message}" for message in expected]
+
+
+def test_with_no_worker_a_portfolio_waits_as_long_as_told(cluster_without_workers, book):
+    address = cluster_without_workers.scheduler_address
+    completed = run_module("--scheduler", address, "--portfolio", str(book),
+                           "--wait-for-workers", "1", timeout=60)
+    assert (completed.returncode, completed.stdout) == (1, b"")
+    assert completed.stderr.decode().splitlines() == [
+        f"brevant.distributed: waiting for workers at {address} (at most 1 s)",
+        f"brevant.distributed: no worker joined the scheduler at {address} within 1 s",
+    ]
+    with distributed.Client(cluster_without_workers, set_as_default=False) as client:
+        with pytest.raises(brevant.distributed.NoWorkers):
+            brevant.distributed.portfolio(book, client, io.StringIO(), wait_for_workers=0.2)
+
+
+@pytest.fixture(scope="module")
+def long_book(tmp_path_factory):
+    # 260 payment dates a row: each row, one chunk, outlasts what the test
+    # does meanwhile.
+    path = tmp_path_factory.mktemp("long") / "long.csv"
+    path.write_text("T\n" + "5\n" * 400)
+    return path
+
+
+def test_ctrl_c_ends_a_portfolio_with_status_130_saying_how_far_it_got(client, long_book):
+    run = subprocess.Popen([sys.executable, "-m", "brevant.distributed", "--scheduler",
+                            client.scheduler.address, "--portfolio", str(long_book), "--risk",
+                            "--chunk-rows", "1"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        header = run.stdout.readline()
+        first = run.stdout.readline()
+        run.send_signal(signal.SIGINT)
+        rest, told = run.communicate(timeout=60)
+    finally:
+        if run.poll() is None:
+            run.kill()
+            run.wait()
+    assert header.startswith(b"id,bond_price,") and first.startswith(b"1,")
+    assert run.returncode == 130
+    written = 1 + rest.count(b"\n")
+    assert written < 400
+    assert told.decode() == (
+        f"brevant.distributed: interrupted; the report is complete up to row {written} only\n")
+
+
+def test_a_chunk_whose_workers_all_died_names_its_rows(long_book):
+    with dask.config.set({"distributed.scheduler.allowed-failures": 0}):
+        with distributed.LocalCluster(n_workers=1, threads_per_worker=1, processes=True,
+                                      host="127.0.0.1", dashboard_address=None) as cluster:
+            with distributed.Client(cluster, set_as_default=False) as watcher:
+                watcher.wait_for_workers(1, timeout=60)
+                out = KillingOutput(watcher)
+                with pytest.raises(brevant.distributed.ChunkFailed) as failed:
+                    brevant.distributed.portfolio(long_book, watcher, out, risk=True,
+                                                  chunk_rows=1, chunks_in_flight=2)
+    assert out.killed is not None, "no worker was busy at the first write"
+    row = failed.value.first_line
+    assert str(failed.value) == (f"every worker that took row {row} died; "
+                                 f"the report is complete up to row {row - 1} only")
+    assert out.getvalue().count("\n") == row  # the header and the rows before it
+
+
+def test_a_row_too_long_to_keep_keeps_its_place_and_message(client, tmp_path, brevant_cli):
+    path = tmp_path / "wide.csv"
+    path.write_text("id,T,note\nshort,0.5,a\nwide,0.5," + "n" * (1 << 20) + "\nlast,1,b\n")
+    out = io.StringIO()
+    written = brevant.distributed.portfolio(path, client, out, record=brevant.Record(**RECORD),
+                                            chunk_rows=2)
+    expected = run_program(brevant_cli, *record_options(RECORD), "--portfolio", str(path),
+                           allowed=(1,)).stdout.decode()
+    assert "row 2 is longer than" in expected
+    assert out.getvalue() == expected
+    assert written == (3, 1)
