@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -17,6 +18,8 @@
 #include "cli/command_line_options.hpp"
 #include "cli/market_options.hpp"
 #include "cli/maturity_list.hpp"
+#include "cli/portfolio_command.hpp"
+#include "cli/risk_command.hpp"
 #include "cli/terminal_progress.hpp"
 #include "files/file_byte_source.hpp"
 #include "files/owned_file.hpp"
@@ -42,7 +45,9 @@ constexpr std::string_view program = "brevant-cli";
 constexpr long long warningsShown = 100;
 
 std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<std::string>& file,
-                                             std::optional<std::string>& termStructure) {
+                                             std::optional<std::string>& termStructure,
+                                             std::optional<std::string>& steps,
+                                             RiskMode& riskMode) {
     std::vector<CommandLineOption> options;
     for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
         options.push_back(numberOption(field.option, field.help, record.*field.member));
@@ -55,7 +60,31 @@ std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<s
                                  "print the record's risky zero-coupon claims as CSV at the "
                                  "maturities LIST: T1,T2,... or FROM:TO:COUNT",
                                  termStructure));
+    options.push_back(textOption("--steps", "N",
+                                 "steps of the default-probability series, 1 to 4000 (default "
+                                 "200); each price costs about N^2 / 2 evaluations of the "
+                                 "normal distribution",
+                                 steps));
+    options.push_back(flagOption("--sensitivities",
+                                 "print the derivatives of bond_price, spread_bp and "
+                                 "default_probability by each model input as CSV",
+                                 [&riskMode] { riskMode = RiskMode::sensitivities; }));
+    options.push_back(flagOption("--risk",
+                                 "print the bond's price, dv01, cs01, durations and convexity "
+                                 "as CSV",
+                                 [&riskMode] { riskMode = RiskMode::risk; }));
     return options;
+}
+
+// The step count as --steps gives it, or nothing when it is no whole number
+// in range.
+std::optional<int> seriesStepsOf(const std::string& text) {
+    const std::optional<double> value = number_text::parseFieldNumber(text);
+    if (!value || !(*value >= 1.0 && *value <= pricer_model::mostSeriesSteps) ||
+        *value != std::floor(*value)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*value);
 }
 
 int fail(const std::string& text) {
@@ -190,12 +219,19 @@ int runBatchFile(const BondInputs& record, const std::string& file) {
 
 // The claims at every maturity, valued on all cores, as CSV.
 int runTermStructure(const BondInputs& record, const std::vector<double>& maturities) {
-    for (const pricer_checks::Finding& finding :
-         pricer_checks::inputFindings(record, pricer_checks::isClaimInput)) {
+    const std::vector<pricer_checks::Finding> outsideModel =
+        pricer_checks::inputFindings(record, pricer_checks::isClaimInput);
+    for (const pricer_checks::Finding& finding : outsideModel) {
         tell(finding.message);
     }
-    const std::vector<pricer_model::ClaimValue> claims =
-        pricer_model::valueClaimsAtMaturities(pricer_bond::creditParamsOf(record), maturities);
+    const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
+        pricer_bond::creditParamsOf(record), maturities, record.seriesSteps);
+    // Inputs outside the model already say their values are no prices.
+    const auto outside =
+        outsideModel.empty() ? pricer_checks::firstProbabilityOutOfRange(claims) : std::nullopt;
+    if (outside) {
+        tell(pricer_checks::probabilityRangeMessage(*outside));
+    }
     return writeStandardOutput(program, pricer_model::termStructureCsv(claims));
 }
 
@@ -212,19 +248,39 @@ int main(int argc, char** argv) {
         BondInputs record = pricer_bond::initialBondInputs();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
-        auto options = recordOptions(record, file, termStructure);
+        std::optional<std::string> steps;
+        RiskMode riskMode = RiskMode::none;
+        auto options = recordOptions(record, file, termStructure, steps, riskMode);
         MarketRequest market;
         appendMarketOptions(options, market);
-        if (const auto status =
-                settleCommandLine(program,
-                                  "Values a defaultable coupon bond: prints its par "
-                                  "principal P, its value d and the ladder value m.\n"
-                                  "With --file, writes one report line per bond: rho, T, "
-                                  "C, P, m.\n"
-                                  "With --term-structure, prints the risky zero-coupon "
-                                  "claims of the record at each maturity as CSV.",
-                                  argc, argv, options)) {
+        const std::string purpose = std::string(
+                                        "Values a defaultable coupon bond: prints its par "
+                                        "principal P, its value d and the ladder value m.\n"
+                                        "With --file, writes one report line per bond: rho, T, "
+                                        "C, P, m.\n"
+                                        "With --term-structure, prints the risky zero-coupon "
+                                        "claims of the record at each maturity as CSV.\n") +
+                                    std::string(riskHelpText());
+        if (const auto status = settleCommandLine(program, purpose, argc, argv, options)) {
             return *status;
+        }
+        if (steps) {
+            const std::optional<int> count = seriesStepsOf(*steps);
+            if (!count) {
+                return usageFailure("--steps: " + inQuotes(*steps) +
+                                    " is not a whole number from 1 to " +
+                                    wholeNumberText(pricer_model::mostSeriesSteps));
+            }
+            record.seriesSteps = *count;
+        }
+        if (riskMode != RiskMode::none || isValuedPortfolio(market)) {
+            if (file || termStructure || (market.requested() && !isValuedPortfolio(market))) {
+                return usageFailure("--risk, --sensitivities and --portfolio without --implied "
+                                    "go alone");
+            }
+            return market.portfolio ? runPortfolioCommand(program, record, *market.portfolio,
+                                                          portfolioModeOf(riskMode))
+                                    : runRiskMode(program, riskMode, record);
         }
         if (market.requested()) {
             if (file || termStructure) {

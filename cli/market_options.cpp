@@ -20,8 +20,9 @@ void appendMarketOptions(std::vector<CommandLineOption>& options, MarketRequest&
                                  "bond_price, at the record's T",
                                  request.from));
     options.push_back(textOption("--portfolio", "FILE",
-                                 "CSV of bonds with a header row (- for standard input): with "
-                                 "--implied, one row of output per bond",
+                                 "CSV of bonds with a header row (- for standard input): each "
+                                 "bond's values; with --implied, --risk or --sensitivities, its "
+                                 "implied value, risk or sensitivities",
                                  request.portfolio));
     options.push_back(textOption("--fit", "FIELDS",
                                  "fit one to three of X, sigma and omega (X,sigma) to the spreads "

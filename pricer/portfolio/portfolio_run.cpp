@@ -20,7 +20,8 @@ struct RowInFlight {
 
 PortfolioSummary runPortfolio(std::FILE* input, const quantities::Record& base,
                               const PortfolioMode& mode,
-                              const std::function<void(std::string_view)>& write) {
+                              const std::function<void(std::string_view)>& write,
+                              long long firstRowNumber) {
     PortfolioSummary summary;
     CsvRowReader reader(input);
     const std::optional<CsvRow> header = reader.next();
@@ -38,7 +39,7 @@ PortfolioSummary runPortfolio(std::FILE* input, const quantities::Record& base,
     }
     write(portfolioCsvHeader(mode));
 
-    long long number = 0;
+    long long number = firstRowNumber - 1;
     std::string lines;
     const auto inFlight = static_cast<std::size_t>(4 * tbb::this_task_arena::max_concurrency());
     tbb::parallel_pipeline(

@@ -21,9 +21,11 @@ struct PortfolioSummary {
 // mode, and hands write the header, then each row's lines, in file order, on
 // one thread at a time. A bounded number of rows is in flight, so memory
 // stays flat on any length of input. What write throws ends the run and
-// reaches the caller.
+// reaches the caller. Rows are numbered from firstRowNumber: a part of a
+// larger portfolio keeps its rows' numbers.
 PortfolioSummary runPortfolio(std::FILE* input, const quantities::Record& base,
                               const PortfolioMode& mode,
-                              const std::function<void(std::string_view)>& write);
+                              const std::function<void(std::string_view)>& write,
+                              long long firstRowNumber = 1);
 
 }  // namespace portfolio

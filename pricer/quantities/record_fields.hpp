@@ -9,7 +9,7 @@
 namespace quantities {
 
 // An input of the record by the name Python and the portfolio columns give
-// it: "rho", ..., "paymentsPerYear", "C"; the engine's own table.
+// it; the engine's own table.
 using RecordField = pricer_bond::RecordField;
 
 // The eleven inputs, in the record's order.

@@ -49,7 +49,7 @@ from ._paths import quoted_path
 
 __all__ = [
     "DEFAULT_CHUNK_LINES", "MAX_CHUNK_LINES", "ChunkFailed", "NoWorkers", "SchedulerLost",
-    "value_file", "main",
+    "value_file", "portfolio", "main",
 ]
 
 DEFAULT_CHUNK_LINES = 500
@@ -64,6 +64,10 @@ _POLL_SECONDS = 0.5
 # Set by the command line's Ctrl-C: a KeyboardInterrupt raised while Dask
 # runs a destructor is lost there, so the run also looks at this as it waits.
 _interrupted = threading.Event()
+
+
+# The command line's standard output while it runs.
+_output: _StandardOutput | None = None
 
 
 def _stop_if_interrupted() -> None:
@@ -336,8 +340,9 @@ def _parser() -> argparse.ArgumentParser:
                     "the report of brevant-cli --file to standard output.")
     parser.add_argument("--scheduler", required=True, metavar="ADDRESS",
                         help="the Dask scheduler, e.g. tcp://127.0.0.1:8786")
-    parser.add_argument("--file", required=True, metavar="PATH",
+    parser.add_argument("--file", metavar="PATH",
                         help="the batch file (- for standard input)")
+    _add_portfolio_options(parser)
     parser.add_argument("--chunk-lines", type=whole_number(1, MAX_CHUNK_LINES),
                         default=DEFAULT_CHUNK_LINES, metavar="N",
                         help=f"lines per chunk sent to a worker ({DEFAULT_CHUNK_LINES}, "
@@ -362,11 +367,18 @@ class _StandardOutput:
         if sys.stdout is None:
             raise OSError(errno.EBADF, os.strerror(errno.EBADF))
         self.lines = 0
+        # Ctrl-C waits while lines go out, so that the count is of lines
+        # written; the run takes it up after the write.
+        self.writing = False
 
     def write(self, text: str) -> int:
-        sys.stdout.write(text)
-        sys.stdout.flush()
-        self.lines += text.count("\n")
+        self.writing = True
+        try:
+            sys.stdout.write(text)
+            sys.stdout.flush()
+            self.lines += text.count("\n")
+        finally:
+            self.writing = False
         return len(text)
 
 
@@ -404,7 +416,8 @@ def _run_warning_as_told(options: argparse.Namespace, fields: dict[str, float], 
     if problem is not None:
         raise UsageError(f"--scheduler: {quoted(options.scheduler)} is not a scheduler address "
                          f"({problem})")
-    out = _StandardOutput()
+    global _output
+    out = _output = _StandardOutput()
     # Made in two steps, so that a client that fails to start is at hand: left
     # to its destructor, it would spend twice the timeout closing at exit.
     client = distributed.Client.__new__(distributed.Client)
@@ -419,6 +432,9 @@ def _run_warning_as_told(options: argparse.Namespace, fields: dict[str, float], 
         if not client.nthreads():
             tell(f"waiting for workers at {_scheduler_address(client)} "
                  f"(at most {_seconds(options.wait_for_workers)})")
+        if options.portfolio is not None:
+            return _run_portfolio(options, client, Record(**fields),
+                                  lambda message: (tell(message), EXIT_FAILURE)[1])
         path = "/dev/stdin" if options.file == "-" else options.file
         value_file(path, client, out, Record(**fields), chunk_lines=options.chunk_lines,
                    wait_for_workers=options.wait_for_workers)
@@ -454,7 +470,8 @@ def main(arguments: Sequence[str] | None = None) -> int:
 
     def interrupt(signal_number, frame) -> None:
         _interrupted.set()
-        raise KeyboardInterrupt
+        if not (_output is not None and _output.writing):
+            raise KeyboardInterrupt
 
     def unraisable(failure) -> None:
         # Lost in a destructor, the interrupt is taken up by the run itself;
@@ -476,9 +493,11 @@ def main(arguments: Sequence[str] | None = None) -> int:
         sys.unraisablehook = unraisable
     try:
         try:
-            options = _parser().parse_args(arguments)
+            parser = _parser()
+            options = parser.parse_args(arguments)
         except SystemExit as done:  # --help, written whole
             return done.code
+        _check_portfolio_options(parser, options)
         fields = {field: getattr(options, field) for field, _, _ in _RECORD_OPTIONS
                   if getattr(options, field) is not None}
         return _run(options, fields, tell)
@@ -498,6 +517,11 @@ def main(arguments: Sequence[str] | None = None) -> int:
             signal.signal(signal.SIGINT, previous)
             sys.unraisablehook = reported_otherwise
 
+
+# Portfolios on the cluster, in every mode of brevant.portfolio.
+from ._distributed_portfolio import (  # noqa: E402
+    PortfolioWritten, _add_portfolio_options, _check_portfolio_options, _run_portfolio, portfolio,
+)
 
 if __name__ == "__main__":
     # Run as brevant.distributed, not as __main__: the workers find the

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <span>
 #include <stdexcept>
 #include <stop_token>
@@ -19,6 +21,8 @@
 #include "module/interrupt_watch.hpp"
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/bond/record_fields.hpp"
+#include "pricer/checks/model_input_ranges.hpp"
+#include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
 
@@ -79,7 +83,8 @@ class CreditColumns {
     std::array<std::size_t, creditFieldCount> step_{};
 };
 
-py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count) {
+py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count,
+                            int steps) {
     const CreditColumns columns(fields, count);
     DoubleArray probabilities(static_cast<py::ssize_t>(count));
     DoubleArray factors(static_cast<py::ssize_t>(count));
@@ -97,7 +102,7 @@ py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t 
                                       return;
                                   }
                                   const pricer_model::ClaimValue claim =
-                                      pricer_model::valueClaim(columns.at(i));
+                                      pricer_model::valueClaim(columns.at(i), steps);
                                   q[i] = claim.defaultProbability;
                                   d[i] = claim.discountFactor;
                                   p[i] = claim.riskyZeroPrice;
@@ -126,10 +131,32 @@ DoubleArray creditSpreads(const DoubleArray& maturities, const DoubleArray& pric
     return spreads;
 }
 
+// The command line's finding for the first Q outside [0, 1], or None.
+std::optional<std::string> probabilityRangeMessage(const DoubleArray& maturities,
+                                                   const DoubleArray& probabilities) {
+    const auto count = maturities.size();
+    if (probabilities.size() != count) {
+        throw std::invalid_argument("maturities and probabilities differ in length");
+    }
+    std::vector<pricer_model::ClaimValue> claims(static_cast<std::size_t>(count));
+    for (py::ssize_t i = 0; i < count; ++i) {
+        claims[static_cast<std::size_t>(i)].T = maturities.data()[i];
+        claims[static_cast<std::size_t>(i)].defaultProbability = probabilities.data()[i];
+    }
+    if (const auto outside = pricer_checks::firstProbabilityOutOfRange(claims)) {
+        return pricer_checks::probabilityRangeMessage(*outside);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void bindClaims(py::module_& module) {
+    module.def("probability_range_message", &probabilityRangeMessage, py::arg("maturities"),
+               py::arg("probabilities"),
+               "The command line's warning for the first Q outside [0, 1], or None.");
     module.def("value_claim_columns", &valueClaimColumns, py::arg("fields"), py::arg("count"),
+               py::arg("steps"),
                "Q, D and the risky zero price of count claims; fields are the nine credit "
                "fields as flat arrays of one value or count values.");
     module.def("credit_spreads", &creditSpreads, py::arg("maturities"), py::arg("prices"),

@@ -24,27 +24,26 @@ namespace {
 constexpr auto signalCheckInterval = std::chrono::milliseconds(20);
 
 unsigned long pythonMainThread = 0;
+pid_t importingProcess = 0;
 
-bool onMainThread() {
-    return PyThread_get_thread_ident() == pythonMainThread;
+// In a process forked from the importing one, calls run where they are: a
+// thread new to oneTBB there could wait forever on a lock of the pool that
+// some thread of the parent held when it forked.
+bool watchingInterrupts() {
+    return PyThread_get_thread_ident() == pythonMainThread && getpid() == importingProcess;
 }
 
 // The thread the main thread's engine calls run on, so that the main thread
 // is free to run signal handlers and request the stop. It is started once and
 // kept: a thread new to oneTBB costs milliseconds to join its pool, more than
 // a claim costs to price. Never destroyed, so that nothing it waits on goes
-// away at exit; a process forked from this one starts a thread of its own.
+// away at exit.
 class EngineThread {
   public:
     using Work = std::function<void(std::stop_token)>;
 
     static EngineThread& instance() {
-        static EngineThread* thread = nullptr;
-        static pid_t owner = 0;
-        if (thread == nullptr || owner != getpid()) {
-            thread = new EngineThread;
-            owner = getpid();
-        }
+        static EngineThread* const thread = new EngineThread;
         return *thread;
     }
 
@@ -139,13 +138,14 @@ void awaitInputWatchingInterrupts(int descriptor) {
 }
 
 void rememberPythonMainThread() {
+    importingProcess = getpid();
     pythonMainThread =
         py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
 }
 
 void runWatchingInterrupts(const std::function<void(std::stop_token)>& work) {
     // A signal handler that itself calls the engine runs where it is.
-    if (!onMainThread() || EngineThread::instance().busy()) {
+    if (!watchingInterrupts() || EngineThread::instance().busy()) {
         py::gil_scoped_release released;
         work(std::stop_token());
         return;

@@ -441,3 +441,14 @@ def test_a_run_whose_workers_all_left_stops_after_the_wait(long_lines):
     assert str(failure.value) == (
         f"no worker has been at the scheduler at {cluster.scheduler_address} for 1 s; "
         f"the report is complete up to line {written} only")
+
+
+@pytest.mark.parametrize("name", [b"nope\xff.txt", b""], ids=["not UTF-8", "empty"])
+def test_a_path_of_any_bytes_is_told_as_brevant_cli_tells_it(client, tmp_path, brevant_cli, name):
+    expected = subprocess.run([brevant_cli, "--file", name], cwd=tmp_path, capture_output=True,
+                              timeout=60)
+    completed = subprocess.run([sys.executable, "-m", "brevant.distributed", "--scheduler",
+                                client.scheduler.address, "--file", name], cwd=tmp_path,
+                               capture_output=True, timeout=120)
+    assert (completed.returncode, completed.stdout) == (expected.returncode, b"") == (1, b"")
+    assert completed.stderr.replace(b"brevant.distributed: ", b"brevant-cli: ") == expected.stderr

@@ -58,9 +58,9 @@ def test_ctrl_c_stops_the_engine_and_raises_keyboard_interrupt(long_file, call):
     assert after == "64.00841856303455"
 
 
-def test_a_forked_process_values_on_its_own_main_thread():
-    # The main thread's calls run on a thread kept for them, which a forked
-    # child does not inherit.
+def test_a_forked_process_values_on_its_main_thread():
+    # The parent's calls run on a thread kept for them, which a forked child
+    # does not inherit.
     script = textwrap.dedent("""
         import os
         import brevant

@@ -1,6 +1,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "pricer/charts/sensitivities_window.hpp"
 #include "pricer/charts/term_structure_window.hpp"
 #include "pricer/quantities/claim_quantities.hpp"
 #include "pricer/ui/pricer_dialog.hpp"
@@ -57,10 +58,32 @@ bool termStructurePicture(PricerDialog& dialog, const std::function<QString(cons
     return fittedQuotesPicture(*window, path);
 }
 
+// The sensitivities window beside the dialog, its figures in.
+bool sensitivitiesPicture(PricerDialog& dialog, const std::function<QString(const char*)>& path) {
+    dialog.dispatchSystemCommand(sensitivitiesCommandId);
+    SensitivitiesWindow* window = dialog.sensitivitiesWindow();
+    if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
+        std::fprintf(stderr, "the sensitivities window did not open\n");
+        return false;
+    }
+    if (window->isValuing()) {
+        QSignalSpy shown(window, &SensitivitiesWindow::figuresShown);
+        if (!shown.wait(60000)) {
+            std::fprintf(stderr, "the sensitivities were not valued\n");
+            return false;
+        }
+    }
+    return window_screenshot::save(window_screenshot::picture(*window), path("sensitivities"));
+}
+
+bool chartPictures(PricerDialog& dialog, const std::function<QString(const char*)>& path) {
+    return termStructurePicture(dialog, path) && sensitivitiesPicture(dialog, path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     return window_screenshot::render<PricerDialog>(argc, argv, QStringLiteral("brevant"),
                                                    QStringLiteral("About Brevant"),
-                                                   termStructurePicture);
+                                                   chartPictures);
 }
