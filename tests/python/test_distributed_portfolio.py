@@ -170,9 +170,12 @@ def long_book(tmp_path_factory):
 
 
 def test_ctrl_c_ends_a_portfolio_with_status_130_saying_how_far_it_got(client, long_book):
+    # 2,600 dates a row: the interrupt comes while the next rows are still
+    # being valued, however fast the valuation.
     run = subprocess.Popen([sys.executable, "-m", "brevant.distributed", "--scheduler",
                             client.scheduler.address, "--portfolio", str(long_book), "--risk",
-                            "--chunk-rows", "1"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                            "--chunk-rows", "1", "--payments-per-year", "520"],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     try:
         header = run.stdout.readline()
         first = run.stdout.readline()
