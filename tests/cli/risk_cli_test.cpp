@@ -7,6 +7,7 @@
 
 #include "literal_risk.hpp"
 #include "tests/support/child_program.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace {
 
@@ -135,15 +136,6 @@ TEST(RiskCommandLine, APortfolioGivesEachRowTheSingleRecordsBitsAndKeepsBadRowsI
 
 namespace {
 
-std::string writtenFile(const std::string& name, const std::string& text) {
-    const std::string path = testing::TempDir() + name;
-    std::FILE* file = std::fopen(path.c_str(), "w");
-    EXPECT_NE(file, nullptr);
-    std::fputs(text.c_str(), file);
-    std::fclose(file);
-    return path;
-}
-
 const std::string outsideX =
     "X = 0.9 is outside the model's range X > 1; the values are computed as they stand";
 
@@ -153,10 +145,11 @@ class PortfolioWarnings : public testing::TestWithParam<Arguments> {};
 }  // namespace
 
 TEST_P(PortfolioWarnings, EachRowIsWarnedOfAsItsRecordAloneInThatRowsNameWithValuesAndStatusKept) {
-    const std::string path = writtenFile("risk-cli-warned.csv",
-                                         "id,X,spread_bp\nlow,0.9,100\nfair,1.4,100\n");
-    const std::string clean = writtenFile("risk-cli-clean.csv",
-                                          "id,X,spread_bp\nlow,1.3,100\nfair,1.4,100\n");
+    const TestFolder folder("risk-cli");
+    const std::string path =
+        folder.write("warned.csv", "id,X,spread_bp\nlow,0.9,100\nfair,1.4,100\n");
+    const std::string clean =
+        folder.write("clean.csv", "id,X,spread_bp\nlow,1.3,100\nfair,1.4,100\n");
     Arguments warnedArguments = {"--payments-per-year", "4", "--portfolio", path};
     Arguments cleanArguments = {"--payments-per-year", "4", "--portfolio", clean};
     for (const std::string& argument : GetParam()) {
@@ -173,8 +166,6 @@ TEST_P(PortfolioWarnings, EachRowIsWarnedOfAsItsRecordAloneInThatRowsNameWithVal
     const std::vector<std::string> quietLines = split(quiet.out, '\n');
     ASSERT_EQ(warnedLines.size(), quietLines.size());
     EXPECT_EQ(warnedLines[warnedLines.size() - 2], quietLines[quietLines.size() - 2]);
-    std::remove(path.c_str());
-    std::remove(clean.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, PortfolioWarnings,
@@ -183,14 +174,14 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, PortfolioWarnings,
                                          Arguments{"--implied", "omega", "--from", "spread_bp"}));
 
 TEST(PortfolioWarnings, AMaturityOffThePaymentGridIsWarnedOfInTheRowThatHasIt) {
-    const std::string path = writtenFile("risk-cli-grid.csv", "T\n0.5\n0.6\n");
+    const TestFolder folder("risk-cli");
+    const std::string path = folder.write("grid.csv", "T\n0.5\n0.6\n");
     const ProgramRun run = brevant({"--payments-per-year", "4", "--portfolio", path});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.err,
               "brevant-cli: row 2: T = 0.6 is not on the payment grid with 4 payments a year "
               "(N = 2.4 is not a whole number), so the principal is not repaid; the nearest "
               "maturity on the grid is 0.5\n");
-    std::remove(path.c_str());
 }
 
 TEST(PortfolioWarnings, BeyondAHundredTheRestAreCountedAsTheBatchCountsThem) {
@@ -198,7 +189,8 @@ TEST(PortfolioWarnings, BeyondAHundredTheRestAreCountedAsTheBatchCountsThem) {
     for (int k = 0; k < 150; ++k) {
         rows += "0.9\n";
     }
-    const std::string path = writtenFile("risk-cli-many.csv", rows);
+    const TestFolder folder("risk-cli");
+    const std::string path = folder.write("many.csv", rows);
     const ProgramRun run = brevant({"--payments-per-year", "4", "--portfolio", path, "--risk"});
     EXPECT_EQ(run.exitStatus, 0);
     const std::vector<std::string> told = split(run.err, '\n');
@@ -206,5 +198,4 @@ TEST(PortfolioWarnings, BeyondAHundredTheRestAreCountedAsTheBatchCountsThem) {
     EXPECT_EQ(told[0], "brevant-cli: row 1: " + outsideX);
     EXPECT_EQ(told[99], "brevant-cli: row 100: " + outsideX);
     EXPECT_EQ(told[100], "brevant-cli: 50 more warnings not shown");
-    std::remove(path.c_str());
 }
