@@ -274,6 +274,19 @@ def _series_steps(steps: Any) -> int:
     return int(steps)
 
 
+def _broadcast_columns(columns: list[np.ndarray]):
+    """The columns' broadcast shape, each column flat (one entry when it holds
+    one, as the engine takes it, else one per element), and the count."""
+    shape = np.broadcast_shapes(*(column.shape for column in columns))
+    flat = [
+        column.reshape(1)
+        if column.size == 1
+        else np.ascontiguousarray(np.broadcast_to(column, shape)).reshape(-1)
+        for column in columns
+    ]
+    return shape, flat, int(np.prod(shape, dtype=np.int64))
+
+
 def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: dict[str, Any],
                   steps: Any):
     steps = _series_steps(steps)
@@ -285,14 +298,7 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
         _numbers(name, T if name == "T" else fields.get(name, getattr(record, name)))
         for name in _CREDIT_FIELDS
     ]
-    shape = np.broadcast_shapes(*(column.shape for column in columns))
-    flat = [
-        column.reshape(1)
-        if column.size == 1
-        else np.ascontiguousarray(np.broadcast_to(column, shape)).reshape(-1)
-        for column in columns
-    ]
-    count = int(np.prod(shape, dtype=np.int64))
+    shape, flat, count = _broadcast_columns(columns)
     # The caller's caller is the user's code.
     outside_model = _warn_outside_model(dict(zip(_CREDIT_FIELDS, flat)), stacklevel=3)
     probabilities, factors, prices = _brevant.value_claim_columns(flat, count, steps)

@@ -39,9 +39,9 @@ class Unattainable(ValueError):
 
 def _package():
     # The package imports this module last; its names are there by then.
-    from . import _numbers, _record_of, _RECORD_FIELDS
+    from . import _broadcast_columns, _numbers, _record_of, _RECORD_FIELDS
 
-    return _numbers, _record_of, _RECORD_FIELDS
+    return _numbers, _record_of, _RECORD_FIELDS, _broadcast_columns
 
 
 def _checked(field: str, quantity: str) -> None:
@@ -70,7 +70,7 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     >>> brevant.implied("X", "spread_bp", 300, T=5)
     1.240820682469616
     """
-    numbers, record_of, record_fields = _package()
+    numbers, record_of, record_fields, broadcast_columns = _package()
     _checked(field, quantity)
     record = record_of(record, {})
     for name in fields:
@@ -78,14 +78,7 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
             raise TypeError(f"implied() got an unexpected keyword argument {name!r}")
     columns = [numbers(name, fields.get(name, getattr(record, name))) for name in record_fields]
     columns.append(numbers("target", target))
-    shape = np.broadcast_shapes(*(column.shape for column in columns))
-    flat = [
-        column.reshape(1)
-        if column.size == 1
-        else np.ascontiguousarray(np.broadcast_to(column, shape)).reshape(-1)
-        for column in columns
-    ]
-    count = int(np.prod(shape, dtype=np.int64))
+    shape, flat, count = broadcast_columns(columns)
     values, _, failures, others = _brevant.implied_values(field, quantity, flat, count)
     if shape == ():
         if failures:
@@ -139,7 +132,7 @@ def portfolio(data: PathLike | pandas.DataFrame | Mapping[str, Any], implied: st
     every other row the command line's bits. Row warnings are given as
     brevant.portfolio gives them.
     """
-    _, record_of, _ = _package()
+    _, record_of, _, _ = _package()
     _checked(implied, quote)
     record = record_of(record, {})
     if isinstance(data, (str, bytes, os.PathLike)):
@@ -175,7 +168,7 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     the other fields kept; weights are 1 when None. rmse_bp is
     sqrt(sum w r^2 / sum w). Raises ValueError when the fit cannot be made.
     """
-    numbers, record_of, record_fields = _package()
+    numbers, record_of, record_fields, _ = _package()
     record = record_of(record, {})
     if isinstance(fit, str):
         fit = (fit,)
