@@ -39,22 +39,6 @@ using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecas
 
 constexpr py::ssize_t recordColumns = static_cast<py::ssize_t>(recordFieldCount);
 
-// Opening a FIFO waits for its writer, which may be another Python thread.
-files::OwnedFile openForReading(const std::filesystem::path& path) {
-    int openError = 0;
-    files::OwnedFile file;
-    {
-        py::gil_scoped_release released;
-        errno = 0;
-        file.reset(std::fopen(path.c_str(), "r"));
-        openError = errno;
-    }
-    if (!file) {
-        raiseFileError(path, openError);
-    }
-    return file;
-}
-
 // A line's number and a sentence of the command line's: a refusal or a P
 // that is no par principal without the line's number, a warning with it.
 using LineMessage = std::pair<long long, std::string>;

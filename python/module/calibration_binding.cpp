@@ -139,16 +139,7 @@ py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordV
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> memory(nullptr, &std::fclose);
     std::FILE* stream = nullptr;
     if (isPath) {
-        int openError = 0;
-        {
-            py::gil_scoped_release released;
-            errno = 0;
-            opened.file.reset(std::fopen(source.c_str(), "r"));
-            openError = errno;
-        }
-        if (!opened.file) {
-            raiseFileError(source, openError);
-        }
+        opened.file = openForReading(source);
         stream = opened.file.get();
     } else {
         // An empty text still has to read as a stream without a header.

@@ -1,5 +1,8 @@
 #include "module/os_error.hpp"
 
+#include <cerrno>
+#include <cstdio>
+
 #include <pybind11/pybind11.h>
 
 #include "files/file_error.hpp"
@@ -19,6 +22,21 @@ void raiseFileError(const std::filesystem::path& path, int errnoValue) {
     PyErr_SetObject(PyExc_OSError,
                     pybind11::make_tuple(errnoValue, error.reason, filename).ptr());
     throw pybind11::error_already_set();
+}
+
+files::OwnedFile openForReading(const std::filesystem::path& path) {
+    int openError = 0;
+    files::OwnedFile file;
+    {
+        pybind11::gil_scoped_release released;
+        errno = 0;
+        file.reset(std::fopen(path.c_str(), "r"));
+        openError = errno;
+    }
+    if (!file) {
+        raiseFileError(path, openError);
+    }
+    return file;
 }
 
 }  // namespace brevant_python

@@ -150,17 +150,7 @@ py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
 
 py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
                           const std::string& mode) {
-    int openError = 0;
-    files::OwnedFile input;
-    {
-        py::gil_scoped_release released;
-        errno = 0;
-        input.reset(std::fopen(path.c_str(), "r"));
-        openError = errno;
-    }
-    if (!input) {
-        raiseFileError(path, openError);
-    }
+    const files::OwnedFile input = openForReading(path);
     portfolio::CsvRowReader rows(input.get());
     return runOn(rows, values, mode, path);
 }
@@ -182,17 +172,7 @@ void appendRow(std::string& text, const std::vector<std::string>& cells) {
 class PortfolioChunks {
   public:
     PortfolioChunks(const std::filesystem::path& path, std::size_t chunkRows)
-        : path_(path), chunkRows_(chunkRows) {
-        int openError = 0;
-        {
-            py::gil_scoped_release released;
-            errno = 0;
-            file_.reset(std::fopen(path.c_str(), "r"));
-            openError = errno;
-        }
-        if (!file_) {
-            raiseFileError(path, openError);
-        }
+        : path_(path), chunkRows_(chunkRows), file_(openForReading(path)) {
         reader_.emplace(file_.get());
         std::optional<portfolio::CsvRow> header;
         {
