@@ -8,17 +8,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScreen>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 
+#include "charts/window_placement.hpp"
 #include "toolkit/message_notifier.hpp"
 
 namespace charts {
-
-namespace {
-constexpr int gapToOwner = 8;
-}  // namespace
 
 ChartWindow::ChartWindow(const QString& title, QWidget* owner)
     : QWidget(owner, Qt::Window),
@@ -49,22 +45,7 @@ ChartWindow::ChartWindow(const QString& title, QWidget* owner)
 }
 
 void ChartWindow::placeBeside(const QWidget& owner) {
-    const QRect frame = owner.frameGeometry();
-    const QScreen* screen = owner.screen();
-    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
-    // move() places the frame; before the first show this window has none
-    // yet, so its title bar and borders are taken to be the owner's.
-    const QSize outer = size() + (frame.size() - owner.size());
-    QPoint place(frame.right() + 1 + gapToOwner, frame.top());
-    if (room.isValid()) {
-        if (place.x() + outer.width() > room.right() &&
-            frame.left() - gapToOwner - outer.width() >= room.left()) {
-            place.setX(frame.left() - gapToOwner - outer.width());
-        }
-        place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - outer.width())));
-        place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - outer.height())));
-    }
-    move(place);
+    charts::placeBeside(*this, owner);
 }
 
 QString ChartWindow::statusText() const {

@@ -8,21 +8,19 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <bit>
 #include <memory>
 
+#include "charts/window_placement.hpp"
 #include "number_text/field_number.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/sensitivities/model_parameters.hpp"
 
 namespace {
-
-constexpr int gapToOwner = 8;
 
 bool sameBits(const pricer_bond::BondInputs& a, const pricer_bond::BondInputs& b) {
     const double left[] = {a.rho, a.sigma, a.eta, a.beta, a.alpha, a.r,
@@ -135,20 +133,7 @@ SensitivitiesWindow::SensitivitiesWindow(QWidget* owner)
 SensitivitiesWindow::~SensitivitiesWindow() = default;
 
 void SensitivitiesWindow::placeBeside(const QWidget& owner) {
-    const QRect frame = owner.frameGeometry();
-    const QScreen* screen = owner.screen();
-    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
-    const QSize outer = size() + (frame.size() - owner.size());
-    QPoint place(frame.right() + 1 + gapToOwner, frame.top());
-    if (room.isValid()) {
-        if (place.x() + outer.width() > room.right() &&
-            frame.left() - gapToOwner - outer.width() >= room.left()) {
-            place.setX(frame.left() - gapToOwner - outer.width());
-        }
-        place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - outer.width())));
-        place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - outer.height())));
-    }
-    move(place);
+    charts::placeBeside(*this, owner);
 }
 
 void SensitivitiesWindow::followRecord(const pricer_bond::BondInputs& record) {
