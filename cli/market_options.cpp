@@ -10,27 +10,43 @@ bool MarketRequest::requested() const {
     return implied || from || portfolio || fit || quotes;
 }
 
+namespace {
+
+// The options of the commands on quotes, in the order --help lists them.
+struct MarketOption {
+    std::string_view name;
+    std::string_view valueName;
+    std::string_view help;
+    std::optional<std::string> MarketRequest::*member;
+};
+
+constexpr MarketOption marketOptions[] = {
+    {"--implied", "FIELD",
+     "print the value of FIELD (X, sigma or omega) that the quote of --from implies",
+     &MarketRequest::implied},
+    {"--from", "QUANTITY[=VALUE]",
+     "the quote: spread_bp, default_probability, risky_zero_price or bond_price, at the "
+     "record's T",
+     &MarketRequest::from},
+    {"--portfolio", "FILE",
+     "CSV of bonds with a header row (- for standard input): each bond's values; with "
+     "--implied, --risk or --sensitivities, its implied value, risk or sensitivities",
+     &MarketRequest::portfolio},
+    {"--fit", "FIELDS",
+     "fit one to three of X, sigma and omega (X,sigma) to the spreads of --quotes by weighted "
+     "least squares",
+     &MarketRequest::fit},
+    {"--quotes", "FILE", "CSV of T,spread_bp and an optional weight (- for standard input)",
+     &MarketRequest::quotes},
+};
+
+}  // namespace
+
 void appendMarketOptions(std::vector<CommandLineOption>& options, MarketRequest& request) {
-    options.push_back(textOption("--implied", "FIELD",
-                                 "print the value of FIELD (X, sigma or omega) that the quote of "
-                                 "--from implies",
-                                 request.implied));
-    options.push_back(textOption("--from", "QUANTITY[=VALUE]",
-                                 "the quote: spread_bp, default_probability, risky_zero_price or "
-                                 "bond_price, at the record's T",
-                                 request.from));
-    options.push_back(textOption("--portfolio", "FILE",
-                                 "CSV of bonds with a header row (- for standard input): each "
-                                 "bond's values; with --implied, --risk or --sensitivities, its "
-                                 "implied value, risk or sensitivities",
-                                 request.portfolio));
-    options.push_back(textOption("--fit", "FIELDS",
-                                 "fit one to three of X, sigma and omega (X,sigma) to the spreads "
-                                 "of --quotes by weighted least squares",
-                                 request.fit));
-    options.push_back(textOption("--quotes", "FILE",
-                                 "CSV of T,spread_bp and an optional weight (- for standard input)",
-                                 request.quotes));
+    for (const MarketOption& option : marketOptions) {
+        options.push_back(
+            textOption(option.name, option.valueName, option.help, request.*option.member));
+    }
 }
 
 int runMarketCommand(std::string_view program, const quantities::Record& record,
