@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/child_program.hpp"
+#include "tests/support/test_folder.hpp"
 #include "tests/support/comma_decimal_locale.hpp"
 #include "version/program_version.hpp"
 
@@ -29,29 +30,18 @@ std::string slurp(const fs::path& path) {
 
 class CommandLineTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("brevant-cli-test-" + std::to_string(getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path write(const std::string& name, const std::string& bytes) const {
-        const auto path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        return folder_.write(name, bytes);
     }
 
     // Runs program in the test's folder under the locale given, standard
     // input from input.
     ProgramRun run(const std::string& program, const Arguments& arguments,
                    const std::string& input = "", const std::string& locale = "C") const {
-        return runProgram(program, arguments,
-                          {.standardInput = write("stdin", input),
-                           .workingDirectory = folder_,
-                           .environment = {"LANG=" + locale, "LC_ALL=" + locale}});
+        return runInFolder(program, arguments, folder_.path(), input, locale);
     }
 
-    fs::path folder_;
+    TestFolder folder_{"cli-test"};
 };
 
 // "name\tvalue\n" lines into numbers; the text must be exactly that shape.
@@ -166,7 +156,7 @@ TEST_F(CommandLineTest, BrevantUnreadableFileFails) {
     const auto missing = run(BREVANT_CLI, {"--file", "missing.txt"});
     EXPECT_EQ(missing.exitStatus, 1);
     EXPECT_EQ(missing.out, "");
-    EXPECT_NE(missing.err.find((folder_ / "missing.txt").string()), std::string::npos)
+    EXPECT_NE(missing.err.find((folder_.path() / "missing.txt").string()), std::string::npos)
         << missing.err;
     EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos);
     EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1);
@@ -303,7 +293,7 @@ TEST_F(CommandLineTest, OndrelleReport) {
     const auto toFile = run(ONDRELLE_CLI, {"--report", "report.txt"});
     EXPECT_EQ(toFile.exitStatus, 0);
     expectDigits(resultLines(toFile.out).at("integral"), 16.553897, 8);
-    const std::string report = slurp(folder_ / "report.txt");
+    const std::string report = slurp(folder_.path() / "report.txt");
     EXPECT_EQ(report.size(), 989002u);
     EXPECT_EQ(report.substr(0, 54), "0.010000\t0.999251\n0.020000\t0.998504\n0.030000\t0.997759\n");
     for (const std::string line :

@@ -14,6 +14,7 @@
 #include "pricer/quantities/quantities.hpp"
 #include "tests/support/bits.hpp"
 #include "tests/support/child_program.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace {
 
@@ -22,27 +23,16 @@ using Arguments = std::vector<std::string>;
 
 class MarketCommandLine : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("brevant-market-cli-" + std::to_string(getpid()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path write(const std::string& name, const std::string& bytes) const {
-        const auto path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        return folder_.write(name, bytes);
     }
 
     ProgramRun run(const Arguments& arguments, const std::string& input = "",
                    const std::string& locale = "C") const {
-        return runProgram(BREVANT_CLI, arguments,
-                          {.standardInput = write("stdin", input),
-                           .workingDirectory = folder_,
-                           .environment = {"LANG=" + locale, "LC_ALL=" + locale}});
+        return runInFolder(BREVANT_CLI, arguments, folder_.path(), input, locale);
     }
 
-    fs::path folder_;
+    TestFolder folder_{"market-cli"};
 };
 
 // The number after the tab of "name\t...\n".

@@ -2,10 +2,14 @@
 package must agree with, batch files, and Dask clusters on the loopback
 address."""
 
+import io
 import os
 import random
+import signal
 import subprocess
 import sys
+import threading
+import time
 
 import pytest
 
@@ -105,3 +109,56 @@ def run_module(*arguments, stdin=None, timeout=120):
     """python3 -m brevant.distributed with the arguments, run to its end."""
     return subprocess.run([sys.executable, "-m", "brevant.distributed", *arguments],
                           input=stdin, capture_output=True, timeout=timeout)
+
+
+class KillingOutput(io.StringIO):
+    """Kills a worker that is valuing a chunk at the first write while one is."""
+
+    def __init__(self, client):
+        super().__init__()
+        self.client = client
+        self.killed = None
+
+    def write(self, text):
+        if self.killed is None:
+            pids = self.client.run(os.getpid)
+            busy = [worker for worker, keys in self.client.processing().items() if keys]
+            if busy:
+                self.killed = busy[0]
+                os.kill(pids[self.killed], signal.SIGKILL)
+        return super().write(text)
+
+
+def assert_runs_beside_other_threads(call):
+    """Runs call on a thread of its own while this one keeps running: a call
+    that held the GIL would leave no room for this thread in the middle of
+    it. Returns what call returned."""
+    span = {}
+
+    def timed():
+        span["start"] = time.monotonic()
+        span["result"] = call()
+        span["end"] = time.monotonic()
+
+    worker = threading.Thread(target=timed)
+    seen = []
+    worker.start()
+    while worker.is_alive():
+        seen.append(time.monotonic())
+    worker.join()
+    start, end = span["start"], span["end"]
+    middle = [t for t in seen if start + (end - start) / 3 < t < end - (end - start) / 3]
+    assert middle, f"no other thread ran during the {end - start:.3f} s of the call"
+    return span["result"]
+
+
+def assert_gives_up_waiting_for_workers(address, *arguments):
+    """python3 -m brevant.distributed against a scheduler without workers:
+    it says that it waits, then stops after --wait-for-workers 1."""
+    completed = run_module("--scheduler", address, *arguments, "--wait-for-workers", "1",
+                           timeout=60)
+    assert (completed.returncode, completed.stdout) == (1, b"")
+    assert completed.stderr.decode().splitlines() == [
+        f"brevant.distributed: waiting for workers at {address} (at most 1 s)",
+        f"brevant.distributed: no worker joined the scheduler at {address} within 1 s",
+    ]

@@ -21,7 +21,8 @@ import pytest
 
 import brevant
 import brevant.distributed
-from conftest import (MIXED_BATCH_RECORD, VALUES_WRITTEN, record_options, run_module,
+from conftest import (MIXED_BATCH_RECORD, VALUES_WRITTEN, KillingOutput,
+                      assert_gives_up_waiting_for_workers, record_options, run_module,
                       run_program, write_mixed_batch)
 
 MIXED_LINES = 2000
@@ -67,24 +68,6 @@ def test_wrong_arguments_are_refused_before_any_work(client, mixed_batch, tmp_pa
     with pytest.raises(error):
         brevant.distributed.value_file(**call)
     assert call["out"].getvalue() == ""
-
-
-class KillingOutput(io.StringIO):
-    """Kills a worker that is valuing a chunk at the first write."""
-
-    def __init__(self, client):
-        super().__init__()
-        self.client = client
-        self.killed = None
-
-    def write(self, text):
-        if self.killed is None:
-            pids = self.client.run(os.getpid)
-            busy = [worker for worker, keys in self.client.processing().items() if keys]
-            if busy:
-                self.killed = busy[0]
-                os.kill(pids[self.killed], signal.SIGKILL)
-        return super().write(text)
 
 
 def test_a_worker_killed_mid_run_loses_and_repeats_nothing(client, mixed_batch):
@@ -262,14 +245,8 @@ def test_with_no_worker_the_run_says_it_waits_and_stops_after_the_wait(cluster_w
                                                                        tmp_path):
     path = tmp_path / "one.txt"
     path.write_text("0.5,5,1.4,-0.25\n")
-    address = cluster_without_workers.scheduler_address
-    completed = run_module("--scheduler", address, "--file", str(path), "--wait-for-workers", "1",
-                           timeout=60)
-    assert (completed.returncode, completed.stdout) == (1, b"")
-    assert completed.stderr.decode().splitlines() == [
-        f"brevant.distributed: waiting for workers at {address} (at most 1 s)",
-        f"brevant.distributed: no worker joined the scheduler at {address} within 1 s",
-    ]
+    assert_gives_up_waiting_for_workers(cluster_without_workers.scheduler_address,
+                                        "--file", str(path))
     with distributed.Client(cluster_without_workers, set_as_default=False) as client:
         with pytest.raises(brevant.distributed.NoWorkers):
             brevant.distributed.value_file(path, client, io.StringIO(), wait_for_workers=0.2)

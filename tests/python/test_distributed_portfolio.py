@@ -3,7 +3,6 @@ address: the CSV of brevant-cli --portfolio byte for byte in every mode, with
 a worker killed mid-run, from a Dask DataFrame, and from the command line."""
 
 import io
-import os
 import random
 import signal
 import subprocess
@@ -17,7 +16,8 @@ import pytest
 
 import brevant
 import brevant.distributed
-from conftest import record_options, run_module, run_program
+from conftest import (KillingOutput, assert_gives_up_waiting_for_workers, record_options,
+                      run_program)
 
 # One or two half-yearly dates a row keeps the book cheap.
 RECORD = {"paymentsPerYear": 2.0, "sigma": 0.25}
@@ -53,24 +53,6 @@ def test_the_cluster_writes_the_command_lines_csv(client, book, brevant_cli, mod
     assert out.getvalue() == command_line(brevant_cli, book, mode)
     assert written.rows == ROWS
     assert written.failed_rows > 0
-
-
-class KillingOutput(io.StringIO):
-    """Kills a busy worker at the first write."""
-
-    def __init__(self, client):
-        super().__init__()
-        self.client = client
-        self.killed = None
-
-    def write(self, text):
-        if self.killed is None:
-            pids = self.client.run(os.getpid)
-            busy = [worker for worker, keys in self.client.processing().items() if keys]
-            if busy:
-                self.killed = busy[0]
-                os.kill(pids[self.killed], signal.SIGKILL)
-        return super().write(text)
 
 
 def test_a_worker_killed_mid_run_loses_and_repeats_nothing(client, book, brevant_cli):
@@ -147,14 +129,8 @@ def test_rows_outside_the_model_warn_as_brevant_portfolio_warns_of_them(client, 
 
 
 def test_with_no_worker_a_portfolio_waits_as_long_as_told(cluster_without_workers, book):
-    address = cluster_without_workers.scheduler_address
-    completed = run_module("--scheduler", address, "--portfolio", str(book),
-                           "--wait-for-workers", "1", timeout=60)
-    assert (completed.returncode, completed.stdout) == (1, b"")
-    assert completed.stderr.decode().splitlines() == [
-        f"brevant.distributed: waiting for workers at {address} (at most 1 s)",
-        f"brevant.distributed: no worker joined the scheduler at {address} within 1 s",
-    ]
+    assert_gives_up_waiting_for_workers(cluster_without_workers.scheduler_address,
+                                        "--portfolio", str(book))
     with distributed.Client(cluster_without_workers, set_as_default=False) as client:
         with pytest.raises(brevant.distributed.NoWorkers):
             brevant.distributed.portfolio(book, client, io.StringIO(), wait_for_workers=0.2)

@@ -4,15 +4,13 @@ against brevant-cli, ondrelle-cli and published values."""
 import math
 import pickle
 import struct
-import threading
-import time
 import warnings
 
 import numpy as np
 import pytest
 
 import brevant
-from conftest import VALUES_WRITTEN, record_options, run_program
+from conftest import VALUES_WRITTEN, assert_runs_beside_other_threads, record_options, run_program
 
 
 def bits(value):
@@ -342,25 +340,8 @@ def test_term_structure_is_the_command_lines_csv(brevant_cli, fields):
 
 def test_the_engine_runs_while_other_threads_do():
     maturities = np.linspace(0.5, 5.0, 1000)
-    span = {}
-
-    def price():
-        span["start"] = time.monotonic()
-        span["prices"] = brevant.risky_zero_price(maturities)
-        span["end"] = time.monotonic()
-
-    worker = threading.Thread(target=price)
-    seen = []
-    worker.start()
-    while worker.is_alive():
-        seen.append(time.monotonic())
-    worker.join()
-    start, end = span["start"], span["end"]
-    # A call that held the GIL would leave no room for this thread in the
-    # middle of it.
-    middle = [t for t in seen if start + (end - start) / 3 < t < end - (end - start) / 3]
-    assert middle, f"no other thread ran during the {end - start:.3f} s of the call"
-    assert bits(span["prices"][-1]) == bits(brevant.risky_zero_price(5.0))
+    prices = assert_runs_beside_other_threads(lambda: brevant.risky_zero_price(maturities))
+    assert bits(prices[-1]) == bits(brevant.risky_zero_price(5.0))
 
 
 def test_discount_curve_is_ondrelles(ondrelle_cli):

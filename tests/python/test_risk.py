@@ -5,15 +5,13 @@ import csv
 import io
 import math
 import struct
-import threading
-import time
 import warnings
 
 import pandas as pd
 import pytest
 
 import brevant
-from conftest import record_options, run_program
+from conftest import assert_runs_beside_other_threads, record_options, run_program
 
 # Two quarterly dates to T = 0.5: cheap, and off the initial record.
 QUARTERLY = {"paymentsPerYear": 4.0}
@@ -119,19 +117,4 @@ def test_a_portfolio_refuses_two_modes_and_a_header_it_cannot_use(tmp_path):
 
 
 def test_risk_releases_the_gil():
-    span = {}
-
-    def value():
-        span["start"] = time.monotonic()
-        span["risk"] = brevant.risk(T=5.0, paymentsPerYear=4.0)
-        span["end"] = time.monotonic()
-
-    worker = threading.Thread(target=value)
-    seen = []
-    worker.start()
-    while worker.is_alive():
-        seen.append(time.monotonic())
-    worker.join()
-    start, end = span["start"], span["end"]
-    middle = [t for t in seen if start + (end - start) / 3 < t < end - (end - start) / 3]
-    assert middle, f"no other thread ran during the {end - start:.3f} s of the call"
+    assert_runs_beside_other_threads(lambda: brevant.risk(T=5.0, paymentsPerYear=4.0))

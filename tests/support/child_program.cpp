@@ -111,6 +111,18 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     return run;
 }
 
+ProgramRun runInFolder(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::filesystem::path& folder, const std::string& input,
+                       const std::string& locale) {
+    const std::filesystem::path standardInput = folder / "stdin";
+    std::ofstream(standardInput, std::ios::binary)
+        .write(input.data(), static_cast<std::streamsize>(input.size()));
+    return runProgram(program, arguments,
+                      {.standardInput = standardInput,
+                       .workingDirectory = folder,
+                       .environment = {"LANG=" + locale, "LC_ALL=" + locale}});
+}
+
 std::string argumentLine(const std::vector<std::string>& arguments) {
     std::string line;
     for (const auto& argument : arguments) {

@@ -34,6 +34,12 @@ struct ProgramStart {
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const ProgramStart& start = {});
 
+// A run as a script in folder starts it: working there, standard input from
+// the file "stdin" in folder written with input, LANG and LC_ALL the locale.
+ProgramRun runInFolder(const std::string& program, const std::vector<std::string>& arguments,
+                       const std::filesystem::path& folder, const std::string& input = "",
+                       const std::string& locale = "C");
+
 // The arguments as one line, spaces between, for a failure's message.
 std::string argumentLine(const std::vector<std::string>& arguments);
 
