@@ -24,6 +24,9 @@ struct ModelInputRange {
 // rho, omega, sigma, eta, the payment count.
 [[nodiscard]] std::span<const ModelInputRange> modelInputRanges();
 
+// Whether value lies in the range (a NaN lies in none).
+[[nodiscard]] bool isInside(const ModelInputRange& range, double value);
+
 // One input outside its range (a NaN is outside every range).
 struct InputOutOfRange {
     const ModelInputRange* range;

@@ -216,26 +216,6 @@ def _numbers(name: str, value: Any) -> np.ndarray:
     return array.astype(np.float64, copy=False)
 
 
-_RANGES = _brevant.model_input_ranges()
-
-
-def _warn_outside_model(columns: dict[str, np.ndarray], stacklevel: int) -> None:
-    # NaN compares false both ways, so it is outside every range, as in C++.
-    for field, lowest, lowest_included, highest, highest_included in _RANGES:
-        column = columns.get(field)
-        if column is None:
-            continue
-        above = column >= lowest if lowest_included else column > lowest
-        below = column <= highest if highest_included else column < highest
-        outside = ~(above & below)
-        if not outside.any():
-            continue
-        message = _brevant.out_of_range_message(field, float(column[outside][0]))
-        if column.size > 1:
-            message += f" ({int(outside.sum())} of {column.size} values)"
-        warnings.warn(message, DomainWarning, stacklevel=stacklevel + 1)
-
-
 def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: dict[str, Any]):
     record = _record_of(record, {})
     for name in fields:
@@ -254,7 +234,8 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
     ]
     count = int(np.prod(shape, dtype=np.int64))
     # The caller's caller is the user's code.
-    _warn_outside_model(dict(zip(_CREDIT_FIELDS, flat)), stacklevel=3)
+    for message in _brevant.claim_column_warnings(flat):
+        warnings.warn(message, DomainWarning, stacklevel=3)
     probabilities, factors, prices = _brevant.value_claim_columns(flat, count)
     maturity = flat[_CREDIT_FIELDS.index("T")]
     maturities = maturity if maturity.size == count else np.full(count, maturity[0])

@@ -53,37 +53,6 @@ py::tuple valueRecord(const RecordValues& values) {
                           warnings);
 }
 
-// (field, the command line's warning) for each input outside its range.
-std::vector<std::pair<std::string_view, std::string>> outOfRangeMessages(
-    const RecordValues& values) {
-    std::vector<std::pair<std::string_view, std::string>> messages;
-    for (const pricer_checks::InputOutOfRange& input : pricer_checks::inputsOutOfRange(recordOf(values))) {
-        messages.emplace_back(input.range->field, pricer_checks::outOfRangeMessage(input));
-    }
-    return messages;
-}
-
-// The ranges as (field, lowest, lowest included, highest, highest included),
-// for checks over whole arrays.
-std::vector<py::tuple> modelInputRanges() {
-    std::vector<py::tuple> ranges;
-    for (const pricer_checks::ModelInputRange& range : pricer_checks::modelInputRanges()) {
-        ranges.push_back(py::make_tuple(range.field, range.lowest, range.lowestIncluded,
-                                        range.highest, range.highestIncluded));
-    }
-    return ranges;
-}
-
-std::string outOfRangeMessage(std::string_view field, double value) {
-    for (const pricer_checks::ModelInputRange& range : pricer_checks::modelInputRanges()) {
-        if (range.field == field) {
-            return pricer_checks::outOfRangeMessage(
-                pricer_checks::InputOutOfRange{.range = &range, .value = value});
-        }
-    }
-    throw py::key_error(std::string(field));
-}
-
 // The record's fields in the order values cross into C++: (name, option,
 // help, a claim's input too).
 std::vector<py::tuple> recordFields() {
@@ -111,12 +80,6 @@ PYBIND11_MODULE(_brevant, module) {
     module.def("value_record", &valueRecord, py::arg("record"),
                "(P, d, m, refusal message or None, par principal fault or None, "
                "[warnings]) of one record's valuation.");
-    module.def("out_of_range_messages", &outOfRangeMessages, py::arg("record"),
-               "[(field, the command line's warning)] for each input outside the model's range.");
-    module.def("model_input_ranges", &modelInputRanges,
-               "[(field, lowest, lowest included, highest, highest included)] of the model.");
-    module.def("out_of_range_message", &outOfRangeMessage, py::arg("field"), py::arg("value"),
-               "The command line's warning for a value of field outside its range.");
     module.def(
         "parse_number", [](std::string_view text) { return number_text::parseFieldNumber(text); },
         py::arg("text"), "A number as the command lines read it, or None.");
