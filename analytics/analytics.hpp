@@ -8,11 +8,19 @@
 // of the formulas. Every formula is evaluated in one fixed order, with the
 // general power function for squares, cubes and roots, so results are the
 // same bits on every machine.
+//
+// The series' rows of distribution values (transition_row.hpp) give the bits
+// of those literal forms at a fraction of their cost: powers and roots formed
+// exactly enough to know libm's rounding of them, libm where it is not clear,
+// on SSE2, AVX2 or AVX-512 as the machine has them, chosen at run time.
 #pragma once
 
 #include "analytics/abs_value.hpp"
 #include "analytics/discount_bond.hpp"
+#include "analytics/exact_powers.hpp"
 #include "analytics/forward_rate.hpp"
 #include "analytics/normal_cdf.hpp"
 #include "analytics/short_rate_params.hpp"
+#include "analytics/transition_row.hpp"
+#include "analytics/vector_path.hpp"
 

@@ -59,6 +59,16 @@ awk -F, '
             show("batch, 1 thread / all threads (target 0.7 x threads)", b1 / ball, sprintf(">= %.1f", 0.7 * cores), b1 / ball >= 0.7 * cores)
         }
 
+        lit = time["transitionCdfLiteralRow"]
+        if (lit > 0) {
+            printf "transition and normalCdf per value, literal %.1f ns", lit / 20
+            for (p = 0; p <= 2; ++p) {
+                fast = time["transitionCdfFastRow/path:" p]
+                if (fast > 0) printf ", path %d %.1f ns (%.1fx)", p, fast / 20, lit / fast
+            }
+            printf "  (0 baseline, 1 AVX2, 2 AVX-512)\n"
+        }
+
         tab = time["tabulateCurve"]
         tabFloor = time["tabulationFloor"]
         printf "tabulateDiscountCurve: %.2f ms; floor %.2f ms\n", tab, tabFloor

@@ -7,6 +7,7 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QScatterSeries>
 #include <QValueAxis>
 #include <QWheelEvent>
 #include <algorithm>
@@ -108,11 +109,22 @@ double CurveChartView::xTo() const {
 
 void CurveChartView::setCurves(std::vector<Curve> curves) {
     curves_ = std::move(curves);
-    if (series_.size() != curves_.size()) {
+    bool sameKinds = series_.size() == curves_.size();
+    for (std::size_t i = 0; sameKinds && i < curves_.size(); ++i) {
+        sameKinds = (series_[i]->type() == QAbstractSeries::SeriesTypeScatter) == curves_[i].marks;
+    }
+    if (!sameKinds) {
         chart()->removeAllSeries();
         series_.clear();
         for (std::size_t i = 0; i < curves_.size(); ++i) {
-            auto* series = new QLineSeries;
+            QXYSeries* series = nullptr;
+            if (curves_[i].marks) {
+                auto* marks = new QScatterSeries;
+                marks->setMarkerSize(9.0);
+                series = marks;
+            } else {
+                series = new QLineSeries;
+            }
             chart()->addSeries(series);
             series->attachAxis(xAxis_);
             series->attachAxis(yAxis_);
@@ -147,7 +159,14 @@ void CurveChartView::styleSeries() {
         } else if (pending_) {
             color.setAlpha(pendingAlpha);
         }
-        series_[i]->setPen(QPen(color, curves_[i].faded ? 1.5 : 2.0));
+        if (auto* marks = qobject_cast<QScatterSeries*>(series_[i])) {
+            marks->setColor(color);
+            marks->setBorderColor(color.darker(140));
+        } else {
+            QPen pen(color, curves_[i].faded ? 1.5 : 2.0);
+            pen.setStyle(curves_[i].dashed ? Qt::DashLine : Qt::SolidLine);
+            series_[i]->setPen(pen);
+        }
     }
 }
 

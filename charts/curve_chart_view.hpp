@@ -9,7 +9,7 @@
 
 class QGraphicsEllipseItem;
 class QGraphicsSimpleTextItem;
-class QLineSeries;
+class QXYSeries;
 class QRubberBand;
 class QValueAxis;
 
@@ -21,6 +21,8 @@ struct Curve {
     std::vector<double> y;  // points whose y is not finite are not drawn
     QColor color;
     bool faded = false;  // pale: what the latest change replaced
+    bool marks = false;  // each point a mark of its own, not joined: quotes
+    bool dashed = false;
 };
 
 // One chart of curves against one x axis, for many points: each curve is
@@ -86,7 +88,7 @@ class CurveChartView : public QChartView {
     QValueAxis* xAxis_;
     QValueAxis* yAxis_;
     std::vector<Curve> curves_;
-    std::vector<QLineSeries*> series_;
+    std::vector<QXYSeries*> series_;
     QGraphicsSimpleTextItem* hoverLabel_;
     QGraphicsEllipseItem* hoverMark_;
     QRubberBand* band_;

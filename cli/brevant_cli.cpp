@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "cli/command_line_options.hpp"
+#include "cli/market_options.hpp"
 #include "cli/maturity_list.hpp"
+#include "cli/portfolio_command.hpp"
+#include "cli/risk_command.hpp"
 #include "cli/terminal_progress.hpp"
 #include "files/file_byte_source.hpp"
 #include "files/owned_file.hpp"
@@ -41,7 +44,8 @@ constexpr std::string_view program = "brevant-cli";
 constexpr long long warningsShown = 100;
 
 std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<std::string>& file,
-                                             std::optional<std::string>& termStructure) {
+                                             std::optional<std::string>& termStructure,
+                                             RiskMode& riskMode) {
     std::vector<CommandLineOption> options;
     for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
         options.push_back(numberOption(field.option, field.help, record.*field.member));
@@ -54,6 +58,14 @@ std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<s
                                  "print the record's risky zero-coupon claims as CSV at the "
                                  "maturities LIST: T1,T2,... or FROM:TO:COUNT",
                                  termStructure));
+    options.push_back(flagOption("--sensitivities",
+                                 "print the derivatives of bond_price, spread_bp and "
+                                 "default_probability by each model input as CSV",
+                                 [&riskMode] { riskMode = RiskMode::sensitivities; }));
+    options.push_back(flagOption("--risk",
+                                 "print the bond's price, dv01, cs01, durations and convexity "
+                                 "as CSV",
+                                 [&riskMode] { riskMode = RiskMode::risk; }));
     return options;
 }
 
@@ -211,17 +223,35 @@ int main(int argc, char** argv) {
         BondInputs record = pricer_bond::initialBondInputs();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
-        const auto options = recordOptions(record, file, termStructure);
-        if (const auto status =
-                settleCommandLine(program,
-                                  "Values a defaultable coupon bond: prints its par "
-                                  "principal P, its value d and the ladder value m.\n"
-                                  "With --file, writes one report line per bond: rho, T, "
-                                  "C, P, m.\n"
-                                  "With --term-structure, prints the risky zero-coupon "
-                                  "claims of the record at each maturity as CSV.",
-                                  argc, argv, options)) {
+        RiskMode riskMode = RiskMode::none;
+        auto options = recordOptions(record, file, termStructure, riskMode);
+        MarketRequest market;
+        appendMarketOptions(options, market);
+        const std::string purpose = std::string(
+                                        "Values a defaultable coupon bond: prints its par "
+                                        "principal P, its value d and the ladder value m.\n"
+                                        "With --file, writes one report line per bond: rho, T, "
+                                        "C, P, m.\n"
+                                        "With --term-structure, prints the risky zero-coupon "
+                                        "claims of the record at each maturity as CSV.\n") +
+                                    std::string(riskHelpText());
+        if (const auto status = settleCommandLine(program, purpose, argc, argv, options)) {
             return *status;
+        }
+        if (riskMode != RiskMode::none || isValuedPortfolio(market)) {
+            if (file || termStructure || (market.requested() && !isValuedPortfolio(market))) {
+                return usageFailure("--risk, --sensitivities and --portfolio without --implied "
+                                    "go alone");
+            }
+            return market.portfolio ? runPortfolioCommand(program, record, *market.portfolio,
+                                                          portfolioModeOf(riskMode))
+                                    : runRiskMode(program, riskMode, record);
+        }
+        if (market.requested()) {
+            if (file || termStructure) {
+                return usageFailure("--file and --term-structure go alone");
+            }
+            return runMarketCommand(program, record, market);
         }
         if (termStructure) {
             if (file) {

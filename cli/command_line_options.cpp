@@ -29,6 +29,14 @@ const CommandLineOption* findOption(std::span<const CommandLineOption> options,
     return found == options.end() ? nullptr : &*found;
 }
 
+// Whether argument is one of options, or --help or --version, alone or with
+// "=VALUE".
+bool namesAnOption(std::span<const CommandLineOption> options, std::string_view argument) {
+    const std::string_view name = argument.substr(0, argument.find('='));
+    return name == "--help" || name == "--version" ||
+           (name.starts_with("--") && findOption(options, name) != nullptr);
+}
+
 }  // namespace
 
 CommandLineOption numberOption(std::string_view name, std::string_view help, double& target) {
@@ -96,9 +104,10 @@ CommandLineParse parseCommandLine(std::string_view program, std::span<const char
         std::string_view value;
         if (valueAttached) {
             value = argument.substr(equals + 1);
-        } else if (at + 1 < arguments.size()) {
-            // The next argument is the value even when it starts with a dash:
-            // "--rho -0.3".
+        } else if (at + 1 < arguments.size() && !namesAnOption(options, arguments[at + 1])) {
+            // The next argument is the value even when it starts with a dash
+            // ("--rho -0.3"), unless it is one of the options: then the
+            // value was left out ("--term-structure --T 1").
             value = arguments[++at];
         } else {
             return {Outcome::usageError, usageError(program, std::string(name) + " needs a value " +

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "number_text/decimal_lexer.hpp"
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/model/term_structure.hpp"
@@ -22,6 +23,12 @@ std::optional<double> maturityOf(std::string_view text, std::string& problem) {
         problem = inQuotes(text) + " is not a number";
         return std::nullopt;
     }
+    // A decimal number beyond double's range reads as an infinity; the word
+    // inf has no digit.
+    if (std::isinf(*number) && text.find_first_of("0123456789") != std::string_view::npos) {
+        problem = inQuotes(text) + " is out of range";
+        return std::nullopt;
+    }
     if (!(*number > 0.0) || !std::isfinite(*number)) {
         problem = inQuotes(text) + " is not a positive maturity";
         return std::nullopt;
@@ -29,7 +36,20 @@ std::optional<double> maturityOf(std::string_view text, std::string& problem) {
     return number;
 }
 
+// White space around an entry is allowed, as around every number of the
+// command line: " 1 : 2 : 3" and "1, 2" read as "1:2:3" and "1,2".
+std::string_view withoutSurroundingSpace(std::string_view text) {
+    while (!text.empty() && number_text::isCLocaleSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && number_text::isCLocaleSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 std::optional<int> countOf(std::string_view text) {
+    text = withoutSurroundingSpace(text);
     int count = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
     if (error != std::errc() || end != text.data() + text.size() || count < 2 ||

@@ -21,12 +21,14 @@ forbid() {
 }
 
 pricer_engine=(pricer/model pricer/bond pricer/batch pricer/checks)
-qt_free=(analytics number_text files commands "${pricer_engine[@]}" pricer/commands
+# What the market quotes, on the engine: pure as the engine is.
+market=(pricer/quantities pricer/portfolio pricer/calibration pricer/sensitivities)
+qt_free=(analytics number_text files commands "${pricer_engine[@]}" "${market[@]}" pricer/commands
          discount_sum/engine discount_sum/commands cli python)
 forbid '#include <Q|#include "(toolkit|shell|pricer/ui|discount_sum/ui)/' "${qt_free[@]}"
-forbid 'showRecord|report box' analytics number_text files "${pricer_engine[@]}" discount_sum/engine
+forbid 'showRecord|report box' analytics number_text files "${pricer_engine[@]}" "${market[@]}" discount_sum/engine
 forbid '#include "(commands|pricer/commands|discount_sum/commands|cli)/' \
-    analytics number_text files "${pricer_engine[@]}" discount_sum/engine
+    analytics number_text files "${pricer_engine[@]}" "${market[@]}" discount_sum/engine
 # The pricer's concerns, lowest first: model, bond, batch, checks.
 forbid '#include "pricer/(bond|batch|checks)/' pricer/model
 forbid '#include "pricer/(batch|checks)/' pricer/bond

@@ -9,8 +9,9 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-dev pybind11-dev python3-numpy python3-pytest python3-dask python3-distributed
-  locales
+  libboost-math-dev libeigen3-dev
+  python3 python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest python3-dask python3-distributed
+  locales xvfb
   python3-pil  # scripts/make-icons.py
 )
 if [[ "${1:-}" == "--test" ]]; then

@@ -100,7 +100,8 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
       spreadView_(new charts::CurveChartView(QStringLiteral("Credit spread"), QStringLiteral("T"),
                                              QStringLiteral("spread (bp)"))),
       probabilityView_(new charts::CurveChartView(QStringLiteral("Default probability"),
-                                                  QStringLiteral("T"), QStringLiteral("Q"))) {
+                                                  QStringLiteral("T"), QStringLiteral("Q"))),
+      quotesPanel_(new MarketQuotesPanel(maturities_)) {
     auto* label = new QLabel(QStringLiteral("Other &X:"));
     label->setBuddy(otherField_);
     otherField_->setToolTip(
@@ -108,9 +109,16 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
                        "separated by commas"));
     controlRow().addWidget(label);
     controlRow().addWidget(otherField_, 1);
+    controlRow().addWidget(quotesPanel_, 3);
+    controlRow().setAlignment(label, Qt::AlignTop);
+    controlRow().setAlignment(otherField_, Qt::AlignTop);
+    connect(quotesPanel_, &MarketQuotesPanel::quotesChanged, this, &TermStructureWindow::showCurves);
+    connect(quotesPanel_, &MarketQuotesPanel::fitShown, this, &TermStructureWindow::showCurves);
+    connect(quotesPanel_, &MarketQuotesPanel::fittedValuesChosen, this,
+            &TermStructureWindow::fittedValuesChosen);
     addChart(spreadView_);
     addChart(probabilityView_);
-    resize(720, 660);
+    resize(900, 820);
     readOtherLeverageRatios();
     connect(otherField_, &QLineEdit::textChanged, this, [this] {
         readOtherLeverageRatios();
@@ -126,6 +134,7 @@ void TermStructureWindow::followRecord(const pricer_model::CreditParams& record)
     }
     record_ = record;
     hasRecord_ = true;
+    quotesPanel_->followRecord(record);
     runWanted_ = true;
     startRun();
 }
@@ -244,8 +253,12 @@ void TermStructureWindow::showCurves() {
         spreads.push_back(std::move(spread));
         probabilities.push_back(std::move(probability));
     }
+    appendMarketCurves(*quotesPanel_, spreads);
     spreadView_->setCurves(std::move(spreads));
     probabilityView_->setCurves(std::move(probabilities));
+    // Quotes typed while a valuation runs leave its curves pale.
+    spreadView_->setPending(valuing_);
+    probabilityView_->setPending(valuing_);
 }
 
 std::string TermStructureWindow::dataCsv() const {

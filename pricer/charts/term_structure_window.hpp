@@ -5,6 +5,7 @@
 
 #include "charts/chart_window.hpp"
 #include "charts/latest_job_runner.hpp"
+#include "pricer/charts/market_quotes_panel.hpp"
 #include "pricer/model/credit_params.hpp"
 #include "pricer/model/term_structure.hpp"
 
@@ -34,12 +35,15 @@ class TermStructureWindow final : public charts::ChartWindow {
     const std::vector<pricer_model::TermStructureCurve>& curves() const { return curves_; }
     const pricer_model::CreditParams& shownRecord() const { return shownRecord_; }
     bool isValuing() const { return valuing_; }
+    MarketQuotesPanel& marketQuotes() { return *quotesPanel_; }
 
   Q_SIGNALS:
     void runStarted();
     // A run stopped by a newer one; its curves are never shown.
     void runCancelled();
     void curvesShown();
+    // "Use Fitted Values": the fitted fields, for the record's owner to take.
+    void fittedValuesChosen(const FittedValues& fitted);
 
   protected:
     std::string dataCsv() const override;
@@ -58,6 +62,7 @@ class TermStructureWindow final : public charts::ChartWindow {
     QLineEdit* otherField_;
     charts::CurveChartView* spreadView_;
     charts::CurveChartView* probabilityView_;
+    MarketQuotesPanel* quotesPanel_;
     std::vector<double> otherLeverageRatios_;
     pricer_model::CreditParams record_{};
     bool hasRecord_ = false;

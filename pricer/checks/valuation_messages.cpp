@@ -15,11 +15,15 @@ using number_text::wholeNumberText;
 
 namespace {
 
-// A count held in a double, in whole digits.
+// A count held in a double: every digit while each whole number is a
+// double; beyond, the shortest form, so that 1e300 payment dates do not take
+// 300 digits to tell.
 std::string wholeDateCountText(double value) {
     char buffer[number_text::maxReportNumberLength];
     const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+        value < 0x1p53
+            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+            : std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 

@@ -11,6 +11,7 @@
 
 #include "analytics/discount_bond.hpp"
 #include "analytics/normal_cdf.hpp"
+#include "analytics/transition_row.hpp"
 
 namespace pricer_model {
 
@@ -159,15 +160,9 @@ void fillRow(const SeriesGrid& grid, SeriesRows& rows, int i) {
         nan = nan || isNaNTransitionAt(grid, ui, j);
     }
     rows.nanBeforeFirst[ui] = nan;
-    double* row = rows.transitionCdf + rowOffset(rows.first, i);
-    // The transitions are formed first and their distribution values taken
-    // after, so that no evaluation of N waits for the root before it.
-    for (std::size_t j = first; j < ui; ++j) {
-        row[j - first] = transitionOf(grid, ui, j);
-    }
-    for (std::size_t j = first; j < ui; ++j) {
-        row[j - first] = analytics::normalCdf(row[j - first]);
-    }
+    analytics::transitionCdfRow(grid.mean[ui], grid.variance[ui], grid.mean.data() + first,
+                                grid.variance.data() + first, ui - first,
+                                rows.transitionCdf + rowOffset(rows.first, i));
 }
 
 // A series dearer than this many distribution values is shared among idle

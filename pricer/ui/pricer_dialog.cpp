@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <QShortcut>
 
+#include "pricer/charts/sensitivities_window.hpp"
 #include "pricer/charts/term_structure_window.hpp"
 #include "pricer/commands/commands.hpp"
 #include "pricer/checks/valuation_messages.hpp"
@@ -45,6 +46,9 @@ PricerDialog::PricerDialog(QWidget* parent)
     auto* termStructureKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
     connect(termStructureKey, &QShortcut::activated, this,
             [this] { dispatchSystemCommand(termStructureCommandId); });
+    auto* sensitivitiesKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+    connect(sensitivitiesKey, &QShortcut::activated, this,
+            [this] { dispatchSystemCommand(sensitivitiesCommandId); });
 }
 
 PricerDialog::~PricerDialog() {
@@ -63,20 +67,30 @@ void PricerDialog::setInnerPosition(int position) {
 
 void PricerDialog::showRecord() {
     toolkit::TemplateDialog::showRecord();
+    followRecordInWindows();
+}
+
+void PricerDialog::followRecordInWindows() {
     if (termStructureWindow_ != nullptr) {
         termStructureWindow_->followRecord(pricer_bond::creditParamsOf(members_.record));
+    }
+    if (sensitivitiesWindow_ != nullptr) {
+        sensitivitiesWindow_->followRecord(members_.record);
     }
 }
 
 bool PricerDialog::onInitDialog() {
     shell::MainDialogShell::onInitDialog();
     windowMenu().appendItem(termStructureCommandId, QStringLiteral("Term Structure..."));
+    windowMenu().appendItem(sensitivitiesCommandId, QStringLiteral("Sensitivities..."));
     return true;
 }
 
 void PricerDialog::onSystemCommand(int id) {
     if ((id & toolkit::SystemCommand::mask) == termStructureCommandId) {
         openTermStructureWindow();
+    } else if ((id & toolkit::SystemCommand::mask) == sensitivitiesCommandId) {
+        openSensitivitiesWindow();
     } else {
         shell::MainDialogShell::onSystemCommand(id);
     }
@@ -87,11 +101,32 @@ void PricerDialog::openTermStructureWindow() {
         termStructureWindow_ = new TermStructureWindow(this);
         termStructureWindow_->setWindowIcon(programIcon());
         termStructureWindow_->placeBeside(*this);
+        connect(termStructureWindow_, &TermStructureWindow::fittedValuesChosen, this,
+                [this](const FittedValues& fitted) { useFittedValues(fitted); });
     }
     termStructureWindow_->followRecord(pricer_bond::creditParamsOf(members_.record));
     termStructureWindow_->show();
     termStructureWindow_->raise();
     termStructureWindow_->activateWindow();
+}
+
+void PricerDialog::openSensitivitiesWindow() {
+    if (sensitivitiesWindow_ == nullptr) {
+        sensitivitiesWindow_ = new SensitivitiesWindow(this);
+        sensitivitiesWindow_->setWindowIcon(programIcon());
+        sensitivitiesWindow_->placeBeside(*this);
+    }
+    sensitivitiesWindow_->followRecord(members_.record);
+    sensitivitiesWindow_->show();
+    sensitivitiesWindow_->raise();
+    sensitivitiesWindow_->activateWindow();
+}
+
+void PricerDialog::useFittedValues(const FittedValues& fitted) {
+    for (const calibration::ImpliedField* field : fitted.fields) {
+        members_.record.*field->member = fitted.record.*field->member;
+    }
+    showRecord();
 }
 
 void PricerDialog::onCommand(int id) {
@@ -110,9 +145,7 @@ void PricerDialog::onCommand(int id) {
 void PricerDialog::onFieldChanged(int id) {
     if (id >= PricerControl::rho && id <= PricerControl::C) {
         readAllFields();
-        if (termStructureWindow_ != nullptr) {
-            termStructureWindow_->followRecord(pricer_bond::creditParamsOf(members_.record));
-        }
+        followRecordInWindows();
     }
 }
 

@@ -10,11 +10,15 @@
 #include "pricer/ui/pricer_field_map.hpp"
 #include "shell/main_dialog_shell.hpp"
 
+class SensitivitiesWindow;
 class TermStructureWindow;
+struct FittedValues;
 
 // The window-menu entry below the About entry, also Ctrl+T: a system
 // command whose id is clear of the About entry's 16 to 31.
 inline constexpr int termStructureCommandId = 0x0020;
+// The entry below it, also Ctrl+R: the sensitivities window.
+inline constexpr int sensitivitiesCommandId = 0x0030;
 
 // Brevant's window, "Tarnel + Quorvin/Dessamy", built from template 102. It
 // holds the pricer's record, re-reads every field on each edit of an input
@@ -26,7 +30,8 @@ inline constexpr int termStructureCommandId = 0x0020;
 // the command's record and report, and can be closed at any time, which
 // stops the command. No other input is taken while a command runs.
 // "Term Structure..." in the window menu, or Ctrl+T, opens the term-structure
-// window, which follows the record.
+// window, which follows the record; "Sensitivities..." or Ctrl+R the
+// sensitivities window, which follows it too.
 class PricerDialog final : public shell::MainDialogShell, public commands::ProgressSink {
     Q_OBJECT
   public:
@@ -43,6 +48,8 @@ class PricerDialog final : public shell::MainDialogShell, public commands::Progr
 
     // The term-structure window once it has been opened, else nullptr.
     TermStructureWindow* termStructureWindow() const { return termStructureWindow_; }
+    // The sensitivities window once it has been opened, else nullptr.
+    SensitivitiesWindow* sensitivitiesWindow() const { return sensitivitiesWindow_; }
 
   protected:
     void onCommand(int id) override;
@@ -52,6 +59,11 @@ class PricerDialog final : public shell::MainDialogShell, public commands::Progr
 
   private:
     void openTermStructureWindow();
+    void openSensitivitiesWindow();
+    // The windows that follow the record are handed it.
+    void followRecordInWindows();
+    // "Use Fitted Values" in the term-structure window: its fields into the record.
+    void useFittedValues(const FittedValues& fitted);
     using CommandSteps = std::function<void(pricer_commands::PricerRecord&, std::string&,
                                             commands::ProgressSink&, std::stop_token)>;
 
@@ -63,4 +75,5 @@ class PricerDialog final : public shell::MainDialogShell, public commands::Progr
 
     PricerDialogMembers members_;
     TermStructureWindow* termStructureWindow_ = nullptr;
+    SensitivitiesWindow* sensitivitiesWindow_ = nullptr;
 };

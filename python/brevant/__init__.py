@@ -11,7 +11,8 @@ and tabulate Ondrelle's discount curve.
 57.791541365042896
 
 The engine runs with the GIL released, so other Python threads go on
-meanwhile. ``brevant.distributed`` values a batch file across a Dask cluster.
+meanwhile; Ctrl-C stops it and raises KeyboardInterrupt at once.
+``brevant.distributed`` values a batch file across a Dask cluster.
 """
 
 from __future__ import annotations
@@ -25,29 +26,40 @@ from typing import Any, Iterator, NamedTuple, Union
 import numpy as np
 
 from . import _brevant
+from ._paths import PathLike
+from ._paths import path_argument as _path_of
 
 __version__: str = _brevant.__version__
 
 __all__ = [
     "BatchLineValue",
+    "Calibration",
     "DiscountCurve",
     "DomainWarning",
     "NoParPrincipal",
     "Record",
     "ScheduleRefused",
     "TermStructure",
+    "Unattainable",
     "Valuation",
+    "calibrate",
     "default_probability",
     "discount_curve",
     "discount_integral",
+    "implied",
+    "portfolio",
     "report",
     "risky_zero_price",
     "term_structure",
     "value",
     "value_file",
+    "Risk",
+    "Sensitivities",
+    "Sensitivity",
+    "risk",
+    "sensitivities",
 ]
 
-PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 ArrayLike = Union[float, "np.ndarray", list, tuple]
 
 
@@ -105,7 +117,10 @@ def _real(name: str, value: Any) -> float:
     # bool is a Real to Python, but True as a maturity is a mistake.
     if isinstance(value, bool) or not isinstance(value, numbers.Real):
         raise TypeError(f"{name} must be a real number, not {type(value).__name__}")
-    return float(value)
+    try:
+        return float(value)
+    except OverflowError:  # an int beyond double's range, say 10**400
+        raise ValueError(f"{name} is too large for a double") from None
 
 
 class _RecordMethods:
@@ -200,17 +215,22 @@ def _record_of(record: Record | None, fields: dict[str, Any]) -> Record:
     return record.replace(**fields) if fields else record
 
 
-def _path_of(path: PathLike) -> str:
-    return os.fsdecode(os.fspath(path))
-
-
 def _numbers(name: str, value: Any) -> np.ndarray:
+    # A mask would have to be carried into every result and kept out of the
+    # warnings; refused, the caller says what masked entries mean.
+    if isinstance(value, np.ma.MaskedArray):
+        raise TypeError(f"{name} is a masked array; pass {name}.filled(value) or "
+                        f"{name}.compressed() instead")
     if isinstance(value, np.ndarray):
         array = value
     elif isinstance(value, (list, tuple)) or hasattr(value, "__array__"):
         array = np.asarray(value)
     else:
         return np.asarray(_real(name, value), dtype=np.float64)
+    if array.dtype == object:
+        # Python ints beyond int64, such as 2**64, give an array of objects.
+        return np.array([_real(name, entry) for entry in array.flat],
+                        dtype=np.float64).reshape(array.shape)
     if array.dtype.kind not in "iuf":
         raise TypeError(f"{name} must hold real numbers, not {array.dtype}")
     return array.astype(np.float64, copy=False)
@@ -433,3 +453,9 @@ def discount_integral(*, r: float = _ONDRELLE_INITIAL[0],
                       eta: float = _ONDRELLE_INITIAL[3]) -> float:
     """0.01 times the sum of the 50,000 discount factors: ondrelle-cli's integral."""
     return discount_curve(r=r, alpha=alpha, beta=beta, eta=eta).integral
+
+
+# What quotes imply; last, since it uses the names above.
+from ._calibration import Calibration, Unattainable, calibrate, implied  # noqa: E402
+# The risk figures, and portfolios in every mode, implied values included.
+from ._risk import Risk, Sensitivities, Sensitivity, portfolio, risk, sensitivities  # noqa: E402

@@ -19,29 +19,81 @@ from __future__ import annotations
 import argparse
 import collections
 import contextlib
+import errno
 import logging
+import math
+import numbers
+import operator
+import os
+import signal
 import sys
+import threading
+import time
 import uuid
+import warnings
 from typing import Any, Sequence, TextIO
 
 import distributed
 from distributed.utils import CancelledError
 
 from . import (
-    NoParPrincipal, PathLike, Record, ScheduleRefused, _BatchWarnings, _FIELD_TABLE, _brevant,
+    DomainWarning, NoParPrincipal, PathLike, Record, ScheduleRefused, _BatchWarnings,
+    _FIELD_TABLE, _brevant,
     _line_failure, _path_of, _record_of,
 )
+from ._command_line import (
+    EXIT_FAILURE, EXIT_INTERRUPTED, EXIT_USAGE, OneLineArgumentParser, UsageError,
+    discard_standard_output, quoted, seconds, whole_number,
+)
+from ._paths import quoted_path
 
-__all__ = ["DEFAULT_CHUNK_LINES", "SchedulerLost", "value_file", "main"]
+__all__ = [
+    "DEFAULT_CHUNK_LINES", "MAX_CHUNK_LINES", "ChunkFailed", "NoWorkers", "SchedulerLost",
+    "value_file", "portfolio", "main",
+]
 
 DEFAULT_CHUNK_LINES = 500
+# A chunk is held whole on the client and on its worker.
+MAX_CHUNK_LINES = 100_000
 
-# How often a wait for a chunk looks whether the scheduler is still there.
+# How often a wait for a chunk looks whether the scheduler and a worker are
+# still there.
 _POLL_SECONDS = 0.5
+
+
+# Set by the command line's Ctrl-C: a KeyboardInterrupt raised while Dask
+# runs a destructor is lost there, so the run also looks at this as it waits.
+_interrupted = threading.Event()
+
+
+# The command line's standard output while it runs.
+_output: _StandardOutput | None = None
+
+
+def _stop_if_interrupted() -> None:
+    if _interrupted.is_set():
+        raise KeyboardInterrupt
 
 
 class SchedulerLost(ConnectionError):
     """The Dask scheduler went away before the report was complete."""
+
+
+class NoWorkers(TimeoutError):
+    """The cluster had no worker for as long as the run was to wait for one."""
+
+
+class ChunkFailed(RuntimeError):
+    """A chunk of lines could not be valued: every worker that took it died,
+    or its valuation failed on the worker (one that cannot import brevant,
+    say; the worker's exception is the cause). first_line and last_line are
+    the chunk's; the report is complete up to the line before first_line.
+    """
+
+    def __init__(self, message: str, first_line: int, last_line: int):
+        super().__init__(message)
+        self.first_line = first_line
+        self.last_line = last_line
 
 
 def _value_chunk(first_line: int, records: Any, unread: Any = ()):
@@ -58,59 +110,150 @@ def _scheduler_address(client: distributed.Client) -> str:
         return "the scheduler"
 
 
-def _chunk_result(client: distributed.Client, future: distributed.Future, last_line: int):
+def _report_so_far(written: int) -> str:
+    return f"the report is complete up to line {written} only"
+
+
+def _lines_named(first_line: int, last_line: int) -> str:
+    if first_line == last_line:
+        return f"line {first_line}"
+    return f"lines {first_line} to {last_line}"
+
+
+def _seconds(value: float) -> str:
+    return f"{value:g} s"
+
+
+def _has_workers(client: distributed.Client) -> bool:
+    return bool(client.nthreads())
+
+
+def _await_a_worker(client: distributed.Client, wait_for_workers: float) -> None:
+    deadline = time.monotonic() + wait_for_workers
+    while not _has_workers(client):
+        if time.monotonic() >= deadline:
+            raise NoWorkers(f"no worker joined the scheduler at {_scheduler_address(client)} "
+                            f"within {_seconds(wait_for_workers)}")
+        time.sleep(0.1)
+
+
+def _chunk_failure(future: distributed.Future, failure: Exception, first_line: int,
+                   last_line: int) -> ChunkFailed:
+    lines = _lines_named(first_line, last_line)
+    if isinstance(failure, distributed.KilledWorker):
+        text = f"every worker that took {lines} died"
+    elif isinstance(failure, ImportError) and (failure.name or "").split(".")[0] == "brevant":
+        text = (f"the workers cannot import brevant ({failure}); "
+                "the package must be on their Python path")
+    else:
+        text = f"{lines} failed on a worker: {type(failure).__name__}: {failure}"
+    return ChunkFailed(f"{text}; {_report_so_far(first_line - 1)}", first_line, last_line)
+
+
+def _chunk_result(client: distributed.Client, future: distributed.Future, first_line: int,
+                  last_line: int, wait_for_workers: float | None):
+    workerless_since: float | None = None
     while True:
+        _stop_if_interrupted()
         try:
             return future.result(timeout=_POLL_SECONDS)
         except distributed.TimeoutError:
             if client.status == "running":
+                if wait_for_workers is not None:
+                    if _has_workers(client):
+                        workerless_since = None
+                    elif workerless_since is None:
+                        workerless_since = time.monotonic()
+                    elif time.monotonic() - workerless_since >= wait_for_workers:
+                        raise NoWorkers(
+                            f"no worker has been at the scheduler at "
+                            f"{_scheduler_address(client)} for {_seconds(wait_for_workers)}; "
+                            f"{_report_so_far(first_line - 1)}") from None
                 continue
             error: Exception | None = None
         except CancelledError as cancelled:
             if client.status == "running":
                 raise
             error = cancelled
+        except Exception as failure:
+            if future.status != "error":
+                raise
+            raise _chunk_failure(future, failure, first_line, last_line) from failure
         raise SchedulerLost(
             f"lost the Dask scheduler at {_scheduler_address(client)}; "
-            f"the report is complete up to line {last_line} only") from error
+            f"{_report_so_far(first_line - 1)}") from error
 
 
-def _check_count(name: str, value: Any) -> None:
-    if isinstance(value, bool) or not isinstance(value, int):
-        raise TypeError(f"{name} must be an int, not {type(value).__name__}")
-    if value < 1:
-        raise ValueError(f"{name} must be at least 1, not {value}")
+def _check_count(name: str, value: Any, highest: int | None = None) -> int:
+    # Any integer type, NumPy's included, but not bool.
+    if isinstance(value, bool):
+        raise TypeError(f"{name} must be an int, not bool")
+    try:
+        count = operator.index(value)
+    except TypeError:
+        raise TypeError(f"{name} must be an int, not {type(value).__name__}") from None
+    if count < 1:
+        raise ValueError(f"{name} must be at least 1, not {count}")
+    if highest is not None and count > highest:
+        raise ValueError(f"{name} must be at most {highest}, not {count}")
+    return count
+
+
+def _check_seconds(name: str, value: Any) -> float | None:
+    if value is None:
+        return None
+    if isinstance(value, bool) or not isinstance(value, numbers.Real):
+        raise TypeError(f"{name} must be a number of seconds or None, not {type(value).__name__}")
+    seconds = float(value)
+    if not (0 <= seconds < math.inf):
+        raise ValueError(f"{name} must be a finite number of seconds from 0, not {value}")
+    return seconds
 
 
 def value_file(path: PathLike, client: distributed.Client, out: TextIO,
                record: Record | None = None, chunk_lines: int = DEFAULT_CHUNK_LINES,
-               chunks_in_flight: int | None = None) -> int:
+               chunks_in_flight: int | None = None,
+               wait_for_workers: float | None = None) -> int:
     """Writes the report of the batch file at path to out, valued on client's cluster.
 
     The report is ``brevant-cli --file``'s, byte for byte, in file order,
     whatever the number of workers; out receives it a chunk at a time.
     Fields the file does not set come from record (the initial record when
-    None). At most chunks_in_flight chunks of chunk_lines lines are on the
-    cluster at once (by default twice the cluster's threads). Returns the
-    number of lines written.
+    None). At most chunks_in_flight chunks of chunk_lines lines (at most
+    MAX_CHUNK_LINES) are on the cluster at once (by default twice the
+    cluster's threads). A chunk goes out when it is full or when input
+    pauses, so that a program writing one line at a time gets each answer.
+    wait_for_workers bounds, in seconds, how long the run waits while the
+    cluster has no worker, at the start or later; None waits as long as it
+    takes. Returns the number of lines written.
 
     Raises OSError when the file cannot be read (after writing the lines read
     before a failed read), ScheduleRefused after the whole report when a
     line's schedule was refused, otherwise NoParPrincipal after the whole
-    report when a line's P is no par principal, and SchedulerLost when the
-    scheduler goes away mid-run.
+    report when a line's P is no par principal, SchedulerLost when the
+    scheduler goes away mid-run, NoWorkers when no worker came in time, and
+    ChunkFailed when a chunk could not be valued; the messages say how far
+    the report got.
     """
     if not isinstance(client, distributed.Client):
         raise TypeError(f"client must be a distributed.Client, not {type(client).__name__}")
-    if chunks_in_flight is None:
-        chunks_in_flight = max(2, 2 * sum(client.nthreads().values()))
-    _check_count("chunk_lines", chunk_lines)
-    _check_count("chunks_in_flight", chunks_in_flight)
+    chunk_lines = _check_count("chunk_lines", chunk_lines, MAX_CHUNK_LINES)
+    if chunks_in_flight is not None:
+        chunks_in_flight = _check_count("chunks_in_flight", chunks_in_flight)
+    wait_for_workers = _check_seconds("wait_for_workers", wait_for_workers)
     record = _record_of(record, {})
     chunks = _brevant.ResolvedLineChunks(_path_of(path), record._values(), chunk_lines)
+    try:
+        if wait_for_workers is not None:
+            _await_a_worker(client, wait_for_workers)
+        if chunks_in_flight is None:
+            chunks_in_flight = max(2, 2 * sum(client.nthreads().values()))
+    except BaseException:
+        chunks.close()
+        raise
     batch_warnings = _BatchWarnings(record._values(), depth=1)
     run = uuid.uuid4().hex
-    pending: collections.deque[tuple[int, distributed.Future]] = collections.deque()
+    pending: collections.deque[tuple[int, int, distributed.Future]] = collections.deque()
     written = 0
     first_refusal: list[tuple[int, str]] = []
     refused_lines = 0
@@ -120,10 +263,12 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
 
     def write_oldest() -> None:
         nonlocal written, refused_lines, no_par_lines
-        lines, future = pending.popleft()
-        text, refused, no_par, outside = _chunk_result(client, future, written)
+        first_line, lines, future = pending.popleft()
+        text, refused, no_par, outside = _chunk_result(client, future, first_line,
+                                                       first_line + lines - 1, wait_for_workers)
         batch_warnings.lines(outside, depth=2)
         out.write(text)
+        _stop_if_interrupted()
         written += lines
         if refused:
             refused_lines += len(refused)
@@ -138,15 +283,21 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
         index = 0
         while True:
             try:
-                first_line, records, unread = next(chunks)
+                # With chunks on the cluster, their answers go out before
+                # any wait for more input.
+                chunk = chunks.next_ready() if pending else next(chunks)
             except StopIteration:
                 break
             except OSError as error:
                 read_error = error
                 break
+            if chunk is None:
+                write_oldest()
+                continue
+            first_line, records, unread = chunk
             future = client.submit(_value_chunk, first_line, records, unread, pure=False,
                                    key=f"brevant-chunk-{run}-{index}")
-            pending.append((len(records), future))
+            pending.append((first_line, len(records), future))
             index += 1
             while len(pending) >= chunks_in_flight:
                 write_oldest()
@@ -154,7 +305,7 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
             write_oldest()
     finally:
         chunks.close()
-        for _, future in pending:
+        for _, _, future in pending:
             with contextlib.suppress(Exception):  # the scheduler may be gone
                 future.release()
     batch_warnings.close(depth=1)
@@ -170,17 +321,7 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
 def _number(text: str) -> float:
     value = _brevant.parse_number(text)
     if value is None:
-        raise argparse.ArgumentTypeError(f"not a number: {text!r}")
-    return value
-
-
-def _whole_number(text: str) -> int:
-    try:
-        value = int(text)
-    except ValueError:
-        value = 0
-    if value < 1:
-        raise argparse.ArgumentTypeError(f"not a whole number of at least 1: {text!r}")
+        raise argparse.ArgumentTypeError(f"{quoted(text)} is not a number")
     return value
 
 
@@ -188,69 +329,206 @@ def _whole_number(text: str) -> int:
 _RECORD_OPTIONS = tuple((name, option, help_text) for name, option, help_text, _ in _FIELD_TABLE)
 
 
+DEFAULT_CONNECT_TIMEOUT = 10.0
+DEFAULT_WAIT_FOR_WORKERS = 60.0
+
+
 def _parser() -> argparse.ArgumentParser:
-    parser = argparse.ArgumentParser(
+    parser = OneLineArgumentParser(
         prog="python3 -m brevant.distributed", allow_abbrev=False,
         description="Values one bond per line of a batch file on a Dask cluster and writes "
                     "the report of brevant-cli --file to standard output.")
     parser.add_argument("--scheduler", required=True, metavar="ADDRESS",
                         help="the Dask scheduler, e.g. tcp://127.0.0.1:8786")
-    parser.add_argument("--file", required=True, metavar="PATH",
+    parser.add_argument("--file", metavar="PATH",
                         help="the batch file (- for standard input)")
-    parser.add_argument("--chunk-lines", type=_whole_number, default=DEFAULT_CHUNK_LINES,
-                        metavar="N", help=f"lines per chunk sent to a worker ({DEFAULT_CHUNK_LINES})")
-    parser.add_argument("--connect-timeout", type=float, default=10.0, metavar="SECONDS",
-                        help="how long to try reaching the scheduler (10)")
+    _add_portfolio_options(parser)
+    parser.add_argument("--chunk-lines", type=whole_number(1, MAX_CHUNK_LINES),
+                        default=DEFAULT_CHUNK_LINES, metavar="N",
+                        help=f"lines per chunk sent to a worker ({DEFAULT_CHUNK_LINES}, "
+                             f"at most {MAX_CHUNK_LINES})")
+    parser.add_argument("--connect-timeout", type=seconds(lowest_included=False),
+                        default=DEFAULT_CONNECT_TIMEOUT, metavar="SECONDS",
+                        help=f"how long to try reaching the scheduler ({DEFAULT_CONNECT_TIMEOUT:g})")
+    parser.add_argument("--wait-for-workers", type=seconds(lowest_included=True),
+                        default=DEFAULT_WAIT_FOR_WORKERS, metavar="SECONDS",
+                        help="how long to wait while the scheduler has no worker "
+                             f"({DEFAULT_WAIT_FOR_WORKERS:g})")
     for field, option, help_text in _RECORD_OPTIONS:
         parser.add_argument(option, dest=field, type=_number, metavar="V", help=help_text)
     return parser
 
 
-def main(arguments: Sequence[str] | None = None) -> int:
-    """The command line: exit status 0, 1 when the run failed, 2 for a bad command line."""
-    options = _parser().parse_args(arguments)
-    program = "brevant.distributed"
-    fields = {field: getattr(options, field) for field, _, _ in _RECORD_OPTIONS
-              if getattr(options, field) is not None}
-    record = Record(**fields)
+class _StandardOutput:
+    """Standard output as the report goes out: each chunk's lines leave at
+    once, also into a pipe, and are counted."""
 
-    def fail(message: str) -> int:
-        print(f"{program}: {message}", file=sys.stderr)
-        return 1
+    def __init__(self) -> None:
+        if sys.stdout is None:
+            raise OSError(errno.EBADF, os.strerror(errno.EBADF))
+        self.lines = 0
+        # Ctrl-C waits while lines go out, so that the count is of lines
+        # written; the run takes it up after the write.
+        self.writing = False
 
+    def write(self, text: str) -> int:
+        self.writing = True
+        try:
+            sys.stdout.write(text)
+            sys.stdout.flush()
+            self.lines += text.count("\n")
+        finally:
+            self.writing = False
+        return len(text)
+
+
+def _address_problem(address: str) -> str | None:
+    # What Dask cannot even parse fails in the client's constructor, whose
+    # half-made client then stalls the exit to close itself.
     try:
-        client = distributed.Client(options.scheduler, timeout=options.connect_timeout,
-                                    set_as_default=False)
-    except (OSError, ValueError) as error:
-        return fail(f"cannot reach the scheduler at {options.scheduler}: {error}")
+        distributed.comm.resolve_address(address)
+    except ValueError as error:
+        return str(error)
+    except Exception:  # a name that does not resolve: the connection tells it
+        pass
+    return None
+
+
+def _run(options: argparse.Namespace, fields: dict[str, float], tell) -> int:
+    # The warnings of inputs outside the model, one line each as brevant-cli
+    # gives them, every one of them.
+    with warnings.catch_warnings():
+        warnings.simplefilter("always", DomainWarning)
+        shown_otherwise = warnings.showwarning
+
+        def show(message, category, filename, lineno, file=None, line=None) -> None:
+            if issubclass(category, DomainWarning):
+                tell(str(message))
+            else:
+                shown_otherwise(message, category, filename, lineno, file, line)
+
+        warnings.showwarning = show
+        return _run_warning_as_told(options, fields, tell)
+
+
+def _run_warning_as_told(options: argparse.Namespace, fields: dict[str, float], tell) -> int:
+    problem = _address_problem(options.scheduler)
+    if problem is not None:
+        raise UsageError(f"--scheduler: {quoted(options.scheduler)} is not a scheduler address "
+                         f"({problem})")
+    global _output
+    out = _output = _StandardOutput()
+    # Made in two steps, so that a client that fails to start is at hand: left
+    # to its destructor, it would spend twice the timeout closing at exit.
+    client = distributed.Client.__new__(distributed.Client)
     try:
+        client.__init__(options.scheduler, timeout=options.connect_timeout,
+                        set_as_default=False)
+    except Exception as error:  # a TLS address without its security, say
+        client.status = "closed"
+        tell(f"cannot reach the scheduler at {options.scheduler}: {error}")
+        return EXIT_FAILURE
+    try:
+        if not client.nthreads():
+            tell(f"waiting for workers at {_scheduler_address(client)} "
+                 f"(at most {_seconds(options.wait_for_workers)})")
+        if options.portfolio is not None:
+            return _run_portfolio(options, client, Record(**fields),
+                                  lambda message: (tell(message), EXIT_FAILURE)[1])
         path = "/dev/stdin" if options.file == "-" else options.file
-        value_file(path, client, sys.stdout, record, chunk_lines=options.chunk_lines)
-        sys.stdout.flush()
-    except (ScheduleRefused, NoParPrincipal) as failure:
-        return fail(str(failure))
+        value_file(path, client, out, Record(**fields), chunk_lines=options.chunk_lines,
+                   wait_for_workers=options.wait_for_workers)
+    except KeyboardInterrupt:
+        tell(f"interrupted; {_report_so_far(out.lines)}")
+        return EXIT_INTERRUPTED
+    except (ScheduleRefused, NoParPrincipal, NoWorkers, ChunkFailed) as failure:
+        tell(str(failure))
+        return EXIT_FAILURE
     except SchedulerLost as lost:
-        # Closing a client whose scheduler is gone logs its failed reconnects;
-        # the one line above says all there is.
-        logging.disable(logging.CRITICAL)
-        return fail(str(lost))
-    except BrokenPipeError:
-        return fail("cannot write standard output")
+        tell(str(lost))
+        return EXIT_FAILURE
     except OSError as error:
         if error.filename is None:
-            return fail(f"cannot write standard output: {error.strerror or error}")
-        return fail(f"cannot read {error.filename}: {error.strerror}")
+            raise
+        tell(f"cannot read {quoted_path(error.filename)}: {error.strerror}")
+        return EXIT_FAILURE
     finally:
         try:
             client.close(timeout=2)
-        except Exception:  # the scheduler may already be gone
+        except BaseException:  # the scheduler may already be gone
             pass
     return 0
 
+
+def main(arguments: Sequence[str] | None = None) -> int:
+    """The command line: exit status 0; 1 when the run failed or output could
+    not be written; 2 for a bad command line; 130 after Ctrl-C."""
+    program = "brevant.distributed"
+
+    def tell(message: str) -> None:
+        print(f"{program}: {message}", file=sys.stderr, flush=True)
+
+    def interrupt(signal_number, frame) -> None:
+        _interrupted.set()
+        if not (_output is not None and _output.writing):
+            raise KeyboardInterrupt
+
+    def unraisable(failure) -> None:
+        # Lost in a destructor, the interrupt is taken up by the run itself;
+        # it is no failure to report.
+        if not (issubclass(failure.exc_type, KeyboardInterrupt) and _interrupted.is_set()):
+            reported_otherwise(failure)
+
+    # Dask logs what it recovers from (a result lost with its worker, say) and
+    # what it leaves behind on closing; the command line tells the outcome,
+    # one line each.
+    logging_disabled = logging.root.manager.disable
+    logging.disable(logging.CRITICAL)
+    _interrupted.clear()
+    watching = (threading.current_thread() is threading.main_thread()
+                and signal.getsignal(signal.SIGINT) is signal.default_int_handler)
+    if watching:
+        previous = signal.signal(signal.SIGINT, interrupt)
+        reported_otherwise = sys.unraisablehook
+        sys.unraisablehook = unraisable
+    try:
+        try:
+            parser = _parser()
+            options = parser.parse_args(arguments)
+        except SystemExit as done:  # --help, written whole
+            return done.code
+        _check_portfolio_options(parser, options)
+        fields = {field: getattr(options, field) for field, _, _ in _RECORD_OPTIONS
+                  if getattr(options, field) is not None}
+        return _run(options, fields, tell)
+    except UsageError as error:
+        tell(str(error))
+        return EXIT_USAGE
+    except KeyboardInterrupt:
+        tell("interrupted")
+        return EXIT_INTERRUPTED
+    except OSError as error:  # standard output
+        discard_standard_output()
+        tell(f"cannot write standard output: {error.strerror or error}")
+        return EXIT_FAILURE
+    finally:
+        logging.disable(logging_disabled)
+        if watching:
+            signal.signal(signal.SIGINT, previous)
+            sys.unraisablehook = reported_otherwise
+
+
+# Portfolios on the cluster, in every mode of brevant.portfolio.
+from ._distributed_portfolio import (  # noqa: E402
+    PortfolioWritten, _add_portfolio_options, _check_portfolio_options, _run_portfolio, portfolio,
+)
 
 if __name__ == "__main__":
     # Run as brevant.distributed, not as __main__: the workers find the
     # chunk's valuation by its module's name.
     from brevant.distributed import main as _main
 
-    sys.exit(_main())
+    status = _main()
+    # Nor is what Dask logs as the process is torn down.
+    logging.disable(logging.CRITICAL)
+    sys.exit(status)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "files/file_byte_source.hpp"
 #include "files/owned_file.hpp"
 #include "module/bindings.hpp"
+#include "module/interrupt_watch.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
 #include "pricer/batch/batch.hpp"
@@ -94,7 +96,11 @@ class ResolvedLineChunks {
           resolver_(recordOf(record)),
           chunkLines_(chunkLines == 0 ? 1 : chunkLines) {}
 
-    py::tuple next() {
+    // The next chunk. Input is waited for only while the chunk has no line,
+    // and then only when mayWait: a chunk is handed over as soon as input
+    // pauses, so that a writer waiting for a line's answer gets it. None
+    // when the chunk's first line has not come and !mayWait.
+    py::object next(bool mayWait) {
         if (ended_) {
             if (readError_ != 0) {
                 const int error = std::exchange(readError_, 0);
@@ -103,28 +109,42 @@ class ResolvedLineChunks {
             throw py::stop_iteration();
         }
         std::vector<pricer_batch::ResolvedBatchLine> lines;
-        lines.reserve(chunkLines_);
         std::vector<LineMessage> unread;
-        {
-            // A FIFO or a slow disk may block; other Python threads go on.
-            py::gil_scoped_release released;
-            while (lines.size() < chunkLines_ && reader_.readLine(line_)) {
-                lines.push_back(resolver_.resolve(line_));
-                const pricer_batch::ResolvedBatchLine& line = lines.back();
-                for (const pricer_checks::Finding& finding :
-                     pricer_checks::resolvedLineFindings(line)) {
-                    unread.emplace_back(line.lineNumber,
-                                        pricer_checks::batchLineText(line.lineNumber, finding));
+        while (!ended_ && lines.size() < chunkLines_) {
+            auto status = pricer_batch::BatchLineReader::Status::line;
+            {
+                // A slow disk may block; other Python threads go on.
+                py::gil_scoped_release released;
+                while (lines.size() < chunkLines_ &&
+                       (status = reader_.readLine(line_, false)) ==
+                           pricer_batch::BatchLineReader::Status::line) {
+                    lines.push_back(resolver_.resolve(line_));
+                    const pricer_batch::ResolvedBatchLine& line = lines.back();
+                    for (const pricer_checks::Finding& finding :
+                         pricer_checks::resolvedLineFindings(line)) {
+                        unread.emplace_back(line.lineNumber,
+                                            pricer_checks::batchLineText(line.lineNumber, finding));
+                    }
                 }
             }
-        }
-        if (lines.size() < chunkLines_) {
-            ended_ = true;
-            readError_ = reader_.readError();
-            file_.reset();
+            if (lines.size() == chunkLines_) {
+                break;
+            }
+            if (status == pricer_batch::BatchLineReader::Status::end) {
+                ended_ = true;
+                readError_ = reader_.readError();
+                file_.reset();
+            } else if (!lines.empty() || !mayWait) {
+                break;
+            } else {
+                awaitInputWatchingInterrupts(fileno(file_.get()));
+            }
         }
         if (lines.empty()) {
-            return next();
+            if (!ended_) {
+                return py::none();
+            }
+            return next(mayWait);
         }
         DoubleArray records({static_cast<py::ssize_t>(lines.size()), recordColumns});
         double* row = records.mutable_data();
@@ -169,19 +189,22 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records,
     const py::ssize_t count = records.shape(0);
     DoubleArray values({count, py::ssize_t{3}});
     std::vector<std::vector<pricer_checks::Finding>> findings(static_cast<std::size_t>(count));
-    {
-        py::gil_scoped_release released;
-        const double* rows = records.data();
-        double* out = values.mutable_data();
+    const double* rows = records.data();
+    double* out = values.mutable_data();
+    runWatchingInterrupts([&](std::stop_token stop) {
         tbb::parallel_for(
             tbb::blocked_range<py::ssize_t>(0, count, 1),
             [&](const tbb::blocked_range<py::ssize_t>& range) {
                 for (py::ssize_t i = range.begin(); i != range.end(); ++i) {
+                    if (stop.stop_requested()) {
+                        return;
+                    }
                     const pricer_batch::ResolvedBatchLine line{
                         .lineNumber = firstLine + i,
                         .inputs = recordOf(rows + i * recordColumns),
                         .unreadFields = {}};
-                    const pricer_batch::BatchLineValue result = pricer_batch::valueBatchLine(line);
+                    const pricer_batch::BatchLineValue result = pricer_batch::valueBatchLine(
+                        line, pricer_batch::engineBatchValuation(), nullptr, stop);
                     out[3 * i] = result.value.P;
                     out[3 * i + 1] = result.value.d;
                     out[3 * i + 2] = result.value.m;
@@ -189,7 +212,7 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records,
                         pricer_checks::valuedLineFindings(result);
                 }
             });
-    }
+    });
     LineFindings told;
     auto nextUnread = unread.begin();
     for (std::size_t i = 0; i < findings.size(); ++i) {
@@ -227,16 +250,18 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
     std::string report;
     LineFindings told;
     int readError = 0;
-    {
-        py::gil_scoped_release released;
+    runWatchingInterrupts([&](std::stop_token stop) {
         files::FileByteSource source(file.get());
         pricer_batch::BatchLineReader reader(source);
-        pricer_batch::runBatch(reader, recordOf(record), [&](const pricer_batch::BatchLineValue& line) {
-            told.add(line.lineNumber, pricer_checks::batchLineFindings(line));
-            pricer_batch::appendBatchReportLine(report, line);
-        });
+        pricer_batch::runBatch(
+            reader, recordOf(record),
+            [&](const pricer_batch::BatchLineValue& line) {
+                told.add(line.lineNumber, pricer_checks::batchLineFindings(line));
+                pricer_batch::appendBatchReportLine(report, line);
+            },
+            pricer_batch::engineBatchValuation(), nullptr, stop);
         readError = reader.readError();
-    }
+    });
     if (readError != 0) {
         raiseFileError(path, readError);
     }
@@ -260,7 +285,10 @@ void bindBatch(py::module_& module) {
         .def(py::init<const std::filesystem::path&, const RecordValues&, std::size_t>(),
              py::arg("path"), py::arg("record"), py::arg("chunk_lines"))
         .def("__iter__", [](ResolvedLineChunks& chunks) -> ResolvedLineChunks& { return chunks; })
-        .def("__next__", &ResolvedLineChunks::next)
+        .def("__next__", [](ResolvedLineChunks& chunks) { return chunks.next(true); })
+        .def("next_ready", [](ResolvedLineChunks& chunks) { return chunks.next(false); },
+             "The next chunk without waiting for input, or None when its first line has "
+             "not come.")
         .def("close", &ResolvedLineChunks::close, "Closes the file; no further chunks.");
     module.def("value_lines", &valueLines, py::arg("first_line"), py::arg("records"),
                py::arg("unread") = std::vector<LineMessage>(),

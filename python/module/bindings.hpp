@@ -8,5 +8,7 @@ namespace brevant_python {
 void bindClaims(pybind11::module_& module);
 void bindBatch(pybind11::module_& module);
 void bindDiscountCurve(pybind11::module_& module);
+void bindCalibration(pybind11::module_& module);
+void bindRisk(pybind11::module_& module);
 
 }  // namespace brevant_python

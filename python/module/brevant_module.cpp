@@ -3,6 +3,7 @@
 // released and hands back arrays.
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,8 +13,10 @@
 #include <pybind11/stl.h>
 
 #include "module/bindings.hpp"
+#include "module/interrupt_watch.hpp"
 #include "module/record_values.hpp"
 #include "number_text/field_number.hpp"
+#include "number_text/message_text.hpp"
 #include "pricer/batch/batch.hpp"
 #include "pricer/bond/bond.hpp"
 #include "pricer/checks/checks.hpp"
@@ -33,10 +36,9 @@ namespace {
 py::tuple valueRecord(const RecordValues& values) {
     const pricer_bond::BondInputs record = recordOf(values);
     pricer_bond::CouponDebtOutcome outcome;
-    {
-        py::gil_scoped_release released;
-        outcome = pricer_bond::valueCouponDebt(record);
-    }
+    runWatchingInterrupts([&](std::stop_token stop) {
+        outcome = pricer_bond::valueCouponDebt(record, nullptr, stop);
+    });
     py::object refusal = py::none();
     py::object fault = py::none();
     std::vector<std::string> warnings;
@@ -51,6 +53,17 @@ py::tuple valueRecord(const RecordValues& values) {
     }
     return py::make_tuple(outcome.value.P, outcome.value.d, outcome.value.m, refusal, fault,
                           warnings);
+}
+
+// (field, the command line's warning) for each input outside its range.
+std::vector<std::pair<std::string_view, std::string>> outOfRangeMessages(
+    const RecordValues& values) {
+    std::vector<std::pair<std::string_view, std::string>> messages;
+    for (const pricer_checks::InputOutOfRange& input :
+         pricer_checks::inputsOutOfRange(recordOf(values))) {
+        messages.emplace_back(input.range->field, pricer_checks::outOfRangeMessage(input));
+    }
+    return messages;
 }
 
 // The record's fields in the order values cross into C++: (name, option,
@@ -69,11 +82,14 @@ std::vector<py::tuple> recordFields() {
 
 PYBIND11_MODULE(_brevant, module) {
     using namespace brevant_python;
+    rememberPythonMainThread();
     module.doc() = "The Brevant and Ondrelle engines; use the brevant package, not this module.";
     module.attr("__version__") = programVersionText;
     module.def(
         "initial_record", [] { return valuesOf(pricer_bond::initialBondInputs()); },
         "The window's initial record as its eleven input values.");
+    module.def("out_of_range_messages", &outOfRangeMessages, py::arg("record"),
+               "[(field, the command line's warning)] for each input outside the model's range.");
     module.def("record_fields", &recordFields,
                "[(name, command-line option, help, input of a claim too)] of the record's "
                "eleven inputs, in the order records cross into the engine.");
@@ -83,7 +99,14 @@ PYBIND11_MODULE(_brevant, module) {
     module.def(
         "parse_number", [](std::string_view text) { return number_text::parseFieldNumber(text); },
         py::arg("text"), "A number as the command lines read it, or None.");
+    module.def(
+        "quoted", [](const py::bytes& text) { return number_text::inQuotes(std::string(text)); },
+        py::arg("text"),
+        "Text in double quotes as the command lines' messages show it, escapes for what is "
+        "not printable UTF-8.");
     bindClaims(module);
     bindBatch(module);
     bindDiscountCurve(module);
+    bindCalibration(module);
+    bindRisk(module);
 }

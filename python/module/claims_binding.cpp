@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <span>
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,13 @@
 #include <pybind11/stl.h>
 
 #include "module/bindings.hpp"
+#include "module/interrupt_watch.hpp"
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/bond/record_fields.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/valuation_messages.hpp"
-#include "pricer/model/many_claims.hpp"
+#include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
 
 namespace py = pybind11;
@@ -76,28 +78,6 @@ class CreditColumns {
         return pricer_bond::creditParamsOf(record);
     }
 
-    // Only the maturity differs from claim to claim: the engine's own call
-    // for many maturities applies.
-    static std::size_t maturityField() {
-        const auto& members = creditMembers();
-        return static_cast<std::size_t>(
-            std::find(members.begin(), members.end(), &pricer_bond::BondInputs::T) -
-            members.begin());
-    }
-
-    [[nodiscard]] bool onlyMaturitiesVary() const {
-        for (std::size_t field = 0; field < creditFieldCount; ++field) {
-            if (field != maturityField() && step_[field] != 0) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    [[nodiscard]] std::span<const double> maturities(std::size_t count) const {
-        return {data_[maturityField()], step_[maturityField()] == 0 ? 1 : count};
-    }
-
   private:
     std::array<const double*, creditFieldCount> data_{};
     std::array<std::size_t, creditFieldCount> step_{};
@@ -111,28 +91,23 @@ py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t 
     double* q = probabilities.mutable_data();
     double* d = factors.mutable_data();
     double* p = prices.mutable_data();
-    {
-        py::gil_scoped_release released;
-        auto store = [&](std::size_t i, const pricer_model::ClaimValue& claim) {
-            q[i] = claim.defaultProbability;
-            d[i] = claim.discountFactor;
-            p[i] = claim.riskyZeroPrice;
-        };
-        if (columns.onlyMaturitiesVary() && count > 1 && columns.maturities(count).size() == count) {
-            const std::vector<pricer_model::ClaimValue> claims =
-                pricer_model::valueClaimsAtMaturities(columns.at(0), columns.maturities(count));
-            for (std::size_t i = 0; i < count; ++i) {
-                store(i, claims[i]);
-            }
-        } else {
-            tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
-                              [&](const tbb::blocked_range<std::size_t>& range) {
-                                  for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                                      store(i, pricer_model::valueClaim(columns.at(i)));
+    // Claim by claim, each with the bits of valueClaim alone; a stop is seen
+    // between any two claims.
+    runWatchingInterrupts([&](std::stop_token stop) {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
+                          [&](const tbb::blocked_range<std::size_t>& range) {
+                              for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                                  if (stop.stop_requested()) {
+                                      return;
                                   }
-                              });
-        }
-    }
+                                  const pricer_model::ClaimValue claim =
+                                      pricer_model::valueClaim(columns.at(i));
+                                  q[i] = claim.defaultProbability;
+                                  d[i] = claim.discountFactor;
+                                  p[i] = claim.riskyZeroPrice;
+                              }
+                          });
+    });
     return py::make_tuple(probabilities, factors, prices);
 }
 

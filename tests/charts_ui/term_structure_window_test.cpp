@@ -5,6 +5,8 @@
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 #include "tests/support/record_bits.hpp"
 
+#include <oneapi/tbb/global_control.h>
+
 using namespace pricer_model;
 
 namespace {
@@ -50,8 +52,8 @@ TEST_F(TermStructureWindowTest, TheWindowMenuOffersItBelowTheAboutEntry) {
     const QStringList entries =
         chooseFromWindowMenu([this] { pressKey(Qt::Key_Menu); }, "Term Structure...");
     ASSERT_GE(entries.size(), 2);
-    EXPECT_EQ(entries.mid(entries.size() - 2),
-              (QStringList{"&About Brevant...", "Term Structure..."}));
+    EXPECT_EQ(entries.mid(entries.size() - 3),
+              (QStringList{"&About Brevant...", "Term Structure...", "Sensitivities..."}));
     TermStructureWindow* window = dialog.termStructureWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -118,6 +120,9 @@ TEST_F(TermStructureWindowTest, EditingXInTheDialogRedrawsTheCurvesAndTheOldOnes
 }
 
 TEST_F(TermStructureWindowTest, ARecordChangeCancelsTheRunUnderWay) {
+    // On one thread a run outlasts the keystrokes that follow it, however
+    // fast the valuation.
+    const tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
     TermStructureWindow& window = openWindow();
     QSignalSpy started(&window, &TermStructureWindow::runStarted);
     QSignalSpy cancelled(&window, &TermStructureWindow::runCancelled);

@@ -221,6 +221,53 @@ TEST_F(CommandLineTest, UsageErrorsNameTheOption) {
     }
 }
 
+// Messages at the edges of the command line: one line each, its words.
+TEST_F(CommandLineTest, EdgeMessagesAreOneLineInTheCommandLinesWords) {
+    const struct {
+        Arguments arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        // An option where a value belongs means the value was left out.
+        {{"--term-structure", "--T", "1"}, 2, "brevant-cli: --term-structure needs a value LIST\n"},
+        {{"--T", "--rho", "1"}, 2, "brevant-cli: --T needs a value V\n"},
+        {{"--file", "--help"}, 2, "brevant-cli: --file needs a value PATH\n"},
+        {{"--term-structure", "1e400"}, 2, "brevant-cli: --term-structure: \"1e400\" is out of range\n"},
+        {{"--term-structure", "1,-1e400"}, 2,
+         "brevant-cli: --term-structure: \"-1e400\" is out of range\n"},
+        {{"--term-structure", "inf"}, 2,
+         "brevant-cli: --term-structure: \"inf\" is not a positive maturity\n"},
+        // Counts past 2^53 in the shortest form, the others in every digit.
+        {{"--payments-per-year", "1e300"}, 1,
+         "brevant-cli: A schedule of 5e+299 payment dates is longer than the limit of 100000 "
+         "payment dates.\n"},
+        {{"--payments-per-year", "2e15"}, 1,
+         "brevant-cli: A schedule of 1000000000000000 payment dates is longer than the limit of "
+         "100000 payment dates.\n"},
+    };
+    for (const auto& [arguments, status, message] : cases) {
+        SCOPED_TRACE(argumentLine(arguments));
+        const auto result = run(BREVANT_CLI, arguments);
+        EXPECT_EQ(result.exitStatus, status);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, message);
+    }
+}
+
+// White space around an entry of --term-structure is allowed everywhere,
+// as around every number on the command line.
+TEST_F(CommandLineTest, TermStructureTakesSpaceAroundEveryEntry) {
+    const std::string expected = run(BREVANT_CLI, {"--term-structure", "1:2:3"}).out;
+    ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), 4);
+    for (const std::string list : {" 1 : 2 :3", "1:2: 3", "1 :2 : 3 "}) {
+        SCOPED_TRACE(list);
+        const auto result = run(BREVANT_CLI, {"--term-structure", list});
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.out, expected);
+    }
+    EXPECT_EQ(run(BREVANT_CLI, {"--term-structure", "1, 1.5 ,2"}).out, expected);
+}
+
 TEST_F(CommandLineTest, HelpAndVersion) {
     for (const std::string program : {BREVANT_CLI, ONDRELLE_CLI}) {
         const auto help = run(program, {"--help"});

@@ -7,6 +7,8 @@
 #include <functional>
 #include <ostream>
 
+#include <oneapi/tbb/global_control.h>
+
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 
 namespace {
@@ -117,7 +119,10 @@ INSTANTIATE_TEST_SUITE_P(Closings, PricerCommandCloseTest, testing::ValuesIn(clo
 // Typing, clicking another button and Enter during a command are dropped:
 // the command's results stand and nothing else ran.
 TEST_F(PricerDialogTest, NoOtherInputIsTakenDuringACommand) {
-    retype(control::T, "5");
+    // 520 dates on one thread: the command outlasts the frame that shows its
+    // first position, however fast the valuation.
+    const tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
+    retype(control::T, "10");
     bool acted = false;
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(
@@ -136,7 +141,7 @@ TEST_F(PricerDialogTest, NoOtherInputIsTakenDuringACommand) {
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(text(control::C), "5");
     EXPECT_EQ(dialog.record().C, 5.0);
-    EXPECT_EQ(dialog.record().T, 5.0);
+    EXPECT_EQ(dialog.record().T, 10.0);
     // One line of "Run Single"; "Run from File" would have told of a missing
     // data.txt.
     EXPECT_EQ(std::count(dialog.report().begin(), dialog.report().end(), '\n'), 1);

@@ -122,6 +122,46 @@ def test_unreadable_files_raise_os_error_with_path_and_reason(tmp_path, brevant_
     assert error.value.filename == str(tmp_path / "data.txt")
 
 
+@pytest.mark.parametrize("name", [b"nope\xff.txt", b""], ids=["not UTF-8", "empty"])
+def test_a_path_of_any_bytes_raises_os_error_and_is_quoted_as_the_command_line_quotes_it(
+        tmp_path, brevant_cli, monkeypatch, name):
+    monkeypatch.chdir(tmp_path)
+    completed = run_program(brevant_cli, "--file", name, check=False)
+    told = completed.stderr.decode("utf-8").removeprefix("brevant-cli: cannot read ")
+    absolute = os.path.join(os.fsencode(tmp_path), name) if name else name
+    for call in (brevant.report, lambda path: list(brevant.value_file(path))):
+        for path in (name, os.fsdecode(name)):
+            with pytest.raises(FileNotFoundError) as error:
+                call(path)
+            assert os.fsencode(error.value.filename) == absolute
+            quoted = brevant._paths.quoted_path(error.value.filename)
+            assert f"{quoted}: {error.value.strerror}\n" == told
+
+
+def test_value_file_answers_each_line_of_a_pipe_before_the_next_comes(tmp_path):
+    fifo = tmp_path / "lines"
+    os.mkfifo(fifo)
+    answered = threading.Event()
+    waited = []
+
+    def write():
+        with open(fifo, "w") as writer:
+            writer.write("0.5,5,1.4,-0.25\n")
+            writer.flush()
+            waited.append(answered.wait(timeout=60))
+            writer.write("1,6\n")
+
+    writer = threading.Thread(target=write)
+    writer.start()
+    lines = brevant.value_file(fifo, brevant.Record(paymentsPerYear=2))
+    first = next(lines)
+    answered.set()
+    rest = list(lines)
+    writer.join()
+    assert waited == [True], "the first line was answered only with the second"
+    assert (first.line, [line.line for line in rest]) == (1, [2])
+
+
 def test_value_file_streams_from_a_pipe(tmp_path):
     fifo = tmp_path / "lines"
     os.mkfifo(fifo)

@@ -164,6 +164,28 @@ def test_wrong_types_raise_type_error(call):
         call()
 
 
+# Masked arrays are refused rather than valued with their masked entries.
+@pytest.mark.parametrize("call", [
+    lambda: brevant.risky_zero_price(np.ma.array([0.5, 1.0], mask=[False, True])),
+    lambda: brevant.default_probability(1.0, X=np.ma.array([1.4, 0.5], mask=[False, True])),
+    lambda: brevant.term_structure(np.ma.masked_invalid([0.5, np.nan])),
+    lambda: brevant.risky_zero_price(1.0, omega=np.ma.masked),
+], ids=["T", "X", "term structure", "the masked constant"])
+def test_masked_arrays_are_refused_with_type_error(call):
+    with pytest.raises(TypeError, match=r"is a masked array; pass \w+\.filled\(value\) or "):
+        call()
+
+
+def test_whole_numbers_beyond_int64_are_real_numbers_and_beyond_double_a_value_error():
+    as_floats = brevant.risky_zero_price([2.0, float(2**64)], omega=[0.3, float(10**20)])
+    as_ints = brevant.risky_zero_price([2, 2**64], omega=[0.3, 10**20])
+    assert [bits(v) for v in as_ints] == [bits(v) for v in as_floats]
+    for call in (lambda: brevant.Record(T=10**400), lambda: brevant.value(C=-10**400),
+                 lambda: brevant.risky_zero_price([1, 10**400])):
+        with pytest.raises(ValueError, match=r"^(T|C) is too large for a double$"):
+            call()
+
+
 def test_refused_schedule_carries_the_command_lines_message(brevant_cli):
     fields = {"T": 2000, "paymentsPerYear": 100}
     completed = run_program(brevant_cli, *record_options(fields), check=False)

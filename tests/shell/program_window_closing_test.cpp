@@ -45,7 +45,7 @@ const ProgramWindow brevant{
     PricerControl::close,
     PricerControl::r,
     "0.075",
-    {"Mi&nimize", "&Close", "", "&About Brevant...", "Term Structure..."},
+    {"Mi&nimize", "&Close", "", "&About Brevant...", "Term Structure...", "Sensitivities..."},
     "About Brevant",
     {235, 111},
     "Brevant Version 1.1",

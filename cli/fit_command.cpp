@@ -1,0 +1,53 @@
+#include "cli/fit_command.hpp"
+
+#include <cstdio>
+
+#include "cli/command_line_options.hpp"
+#include "cli/usage_failure.hpp"
+#include "files/owned_file.hpp"
+#include "number_text/field_number.hpp"
+#include "number_text/message_text.hpp"
+#include "pricer/calibration/curve_fit.hpp"
+#include "pricer/calibration/spread_quotes.hpp"
+
+namespace cli {
+
+int runFitCommand(std::string_view program, const quantities::Record& record,
+                  const std::string& fields, const std::string& quotesFile) {
+    const calibration::FieldList list = calibration::readFieldList(fields);
+    if (!list.problem.empty()) {
+        return usageFailure(program, "--fit: " + list.problem);
+    }
+    const bool fromStandardInput = quotesFile == "-";
+    files::OpenedFile opened;
+    if (!fromStandardInput) {
+        opened = files::openFile(quotesFile, "r");
+        if (!opened.file) {
+            return reportFailure(program, "cannot read " +
+                                              number_text::inQuotes(opened.error->path.string()) +
+                                              ": " + opened.error->reason);
+        }
+    }
+    const calibration::SpreadQuotesOutcome quotes =
+        calibration::readSpreadQuotes(fromStandardInput ? stdin : opened.file.get());
+    const std::string name = fromStandardInput
+                                 ? "standard input"
+                                 : number_text::inQuotes(files::fileError(quotesFile, 0).path.string());
+    if (!quotes.problem.empty()) {
+        return reportFailure(program, name + ": " + quotes.problem);
+    }
+    const calibration::CurveFit fit = calibration::fitCurve(record, list.fields, quotes.quotes);
+    if (!fit.problem.empty()) {
+        return reportFailure(program, fit.problem);
+    }
+    std::string text;
+    for (const calibration::ImpliedField* field : list.fields) {
+        text += std::string(field->name) + "\t" +
+                number_text::fieldNumberText(fit.record.*field->member) + "\n";
+    }
+    text += "rmse_bp\t" + number_text::fieldNumberText(fit.rmseBasisPoints) + "\n";
+    text += "iterations\t" + number_text::wholeNumberText(fit.iterations) + "\n";
+    return writeStandardOutput(program, text);
+}
+
+}  // namespace cli

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "pricer/quantities/record.hpp"
+
+namespace cli {
+
+// --fit FIELDS --quotes FILE: the fitted fields, rmse_bp and iterations, one
+// name<TAB>value line each. Status 1 when the quotes cannot be read or the
+// fit fails, 2 for a list of fields that makes no fit.
+int runFitCommand(std::string_view program, const quantities::Record& record,
+                  const std::string& fields, const std::string& quotesFile);
+
+}  // namespace cli

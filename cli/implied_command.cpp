@@ -1,0 +1,113 @@
+#include "cli/implied_command.hpp"
+
+#include <cstdlib>
+
+#include "cli/portfolio_command.hpp"
+#include "cli/usage_failure.hpp"
+#include "number_text/field_number.hpp"
+#include "number_text/message_text.hpp"
+#include "pricer/calibration/implied_portfolio_mode.hpp"
+#include "pricer/calibration/implied_value.hpp"
+#include "pricer/checks/model_input_ranges.hpp"
+#include "pricer/checks/valuation_messages.hpp"
+
+namespace cli {
+
+namespace {
+
+std::string namesOf(const auto& definitions) {
+    std::string names;
+    for (std::size_t k = 0; k < definitions.size(); ++k) {
+        names += k == 0 ? "" : k + 1 == definitions.size() ? " or " : ", ";
+        names += definitions[k].name;
+    }
+    return names;
+}
+
+bool anyField(std::string_view) {
+    return true;
+}
+
+}  // namespace
+
+std::optional<ImpliedRequest> readImpliedRequest(std::string_view program,
+                                                 const MarketRequest& request) {
+    ImpliedRequest read;
+    read.field = calibration::impliedFieldNamed(*request.implied);
+    if (read.field == nullptr) {
+        usageFailure(program, "--implied: " + number_text::inQuotes(*request.implied) +
+                                  " is not a field a quote implies (" +
+                                  namesOf(calibration::impliedFields()) + ")");
+        return std::nullopt;
+    }
+    const std::string_view from = *request.from;
+    const auto equals = from.find('=');
+    const std::string_view name = from.substr(0, equals);
+    const auto quantity = quantities::quantityNamed(name);
+    if (!quantity) {
+        usageFailure(program, "--from: " + number_text::inQuotes(name) + " is not a quantity (" +
+                                  namesOf(quantities::quantityDefinitions()) + ")");
+        return std::nullopt;
+    }
+    read.quantity = *quantity;
+    if (const auto problem = calibration::pairProblem(*read.field, read.quantity)) {
+        usageFailure(program, *problem);
+        return std::nullopt;
+    }
+    if (request.portfolio) {
+        if (equals != std::string_view::npos) {
+            usageFailure(program, "--from takes no value with --portfolio: the quotes are the "
+                                  "column " + std::string(name));
+            return std::nullopt;
+        }
+        return read;
+    }
+    if (equals == std::string_view::npos) {
+        usageFailure(program, "--from needs a quote: " + std::string(name) + "=VALUE");
+        return std::nullopt;
+    }
+    const std::string_view value = from.substr(equals + 1);
+    read.target = number_text::parseFieldNumber(value);
+    if (!read.target) {
+        usageFailure(program, "--from: " + number_text::inQuotes(value) + " is not a number");
+        return std::nullopt;
+    }
+    return read;
+}
+
+int runImpliedValue(std::string_view program, const quantities::Record& record,
+                    const ImpliedRequest& request) {
+    // The implied field replaces the record's own, so only the others are
+    // warned of.
+    quantities::Record others = record;
+    others.*request.field->member = calibration::searchStart(*request.field, record);
+    const bool claim = request.quantity != quantities::Quantity::bondPrice;
+    for (const std::string& message :
+         pricer_checks::outOfRangeMessages(others, claim ? pricer_checks::isClaimInput : anyField)) {
+        warn(program, message);
+    }
+    const calibration::ImpliedOutcome outcome =
+        calibration::impliedValue(*request.field, request.quantity, *request.target, record);
+    if (!outcome.implied) {
+        return reportFailure(program, outcome.unattainable ? outcome.unattainable->message
+                                                           : outcome.problem);
+    }
+    if (outcome.implied->otherValue) {
+        warn(program, calibration::otherRootWarning(*request.field, request.quantity,
+                                                    *request.target, *outcome.implied));
+    }
+    const std::string text =
+        std::string(request.field->name) + "\t" +
+        number_text::fieldNumberText(outcome.implied->value) + "\n" +
+        std::string(quantities::definitionOf(request.quantity).name) + "\t" +
+        number_text::fieldNumberText(outcome.implied->achieved) + "\n";
+    return writeStandardOutput(program, text);
+}
+
+int runImpliedPortfolio(std::string_view program, const quantities::Record& record,
+                        const ImpliedRequest& request, const std::string& file) {
+    return runPortfolioCommand(program, record, file,
+                               calibration::impliedPortfolioMode(*request.field, request.quantity));
+}
+
+}  // namespace cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cli/market_options.hpp"
+#include "pricer/calibration/implied_field.hpp"
+#include "pricer/quantities/quantity.hpp"
+
+namespace cli {
+
+// --implied FIELD --from QUANTITY[=VALUE], read.
+struct ImpliedRequest {
+    const calibration::ImpliedField* field = nullptr;
+    quantities::Quantity quantity{};
+    std::optional<double> target;  // for one record; a portfolio's come from its rows
+};
+
+// The request, or nothing when it is told on standard error as a usage error.
+[[nodiscard]] std::optional<ImpliedRequest> readImpliedRequest(std::string_view program,
+                                                               const MarketRequest& request);
+
+// FIELD<TAB>value and QUANTITY<TAB>achieved; status 1 with the attainable
+// range on standard error for a target no value reaches.
+int runImpliedValue(std::string_view program, const quantities::Record& record,
+                    const ImpliedRequest& request);
+
+// The CSV id,FIELD,QUANTITY,error for every row of the portfolio file.
+int runImpliedPortfolio(std::string_view program, const quantities::Record& record,
+                        const ImpliedRequest& request, const std::string& file);
+
+}  // namespace cli

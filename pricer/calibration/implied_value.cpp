@@ -1,0 +1,334 @@
+#include "pricer/calibration/implied_value.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include <boost/math/tools/toms748_solve.hpp>
+
+#include "number_text/field_number.hpp"
+#include "pricer/quantities/bond_price.hpp"
+
+namespace calibration {
+
+namespace {
+
+using quantities::Quantity;
+using quantities::Record;
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+// How far a search widens toward an infinite far end before it takes the
+// quantity as settled at its far end.
+constexpr int widenings = 64;
+constexpr std::uintmax_t solverSteps = 200;
+
+// +1 for the quantities that grow as default grows likelier, -1 for prices.
+int riskSign(Quantity quantity) {
+    return quantity == Quantity::riskyZeroPrice || quantity == Quantity::bondPrice ? -1 : +1;
+}
+
+// The next value outward from x toward an infinite far end.
+double widened(const ImpliedField& field, double x) {
+    return x == field.widenOrigin ? field.widenOrigin + field.firstWidening
+                                  : field.widenOrigin + 2.0 * (x - field.widenOrigin);
+}
+
+// Where the volatility's two effects, through the rate's correlated shock,
+// can pull the quantities both ways: the drift and the variance of the log
+// ratio both move toward default in sigma beyond |rho| eta / beta when rho <
+// 0, and twice that is kept as the margin. Zero when nothing turns.
+double turningRegionEnd(const ImpliedField& field, const Record& record) {
+    if (!field.mayTurn || !(record.rho < 0.0) || !(record.beta > 0.0)) {
+        return 0.0;
+    }
+    const double end = 2.0 * -record.rho * std::abs(record.eta) / record.beta;
+    return std::isfinite(end) ? end : 0.0;
+}
+
+// The quantity at values of the field, each formed once.
+class QuantityAlongField {
+public:
+    QuantityAlongField(const ImpliedField& field, Quantity quantity, const Record& record)
+        : field_(field), quantity_(quantity), record_(record) {}
+
+    double operator()(double x) {
+        for (const auto& [known, value] : known_) {
+            if (known == x) {
+                return value;
+            }
+        }
+        Record varied = record_;
+        varied.*field_.member = x;
+        const double value = quantities::valueOf(quantity_, varied);
+        known_.emplace_back(x, value);
+        return value;
+    }
+
+    int valuations() const { return static_cast<int>(known_.size()); }
+
+    // Every value formed so far, with the quantity there.
+    const std::vector<std::pair<double, double>>& known() const { return known_; }
+
+private:
+    const ImpliedField& field_;
+    Quantity quantity_;
+    Record record_;
+    std::vector<std::pair<double, double>> known_;
+};
+
+// A bracket [low, high] whose ends lie on either side of the target.
+struct Bracket {
+    double low;
+    double high;
+};
+
+// Which side of the target a quantity lies on: -1, 0 or +1.
+int sideOf(double value, double target) {
+    return (value > target) - (value < target);
+}
+
+// The root in the bracket, to adjacent doubles, and the nearer of the two.
+ImpliedValue solve(QuantityAlongField& along, Bracket bracket, double target) {
+    const auto residual = [&](double x) { return along(x) - target; };
+    const auto adjacent = [](double a, double b) {
+        return std::nextafter(std::min(a, b), infinity) >= std::max(a, b);
+    };
+    std::uintmax_t steps = solverSteps;
+    const double lowResidual = residual(bracket.low);
+    const double highResidual = residual(bracket.high);
+    std::pair<double, double> found{bracket.low, bracket.high};
+    if (lowResidual == 0.0) {
+        found = {bracket.low, bracket.low};
+    } else if (highResidual == 0.0) {
+        found = {bracket.high, bracket.high};
+    } else if (!adjacent(bracket.low, bracket.high)) {
+        found = boost::math::tools::toms748_solve(residual, bracket.low, bracket.high, lowResidual,
+                                                  highResidual, adjacent, steps);
+    }
+    const double a = along(found.first);
+    const double b = along(found.second);
+    const bool firstNearer = std::abs(a - target) <= std::abs(b - target);
+    return ImpliedValue{.value = firstNearer ? found.first : found.second,
+                        .achieved = firstNearer ? a : b,
+                        .valuations = 0,
+                        .otherValue = std::nullopt};
+}
+
+std::string numberText(double value) {
+    return number_text::fieldNumberText(value);
+}
+
+// The range of the quantity over the field: its two ends' values, and where
+// it turns, whatever lower or higher value the search came upon.
+Unattainable unattainable(const ImpliedField& field, Quantity quantity, double target,
+                          QuantityAlongField& along) {
+    const double nearValue = along(field.nearEnd);
+    const double farValue = along(field.farLimit);
+    struct End {
+        double value;
+        std::string words;
+    };
+    End lowest{nearValue, std::string(field.nearEndWords)};
+    End highest{farValue, std::string(field.farEndWords)};
+    if (farValue < nearValue) {
+        std::swap(lowest, highest);
+    }
+    for (const auto& [x, value] : along.known()) {
+        const std::string words = "at " + std::string(field.name) + " = " + numberText(x);
+        if (value < lowest.value) {
+            lowest = End{value, words};
+        } else if (value > highest.value) {
+            highest = End{value, words};
+        }
+    }
+    const std::string name(quantities::definitionOf(quantity).name);
+    std::string message = "no " + std::string(field.range) + " gives " + name + " = " +
+                          numberText(target) + ": at this record " + name + " spans " +
+                          numberText(lowest.value) + " (" + lowest.words + ") to " +
+                          numberText(highest.value) + " (" + highest.words + ")";
+    return Unattainable{.target = target,
+                        .nearEndValue = nearValue,
+                        .farEndValue = farValue,
+                        .message = std::move(message)};
+}
+
+// The bracket on the side of start where the quantity, monotonic there,
+// meets the target; nothing when it does not.
+std::optional<Bracket> monotonicBracket(const ImpliedField& field, Quantity quantity, double target,
+                                        double start, double lowest, QuantityAlongField& along) {
+    const double startValue = along(start);
+    const int startSide = sideOf(startValue, target);
+    if (startSide == 0) {
+        return Bracket{start, start};
+    }
+    const int growth = field.riskDirection * riskSign(quantity);
+    const bool rootAbove = startSide * growth < 0;
+    if (!rootAbove) {
+        if (start <= lowest) {
+            return std::nullopt;
+        }
+        // Halfway first: a target near the record's own needs no bracket
+        // reaching to the range's end, where the quantity is steepest.
+        const double halfway = lowest + 0.5 * (start - lowest);
+        if (halfway > lowest && sideOf(along(halfway), target) != startSide) {
+            return Bracket{halfway, start};
+        }
+        if (sideOf(along(lowest), target) == startSide) {
+            return std::nullopt;
+        }
+        return Bracket{lowest, halfway > lowest ? halfway : start};
+    }
+    if (std::isfinite(field.farEnd)) {
+        if (start >= field.farEnd || sideOf(along(field.farEnd), target) == startSide) {
+            return std::nullopt;
+        }
+        return Bracket{start, field.farEnd};
+    }
+    double low = start;
+    double lowValue = startValue;
+    for (int k = 0; k < widenings; ++k) {
+        const double high = widened(field, low);
+        if (!std::isfinite(high)) {
+            return std::nullopt;
+        }
+        const double highValue = along(high);
+        if (sideOf(highValue, target) != startSide) {
+            return Bracket{low, high};
+        }
+        // Settled at its far end: no wider value reaches further.
+        if (highValue == lowValue) {
+            return std::nullopt;
+        }
+        low = high;
+        lowValue = highValue;
+    }
+    return std::nullopt;
+}
+
+// The volatility at which the variance of the log ratio to maturity is
+// least, |rho| eta (T / beta - (1 - exp(-beta T)) / beta^2) / (2 T): where
+// the quantities dip before they grow.
+double leastVarianceVolatility(const Record& record) {
+    const double beta = record.beta;
+    const double T = record.T;
+    const double reach = T / beta - (1.0 - std::exp(-beta * T)) / (beta * beta);
+    return -record.rho * std::abs(record.eta) * reach / (2.0 * T);
+}
+
+// The brackets inside the region where the quantity may turn. It dips there
+// before it grows, so it can meet the target twice only when it starts on
+// the far side of it; only then is the dip looked at, around the volatility
+// of least variance.
+std::vector<Bracket> turningBrackets(const ImpliedField& field, Quantity quantity,
+                                     const Record& record, double regionEnd, double target,
+                                     QuantityAlongField& along) {
+    const int growth = field.riskDirection * riskSign(quantity);
+    const int nearSide = sideOf(along(field.nearEnd), target);
+    if (nearSide == 0) {
+        return {Bracket{field.nearEnd, field.nearEnd}};
+    }
+    std::vector<double> values{field.nearEnd};
+    if (nearSide * growth > 0) {
+        const double dip = leastVarianceVolatility(record);
+        for (const double x : {0.5 * dip, dip, 2.0 * dip}) {
+            if (x > values.back() && x < regionEnd) {
+                values.push_back(x);
+            }
+        }
+    }
+    values.push_back(regionEnd);
+    std::vector<Bracket> brackets;
+    for (std::size_t k = 1; k < values.size(); ++k) {
+        const int side = sideOf(along(values[k]), target);
+        if (side != sideOf(along(values[k - 1]), target) && side != 0) {
+            brackets.push_back(Bracket{values[k - 1], values[k]});
+        }
+    }
+    return brackets;
+}
+
+}  // namespace
+
+std::optional<std::string> pairProblem(const ImpliedField& field, Quantity quantity) {
+    if (field.member == &Record::omega && !quantities::definitionOf(quantity).dependsOnLoss) {
+        return std::string(quantities::definitionOf(quantity).name) +
+               " does not depend on omega, so it implies no omega";
+    }
+    return std::nullopt;
+}
+
+ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double target,
+                            const Record& record) {
+    ImpliedOutcome outcome;
+    if (quantity == Quantity::bondPrice) {
+        if (auto refusal = quantities::scheduleRefusal(record)) {
+            outcome.problem = *refusal;
+            return outcome;
+        }
+    }
+    const std::string_view name = quantities::definitionOf(quantity).name;
+    if (std::isnan(target)) {
+        outcome.problem = "the target " + std::string(name) + " is not a number";
+        return outcome;
+    }
+    QuantityAlongField along(field, quantity, record);
+    const double start = searchStart(field, record);
+    if (std::isnan(along(start))) {
+        outcome.problem = std::string(name) + " is not a number at this record (" +
+                          std::string(field.name) + " = " + numberText(start) + ")";
+        return outcome;
+    }
+    // Where the quantity may turn, the search takes it as monotonic beyond
+    // the turning region and looks for roots inside it at a few values.
+    const double regionEnd = turningRegionEnd(field, record);
+    const double monotonicFrom = std::max(field.nearEnd, regionEnd);
+    std::vector<Bracket> brackets;
+    if (auto bracket = monotonicBracket(field, quantity, target, std::max(start, monotonicFrom),
+                                        monotonicFrom, along)) {
+        brackets.push_back(*bracket);
+    }
+    if (regionEnd > field.nearEnd) {
+        for (const Bracket& bracket : turningBrackets(field, quantity, record, regionEnd, target, along)) {
+            brackets.push_back(bracket);
+        }
+    }
+    if (brackets.empty()) {
+        outcome.unattainable = unattainable(field, quantity, target, along);
+        return outcome;
+    }
+    std::vector<ImpliedValue> roots;
+    for (const Bracket& bracket : brackets) {
+        roots.push_back(solve(along, bracket, target));
+    }
+    const auto distance = [&](const ImpliedValue& root) {
+        return std::abs(root.value - start);
+    };
+    std::stable_sort(roots.begin(), roots.end(), [&](const ImpliedValue& a, const ImpliedValue& b) {
+        return distance(a) < distance(b);
+    });
+    ImpliedValue implied = roots.front();
+    for (const ImpliedValue& other : roots) {
+        if (other.value != implied.value) {
+            implied.otherValue = other.value;
+            break;
+        }
+    }
+    implied.valuations = along.valuations();
+    outcome.implied = implied;
+    return outcome;
+}
+
+std::string otherRootWarning(const ImpliedField& field, Quantity quantity, double target,
+                             const ImpliedValue& implied) {
+    const std::string_view name = quantities::definitionOf(quantity).name;
+    return std::string(name) + " = " + numberText(target) + " is reached at " +
+           std::string(field.name) + " = " + numberText(*implied.otherValue) +
+           " too; the value nearest the record's own " + std::string(field.name) +
+           " is taken";
+}
+
+}  // namespace calibration

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "pricer/calibration/implied_field.hpp"
+#include "pricer/quantities/quantity.hpp"
+
+namespace calibration {
+
+// The value of a field at which a quantity of the record comes nearest to
+// its target: a bracketed search (TOMS 748) run until the bracket is two
+// adjacent doubles, the nearer of which is the value.
+struct ImpliedValue {
+    double value = 0.0;
+    double achieved = 0.0;  // the quantity at value
+    int valuations = 0;     // how many times the quantity was formed
+    // The quantity turns in the field and another value reaches the target
+    // too; value is then the one nearest the record's own.
+    std::optional<double> otherValue;
+};
+
+// A target no value in the field's range reaches: the range the quantity
+// spans at this record, its two ends as the field's ends give them.
+struct Unattainable {
+    double target = 0.0;
+    double nearEndValue = 0.0;  // the quantity at the field's near end (X -> 1, sigma = 0, omega = 0)
+    double farEndValue = 0.0;   // ... and at its far end
+    std::string message;        // one sentence naming the target and the range
+};
+
+struct ImpliedOutcome {
+    std::optional<ImpliedValue> implied;
+    std::optional<Unattainable> unattainable;
+    std::string problem;  // neither: the quantity is no number here, or the bond cannot be priced
+};
+
+// Why the field cannot be implied from the quantity at all (the default
+// probability does not depend on omega), or nothing.
+[[nodiscard]] std::optional<std::string> pairProblem(const ImpliedField& field,
+                                                     quantities::Quantity quantity);
+
+// The search from the record's own value of the field. The record's other
+// inputs are used as they stand. Same bits with any number of threads.
+[[nodiscard]] ImpliedOutcome impliedValue(const ImpliedField& field, quantities::Quantity quantity,
+                                          double target, const quantities::Record& record);
+
+// The warning for a target reached at two values: which was taken, which not.
+[[nodiscard]] std::string otherRootWarning(const ImpliedField& field, quantities::Quantity quantity,
+                                           double target, const ImpliedValue& implied);
+
+}  // namespace calibration

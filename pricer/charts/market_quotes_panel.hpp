@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "charts/curve_chart_view.hpp"
+#include "charts/latest_job_runner.hpp"
+#include "pricer/calibration/curve_fit.hpp"
+#include "pricer/calibration/spread_quotes.hpp"
+#include "pricer/model/credit_params.hpp"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// What a fit of the quotes gave: the fitted fields and the record they were
+// fitted in, the fitted spread curve at the window's maturities, the RMSE.
+struct FittedValues {
+    std::vector<const calibration::ImpliedField*> fields;
+    quantities::Record record;
+    std::vector<double> maturities;
+    std::vector<double> spreads;
+    double rmseBasisPoints = 0.0;
+    int iterations = 0;
+};
+
+// The term-structure window's market quotes: a table of maturity, spread and
+// an optional weight that takes typing, pasting from a spreadsheet (tabs,
+// commas or semicolons between cells, a header row skipped) and "Load
+// Quotes..." (CSV with T, spread_bp and an optional weight). "Fit" fits the
+// chosen fields to the quotes on a thread of its own, from the record the
+// window follows; pressed again while it runs ("Stop") it stops the fit.
+// "Use Fitted Values" hands the fitted fields on.
+class MarketQuotesPanel final : public QWidget {
+    Q_OBJECT
+  public:
+    MarketQuotesPanel(std::vector<double> curveMaturities, QWidget* parent = nullptr);
+    ~MarketQuotesPanel() override;
+
+    // The record the fit starts from; its other fields are kept.
+    void followRecord(const pricer_model::CreditParams& record);
+
+    // The rows whose cells read as numbers; an empty weight is 1.
+    [[nodiscard]] std::vector<calibration::SpreadQuote> quotes() const;
+    void setQuotes(const std::vector<calibration::SpreadQuote>& quotes);
+    // Cells from a spreadsheet's text, from the current cell on.
+    void pasteText(const QString& text);
+
+    [[nodiscard]] bool isFitting() const { return fitting_; }
+    [[nodiscard]] const std::optional<FittedValues>& fitted() const { return fitted_; }
+    [[nodiscard]] QString fitText() const;
+
+  Q_SIGNALS:
+    void quotesChanged();
+    void fitShown();     // a fit finished, was stopped or failed
+    void fittedValuesChosen(const FittedValues& fitted);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void loadQuotes();
+    void fitOrStop();
+    void finishFit(unsigned generation, std::optional<FittedValues> fitted, QString problem);
+    void setFitting(bool fitting);
+    void keepOneEmptyRow();
+
+    std::vector<double> curveMaturities_;
+    QTableWidget* table_;
+    std::vector<QCheckBox*> fieldChoices_;
+    QPushButton* fitButton_;
+    QPushButton* useButton_;
+    QLabel* fitLabel_;
+    pricer_model::CreditParams record_{};
+    std::optional<FittedValues> fitted_;
+    bool fitting_ = false;
+    bool filling_ = false;  // the table is being written by the panel itself
+    unsigned generation_ = 0;
+    charts::LatestJobRunner runner_;  // last: stopped before the rest goes
+};
+
+// The panel's quotes as marks and its fitted curve, dashed, after the curves
+// of the spread chart.
+void appendMarketCurves(const MarketQuotesPanel& panel, std::vector<charts::Curve>& spreads);

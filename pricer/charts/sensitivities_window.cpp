@@ -1,0 +1,285 @@
+#include "pricer/charts/sensitivities_window.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <bit>
+#include <memory>
+
+#include "number_text/field_number.hpp"
+#include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/valuation_messages.hpp"
+#include "pricer/sensitivities/model_parameters.hpp"
+
+namespace {
+
+constexpr int gapToOwner = 8;
+
+bool sameBits(const pricer_bond::BondInputs& a, const pricer_bond::BondInputs& b) {
+    const double left[] = {a.rho, a.sigma, a.eta, a.beta, a.alpha, a.r,
+                           a.T,   a.X,     a.omega, a.paymentsPerYear, a.C};
+    const double right[] = {b.rho, b.sigma, b.eta, b.beta, b.alpha, b.r,
+                            b.T,   b.X,     b.omega, b.paymentsPerYear, b.C};
+    for (std::size_t i = 0; i < std::size(left); ++i) {
+        if (std::bit_cast<std::uint64_t>(left[i]) != std::bit_cast<std::uint64_t>(right[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList columnsOf(std::string_view csv) {
+    return QString::fromLatin1(csv.data(), static_cast<qsizetype>(csv.size()))
+        .split(QLatin1Char(','));
+}
+
+// A read-only table that never takes the focus, so the window's keys stay
+// the window's.
+QTableWidget* figureTable(int rows, const QStringList& columns) {
+    auto* table = new QTableWidget(rows, static_cast<int>(columns.size()));
+    table->setHorizontalHeaderLabels(columns);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setFocusPolicy(Qt::NoFocus);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setWordWrap(false);
+    table->setTextElideMode(Qt::ElideNone);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // As tall as its rows, no taller: the figures are few.
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            auto* item = new QTableWidgetItem;
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            table->setItem(row, column, item);
+        }
+    }
+    return table;
+}
+
+void setNumber(QTableWidget& table, int row, int column, double value) {
+    table.item(row, column)->setText(QString::fromStdString(number_text::fieldNumberText(value)));
+}
+
+}  // namespace
+
+SensitivitiesWindow::SensitivitiesWindow(QWidget* owner)
+    : QWidget(owner, Qt::Window),
+      sensitivitiesTable_(figureTable(
+          static_cast<int>(sensitivities::modelParameterCount),
+          columnsOf("bond_price,spread_bp,default_probability"))),
+      riskTable_(figureTable(static_cast<int>(columnsOf(sensitivities::riskCsvColumns()).size()),
+                             {QStringLiteral("value")})),
+      status_(new QLabel) {
+    setWindowTitle(QStringLiteral("Sensitivities"));
+    QStringList parameters;
+    for (const sensitivities::ModelParameter& parameter : sensitivities::modelParameters) {
+        parameters << QString::fromLatin1(parameter.name.data(),
+                                          static_cast<qsizetype>(parameter.name.size()));
+    }
+    sensitivitiesTable_->setVerticalHeaderLabels(parameters);
+    riskTable_->setVerticalHeaderLabels(columnsOf(sensitivities::riskCsvColumns()));
+    status_->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* tables = new QHBoxLayout;
+    auto* derivatives = new QVBoxLayout;
+    auto* derivativesLabel = new QLabel(QStringLiteral(
+        "Partial derivatives at T, per unit of each input, the others fixed:"));
+    derivativesLabel->setWordWrap(true);
+    derivatives->addWidget(derivativesLabel);
+    derivatives->addWidget(sensitivitiesTable_);
+    derivatives->addStretch(1);
+    auto* risk = new QVBoxLayout;
+    auto* riskLabel = new QLabel(QStringLiteral("The bond with principal 100:"));
+    riskLabel->setWordWrap(true);
+    risk->addWidget(riskLabel);
+    risk->addWidget(riskTable_);
+    risk->addStretch(1);
+    tables->addLayout(derivatives, 3);
+    tables->addLayout(risk, 2);
+    layout->addLayout(tables, 1);
+    auto* conventions = new QLabel(QStringLiteral(
+        "Forward-mode automatic differentiation through the valuation. dv01 = (V(r - 1bp) - "
+        "V(r + 1bp)) / 2; cs01 the same for a parallel zero spread s multiplying each date's "
+        "price by exp(-s t); rate_duration = -(dV/dr) / V; spread_duration = -(dV/ds) / V; "
+        "convexity = (d2V/dr2) / V."));
+    conventions->setWordWrap(true);
+    layout->addWidget(conventions);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(status_, 1);
+    auto* copyButton = new QPushButton(QStringLiteral("&Copy as CSV"));
+    auto* closeButton = new QPushButton(QStringLiteral("Close"));
+    for (QPushButton* button : {copyButton, closeButton}) {
+        button->setAutoDefault(false);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    connect(copyButton, &QPushButton::clicked, this, &SensitivitiesWindow::copyCsv);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    resize(980, 330);
+}
+
+SensitivitiesWindow::~SensitivitiesWindow() = default;
+
+void SensitivitiesWindow::placeBeside(const QWidget& owner) {
+    const QRect frame = owner.frameGeometry();
+    const QScreen* screen = owner.screen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+    const QSize outer = size() + (frame.size() - owner.size());
+    QPoint place(frame.right() + 1 + gapToOwner, frame.top());
+    if (room.isValid()) {
+        if (place.x() + outer.width() > room.right() &&
+            frame.left() - gapToOwner - outer.width() >= room.left()) {
+            place.setX(frame.left() - gapToOwner - outer.width());
+        }
+        place.setX(std::max(room.left(), std::min(place.x(), room.right() + 1 - outer.width())));
+        place.setY(std::max(room.top(), std::min(place.y(), room.bottom() + 1 - outer.height())));
+    }
+    move(place);
+}
+
+void SensitivitiesWindow::followRecord(const pricer_bond::BondInputs& record) {
+    if (hasRecord_ && sameBits(record, record_)) {
+        return;
+    }
+    record_ = record;
+    hasRecord_ = true;
+    runWanted_ = true;
+    startRun();
+}
+
+std::string SensitivitiesWindow::csv() const {
+    return csv_;
+}
+
+QString SensitivitiesWindow::statusText() const {
+    return status_->text();
+}
+
+void SensitivitiesWindow::copyCsv() {
+    QApplication::clipboard()->setText(QString::fromStdString(csv_));
+}
+
+void SensitivitiesWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        copyCsv();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SensitivitiesWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    startRun();
+}
+
+void SensitivitiesWindow::setPale(bool pale) {
+    const QColor colour = palette().color(pale ? QPalette::Disabled : QPalette::Active,
+                                          QPalette::Text);
+    for (QTableWidget* table : {sensitivitiesTable_, riskTable_}) {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                table->item(row, column)->setForeground(colour);
+            }
+        }
+    }
+}
+
+void SensitivitiesWindow::startRun() {
+    if (!runWanted_ || !hasRecord_ || !isVisible()) {
+        return;
+    }
+    runWanted_ = false;
+    const unsigned generation = ++generation_;
+    valuing_ = true;
+    runStart_ = std::chrono::steady_clock::now();
+    setPale(true);
+    status_->setText(QStringLiteral("Valuing..."));
+    runner_.run([this, generation, record = record_](std::stop_token stop) {
+        auto figures = std::make_shared<Figures>();
+        if (const auto refusal = pricer_bond::checkSchedule(record)) {
+            figures->refusal = pricer_checks::scheduleRefusalMessage(*refusal);
+        } else {
+            figures->sensitivities = sensitivities::modelSensitivities(record, stop);
+            if (stop.stop_requested()) {
+                return;  // a newer record waits
+            }
+            figures->risk = sensitivities::bondRisk(record, stop);
+        }
+        if (stop.stop_requested()) {
+            return;
+        }
+        QMetaObject::invokeMethod(
+            this, [this, generation, figures] { finishRun(generation, *figures); },
+            Qt::QueuedConnection);
+    });
+}
+
+void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures) {
+    if (generation != generation_) {
+        return;  // a newer run is under way and will be shown instead
+    }
+    valuing_ = false;
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - runStart_);
+    if (figures.refusal) {
+        for (QTableWidget* table : {sensitivitiesTable_, riskTable_}) {
+            for (int row = 0; row < table->rowCount(); ++row) {
+                for (int column = 0; column < table->columnCount(); ++column) {
+                    table->item(row, column)->setText(QString());
+                }
+            }
+        }
+        csv_.clear();
+        status_->setText(QString::fromStdString(*figures.refusal));
+        Q_EMIT figuresShown();
+        return;
+    }
+    for (std::size_t k = 0; k < sensitivities::modelParameterCount; ++k) {
+        const sensitivities::QuantityValues& row = figures.sensitivities.byParameter[k];
+        const int at = static_cast<int>(k);
+        setNumber(*sensitivitiesTable_, at, 0, row.bondPrice);
+        setNumber(*sensitivitiesTable_, at, 1, row.spreadBasisPoints);
+        setNumber(*sensitivitiesTable_, at, 2, row.defaultProbability);
+    }
+    const sensitivities::BondRisk& risk = figures.risk;
+    const double riskCells[] = {risk.bondPrice,     risk.dv01,           risk.cs01,
+                                risk.rateDuration, risk.spreadDuration, risk.convexity};
+    for (int row = 0; row < static_cast<int>(std::size(riskCells)); ++row) {
+        setNumber(*riskTable_, row, 0, riskCells[row]);
+    }
+    setPale(false);
+    csv_ = sensitivities::sensitivitiesCsvHeader() +
+           sensitivities::sensitivitiesCsvRows(figures.sensitivities) + "\n" +
+           std::string(sensitivities::riskCsvColumns()) + "\n" +
+           sensitivities::riskCsvFields(risk) + "\n";
+    QStringList status{QStringLiteral("Valued in %1 ms").arg(took.count())};
+    QStringList warnings;
+    for (const std::string& message :
+         pricer_checks::outOfRangeMessages(record_, [](std::string_view) { return true; })) {
+        warnings << QString::fromStdString(message);
+    }
+    if (!warnings.isEmpty()) {
+        status << QStringLiteral("Outside the model, valued as it stands: ") +
+                      warnings.join(QStringLiteral("; "));
+    }
+    status_->setText(status.join(QStringLiteral(". ")));
+    Q_EMIT figuresShown();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pricer/portfolio/csv_row_reader.hpp"
+#include "pricer/portfolio/portfolio_layout.hpp"
+#include "pricer/quantities/record.hpp"
+
+namespace portfolio {
+
+// One row of a portfolio, resolved: its record, the fields without a column
+// or with an empty cell taken from the record the run was given.
+struct PortfolioRow {
+    long long number = 0;  // from 1, in file order
+    std::string id;        // the id cell, or the row number
+    quantities::Record record;
+    std::vector<double> quotes;  // one per quote the mode reads
+    std::string problem;         // why the row cannot be valued; empty when it can
+};
+
+// A cell that is no number, an empty quote or a row too long to keep gives
+// the row its problem, naming the row and the column.
+[[nodiscard]] PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
+                                      const quantities::Record& base, long long number);
+
+}  // namespace portfolio

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "pricer/portfolio/portfolio_mode.hpp"
+#include "pricer/quantities/record.hpp"
+
+namespace portfolio {
+
+struct PortfolioSummary {
+    std::string problem;  // the header could not be used: nothing was valued
+    long long rows = 0;
+    long long failedRows = 0;
+    int readError = 0;  // the errno of a failed read, 0 when the input ended
+};
+
+// Reads the portfolio from input, values its rows on all cores with the
+// mode, and hands write the header, then each row's lines, in file order, on
+// one thread at a time. A bounded number of rows is in flight, so memory
+// stays flat on any length of input. What write throws ends the run and
+// reaches the caller. Rows are numbered from firstRowNumber: a part of a
+// larger portfolio keeps its rows' numbers.
+PortfolioSummary runPortfolio(std::FILE* input, const quantities::Record& base,
+                              const PortfolioMode& mode,
+                              const std::function<void(std::string_view)>& write,
+                              long long firstRowNumber = 1);
+
+}  // namespace portfolio

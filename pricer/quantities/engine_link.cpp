@@ -1,0 +1,70 @@
+#include "pricer/quantities/engine_link.hpp"
+#include "pricer/quantities/record_fields.hpp"
+
+#include "pricer/bond/coupon_debt.hpp"
+#include "pricer/bond/payment_schedule.hpp"
+#include "pricer/bond/record_fields.hpp"
+#include "pricer/checks/valuation_messages.hpp"
+#include "pricer/model/many_claims.hpp"
+#include "pricer/model/risky_claim.hpp"
+#include "pricer/model/term_structure.hpp"
+
+namespace quantities {
+
+Record initialRecord() {
+    return pricer_bond::initialBondInputs();
+}
+
+std::span<const RecordField> recordFields() {
+    return pricer_bond::recordFields();
+}
+
+const RecordField* recordFieldNamed(std::string_view name) {
+    return pricer_bond::findRecordField(name);
+}
+
+namespace engine_link {
+
+Claim claimAtMaturity(const Record& record) {
+    const pricer_model::ClaimValue claim =
+        pricer_model::valueClaim(pricer_bond::creditParamsOf(record));
+    return Claim{.defaultProbability = claim.defaultProbability,
+                 .discountFactor = claim.discountFactor,
+                 .riskyZeroPrice = claim.riskyZeroPrice,
+                 .spreadBasisPoints = pricer_model::creditSpreadBasisPoints(claim)};
+}
+
+std::optional<std::vector<double>> spreadsAtMaturities(const Record& record,
+                                                       std::span<const double> maturities,
+                                                       std::stop_token stop) {
+    std::vector<pricer_model::CreditParams> claims(maturities.size(),
+                                                 pricer_bond::creditParamsOf(record));
+    for (std::size_t k = 0; k < maturities.size(); ++k) {
+        claims[k].T = maturities[k];
+    }
+    const auto values = pricer_model::valueClaims(claims, stop);
+    if (!values) {
+        return std::nullopt;
+    }
+    std::vector<double> spreads;
+    spreads.reserve(values->size());
+    for (const pricer_model::ClaimValue& claim : *values) {
+        spreads.push_back(pricer_model::creditSpreadBasisPoints(claim));
+    }
+    return spreads;
+}
+
+std::vector<double> paymentDatePrices(const Record& record) {
+    return pricer_bond::priceSchedule(record);
+}
+
+std::optional<std::string> scheduleRefusal(const Record& record) {
+    if (const auto refusal = pricer_bond::checkSchedule(record)) {
+        return pricer_checks::scheduleRefusalMessage(*refusal);
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine_link
+
+}  // namespace quantities

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "pricer/quantities/record.hpp"
+
+namespace quantities {
+
+enum class Quantity { spreadBasisPoints, defaultProbability, riskyZeroPrice, bondPrice };
+
+struct QuantityDefinition {
+    Quantity quantity;
+    std::string_view name;  // as columns and options name it: "spread_bp"
+    std::string_view what;  // for a person: "the credit spread in basis points"
+    double (*value)(const Record& record);
+    // Whether the quantity depends on omega: the default probability does not.
+    bool dependsOnLoss;
+};
+
+// Every quantity, in the order above.
+[[nodiscard]] std::span<const QuantityDefinition> quantityDefinitions();
+
+[[nodiscard]] const QuantityDefinition& definitionOf(Quantity quantity);
+
+// The quantity of that name, or nothing.
+[[nodiscard]] std::optional<Quantity> quantityNamed(std::string_view name);
+
+// The quantity of the record at its maturity.
+[[nodiscard]] double valueOf(Quantity quantity, const Record& record);
+
+}  // namespace quantities

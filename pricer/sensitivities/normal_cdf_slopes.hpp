@@ -1,0 +1,30 @@
+#pragma once
+
+#include "analytics/normal_cdf.hpp"
+#include "pricer/sensitivities/tangent_number.hpp"
+
+namespace sensitivities {
+
+// analytics::normalCdf at x with the first and second derivatives of its
+// polynomial form (not of the exact distribution), which is what the
+// valuation differentiates. Where the value is exactly 0 or 1 the function
+// is flat in double precision, and both derivatives are 0.
+struct NormalCdfSlopes {
+    double value = 0.0;
+    double slope = 0.0;
+    double curvature = 0.0;
+};
+
+[[nodiscard]] NormalCdfSlopes normalCdfSlopes(double x);
+
+inline double normalCdf(double x) {
+    return analytics::normalCdf(x);
+}
+
+template <typename Number>
+Number normalCdf(const Number& x) {
+    const NormalCdfSlopes slopes = normalCdfSlopes(x.value);
+    return chained(x, slopes.value, slopes.slope, slopes.curvature);
+}
+
+}  // namespace sensitivities

@@ -1,0 +1,107 @@
+#include "pricer/sensitivities/portfolio_modes.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/par_principal_check.hpp"
+#include "pricer/bond/payment_schedule.hpp"
+#include "pricer/model/risky_claim.hpp"
+#include "pricer/model/term_structure.hpp"
+#include "pricer/checks/valuation_messages.hpp"
+#include "pricer/sensitivities/bond_risk.hpp"
+#include "pricer/sensitivities/bond_valuation.hpp"
+#include "pricer/sensitivities/model_sensitivities.hpp"
+
+namespace sensitivities {
+
+namespace {
+
+using portfolio::OutputCell;
+using portfolio::PortfolioRow;
+using portfolio::RowResult;
+
+std::vector<std::string> columnsOf(std::string_view csv) {
+    std::vector<std::string> columns;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t end = csv.find(',', at);
+        columns.emplace_back(csv.substr(at, end - at));
+        if (end == std::string_view::npos) {
+            return columns;
+        }
+        at = end + 1;
+    }
+}
+
+std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
+    if (const auto refusal = pricer_bond::checkSchedule(record)) {
+        return pricer_checks::scheduleRefusalMessage(*refusal);
+    }
+    return std::nullopt;
+}
+
+RowResult valueRow(const PortfolioRow& row) {
+    const pricer_bond::BondInputs& record = row.record;
+    if (auto refusal = refusalOf(record)) {
+        return RowResult{.lines = {}, .error = std::move(*refusal)};
+    }
+    const std::vector<double> prices = pricer_bond::priceSchedule(record);
+    const pricer_bond::CouponDebtValue value = pricer_bond::couponDebtFromPrices(record, prices);
+    if (const auto fault = pricer_checks::checkParPrincipal(value)) {
+        return RowResult{.lines = {}, .error = pricer_checks::parPrincipalMessage(*fault, value)};
+    }
+    const pricer_model::ClaimValue claim = pricer_model::valueClaim(pricer_bond::creditParamsOf(record));
+    return RowResult{.lines = {{value.P, value.d, value.m, bondPriceOf(record, prices, 0.0),
+                                pricer_model::creditSpreadBasisPoints(claim),
+                                claim.defaultProbability}},
+                     .error = {}};
+}
+
+RowResult riskRow(const PortfolioRow& row) {
+    if (auto refusal = refusalOf(row.record)) {
+        return RowResult{.lines = {}, .error = std::move(*refusal)};
+    }
+    const BondRisk risk = bondRisk(row.record);
+    return RowResult{.lines = {{risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
+                                risk.spreadDuration, risk.convexity}},
+                     .error = {}};
+}
+
+RowResult sensitivitiesRow(const PortfolioRow& row) {
+    if (auto refusal = refusalOf(row.record)) {
+        return RowResult{.lines = {}, .error = std::move(*refusal)};
+    }
+    const ModelSensitivities found = modelSensitivities(row.record);
+    RowResult result;
+    for (std::size_t k = 0; k < modelParameterCount; ++k) {
+        const QuantityValues& values = found.byParameter[k];
+        result.lines.push_back({std::string(modelParameters[k].name), values.bondPrice,
+                                values.spreadBasisPoints, values.defaultProbability});
+    }
+    return result;
+}
+
+}  // namespace
+
+portfolio::PortfolioMode valuationMode() {
+    return portfolio::PortfolioMode{
+        .columns = {"P", "d", "m", "bond_price", "spread_bp", "default_probability"},
+        .quotes = {},
+        .valueRow = valueRow};
+}
+
+portfolio::PortfolioMode riskMode() {
+    return portfolio::PortfolioMode{
+        .columns = columnsOf(riskCsvColumns()), .quotes = {}, .valueRow = riskRow};
+}
+
+portfolio::PortfolioMode sensitivitiesMode() {
+    std::string header = sensitivitiesCsvHeader();
+    header.pop_back();
+    return portfolio::PortfolioMode{
+        .columns = columnsOf(header), .quotes = {}, .valueRow = sensitivitiesRow};
+}
+
+}  // namespace sensitivities

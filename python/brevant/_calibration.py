@@ -1,0 +1,186 @@
+"""What quotes imply: implied values, portfolios of quotes and curve fits,
+with the bits of ``brevant-cli --implied``, ``--portfolio`` and ``--fit``."""
+
+from __future__ import annotations
+
+import io
+import os
+import warnings
+from typing import TYPE_CHECKING, Any, Mapping, NamedTuple, Sequence, Union
+
+import numpy as np
+
+from . import _brevant
+
+if TYPE_CHECKING:
+    import pandas
+
+    from . import Record
+
+ArrayLike = Union[float, "np.ndarray", list, tuple]
+PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+
+FIELDS = ("X", "sigma", "omega")
+QUANTITIES = ("spread_bp", "default_probability", "risky_zero_price", "bond_price")
+
+
+class Unattainable(ValueError):
+    """A target that no value of the field reaches at the record.
+
+    The message is the command line's, naming the target and the range the
+    quantity spans at the record; ``attainable`` is that range as (lowest,
+    highest) from the field's two ends.
+    """
+
+    def __init__(self, message: str, attainable: tuple[float, float]):
+        super().__init__(message)
+        self.attainable = attainable
+
+
+def _package():
+    # The package imports this module last; its names are there by then.
+    from . import _numbers, _record_of, _RECORD_FIELDS
+
+    return _numbers, _record_of, _RECORD_FIELDS
+
+
+def _checked(field: str, quantity: str) -> None:
+    if field not in FIELDS:
+        raise ValueError(f"{field!r} is not a field a quote implies (X, sigma or omega)")
+    if quantity not in QUANTITIES:
+        raise ValueError(f"{quantity!r} is not a quantity ({', '.join(QUANTITIES)})")
+
+
+def implied(field: str, quantity: str, target: ArrayLike, record: Record | None = None,
+            **fields: ArrayLike):
+    """The value of field at which quantity of the record comes nearest to target.
+
+    field is "X", "sigma" or "omega"; quantity is "spread_bp",
+    "default_probability", "risky_zero_price" or "bond_price" (principal 100),
+    all at the record's T. target and any of the record's fields may be
+    scalars or arrays, broadcast as NumPy does; each entry has the bits of
+    ``brevant-cli --implied FIELD --from QUANTITY=VALUE`` for its record.
+
+    For one target, one that no value reaches raises Unattainable with the
+    attainable range; over arrays such entries are nan, and one
+    RuntimeWarning counts them. Where sigma turns and a target is reached
+    twice, the value nearest the record's own is taken, with a warning.
+
+    >>> import brevant
+    >>> brevant.implied("X", "spread_bp", 300, T=5)
+    1.240820682469616
+    """
+    numbers, record_of, record_fields = _package()
+    _checked(field, quantity)
+    record = record_of(record, {})
+    for name in fields:
+        if name not in record_fields:
+            raise TypeError(f"implied() got an unexpected keyword argument {name!r}")
+    columns = [numbers(name, fields.get(name, getattr(record, name))) for name in record_fields]
+    columns.append(numbers("target", target))
+    shape = np.broadcast_shapes(*(column.shape for column in columns))
+    flat = [
+        column.reshape(1)
+        if column.size == 1
+        else np.ascontiguousarray(np.broadcast_to(column, shape)).reshape(-1)
+        for column in columns
+    ]
+    count = int(np.prod(shape, dtype=np.int64))
+    values, _, failures, others = _brevant.implied_values(field, quantity, flat, count)
+    if shape == ():
+        if failures:
+            _, message, attainable = failures[0]
+            raise ValueError(message) if attainable is None else Unattainable(message, attainable)
+        if others:
+            warnings.warn(others[0][2], RuntimeWarning, stacklevel=2)
+        return values[0]
+    if failures:
+        warnings.warn(
+            f"{len(failures)} of {count} targets give no {field}: {failures[0][1]}",
+            RuntimeWarning, stacklevel=2)
+    if others:
+        warnings.warn(
+            f"{len(others)} of {count} targets are reached at a second {field} too; the values "
+            f"nearest the records' own are taken", RuntimeWarning, stacklevel=2)
+    return values.reshape(shape)
+
+
+def _csv_text(data: Any) -> str:
+    import pandas
+
+    frame = data if isinstance(data, pandas.DataFrame) else pandas.DataFrame(dict(data))
+    # repr of each float is its shortest round trip, as the command line reads it.
+    return frame.to_csv(index=False, float_format=None)
+
+
+def _frame_of(csv: str, numeric: Sequence[str]) -> pandas.DataFrame:
+    import pandas
+
+    frame = pandas.read_csv(io.StringIO(csv), dtype=str, keep_default_na=False)
+    for column in numeric:
+        # The command line's own reader, so every value has its bits.
+        frame[column] = np.array(
+            [np.nan if cell == "" else _brevant.parse_number(cell) for cell in frame[column]],
+            dtype=np.float64)
+    return frame
+
+
+def portfolio(data: PathLike | pandas.DataFrame | Mapping[str, Any], implied: str,
+              quote: str, record: Record | None = None) -> pandas.DataFrame:
+    """Each bond's implied value, as ``brevant-cli --portfolio FILE --implied
+    FIELD --from QUANTITY`` gives it.
+
+    data is the path of a portfolio CSV, a pandas DataFrame or a mapping of
+    column names to arrays: columns named by the record's fields (rho, sigma,
+    eta, beta, alpha, r, T, X, omega, paymentsPerYear, C), an optional id and
+    the quotes in the column named quote; a field without a column comes from
+    record. Returns a DataFrame with the columns id, FIELD, QUANTITY and error
+    in row order: a row that failed has nan values and its message in error,
+    every other row the command line's bits.
+    """
+    _, record_of, _ = _package()
+    _checked(implied, quote)
+    record = record_of(record, {})
+    if isinstance(data, (str, bytes, os.PathLike)):
+        csv, _ = _brevant.implied_portfolio(os.fsdecode(os.fspath(data)), True, record._values(),
+                                            implied, quote)
+    else:
+        csv, _ = _brevant.implied_portfolio(_csv_text(data), False, record._values(), implied,
+                                            quote)
+    return _frame_of(csv, (implied, quote))
+
+
+class Calibration(NamedTuple):
+    """A curve fit: the fitted record, the residuals (fitted spread less quote)
+    in bp, the weighted RMSE in bp and the solver's iterations."""
+
+    record: Record
+    residuals_bp: np.ndarray
+    rmse_bp: float
+    iterations: int
+
+
+def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] = ("X", "sigma"),
+              weights: ArrayLike | None = None, record: Record | None = None) -> Calibration:
+    """Fits one to three of X, sigma and omega to quoted spreads, as
+    ``brevant-cli --fit FIELDS --quotes FILE`` does.
+
+    The fit minimises sum w (spread - quote)^2 with Eigen's
+    Levenberg-Marquardt, from record's values (the initial record when None),
+    the other fields kept; weights are 1 when None. rmse_bp is
+    sqrt(sum w r^2 / sum w). Raises ValueError when the fit cannot be made.
+    """
+    numbers, record_of, record_fields = _package()
+    record = record_of(record, {})
+    if isinstance(fit, str):
+        fit = (fit,)
+    for name in fit:
+        if name not in FIELDS:
+            raise ValueError(f"{name!r} is not a field a fit can set (X, sigma or omega)")
+    T = numbers("maturities", maturities).reshape(-1)
+    spreads = numbers("spreads_bp", spreads_bp).reshape(-1)
+    w = np.ones_like(T) if weights is None else numbers("weights", weights).reshape(-1)
+    values, residuals, rmse, iterations = _brevant.fit_curve(
+        record._values(), list(fit), T.tolist(), spreads.tolist(), w.tolist())
+    fitted = record.replace(**dict(zip(record_fields, values)))
+    return Calibration(fitted, np.asarray(residuals, dtype=np.float64), rmse, iterations)

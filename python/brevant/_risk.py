@@ -1,0 +1,168 @@
+"""What moves a bond's value, from Python: the derivatives of its three
+quantities by the model's eight inputs, its rate and spread risk, and
+portfolios of bonds in the command line's CSV format, each with the bits of
+``brevant-cli --sensitivities``, ``--risk`` and ``--portfolio``."""
+
+from __future__ import annotations
+
+import io
+import os
+import warnings
+from typing import Any, Iterator, Mapping, NamedTuple, Union
+
+from . import DomainWarning, PathLike, Record, ScheduleRefused, _brevant, _path_of, _record_of
+
+__all__ = ["PortfolioData", "Risk", "Sensitivities", "Sensitivity", "portfolio", "risk",
+           "sensitivities"]
+
+
+class Sensitivity(NamedTuple):
+    """The partial derivatives of the three quantities at T by one parameter,
+    per unit of the parameter, the other inputs fixed."""
+
+    bond_price: float           # the bond with principal 100
+    spread_bp: float            # -1e4 ln(risky / D) / T
+    default_probability: float  # Q(T)
+
+
+class Sensitivities(Mapping[str, Sensitivity]):
+    """Parameter name to Sensitivity, in the command line's order: r, alpha,
+    beta, eta, sigma, rho, X, omega."""
+
+    def __init__(self, rows: list[tuple[str, float, float, float]]):
+        self._rows = {name: Sensitivity(*values) for name, *values in rows}
+
+    def __getitem__(self, parameter: str) -> Sensitivity:
+        return self._rows[parameter]
+
+    def __iter__(self) -> Iterator[str]:
+        return iter(self._rows)
+
+    def __len__(self) -> int:
+        return len(self._rows)
+
+    def __repr__(self) -> str:
+        return f"Sensitivities({self._rows!r})"
+
+    def to_frame(self):
+        """A pandas DataFrame indexed by parameter, with the three quantities' columns."""
+        import pandas
+
+        frame = pandas.DataFrame.from_records(list(self._rows.values()),
+                                              columns=list(Sensitivity._fields),
+                                              index=pandas.Index(list(self._rows), name="parameter"))
+        return frame
+
+
+class Risk(NamedTuple):
+    """A bond's risk, V being its value with principal 100 and s a parallel
+    zero spread that multiplies every date's risky price by exp(-s t)."""
+
+    bond_price: float       # V
+    dv01: float             # (V(r - 1bp) - V(r + 1bp)) / 2, 1bp = 1e-4
+    cs01: float             # (V(s = -1bp) - V(s = +1bp)) / 2
+    rate_duration: float    # -(dV/dr) / V
+    spread_duration: float  # -(dV/ds) / V at s = 0
+    convexity: float        # (d2V/dr2) / V
+
+
+def _checked_values(record: Record | None, fields: dict[str, Any]) -> tuple[float, ...]:
+    values = _record_of(record, fields)._values()
+    for _, message in _brevant.out_of_range_messages(values):
+        warnings.warn(message, DomainWarning, stacklevel=3)
+    return values
+
+
+def sensitivities(record: Record | None = None, **fields: float) -> Sensitivities:
+    """The partial derivatives of bond_price, spread_bp and default_probability
+    by r, alpha, beta, eta, sigma, rho, X and omega, as ``brevant-cli
+    --sensitivities`` prints them.
+
+    One pass of forward-mode automatic differentiation through the
+    valuation's own formulas, with the GIL released. fields change the
+    record for this call. Warns with DomainWarning of inputs outside the
+    model; raises ScheduleRefused for a schedule the engine refuses.
+    """
+    rows, refusal = _brevant.record_sensitivities(_checked_values(record, fields))
+    if refusal is not None:
+        raise ScheduleRefused(refusal)
+    return Sensitivities(rows)
+
+
+def risk(record: Record | None = None, **fields: float) -> Risk:
+    """The bond's price, dv01, cs01, durations and convexity, as ``brevant-cli
+    --risk`` prints them; the conventions are Risk's. Arguments and errors as
+    for sensitivities."""
+    values, refusal = _brevant.record_risk(_checked_values(record, fields))
+    if refusal is not None:
+        raise ScheduleRefused(refusal)
+    return Risk(*values)
+
+
+PortfolioData = Union[PathLike, "Any"]
+
+_TEXT_COLUMNS = ("id", "parameter", "error")
+
+
+def _portfolio_text(data: Any) -> str:
+    import pandas
+
+    if isinstance(data, Mapping):
+        data = pandas.DataFrame(dict(data))
+    if not isinstance(data, pandas.DataFrame):
+        raise TypeError("data must be a path, a pandas DataFrame or a mapping of arrays, "
+                        f"not {type(data).__name__}")
+    # Python's float repr is the shortest round trip, so no bit is lost.
+    return data.to_csv(index=False, float_format=repr)
+
+
+def _frame_of(csv: bytes):
+    import pandas
+
+    header = csv[:csv.index(b"\n")].decode().split(",")
+    not_a_number = ["", "nan", "-nan"]
+    return pandas.read_csv(
+        io.BytesIO(csv), float_precision="round_trip", keep_default_na=False,
+        dtype={name: str for name in header if name in _TEXT_COLUMNS},
+        na_values={name: not_a_number for name in header if name not in _TEXT_COLUMNS})
+
+
+def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None = None,
+              record: Record | None = None, *, risk: bool = False, sensitivities: bool = False):
+    """Values every row of a portfolio, as ``brevant-cli --portfolio`` does.
+
+    With implied=FIELD and quote=QUANTITY, each bond's implied value, as
+    ``--portfolio FILE --implied FIELD --from QUANTITY`` gives it (see
+    brevant.implied); otherwise the values, the risk or the sensitivities.
+
+    data is a path to the portfolio CSV, a pandas DataFrame or a mapping of
+    arrays, with columns named by the record's fields (rho, ..., X, omega,
+    paymentsPerYear, C) and an optional id; fields without a column come
+    from record (the initial record when None). Returns a pandas DataFrame
+    with the command line's columns: id, P, d, m, bond_price, spread_bp,
+    default_probability and error; with risk=True the risk's columns; with
+    sensitivities=True the long form, eight rows per bond. Rows keep their
+    order and the single record's bits; a row that cannot be valued keeps its
+    place with empty values and its message in error. The rows are valued on
+    all cores with the GIL released. Raises ValueError when the header cannot
+    be used and OSError when the file cannot be read.
+    """
+    if implied is not None or quote is not None:
+        if risk or sensitivities:
+            raise ValueError("implied values come without risk and sensitivities")
+        if implied is None or quote is None:
+            raise TypeError("implied and quote go together")
+        from . import _calibration
+
+        return _calibration.portfolio(data, implied, quote, record)
+    if risk and sensitivities:
+        raise ValueError("risk and sensitivities cannot both be asked for")
+    mode = "risk" if risk else "sensitivities" if sensitivities else "value"
+    values = _record_of(record, {})._values()
+    if isinstance(data, (str, bytes, os.PathLike)):
+        csv, _, _, problem = _brevant.portfolio_of_file(_path_of(data), values, mode)
+    else:
+        csv, _, _, problem = _brevant.portfolio_of_text(_portfolio_text(data), values, mode)
+    if problem is not None:
+        raise ValueError(problem)
+    return _frame_of(csv)

@@ -1,0 +1,224 @@
+// What quotes imply, from Python: implied values over flat arrays, a
+// portfolio's CSV as the command line writes it, and the curve fit. Each runs
+// with the GIL released and gives the command line's bits.
+
+#include <cerrno>
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include "files/owned_file.hpp"
+#include "module/bindings.hpp"
+#include "module/os_error.hpp"
+#include "module/record_values.hpp"
+#include "pricer/calibration/calibration.hpp"
+#include "pricer/portfolio/portfolio_run.hpp"
+
+namespace py = pybind11;
+
+namespace brevant_python {
+
+namespace {
+
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+const calibration::ImpliedField& fieldNamed(const std::string& name) {
+    const calibration::ImpliedField* field = calibration::impliedFieldNamed(name);
+    if (field == nullptr) {
+        throw py::value_error("'" + name + "' is not a field a quote implies (X, sigma or omega)");
+    }
+    return *field;
+}
+
+quantities::Quantity quantityNamed(const std::string& name) {
+    const auto quantity = quantities::quantityNamed(name);
+    if (!quantity) {
+        throw py::value_error("'" + name +
+                              "' is not a quantity (spread_bp, default_probability, "
+                              "risky_zero_price or bond_price)");
+    }
+    return *quantity;
+}
+
+// (values, achieved, [(index, message, attainable range or None)],
+// [(index, other value, warning)]) for count
+// targets; each of the twelve columns (the eleven record fields, then the
+// target) holds one value or count values.
+py::tuple impliedValues(const std::string& fieldName, const std::string& quantityName,
+                        const std::vector<DoubleArray>& columns, std::size_t count) {
+    const calibration::ImpliedField& field = fieldNamed(fieldName);
+    const quantities::Quantity quantity = quantityNamed(quantityName);
+    if (const auto problem = calibration::pairProblem(field, quantity)) {
+        throw py::value_error(*problem);
+    }
+    if (columns.size() != recordFieldCount + 1) {
+        throw std::invalid_argument("twelve columns are needed");
+    }
+    std::vector<const double*> data;
+    std::vector<std::size_t> step;
+    for (const DoubleArray& column : columns) {
+        const auto size = static_cast<std::size_t>(column.size());
+        if (size != 1 && size != count) {
+            throw std::invalid_argument("a column has neither one value nor one per target");
+        }
+        data.push_back(column.data());
+        step.push_back(size == 1 ? 0 : 1);
+    }
+    DoubleArray values(static_cast<py::ssize_t>(count));
+    DoubleArray achieved(static_cast<py::ssize_t>(count));
+    std::vector<calibration::ImpliedOutcome> outcomes(count);
+    {
+        py::gil_scoped_release released;
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
+                          [&](const tbb::blocked_range<std::size_t>& range) {
+                              for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                                  RecordValues row{};
+                                  for (std::size_t k = 0; k < recordFieldCount; ++k) {
+                                      row[k] = data[k][i * step[k]];
+                                  }
+                                  const double target =
+                                      data[recordFieldCount][i * step[recordFieldCount]];
+                                  outcomes[i] = calibration::impliedValue(field, quantity, target,
+                                                                          recordOf(row));
+                              }
+                          });
+    }
+    std::vector<std::tuple<std::size_t, std::string, py::object>> failures;
+    std::vector<std::tuple<std::size_t, double, std::string>> others;
+    double* value = values.mutable_data();
+    double* reached = achieved.mutable_data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const calibration::ImpliedOutcome& outcome = outcomes[i];
+        if (outcome.implied) {
+            value[i] = outcome.implied->value;
+            reached[i] = outcome.implied->achieved;
+            if (outcome.implied->otherValue) {
+                const double target = data[recordFieldCount][i * step[recordFieldCount]];
+                others.emplace_back(i, *outcome.implied->otherValue,
+                                    calibration::otherRootWarning(field, quantity, target,
+                                                                  *outcome.implied));
+            }
+        } else {
+            value[i] = reached[i] = std::numeric_limits<double>::quiet_NaN();
+            if (outcome.unattainable) {
+                const double nearValue = outcome.unattainable->nearEndValue;
+                const double farValue = outcome.unattainable->farEndValue;
+                failures.emplace_back(i, outcome.unattainable->message,
+                                      py::make_tuple(std::min(nearValue, farValue),
+                                                     std::max(nearValue, farValue)));
+            } else {
+                failures.emplace_back(i, outcome.problem, py::none());
+            }
+        }
+    }
+    return py::make_tuple(values, achieved, failures, others);
+}
+
+// The command line's CSV of an implied portfolio and its number of failed
+// rows, from a file or from the CSV text given.
+py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordValues& record,
+                           const std::string& fieldName, const std::string& quantityName) {
+    const calibration::ImpliedField& field = fieldNamed(fieldName);
+    const quantities::Quantity quantity = quantityNamed(quantityName);
+    if (const auto problem = calibration::pairProblem(field, quantity)) {
+        throw py::value_error(*problem);
+    }
+    files::OpenedFile opened;
+    std::string text = source;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> memory(nullptr, &std::fclose);
+    std::FILE* stream = nullptr;
+    if (isPath) {
+        int openError = 0;
+        {
+            py::gil_scoped_release released;
+            errno = 0;
+            opened.file.reset(std::fopen(source.c_str(), "r"));
+            openError = errno;
+        }
+        if (!opened.file) {
+            raiseFileError(source, openError);
+        }
+        stream = opened.file.get();
+    } else {
+        // An empty text still has to read as a stream without a header.
+        text += '\n';
+        memory.reset(fmemopen(text.data(), text.size(), "r"));
+        stream = memory.get();
+    }
+    const portfolio::PortfolioMode mode = calibration::impliedPortfolioMode(field, quantity);
+    std::string csv;
+    portfolio::PortfolioSummary summary;
+    {
+        py::gil_scoped_release released;
+        summary = portfolio::runPortfolio(stream, recordOf(record), mode,
+                                          [&](std::string_view lines) { csv += lines; });
+    }
+    if (!summary.problem.empty()) {
+        throw py::value_error(summary.problem);
+    }
+    if (summary.readError != 0) {
+        raiseFileError(source, summary.readError);
+    }
+    return py::make_tuple(csv, summary.failedRows);
+}
+
+// (fitted record, residuals in bp, rmse_bp, iterations) of a fit.
+py::tuple fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
+                   const std::vector<double>& maturities, const std::vector<double>& spreads,
+                   const std::vector<double>& weights) {
+    std::vector<const calibration::ImpliedField*> fields;
+    for (const std::string& name : fieldNames) {
+        fields.push_back(&fieldNamed(name));
+        for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
+            if (fields[k] == fields.back()) {
+                throw py::value_error(name + " is named twice");
+            }
+        }
+    }
+    if (maturities.size() != spreads.size() || maturities.size() != weights.size()) {
+        throw py::value_error("maturities, spreads and weights differ in length");
+    }
+    std::vector<calibration::SpreadQuote> quotes;
+    for (std::size_t k = 0; k < maturities.size(); ++k) {
+        quotes.push_back({.T = maturities[k], .spreadBasisPoints = spreads[k], .weight = weights[k]});
+    }
+    calibration::CurveFit fit;
+    {
+        py::gil_scoped_release released;
+        fit = calibration::fitCurve(recordOf(record), fields, quotes);
+    }
+    if (!fit.problem.empty()) {
+        throw py::value_error(fit.problem);
+    }
+    return py::make_tuple(valuesOf(fit.record), fit.residualsBasisPoints, fit.rmseBasisPoints,
+                          fit.iterations);
+}
+
+}  // namespace
+
+void bindCalibration(py::module_& module) {
+    module.def("implied_values", &impliedValues, py::arg("field"), py::arg("quantity"),
+               py::arg("columns"), py::arg("count"),
+               "(values, achieved, [(index, message, attainable range or None)], [(index, other "
+               "value, warning)]) of count targets; columns are the eleven record fields and "
+               "the target.");
+    module.def("implied_portfolio", &impliedPortfolio, py::arg("source"), py::arg("is_path"),
+               py::arg("record"), py::arg("field"), py::arg("quantity"),
+               "(the CSV of brevant-cli --portfolio --implied, failed rows).");
+    module.def("fit_curve", &fitCurve, py::arg("record"), py::arg("fields"),
+               py::arg("maturities"), py::arg("spreads"), py::arg("weights"),
+               "(fitted record, residuals in bp, rmse_bp, iterations) of brevant-cli --fit.");
+}
+
+}  // namespace brevant_python

@@ -1,0 +1,245 @@
+// The risk figures for Python: a record's sensitivities and risk, and the
+// portfolio modes over CSV text or a file, each with the command line's
+// bits and the GIL released while the engine runs.
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include "files/owned_file.hpp"
+#include "module/bindings.hpp"
+#include "module/os_error.hpp"
+#include "module/record_values.hpp"
+#include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/valuation_messages.hpp"
+#include "pricer/portfolio/csv_row_reader.hpp"
+#include "pricer/portfolio/csv_text.hpp"
+#include "pricer/portfolio/portfolio_run.hpp"
+#include "pricer/sensitivities/sensitivities.hpp"
+
+namespace py = pybind11;
+
+namespace brevant_python {
+
+namespace {
+
+std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
+    if (const auto refusal = pricer_bond::checkSchedule(record)) {
+        return pricer_checks::scheduleRefusalMessage(*refusal);
+    }
+    return std::nullopt;
+}
+
+// ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
+py::tuple recordSensitivities(const RecordValues& values) {
+    const pricer_bond::BondInputs record = recordOf(values);
+    sensitivities::ModelSensitivities found;
+    {
+        py::gil_scoped_release released;
+        found = sensitivities::modelSensitivities(record);
+    }
+    std::vector<py::tuple> rows;
+    for (std::size_t k = 0; k < sensitivities::modelParameterCount; ++k) {
+        const sensitivities::QuantityValues& row = found.byParameter[k];
+        rows.push_back(py::make_tuple(std::string(sensitivities::modelParameters[k].name),
+                                      row.bondPrice, row.spreadBasisPoints,
+                                      row.defaultProbability));
+    }
+    return py::make_tuple(rows, refusalOf(record));
+}
+
+// ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
+py::tuple recordRisk(const RecordValues& values) {
+    const pricer_bond::BondInputs record = recordOf(values);
+    sensitivities::BondRisk risk;
+    {
+        py::gil_scoped_release released;
+        risk = sensitivities::bondRisk(record);
+    }
+    return py::make_tuple(py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
+                                         risk.spreadDuration, risk.convexity),
+                          refusalOf(record));
+}
+
+portfolio::PortfolioMode modeNamed(const std::string& mode) {
+    if (mode == "risk") {
+        return sensitivities::riskMode();
+    }
+    if (mode == "sensitivities") {
+        return sensitivities::sensitivitiesMode();
+    }
+    if (mode == "value") {
+        return sensitivities::valuationMode();
+    }
+    throw py::value_error("no portfolio mode " + mode);
+}
+
+// (the command line's CSV, rows, failed rows, problem with the header or None).
+py::tuple runOn(std::FILE* input, const RecordValues& values, const std::string& mode,
+                const std::filesystem::path& path, long long firstRow = 1) {
+    const portfolio::PortfolioMode portfolioMode = modeNamed(mode);
+    const pricer_bond::BondInputs record = recordOf(values);
+    std::string csv;
+    portfolio::PortfolioSummary summary;
+    {
+        py::gil_scoped_release released;
+        summary = portfolio::runPortfolio(
+            input, record, portfolioMode, [&](std::string_view lines) { csv += lines; }, firstRow);
+    }
+    if (summary.readError != 0) {
+        raiseFileError(path, summary.readError);
+    }
+    const py::object problem =
+        summary.problem.empty() ? py::object(py::none()) : py::object(py::str(summary.problem));
+    return py::make_tuple(py::bytes(csv), summary.rows, summary.failedRows, problem);
+}
+
+py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
+                          const std::string& mode, long long firstRow) {
+    std::string copy = text;
+    files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
+    if (!input) {
+        throw std::bad_alloc();
+    }
+    return runOn(input.get(), values, mode, "<text>", firstRow);
+}
+
+py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
+                          const std::string& mode) {
+    int openError = 0;
+    files::OwnedFile input;
+    {
+        py::gil_scoped_release released;
+        errno = 0;
+        input.reset(std::fopen(path.c_str(), "r"));
+        openError = errno;
+    }
+    if (!input) {
+        raiseFileError(path, openError);
+    }
+    return runOn(input.get(), values, mode, path);
+}
+
+void appendRow(std::string& text, const std::vector<std::string>& cells) {
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0) {
+            text += ',';
+        }
+        portfolio::appendCsvCell(text, cells[c]);
+    }
+    text += '\n';
+}
+
+// A portfolio file read by the command line's own reader, in chunks of rows
+// each written out again as CSV behind the header, with the number of its
+// first row: what a cluster's workers value apart and the client puts back
+// in order.
+class PortfolioChunks {
+  public:
+    PortfolioChunks(const std::filesystem::path& path, std::size_t chunkRows)
+        : path_(path), chunkRows_(chunkRows) {
+        int openError = 0;
+        {
+            py::gil_scoped_release released;
+            errno = 0;
+            file_.reset(std::fopen(path.c_str(), "r"));
+            openError = errno;
+        }
+        if (!file_) {
+            raiseFileError(path, openError);
+        }
+        reader_.emplace(file_.get());
+        std::optional<portfolio::CsvRow> header;
+        {
+            py::gil_scoped_release released;
+            header = reader_->next();
+        }
+        if (!header) {
+            failIfUnread();
+            return;
+        }
+        appendRow(header_, header->cells);
+    }
+
+    // The header row as CSV, empty when the file has none.
+    [[nodiscard]] const std::string& header() const { return header_; }
+
+    py::tuple next() {
+        if (header_.empty() || !reader_) {
+            throw py::stop_iteration();
+        }
+        std::string text = header_;
+        const long long first = nextRow_;
+        std::size_t rows = 0;
+        {
+            py::gil_scoped_release released;
+            while (rows < chunkRows_) {
+                const std::optional<portfolio::CsvRow> row = reader_->next();
+                if (!row) {
+                    break;
+                }
+                appendRow(text, row->cells);
+                ++rows;
+            }
+        }
+        if (rows == 0) {
+            failIfUnread();
+            throw py::stop_iteration();
+        }
+        nextRow_ += static_cast<long long>(rows);
+        return py::make_tuple(first, static_cast<long long>(rows), text);
+    }
+
+    void close() {
+        reader_.reset();
+        file_.reset();
+    }
+
+  private:
+    void failIfUnread() {
+        if (reader_ && reader_->readError() != 0) {
+            const int error = reader_->readError();
+            close();
+            raiseFileError(path_, error);
+        }
+    }
+
+    std::filesystem::path path_;
+    std::size_t chunkRows_;
+    files::OwnedFile file_;
+    std::optional<portfolio::CsvRowReader> reader_;
+    std::string header_;
+    long long nextRow_ = 1;
+};
+
+}  // namespace
+
+void bindRisk(py::module_& module) {
+    py::class_<PortfolioChunks>(module, "PortfolioChunks")
+        .def(py::init<const std::filesystem::path&, std::size_t>(), py::arg("path"),
+             py::arg("chunk_rows"))
+        .def_property_readonly("header", &PortfolioChunks::header)
+        .def("__iter__", [](PortfolioChunks& chunks) -> PortfolioChunks& { return chunks; })
+        .def("__next__", &PortfolioChunks::next)
+        .def("close", &PortfolioChunks::close);
+    module.def("record_sensitivities", &recordSensitivities, py::arg("record"),
+               "([(parameter, d bond_price, d spread_bp, d default_probability)], refusal or "
+               "None) of one record, the parameters in the command line's order.");
+    module.def("record_risk", &recordRisk, py::arg("record"),
+               "((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal "
+               "or None) of one record.");
+    module.def("portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"),
+               py::arg("mode"), py::arg("first_row") = 1,
+               "(CSV bytes, rows, failed rows, header problem or None) of a portfolio given as "
+               "CSV text; mode is 'value', 'risk' or 'sensitivities'.");
+    module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
+               py::arg("mode"), "The same for the portfolio CSV file at path.");
+}
+
+}  // namespace brevant_python

@@ -1,0 +1,185 @@
+// Implied values against the literal form of the valuation: each reproduces
+// its target, is the nearest double, has the same bits with one thread and
+// with all, and round trips; unattainable targets tell their range.
+#include "pricer/calibration/calibration.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+#include "implied_cases.hpp"
+#include "literal_quantities.hpp"
+#include "number_text/field_number.hpp"
+#include "tests/support/bits.hpp"
+#include "tests/support/thread_counts.hpp"
+
+using namespace calibration;
+using quantities::Quantity;
+using quantities::Record;
+
+void PrintTo(const ImpliedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+namespace {
+
+double literalQuantity(Quantity quantity, const Record& record) {
+    switch (quantity) {
+        case Quantity::spreadBasisPoints:
+            return literal::spreadBasisPoints(record);
+        case Quantity::defaultProbability:
+            return literal::recordDefaultProbability(record);
+        case Quantity::riskyZeroPrice:
+            return literal::recordRiskyZeroPrice(record);
+        case Quantity::bondPrice:
+            return literal::bondPrice(record);
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
+double literalAt(const ImpliedCase& c, double value) {
+    Record record = recordOf(c);
+    record.*impliedFieldNamed(c.field)->member = value;
+    return literalQuantity(c.quantity, record);
+}
+
+class ImpliedValueOfACase : public testing::TestWithParam<ImpliedCase> {};
+
+TEST_P(ImpliedValueOfACase, ReachesTheTargetAtTheNearestDouble) {
+    const ImpliedCase c = GetParam();
+    const ImpliedField& field = *impliedFieldNamed(c.field);
+    const ImpliedOutcome first = impliedValue(field, c.quantity, c.target, recordOf(c));
+    ASSERT_TRUE(first.implied) << first.problem
+                               << (first.unattainable ? first.unattainable->message : "");
+    const double value = first.implied->value;
+    const double reached = literalAt(c, value);
+    EXPECT_TRUE(sameBits(first.implied->achieved, reached));
+    EXPECT_LE(std::abs(reached - c.target), 1e-10 * std::abs(c.target)) << reached;
+    for (const double neighbour : {std::nextafter(value, -1.0), std::nextafter(value, 2.0)}) {
+        EXPECT_GE(std::abs(literalAt(c, neighbour) - c.target), std::abs(reached - c.target))
+            << "at " << neighbour;
+    }
+    withOneThreadAndWithAll([&] {
+        const ImpliedOutcome again = impliedValue(field, c.quantity, c.target, recordOf(c));
+        ASSERT_TRUE(again.implied);
+        EXPECT_TRUE(sameBits(again.implied->value, value));
+        EXPECT_TRUE(sameBits(again.implied->achieved, first.implied->achieved));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AcrossFieldsQuantitiesAndMaturities, ImpliedValueOfACase, testing::ValuesIn(impliedCases()),
+    [](const testing::TestParamInfo<ImpliedCase>& param) { return std::string(param.param.name); });
+
+// The quantity of the record's own value implies that value again, to
+// within what the quantity's last bit resolves.
+TEST(ImpliedValue, RoundTripsFromTheRecordsOwnValue) {
+    struct Trip {
+        const char* field;
+        Quantity quantity;
+        double T;
+        double tolerance;
+    };
+    for (const Trip trip : {Trip{"X", Quantity::spreadBasisPoints, 5, 1e-12},
+                            Trip{"sigma", Quantity::defaultProbability, 2, 1e-12},
+                            Trip{"omega", Quantity::riskyZeroPrice, 1, 1e-11}}) {
+        SCOPED_TRACE(trip.field);
+        Record record = quantities::initialRecord();
+        record.T = trip.T;
+        const ImpliedField& field = *impliedFieldNamed(trip.field);
+        const double own = record.*field.member;
+        const double quantity = literalQuantity(trip.quantity, record);
+        // Searched from elsewhere, so the start is not the answer.
+        Record elsewhere = record;
+        elsewhere.*field.member = own * 1.5;
+        const ImpliedOutcome outcome = impliedValue(field, trip.quantity, quantity, elsewhere);
+        ASSERT_TRUE(outcome.implied);
+        EXPECT_NEAR(outcome.implied->value, own, trip.tolerance * own);
+    }
+}
+
+TEST(ImpliedValue, WhereTheVolatilityTurnsTheOtherRootIsNamed) {
+    const ImpliedCase c = impliedCases().back();
+    ASSERT_TRUE(c.turning);
+    const ImpliedOutcome outcome =
+        impliedValue(*impliedFieldNamed("sigma"), c.quantity, c.target, recordOf(c));
+    ASSERT_TRUE(outcome.implied);
+    ASSERT_TRUE(outcome.implied->otherValue);
+    const double other = *outcome.implied->otherValue;
+    EXPECT_LT(other, outcome.implied->value);
+    EXPECT_NEAR(literalAt(c, other), c.target, 1e-10 * c.target);
+    EXPECT_EQ(otherRootWarning(*impliedFieldNamed("sigma"), c.quantity, c.target, *outcome.implied)
+                  .find("default_probability = 0.008 is reached at sigma = "),
+              0u);
+}
+
+TEST(ImpliedValue, AnUnattainableTargetTellsTheRange) {
+    Record record = quantities::initialRecord();
+    record.T = 5;
+    const ImpliedOutcome outcome =
+        impliedValue(*impliedFieldNamed("X"), Quantity::spreadBasisPoints, 1e5, record);
+    ASSERT_TRUE(outcome.unattainable);
+    EXPECT_FALSE(outcome.implied);
+    Record nearOne = record;
+    nearOne.X = std::nextafter(1.0, 2.0);
+    EXPECT_TRUE(sameBits(outcome.unattainable->nearEndValue, literal::spreadBasisPoints(nearOne)));
+    EXPECT_TRUE(sameBits(outcome.unattainable->farEndValue, 0.0));
+    EXPECT_EQ(outcome.unattainable->message,
+              "no X > 1 gives spread_bp = 1e+05: at this record spread_bp spans 0 (as X grows) "
+              "to " + number_text::fieldNumberText(outcome.unattainable->nearEndValue) +
+                  " (as X approaches 1)");
+}
+
+TEST(ImpliedValue, TargetsBeyondEitherEndAreUnattainable) {
+    const Record record = quantities::initialRecord();
+    struct Beyond {
+        const char* field;
+        Quantity quantity;
+        double target;
+    };
+    for (const Beyond beyond : {Beyond{"X", Quantity::spreadBasisPoints, -1},
+                                Beyond{"X", Quantity::defaultProbability, 1.5},
+                                Beyond{"sigma", Quantity::riskyZeroPrice, 2},
+                                Beyond{"omega", Quantity::bondPrice, 101},
+                                Beyond{"omega", Quantity::riskyZeroPrice, 0.1}}) {
+        SCOPED_TRACE(beyond.field);
+        const ImpliedOutcome outcome = impliedValue(*impliedFieldNamed(beyond.field),
+                                                    beyond.quantity, beyond.target, record);
+        EXPECT_TRUE(outcome.unattainable);
+        EXPECT_FALSE(outcome.implied);
+    }
+}
+
+TEST(ImpliedValue, WhatCannotBeSearchedIsAProblem) {
+    EXPECT_TRUE(pairProblem(*impliedFieldNamed("omega"), Quantity::defaultProbability));
+    EXPECT_FALSE(pairProblem(*impliedFieldNamed("omega"), Quantity::spreadBasisPoints));
+    EXPECT_FALSE(pairProblem(*impliedFieldNamed("X"), Quantity::defaultProbability));
+    EXPECT_EQ(impliedFieldNamed("T"), nullptr);
+
+    Record record = quantities::initialRecord();
+    const ImpliedField& X = *impliedFieldNamed("X");
+    EXPECT_EQ(impliedValue(X, Quantity::spreadBasisPoints, std::nan(""), record).problem,
+              "the target spread_bp is not a number");
+    record.beta = 0.0;
+    EXPECT_EQ(impliedValue(X, Quantity::spreadBasisPoints, 100, record).problem,
+              "spread_bp is not a number at this record (X = 1.4)");
+    record = quantities::initialRecord();
+    record.T = 1e4;
+    record.paymentsPerYear = 1e3;
+    EXPECT_FALSE(impliedValue(X, Quantity::bondPrice, 95, record).problem.empty());
+}
+
+TEST(ImpliedValue, StartsInsideTheRangeWhenTheRecordIsOutside) {
+    Record record = quantities::initialRecord();
+    record.X = 0.5;
+    record.T = 5;
+    const ImpliedOutcome outcome =
+        impliedValue(*impliedFieldNamed("X"), Quantity::spreadBasisPoints, 100, record);
+    ASSERT_TRUE(outcome.implied);
+    record.X = outcome.implied->value;
+    EXPECT_NEAR(literal::spreadBasisPoints(record), 100, 1e-10 * 100);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "literal_risk.hpp"
+#include "tests/support/child_program.hpp"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+// The two quarterly dates of the initial record to T = 0.5.
+const Arguments quarterly = {"--payments-per-year", "4"};
+
+ProgramRun brevant(Arguments arguments) {
+    return runProgram(BREVANT_CLI, arguments,
+                      {.environment = {"LANG=de_DE.UTF-8", "LC_ALL=de_DE.UTF-8"}});
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, at);
+        parts.push_back(text.substr(at, end - at));
+        if (end == std::string::npos) {
+            return parts;
+        }
+        at = end + 1;
+    }
+}
+
+double number(const std::string& text) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_EQ(error, std::errc()) << text;
+    EXPECT_EQ(end, text.data() + text.size()) << text;
+    return value;
+}
+
+pricer_bond::BondInputs quarterlyRecord() {
+    pricer_bond::BondInputs record = pricer_bond::initialBondInputs();
+    record.paymentsPerYear = 4.0;
+    return record;
+}
+
+}  // namespace
+
+TEST(RiskCommandLine, RiskPrintsTheSixMeasuresOfTheLiteralValuation) {
+    Arguments arguments = quarterly;
+    arguments.push_back("--risk");
+    const ProgramRun run = brevant(arguments);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 3u);  // header, row, nothing after the last newline
+    EXPECT_EQ(lines[0], "bond_price,dv01,cs01,rate_duration,spread_duration,convexity");
+    const std::vector<std::string> cells = split(lines[1], ',');
+    ASSERT_EQ(cells.size(), 6u);
+    const pricer_bond::BondInputs record = quarterlyRecord();
+    EXPECT_EQ(number(cells[0]), literal::bondPrice(record));
+    EXPECT_NEAR(number(cells[1]), literal::dv01(record), 1e-9 * literal::dv01(record));
+    EXPECT_NEAR(number(cells[2]), literal::cs01(record), 1e-9 * literal::cs01(record));
+    EXPECT_NEAR(number(cells[3]), literal::rateDuration(record), 1e-7 * literal::rateDuration(record));
+    EXPECT_NEAR(number(cells[4]), literal::spreadDuration(record),
+                1e-7 * literal::spreadDuration(record));
+    EXPECT_NEAR(number(cells[5]), literal::convexity(record),
+                1e-5 * std::fabs(literal::convexity(record)));
+}
+
+TEST(RiskCommandLine, SensitivitiesPrintOneRowPerParameterWhateverTheLocale) {
+    Arguments arguments = quarterly;
+    arguments.push_back("--sensitivities");
+    const ProgramRun run = brevant(arguments);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "parameter,bond_price,spread_bp,default_probability");
+    const std::vector<std::string> names = {"r", "alpha", "beta", "eta", "sigma", "rho", "X", "omega"};
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::vector<std::string> cells = split(lines[k + 1], ',');
+        ASSERT_EQ(cells.size(), 4u);
+        EXPECT_EQ(cells[0], names[k]);
+    }
+    // dQ/domega is 0 exactly; dV/dX against the literal valuation's differences.
+    EXPECT_EQ(split(lines[8], ',')[3], "0");
+    const pricer_bond::BondInputs record = quarterlyRecord();
+    const double slope = literal::richardsonSlope(
+        [&](double X) {
+            pricer_bond::BondInputs moved = record;
+            moved.X = X;
+            return literal::bondPrice(moved);
+        },
+        record.X, 1.4e-3);
+    EXPECT_NEAR(number(split(lines[7], ',')[1]), slope, 1e-7 * std::fabs(slope));
+}
+
+TEST(RiskCommandLine, InputsOutsideTheModelAreWarnedOfAndRefusedSchedulesFail) {
+    const ProgramRun warned = brevant({"--payments-per-year", "4", "--X", "0.9", "--risk"});
+    EXPECT_EQ(warned.exitStatus, 0);
+    EXPECT_NE(warned.err.find("brevant-cli: X = 0.9 is outside the model's range"),
+              std::string::npos)
+        << warned.err;
+    const ProgramRun refused = brevant({"--payments-per-year", "1e7", "--sensitivities"});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.rfind("brevant-cli: ", 0), 0u);
+    const ProgramRun combined = brevant({"--risk", "--file", "-"});
+    EXPECT_EQ(combined.exitStatus, 2);
+}
+
+TEST(RiskCommandLine, APortfolioGivesEachRowTheSingleRecordsBitsAndKeepsBadRowsInPlace) {
+    const std::string path = testing::TempDir() + "risk-cli-book.csv";
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("id,T,X\nnear,0.5,1.4\nfar,0.5,x\nlate,1,1.2\n", file);
+    std::fclose(file);
+    const ProgramRun book = brevant({"--payments-per-year", "4", "--portfolio", path, "--risk"});
+    EXPECT_EQ(book.exitStatus, 1);
+    const std::vector<std::string> lines = split(book.out, '\n');
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "id,bond_price,dv01,cs01,rate_duration,spread_duration,convexity,error");
+    const auto single = [](const std::string& T, const std::string& X) {
+        return split(brevant({"--payments-per-year", "4", "--T", T, "--X", X, "--risk"}).out,
+                     '\n')[1];
+    };
+    EXPECT_EQ(lines[1], "near," + single("0.5", "1.4") + ",");
+    EXPECT_EQ(lines[2], "far,,,,,,,\"row 2, column X: \"\"x\"\" is not a number\"");
+    EXPECT_EQ(lines[3], "late," + single("1", "1.2") + ",");
+    std::remove(path.c_str());
+}

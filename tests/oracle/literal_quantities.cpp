@@ -1,0 +1,38 @@
+#include "literal_quantities.hpp"
+
+#include <cmath>
+
+#include "analytics/discount_bond.hpp"
+#include "literal_pricer.hpp"
+
+namespace literal {
+
+double spreadBasisPoints(const BondInputs& record) {
+    const CreditParams p = pricer_bond::creditParamsOf(record);
+    const double D = analytics::discountFactor(pricer_model::shortRateOf(p), p.T);
+    return -10000.0 * std::log(riskyZeroPrice(p) / D) / p.T + 0.0;
+}
+
+double recordDefaultProbability(const BondInputs& record) {
+    return defaultProbability(pricer_bond::creditParamsOf(record));
+}
+
+double recordRiskyZeroPrice(const BondInputs& record) {
+    return riskyZeroPrice(pricer_bond::creditParamsOf(record));
+}
+
+double bondPrice(const BondInputs& record, double zeroSpread) {
+    double V = 0.0;
+    for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
+        CreditParams p = pricer_bond::creditParamsOf(record);
+        p.T = j / record.paymentsPerYear;
+        const double price = riskyZeroPrice(p) * std::exp(-zeroSpread * p.T);
+        V = price * (1.0 / record.paymentsPerYear) * record.C + V;
+        if (record.paymentsPerYear * record.T == j) {
+            V = price * 100.0 + V;
+        }
+    }
+    return V;
+}
+
+}  // namespace literal

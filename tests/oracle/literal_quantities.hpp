@@ -1,0 +1,22 @@
+// The quantities of a record at its maturity as their formulas read, built on
+// the literal risky zero-coupon price: for tests and benchmarks only, slow and
+// not reentrant.
+#pragma once
+
+#include "pricer/bond/bond_inputs.hpp"
+
+namespace literal {
+
+using pricer_bond::BondInputs;
+
+// -10^4 ln(risky / D) / T, with 0 for a claim that loses nothing.
+double spreadBasisPoints(const BondInputs& record);
+double recordDefaultProbability(const BondInputs& record);
+double recordRiskyZeroPrice(const BondInputs& record);
+
+// C / paymentsPerYear at every date j / paymentsPerYear while j <= N, 100 at
+// the date that is N exactly, each at that date's literal risky price times
+// exp(-zeroSpread t_j).
+double bondPrice(const BondInputs& record, double zeroSpread = 0.0);
+
+}  // namespace literal

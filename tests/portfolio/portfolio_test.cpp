@@ -1,0 +1,203 @@
+// The portfolio CSV format: rows as a spreadsheet writes them, the header's
+// columns, and a run whose rows keep their order, their places and the bits
+// of each record valued alone.
+#include "pricer/portfolio/portfolio.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "literal_quantities.hpp"
+#include "number_text/field_number.hpp"
+#include "pricer/quantities/quantities.hpp"
+#include "tests/support/thread_counts.hpp"
+
+using namespace portfolio;
+
+namespace {
+
+struct StreamCloser {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+using Stream = std::unique_ptr<std::FILE, StreamCloser>;
+
+Stream streamOf(const std::string& text) {
+    // fmemopen of an empty buffer is refused; a stream of /dev/null stands in.
+    if (text.empty()) {
+        return Stream(std::fopen("/dev/null", "r"));
+    }
+    return Stream(fmemopen(const_cast<char*>(text.data()), text.size(), "r"));
+}
+
+std::vector<std::vector<std::string>> rowsOf(const std::string& text) {
+    const Stream stream = streamOf(text);
+    CsvRowReader reader(stream.get());
+    std::vector<std::vector<std::string>> rows;
+    while (const auto row = reader.next()) {
+        rows.push_back(row->tooLong ? std::vector<std::string>{"<too long>"} : row->cells);
+    }
+    EXPECT_EQ(reader.readError(), 0);
+    return rows;
+}
+
+using Rows = std::vector<std::vector<std::string>>;
+
+TEST(CsvRowReader, ReadsRowsAsSpreadsheetsWriteThem) {
+    struct Case {
+        const char* text;
+        Rows rows;
+    };
+    const std::vector<Case> cases{
+        {"a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}},
+        {"a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
+        {"a,b\n1,2", {{"a", "b"}, {"1", "2"}}},
+        {"a\n\n\r\n1\n\n", {{"a"}, {"1"}}},
+        {"\"x, y\",\"say \"\"hi\"\"\"\n", {{"x, y", "say \"hi\""}}},
+        {"\"two\nlines\",b\n", {{"two\nlines", "b"}}},
+        {"\"q\"\r\n", {{"q"}}},
+        {",,\n", {{"", "", ""}}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rowsOf(c.text), c.rows) << c.text;
+    }
+}
+
+TEST(CsvRowReader, TellsARowTooLongAndReadsOn) {
+    const std::string text = "a\n" + std::string(longestRow + 10, '7') + "\nb\n";
+    EXPECT_EQ(rowsOf(text), (Rows{{"a"}, {"<too long>"}, {"b"}}));
+}
+
+TEST(PortfolioLayout, FindsTheFieldsTheIdAndTheQuotes) {
+    const std::vector<std::string> header{"note", "X", "id", "spread_bp", "paymentsPerYear"};
+    const std::vector<std::string> quotes{"spread_bp"};
+    const LayoutOutcome outcome = layoutOf(header, quotes);
+    ASSERT_TRUE(outcome.layout) << outcome.problem;
+    EXPECT_EQ(outcome.layout->idColumn, 2u);
+    EXPECT_EQ(outcome.layout->quoteColumns, std::vector<std::size_t>{3});
+    const auto fields = quantities::recordFields();
+    for (std::size_t field = 0; field < fields.size(); ++field) {
+        const auto column = outcome.layout->fieldColumns[field];
+        if (fields[field].name == "X") {
+            EXPECT_EQ(column, 1u);
+        } else if (fields[field].name == "paymentsPerYear") {
+            EXPECT_EQ(column, 4u);
+        } else {
+            EXPECT_FALSE(column) << fields[field].name;
+        }
+    }
+}
+
+TEST(PortfolioLayout, RefusesAMissingQuoteAndAColumnTwice) {
+    const std::vector<std::string> quotes{"bond_price"};
+    EXPECT_EQ(layoutOf(std::vector<std::string>{"X", "T"}, quotes).problem,
+              "the portfolio has no column \"bond_price\"");
+    EXPECT_EQ(layoutOf(std::vector<std::string>{"X", "bond_price", "X"}, quotes).problem,
+              "the column \"X\" appears twice");
+}
+
+// A mode of two quantities and the quote handed back, to see every path.
+PortfolioMode claimMode() {
+    return PortfolioMode{
+        .columns = {"spread_bp", "default_probability", "quote"},
+        .quotes = {"quote"},
+        .valueRow = [](const PortfolioRow& row) {
+            if (row.quotes[0] < 0) {
+                return RowResult{{}, "the quote is negative"};
+            }
+            return RowResult{{{quantities::spreadBasisPoints(row.record),
+                               quantities::defaultProbability(row.record), row.quotes[0]}},
+                             {}};
+        }};
+}
+
+struct RunOutput {
+    std::string text;
+    PortfolioSummary summary;
+};
+
+RunOutput run(const std::string& input, const quantities::Record& base, const PortfolioMode& mode) {
+    const Stream stream = streamOf(input);
+    RunOutput output;
+    output.summary = runPortfolio(stream.get(), base, mode,
+                                  [&](std::string_view text) { output.text += text; });
+    return output;
+}
+
+std::string number(double value) {
+    return number_text::fieldNumberText(value);
+}
+
+TEST(PortfolioRun, KeepsEveryRowInOrderWithEachRecordsBits) {
+    const std::string input =
+        "id,T,X,quote,comment,omega\n"
+        "first,0.5,1.4,1,ignored,\n"
+        "\"a, b\",2,x2,1,,\n"
+        ",1,2,-1,,0.5\n"
+        "last,1,,2,,0.6\n";
+    quantities::Record base = quantities::initialRecord();
+    base.X = 1.3;
+    std::string expected = "id,spread_bp,default_probability,quote,error\n";
+    quantities::Record first = base;
+    first.T = 0.5;
+    first.X = 1.4;
+    expected += "first," + number(literal::spreadBasisPoints(first)) + "," +
+                number(literal::recordDefaultProbability(first)) + ",1,\n";
+    expected += "\"a, b\",,,,\"row 2, column X: \"\"x2\"\" is not a number\"\n";
+    expected += "3,,,,the quote is negative\n";
+    quantities::Record last = base;
+    last.T = 1;
+    last.omega = 0.6;
+    expected += "last," + number(literal::spreadBasisPoints(last)) + "," +
+                number(literal::recordDefaultProbability(last)) + ",2,\n";
+    withOneThreadAndWithAll([&] {
+        const RunOutput output = run(input, base, claimMode());
+        EXPECT_EQ(output.text, expected);
+        EXPECT_EQ(output.summary.rows, 4);
+        EXPECT_EQ(output.summary.failedRows, 2);
+        EXPECT_TRUE(output.summary.problem.empty());
+    });
+}
+
+TEST(PortfolioRun, AManyLinedRowAndTheRowNumbersAsIds) {
+    PortfolioMode mode{.columns = {"line", "paymentsPerYear"},
+                       .quotes = {},
+                       .valueRow = [](const PortfolioRow& row) {
+                           return RowResult{{{std::string("a"), row.record.paymentsPerYear},
+                                             {std::string("b"), row.record.C}},
+                                            {}};
+                       }};
+    const RunOutput output = run("paymentsPerYear,C\n2,3\n4,\n", quantities::initialRecord(), mode);
+    EXPECT_EQ(output.text, "id,line,paymentsPerYear,error\n1,a,2,\n1,b,3,\n2,a,4,\n2,b,5,\n");
+}
+
+TEST(PortfolioRun, NothingIsValuedWithoutAUsableHeader) {
+    const auto nothingValued = [](const PortfolioRow&) -> RowResult {
+        ADD_FAILURE() << "a row was valued";
+        return {};
+    };
+    const PortfolioMode mode{.columns = {"quote"}, .quotes = {"quote"}, .valueRow = nothingValued};
+    const RunOutput empty = run("", quantities::initialRecord(), mode);
+    EXPECT_EQ(empty.summary.problem, "the portfolio has no header row");
+    EXPECT_EQ(empty.text, "");
+    const RunOutput noQuote = run("X\n2\n", quantities::initialRecord(), mode);
+    EXPECT_EQ(noQuote.summary.problem, "the portfolio has no column \"quote\"");
+    EXPECT_EQ(noQuote.text, "");
+}
+
+TEST(PortfolioRun, AnEmptyQuoteAndATooLongRowKeepTheirPlaces) {
+    const std::string input = "quote,other\n\n1\n,x\n" + std::string(longestRow + 1, '1') + "\n";
+    const PortfolioMode mode{
+        .columns = {"quote"}, .quotes = {"quote"}, .valueRow = [](const PortfolioRow& row) {
+            return RowResult{{{row.quotes[0]}}, {}};
+        }};
+    const RunOutput output = run(input, quantities::initialRecord(), mode);
+    EXPECT_EQ(output.text,
+              "id,quote,error\n1,1,\n2,,\"row 2, column quote: no quote\"\n"
+              "3,,row 3 is longer than 1048576 characters\n");
+}
+
+}  // namespace

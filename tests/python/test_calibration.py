@@ -1,0 +1,142 @@
+"""brevant.implied, brevant.portfolio and brevant.calibrate against the
+command line: the same bits, the same messages, bad rows in their places."""
+
+import io
+import struct
+
+import numpy as np
+import pandas
+import pytest
+
+import brevant
+from conftest import record_options, run_program
+
+
+def bits(value):
+    return struct.pack("<d", float(value))
+
+
+def cli_lines(brevant_cli, *arguments, allowed=(0,)):
+    completed = run_program(brevant_cli, *arguments, allowed=allowed)
+    return dict(line.split("\t") for line in completed.stdout.decode().splitlines())
+
+
+CASES = [
+    ("X", "spread_bp", 300.0, {"T": 5.0}),
+    ("X", "bond_price", 95.0, {"T": 0.5}),
+    ("sigma", "default_probability", 0.2, {"T": 5.0}),
+    ("omega", "risky_zero_price", 0.6, {"T": 5.0}),
+]
+
+
+@pytest.mark.parametrize("field, quantity, target, fields", CASES)
+def test_implied_has_the_command_lines_bits(brevant_cli, field, quantity, target, fields):
+    expected = cli_lines(brevant_cli, *record_options(fields), "--implied", field, "--from",
+                         f"{quantity}={target!r}")
+    value = brevant.implied(field, quantity, target, **fields)
+    assert bits(value) == bits(brevant._brevant.parse_number(expected[field]))
+
+
+def test_implied_broadcasts_with_each_entrys_bits():
+    T = np.array([[1.0], [5.0]])
+    targets = np.array([100.0, 200.0, 1e5])
+    with pytest.warns(RuntimeWarning, match=r"^2 of 6 targets give no X: no X > 1 gives"):
+        values = brevant.implied("X", "spread_bp", targets, T=T)
+    assert values.shape == (2, 3)
+    assert np.isnan(values[:, 2]).all()
+    for row in range(2):
+        for column in range(2):
+            alone = brevant.implied("X", "spread_bp", targets[column], T=T[row, 0])
+            assert bits(values[row, column]) == bits(alone)
+
+
+def test_an_unattainable_target_raises_with_its_range(brevant_cli):
+    completed = run_program(brevant_cli, "--T", "5", "--implied", "X", "--from",
+                            "spread_bp=3000", allowed=(1,))
+    with pytest.raises(brevant.Unattainable) as raised:
+        brevant.implied("X", "spread_bp", 3000, T=5)
+    assert isinstance(raised.value, ValueError)
+    assert completed.stderr.decode() == f"brevant-cli: {raised.value}\n"
+    lowest, highest = raised.value.attainable
+    assert lowest == 0 and highest > 700
+
+
+def test_a_second_root_is_warned_of():
+    with pytest.warns(RuntimeWarning, match="is reached at sigma = "):
+        brevant.implied("sigma", "default_probability", 0.008, rho=-0.9, eta=0.1, beta=0.5,
+                        X=1.15, T=2, sigma=0.3)
+
+
+def test_pairs_and_names_that_make_no_search_are_refused():
+    with pytest.raises(ValueError, match="does not depend on omega"):
+        brevant.implied("omega", "default_probability", 0.1)
+    with pytest.raises(ValueError, match="not a field"):
+        brevant.implied("T", "spread_bp", 100)
+    with pytest.raises(TypeError):
+        brevant.implied("X", "spread_bp", 100, maturity=1)
+
+
+PORTFOLIO = ("id,T,spread_bp,omega\n"
+             "A,5,100,\n"
+             "B,1,wide,\n"
+             "C,2,9999,\n"
+             ",10,250,0.5\n")
+
+
+def test_a_portfolio_has_the_command_lines_bits_from_a_path_a_frame_and_a_mapping(
+        brevant_cli, tmp_path):
+    path = tmp_path / "portfolio.csv"
+    path.write_text(PORTFOLIO)
+    completed = run_program(brevant_cli, "--portfolio", str(path), "--implied", "X", "--from",
+                            "spread_bp", allowed=(1,))
+    expected = pandas.read_csv(io.StringIO(completed.stdout.decode()), dtype=str,
+                               keep_default_na=False)
+    frames = [
+        brevant.portfolio(path, implied="X", quote="spread_bp"),
+        brevant.portfolio(str(path), implied="X", quote="spread_bp"),
+    ]
+    good = {"id": ["A", "D"], "T": [5.0, 10.0], "spread_bp": [100.0, 250.0],
+            "omega": [0.3, 0.5]}
+    from_mapping = brevant.portfolio(good, implied="X", quote="spread_bp")
+    from_frame = brevant.portfolio(pandas.DataFrame(good), implied="X", quote="spread_bp")
+    for frame in frames:
+        assert list(frame.columns) == ["id", "X", "spread_bp", "error"]
+        assert list(frame["id"]) == ["A", "B", "C", "4"]
+        assert list(frame["error"]) == list(expected["error"])
+        for column in ("X", "spread_bp"):
+            for got, text in zip(frame[column], expected[column]):
+                if text == "":
+                    assert np.isnan(got)
+                else:
+                    assert bits(got) == bits(brevant._brevant.parse_number(text))
+    for frame in (from_mapping, from_frame):
+        assert bits(frame["X"][0]) == bits(frames[0]["X"][0])
+        assert bits(frame["X"][1]) == bits(frames[0]["X"][3])
+        assert list(frame["error"]) == ["", ""]
+
+
+def test_a_portfolio_without_its_quotes_is_refused(tmp_path):
+    with pytest.raises(ValueError, match='no column "bond_price"'):
+        brevant.portfolio({"T": [1.0]}, implied="X", quote="bond_price")
+    with pytest.raises(FileNotFoundError):
+        brevant.portfolio(tmp_path / "absent.csv", implied="X", quote="spread_bp")
+
+
+def test_calibrate_has_the_command_lines_bits_and_recovers_the_record(brevant_cli, tmp_path):
+    truth = brevant.Record(X=1.6, sigma=0.25)
+    maturities = np.array([0.5, 2.0, 5.0, 10.0])
+    spreads = brevant.term_structure(maturities, truth).spread_bp
+    quotes = tmp_path / "quotes.csv"
+    quotes.write_text("T,spread_bp\n" + "".join(
+        f"{T!r},{float(s)!r}\n" for T, s in zip(maturities, spreads)))
+    expected = cli_lines(brevant_cli, "--fit", "X,sigma", "--quotes", str(quotes))
+    fit = brevant.calibrate(maturities, spreads)
+    assert bits(fit.record.X) == bits(brevant._brevant.parse_number(expected["X"]))
+    assert bits(fit.record.sigma) == bits(brevant._brevant.parse_number(expected["sigma"]))
+    assert bits(fit.rmse_bp) == bits(brevant._brevant.parse_number(expected["rmse_bp"]))
+    assert fit.iterations == int(expected["iterations"])
+    assert fit.record.X == pytest.approx(1.6, rel=1e-8)
+    assert fit.record.sigma == pytest.approx(0.25, rel=1e-8)
+    assert fit.residuals_bp.shape == (4,)
+    with pytest.raises(ValueError, match="at least as many quotes"):
+        brevant.calibrate([1.0], [100.0])

@@ -1,0 +1,109 @@
+"""brevant.sensitivities, brevant.risk and brevant.portfolio against the
+command line: the same bits, the same columns, the GIL released."""
+
+import csv
+import io
+import math
+import struct
+import threading
+import time
+import warnings
+
+import pandas as pd
+import pytest
+
+import brevant
+from conftest import record_options, run_program
+
+# Two quarterly dates to T = 0.5: cheap, and off the initial record.
+QUARTERLY = {"paymentsPerYear": 4.0}
+
+BOOK = "id,T,X,C,note\nnear,0.5,1.4,5,kept apart\nbad,0.5,x,5,\nlate,1,1.2,6,\n"
+
+
+def bits(value):
+    return struct.pack("<d", value)
+
+
+def cli_rows(brevant_cli, *arguments, allowed=(0,)):
+    out = run_program(brevant_cli, *arguments, allowed=allowed).stdout.decode()
+    lines = list(csv.reader(io.StringIO(out)))
+    return lines[0], lines[1:]
+
+
+def test_risk_is_the_command_lines(brevant_cli):
+    header, rows = cli_rows(brevant_cli, *record_options(QUARTERLY), "--risk")
+    found = brevant.risk(brevant.Record(**QUARTERLY))
+    assert list(found._fields) == header
+    assert [bits(value) for value in found] == [bits(float(cell)) for cell in rows[0]]
+
+
+def test_sensitivities_are_the_command_lines_in_its_order(brevant_cli):
+    header, rows = cli_rows(brevant_cli, *record_options(QUARTERLY), "--sensitivities")
+    found = brevant.sensitivities(brevant.Record(**QUARTERLY))
+    assert list(found) == [row[0] for row in rows] == [
+        "r", "alpha", "beta", "eta", "sigma", "rho", "X", "omega"]
+    for row in rows:
+        assert [bits(value) for value in found[row[0]]] == [bits(float(c)) for c in row[1:]]
+    assert found["omega"].default_probability == 0.0
+    frame = found.to_frame()
+    assert list(frame.columns) == header[1:]
+    assert frame.index.name == "parameter"
+    assert bits(frame.loc["X", "bond_price"]) == bits(found["X"].bond_price)
+
+
+def test_a_refused_schedule_raises_and_inputs_outside_the_model_warn():
+    with pytest.raises(brevant.ScheduleRefused):
+        brevant.risk(paymentsPerYear=1e7)
+    with pytest.warns(brevant.DomainWarning, match="X = 0.9"):
+        brevant.sensitivities(brevant.Record(X=0.9, **QUARTERLY))
+
+
+@pytest.mark.parametrize("mode", [{}, {"risk": True}, {"sensitivities": True}],
+                         ids=["values", "risk", "sensitivities"])
+def test_a_portfolio_has_the_command_lines_columns_and_bits(tmp_path, brevant_cli, mode):
+    path = tmp_path / "book.csv"
+    path.write_text(BOOK)
+    flags = [f"--{name}" for name in mode]
+    header, rows = cli_rows(brevant_cli, *record_options(QUARTERLY), "--portfolio", str(path),
+                            *flags, allowed=(1,))
+    given = pd.read_csv(path)
+    for data in (path, str(path), given, {name: given[name].tolist() for name in given}):
+        frame = brevant.portfolio(data, record=brevant.Record(**QUARTERLY), **mode)
+        assert list(frame.columns) == header
+        assert len(frame) == len(rows)
+        for (_, found), row in zip(frame.iterrows(), rows):
+            for name, cell in zip(header, row):
+                value = found[name]
+                if name in ("id", "parameter", "error"):
+                    assert value == cell
+                elif cell == "":
+                    assert math.isnan(value)
+                else:
+                    assert bits(value) == bits(float(cell)), (name, cell)
+
+
+def test_a_portfolio_refuses_two_modes_and_a_header_it_cannot_use(tmp_path):
+    with pytest.raises(ValueError):
+        brevant.portfolio({"T": [0.5]}, risk=True, sensitivities=True)
+    with pytest.raises(FileNotFoundError):
+        brevant.portfolio(tmp_path / "missing.csv")
+
+
+def test_risk_releases_the_gil():
+    span = {}
+
+    def value():
+        span["start"] = time.monotonic()
+        span["risk"] = brevant.risk(T=5.0, paymentsPerYear=4.0)
+        span["end"] = time.monotonic()
+
+    worker = threading.Thread(target=value)
+    seen = []
+    worker.start()
+    while worker.is_alive():
+        seen.append(time.monotonic())
+    worker.join()
+    start, end = span["start"], span["end"]
+    middle = [t for t in seen if start + (end - start) / 3 < t < end - (end - start) / 3]
+    assert middle, f"no other thread ran during the {end - start:.3f} s of the call"

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "literal_pricer.hpp"
+#include "literal_risk.hpp"
+#include "pricer/portfolio/portfolio_run.hpp"
+#include "pricer/sensitivities/sensitivities.hpp"
+#include "tests/support/recording_sink.hpp"
+#include "tests/support/thread_counts.hpp"
+#include "number_text/field_number.hpp"
+
+using namespace sensitivities;
+using pricer_bond::BondInputs;
+
+namespace {
+
+// Two quarterly dates to T = 0.5 by default; the rows change T, X and C.
+BondInputs base() {
+    BondInputs record = pricer_bond::initialBondInputs();
+    record.paymentsPerYear = 4.0;
+    return record;
+}
+
+const std::string book =
+    "id,T,X,C,note\n"
+    "first,0.5,1.4,5,kept apart\n"
+    "second,1,1.2,6,\n"
+    "bad,0.5,x,5,\n"
+    "last,0.25,2,0,\n";
+
+std::string run(const portfolio::PortfolioMode& mode, portfolio::PortfolioSummary& summary) {
+    std::string text = book;
+    std::FILE* input = fmemopen(text.data(), text.size(), "r");
+    std::string out;
+    summary = portfolio::runPortfolio(input, base(), mode,
+                                      [&](std::string_view lines) { out += lines; });
+    std::fclose(input);
+    return out;
+}
+
+std::string text(double value) {
+    return number_text::fieldNumberText(value);
+}
+
+BondInputs rowRecord(double T, double X, double C) {
+    BondInputs record = base();
+    record.T = T;
+    record.X = X;
+    record.C = C;
+    return record;
+}
+
+const std::string badLine = "bad,,,,,,,\"row 3, column X: \"\"x\"\" is not a number\"\n";
+
+}  // namespace
+
+TEST(PortfolioModes, EachRowHasTheLiteralValuationsBitsInFileOrder) {
+    std::string expected = "id,P,d,m,bond_price,spread_bp,default_probability,error\n";
+    for (const auto& [id, T, X, C] : {std::tuple{"first", 0.5, 1.4, 5.0},
+                                      std::tuple{"second", 1.0, 1.2, 6.0},
+                                      std::tuple{"bad", 0.0, 0.0, 0.0},
+                                      std::tuple{"last", 0.25, 2.0, 0.0}}) {
+        if (std::string(id) == "bad") {
+            expected += badLine;
+            continue;
+        }
+        if (std::string(id) == "last") {
+            // A zero-coupon bond has no par principal: the row says so, as
+            // the single record's run does.
+            expected += "last,,,,,,,P = -nan (d = -nan) is no par principal: the search gave no "
+                        "finite value\n";
+            continue;
+        }
+        const BondInputs inputs = rowRecord(T, X, C);
+        pricer_commands::PricerRecord record;
+        static_cast<BondInputs&>(record) = inputs;
+        RecordingSink sink;
+        const double m = literal::valueCouponDebt(record, sink);
+        expected += std::string(id) + "," + text(record.P) + "," + text(record.d) + "," + text(m) +
+                    "," + text(literal::bondPrice(inputs)) + "," +
+                    text(literal::spreadBasisPoints(inputs)) + "," +
+                    text(literal::recordDefaultProbability(inputs)) + ",\n";
+    }
+    withOneThreadAndWithAll([&] {
+        portfolio::PortfolioSummary summary;
+        EXPECT_EQ(run(valuationMode(), summary), expected);
+        EXPECT_EQ(summary.rows, 4);
+        EXPECT_EQ(summary.failedRows, 2);
+    });
+}
+
+TEST(PortfolioModes, RiskRowsAreTheSingleRecordsAndAgreeWithTheLiteralDefinitions) {
+    std::string expected = "id,bond_price,dv01,cs01,rate_duration,spread_duration,convexity,error\n";
+    for (const auto& [id, T, X, C] : {std::tuple{"first", 0.5, 1.4, 5.0},
+                                      std::tuple{"second", 1.0, 1.2, 6.0}}) {
+        const BondInputs record = rowRecord(T, X, C);
+        const BondRisk risk = bondRisk(record);
+        EXPECT_NEAR(risk.dv01, literal::dv01(record), 1e-9 * risk.dv01);
+        EXPECT_NEAR(risk.cs01, literal::cs01(record), 1e-9 * risk.cs01);
+        expected += std::string(id) + "," + riskCsvFields(risk) + ",\n";
+    }
+    expected += badLine;
+    expected += "last," + riskCsvFields(bondRisk(rowRecord(0.25, 2.0, 0.0))) + ",\n";
+    withOneThreadAndWithAll([&] {
+        portfolio::PortfolioSummary summary;
+        EXPECT_EQ(run(riskMode(), summary), expected);
+    });
+}
+
+TEST(PortfolioModes, SensitivitiesComeInLongFormEightLinesARow) {
+    std::string expected = "id,parameter,bond_price,spread_bp,default_probability,error\n";
+    expected += sensitivitiesCsvRows(modelSensitivities(rowRecord(0.5, 1.4, 5.0)), "first,", ",");
+    expected += sensitivitiesCsvRows(modelSensitivities(rowRecord(1.0, 1.2, 6.0)), "second,", ",");
+    expected += "bad,,,,,\"row 3, column X: \"\"x\"\" is not a number\"\n";
+    expected += sensitivitiesCsvRows(modelSensitivities(rowRecord(0.25, 2.0, 0.0)), "last,", ",");
+    withOneThreadAndWithAll([&] {
+        portfolio::PortfolioSummary summary;
+        EXPECT_EQ(run(sensitivitiesMode(), summary), expected);
+    });
+}
