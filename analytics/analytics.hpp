@@ -7,7 +7,9 @@
 // is reported; out-of-domain arguments (beta = 0, NaN) give the IEEE results
 // of the formulas. Every formula is evaluated in one fixed order, with the
 // general power function for squares, cubes and roots, so results are the
-// same bits on every machine.
+// same bits on every machine. Where the bond's literal form would be wrong by
+// more than closedFormTolerance (beta > 0 small against its coefficients),
+// a form that does not cancel stands in for it.
 //
 // The series' rows of distribution values (transition_row.hpp) give the bits
 // of those literal forms at a fraction of their cost: powers and roots formed
@@ -18,6 +20,7 @@
 #include "analytics/abs_value.hpp"
 #include "analytics/discount_bond.hpp"
 #include "analytics/exact_powers.hpp"
+#include "analytics/exponential_remainders.hpp"
 #include "analytics/forward_rate.hpp"
 #include "analytics/normal_cdf.hpp"
 #include "analytics/short_rate_params.hpp"

@@ -1,6 +1,9 @@
 #include "analytics/discount_bond.hpp"
 
 #include <cmath>
+#include <limits>
+
+#include "analytics/exponential_remainders.hpp"
 
 namespace analytics {
 
@@ -21,10 +24,45 @@ double bondA(ShortRateParams params, double T) {
            (std::exp(beta * T * -2.0) - 1.0) * (0.25 * etaSquared / betaCubed);
 }
 
+namespace {
+
+constexpr double unitRoundoff = std::numeric_limits<double>::epsilon() / 2.0;
+
+// The literal exponent A - B r rounds each of its four products of a
+// coefficient and an exponential difference to within a unit of the
+// coefficient: exp(-beta T) is within 2^-53 of itself, and below 1.
+double literalExponentRounding(ShortRateParams params, double T) {
+    const double beta = params.beta;
+    const double etaSquared = params.eta * params.eta;
+    const double alpha = std::fabs(params.alpha);
+    return unitRoundoff * (etaSquared / (beta * beta * beta) + alpha / (beta * beta) +
+                           T * (0.5 * etaSquared / (beta * beta) + alpha / beta) +
+                           0.25 * etaSquared / (beta * beta * beta) + std::fabs(params.r) / beta);
+}
+
+// A - B r = -alpha T^2 e_2(-beta T) + eta^2 T^3 g(beta T) - r T e_1(-beta T).
+double stableExponent(ShortRateParams params, double T) {
+    const double y = params.beta * T;
+    const double etaSquared = params.eta * params.eta;
+    const double a = -params.alpha * (T * T) * exponentialRemainder(2, -y) +
+                     etaSquared * (T * T * T) * doubledDecayRemainder(y);
+    const double b = T * exponentialRemainder(1, -y);
+    return a - b * params.r;
+}
+
+}  // namespace
+
 double discountFactor(ShortRateParams params, double T) {
     const double a = bondA(params, T);
     const double b = bondB(params.beta, T);
-    return std::exp(a - b * params.r);
+    const double literal = std::exp(a - b * params.r);
+    // beta <= 0 lies outside the model and keeps the formula's own result;
+    // a NaN bound keeps it too.
+    if (params.beta > 0.0 && T > 0.0 && std::isfinite(T) &&
+        literalExponentRounding(params, T) > closedFormTolerance) {
+        return std::exp(stableExponent(params, T));
+    }
+    return literal;
 }
 
 }  // namespace analytics

@@ -42,8 +42,34 @@ void riskyZeroPriceLiteral(benchmark::State& state) {
     }
 }
 
+// One series of N steps, near its threshold so that no row is skipped: its
+// cost grows as N^2, and the counter gives it per N^2.
+void defaultProbabilityOfSteps(benchmark::State& state) {
+    const int steps = static_cast<int>(state.range(0));
+    CreditParams p = example();
+    p.T = 30.0;
+    p.X = 1.05;
+    p.sigma = 0.05;
+    p.eta = 0.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(defaultProbability(p, steps));
+    }
+    state.counters["ns_per_N2"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * steps * steps,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+
 }  // namespace
 
+BENCHMARK(defaultProbabilityOfSteps)
+    ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
+    ->Arg(1600)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(normalCdfEvaluation);
 BENCHMARK(riskyZeroPriceLiteral)->Unit(benchmark::kMicrosecond);
 BENCHMARK(riskyZeroPriceEngine)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -45,6 +46,7 @@ constexpr long long warningsShown = 100;
 
 std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<std::string>& file,
                                              std::optional<std::string>& termStructure,
+                                             std::optional<std::string>& steps,
                                              RiskMode& riskMode) {
     std::vector<CommandLineOption> options;
     for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
@@ -58,6 +60,11 @@ std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<s
                                  "print the record's risky zero-coupon claims as CSV at the "
                                  "maturities LIST: T1,T2,... or FROM:TO:COUNT",
                                  termStructure));
+    options.push_back(textOption("--steps", "N",
+                                 "steps of the default-probability series, 1 to 4000 (default "
+                                 "200); each price costs about N^2 / 2 evaluations of the "
+                                 "normal distribution",
+                                 steps));
     options.push_back(flagOption("--sensitivities",
                                  "print the derivatives of bond_price, spread_bp and "
                                  "default_probability by each model input as CSV",
@@ -67,6 +74,17 @@ std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<s
                                  "as CSV",
                                  [&riskMode] { riskMode = RiskMode::risk; }));
     return options;
+}
+
+// The step count as --steps gives it, or nothing when it is no whole number
+// in range.
+std::optional<int> seriesStepsOf(const std::string& text) {
+    const std::optional<double> value = number_text::parseFieldNumber(text);
+    if (!value || !(*value >= 1.0 && *value <= pricer_model::mostSeriesSteps) ||
+        *value != std::floor(*value)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*value);
 }
 
 int fail(const std::string& text) {
@@ -201,12 +219,19 @@ int runBatchFile(const BondInputs& record, const std::string& file) {
 
 // The claims at every maturity, valued on all cores, as CSV.
 int runTermStructure(const BondInputs& record, const std::vector<double>& maturities) {
-    for (const pricer_checks::Finding& finding :
-         pricer_checks::inputFindings(record, pricer_checks::isClaimInput)) {
+    const std::vector<pricer_checks::Finding> outsideModel =
+        pricer_checks::inputFindings(record, pricer_checks::isClaimInput);
+    for (const pricer_checks::Finding& finding : outsideModel) {
         tell(finding.message);
     }
-    const std::vector<pricer_model::ClaimValue> claims =
-        pricer_model::valueClaimsAtMaturities(pricer_bond::creditParamsOf(record), maturities);
+    const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
+        pricer_bond::creditParamsOf(record), maturities, record.seriesSteps);
+    // Inputs outside the model already say their values are no prices.
+    const auto outside =
+        outsideModel.empty() ? pricer_checks::firstProbabilityOutOfRange(claims) : std::nullopt;
+    if (outside) {
+        tell(pricer_checks::probabilityRangeMessage(*outside));
+    }
     return writeStandardOutput(program, pricer_model::termStructureCsv(claims));
 }
 
@@ -223,8 +248,9 @@ int main(int argc, char** argv) {
         BondInputs record = pricer_bond::initialBondInputs();
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
+        std::optional<std::string> steps;
         RiskMode riskMode = RiskMode::none;
-        auto options = recordOptions(record, file, termStructure, riskMode);
+        auto options = recordOptions(record, file, termStructure, steps, riskMode);
         MarketRequest market;
         appendMarketOptions(options, market);
         const std::string purpose = std::string(
@@ -237,6 +263,15 @@ int main(int argc, char** argv) {
                                     std::string(riskHelpText());
         if (const auto status = settleCommandLine(program, purpose, argc, argv, options)) {
             return *status;
+        }
+        if (steps) {
+            const std::optional<int> count = seriesStepsOf(*steps);
+            if (!count) {
+                return usageFailure("--steps: " + inQuotes(*steps) +
+                                    " is not a whole number from 1 to " +
+                                    wholeNumberText(pricer_model::mostSeriesSteps));
+            }
+            record.seriesSteps = *count;
         }
         if (riskMode != RiskMode::none || isValuedPortfolio(market)) {
             if (file || termStructure || (market.requested() && !isValuedPortfolio(market))) {

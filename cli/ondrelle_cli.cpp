@@ -14,6 +14,7 @@
 #include "cli/command_line_options.hpp"
 #include "cli/terminal_progress.hpp"
 #include "discount_sum/engine/discount_curve.hpp"
+#include "discount_sum/engine/mean_reversion_range.hpp"
 #include "discount_sum/engine/rate_curves.hpp"
 #include "files/owned_file.hpp"
 #include "number_text/field_number.hpp"
@@ -71,6 +72,9 @@ int run(int argc, char** argv) {
                               "0.02, ..., 500 and prints the area under the curve.",
                               argc, argv, options)) {
         return *status;
+    }
+    if (const auto warning = discount_sum::meanReversionOutOfRange(params)) {
+        writeText(stderr, std::string(program) + ": " + *warning + "\n");
     }
     if (curveAsCsv) {
         if (reportPath) {

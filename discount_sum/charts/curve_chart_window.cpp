@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "discount_sum/engine/mean_reversion_range.hpp"
+
 namespace {
 
 const QColor latestColour(0x1f, 0x4e, 0x9c);
@@ -42,9 +44,17 @@ void CurveChartWindow::showCurvesOf(const analytics::ShortRateParams& params) {
     showCurves();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - start);
-    setStatusText(QStringLiteral("%1 maturities, drawn in %2 ms")
-                      .arg(latest_->maturities.size())
-                      .arg(took.count()));
+    QString status = QStringLiteral("%1 maturities, drawn in %2 ms")
+                         .arg(latest_->maturities.size())
+                         .arg(took.count());
+    QString warning;
+    if (const auto outside = discount_sum::meanReversionOutOfRange(params)) {
+        // The status names it; its tooltip has ondrelle-cli's words.
+        warning = QString::fromStdString(*outside);
+        status += QStringLiteral(". Outside the model, valued as it stands: beta = ") +
+                  QString::number(params.beta, 'g', 6) + QStringLiteral(" (beta > 0)");
+    }
+    setStatusText(status, warning);
 }
 
 void CurveChartWindow::showCurves() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pricer/model/credit_params.hpp"
+#include "pricer/model/risky_zero_price.hpp"
 
 namespace pricer_bond {
 
@@ -18,6 +19,8 @@ struct BondInputs {
     double omega = 0.0;
     double paymentsPerYear = 0.0;  // the field labelled "dt     1/"; may be fractional
     double C = 0.0;                // coupon per year
+    // Steps of every date's default-probability series, 1 ... mostSeriesSteps.
+    int seriesSteps = pricer_model::seriesSteps;
 };
 
 inline pricer_model::CreditParams creditParamsOf(const BondInputs& inputs) {

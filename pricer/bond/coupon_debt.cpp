@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analytics/abs_value.hpp"
+#include "analytics/discount_bond.hpp"
 #include "pricer/bond/ladder_sum.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/bond/valuation_progress.hpp"
@@ -95,6 +96,29 @@ CouponDebtValue secantPasses(const BondInputs& record, const std::vector<double>
         .P = P, .d = V, .m = m, .couponValue = couponValue, .principalWeight = principalWeight};
 }
 
+// A date's price is D - (Q D) omega. Rounding keeps its order, so a Q in
+// [0, 1] leaves the price in [D - D omega, D]: a price outside says, without
+// a false alarm, that its Q left [0, 1]; Q is then taken back from it. With
+// omega 0 the price does not depend on Q.
+std::optional<pricer_model::ProbabilityOutOfRange> probabilityOutOfRangeOf(
+    const BondInputs& record, const std::vector<double>& prices) {
+    const double omega = record.omega;
+    if (!(omega > 0.0)) {
+        return std::nullopt;
+    }
+    for (std::size_t j = 1; j < prices.size(); ++j) {
+        const double T = static_cast<double>(j) / record.paymentsPerYear;
+        pricer_model::CreditParams params = creditParamsOf(record);
+        params.T = T;
+        const double D = analytics::discountFactor(pricer_model::shortRateOf(params), T);
+        const double price = prices[j];
+        if (price > D || price < D - D * omega) {
+            return pricer_model::ProbabilityOutOfRange{.Q = (D - price) / (D * omega), .T = T};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 CouponDebtValue unvaluedCouponDebt() {
@@ -117,8 +141,10 @@ double secantStep(double fa, double fb, double xa, double xb, double target) {
 
 CouponDebtValue couponDebtFromPrices(const BondInputs& record,
                                      const std::vector<double>& prices) {
-    return secantPasses(
+    CouponDebtValue value = secantPasses(
         record, prices, [](int, double) {}, [](int, std::size_t) {});
+    value.probabilityOutOfRange = probabilityOutOfRangeOf(record, prices);
+    return value;
 }
 
 CouponDebtOutcome valueCouponDebt(const BondInputs& record, analytics::ProgressObserver* progress,
@@ -143,7 +169,7 @@ CouponDebtOutcome valueCouponDebt(const BondInputs& record, analytics::ProgressO
     if (stop.stop_requested()) {
         return CouponDebtOutcome{.refusal = std::nullopt, .value = unvaluedCouponDebt()};
     }
-    const CouponDebtValue value = secantPasses(
+    CouponDebtValue value = secantPasses(
         record, prices,
         [&](int k, double) {
             if (k > 1) {
@@ -155,6 +181,7 @@ CouponDebtOutcome valueCouponDebt(const BondInputs& record, analytics::ProgressO
                 progress->setInnerPosition(paymentDatePosition(record, j));
             }
         });
+    value.probabilityOutOfRange = probabilityOutOfRangeOf(record, prices);
     return CouponDebtOutcome{.refusal = std::nullopt, .value = value};
 }
 

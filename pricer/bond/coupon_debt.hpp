@@ -15,6 +15,7 @@
 
 #include "analytics/progress_observer.hpp"
 #include "pricer/bond/bond_inputs.hpp"
+#include "pricer/model/risky_claim.hpp"
 
 namespace pricer_bond {
 
@@ -46,6 +47,8 @@ struct CouponDebtValue {
     double m = 0.0;
     double couponValue = 0.0;
     double principalWeight = 0.0;
+    // The first payment date whose price says its Q left [0, 1].
+    std::optional<pricer_model::ProbabilityOutOfRange> probabilityOutOfRange;
 };
 
 // The value of a bond that was not valued (a refused schedule, a stopped

@@ -23,7 +23,7 @@ namespace {
 double datePrice(const BondInputs& record, std::size_t j) {
     pricer_model::CreditParams params = creditParamsOf(record);
     params.T = static_cast<double>(j) / record.paymentsPerYear;
-    return pricer_model::riskyZeroPrice(params);
+    return pricer_model::riskyZeroPrice(params, record.seriesSteps);
 }
 
 // The dates of a schedule not yet claimed, first ... last, and how to price

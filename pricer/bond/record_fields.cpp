@@ -13,7 +13,9 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // X <= 1: the issuer is at or below its threshold today and the passage
 // series gives probabilities above 1. A correlation lies in [-1, 1], a
 // fraction lost in [0, 1]; volatilities and the payment count are not
-// negative (no payments at all leave no bond to value).
+// negative (no payments at all leave no bond to value); the short rate
+// reverts (beta > 0: at 0 the closed forms divide by zero, below it the rate
+// drifts away without bound).
 const std::array<RecordField, 11> fields = {{
     {"rho", &BondInputs::rho, "--rho", "correlation of asset-value and short-rate shocks", true,
      ModelRange{-1.0, true, 1.0, true, "-1 <= rho <= 1"}},
@@ -22,7 +24,7 @@ const std::array<RecordField, 11> fields = {{
     {"eta", &BondInputs::eta, "--eta", "volatility of the short rate", true,
      ModelRange{0.0, true, infinity, true, "eta >= 0"}},
     {"beta", &BondInputs::beta, "--beta", "mean-reversion speed of the short rate", true,
-     std::nullopt},
+     ModelRange{0.0, false, infinity, true, "beta > 0"}},
     {"alpha", &BondInputs::alpha, "--alpha", "drift constant of the short rate", true,
      std::nullopt},
     {"r", &BondInputs::r, "--r", "short rate today", true, std::nullopt},

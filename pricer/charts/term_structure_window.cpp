@@ -2,9 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QColor>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QMetaObject>
 #include <algorithm>
+#include <limits>
 #include <bit>
 #include <memory>
 
@@ -97,6 +100,7 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     : ChartWindow(QStringLiteral("Term Structure"), owner),
       maturities_(pricer_model::termStructureMaturities()),
       otherField_(new QLineEdit(QString::fromLatin1(defaultOtherLeverageRatios))),
+      stepsField_(new QSpinBox),
       spreadView_(new charts::CurveChartView(QStringLiteral("Credit spread"), QStringLiteral("T"),
                                              QStringLiteral("spread (bp)"))),
       probabilityView_(new charts::CurveChartView(QStringLiteral("Default probability"),
@@ -109,6 +113,18 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
                        "separated by commas"));
     controlRow().addWidget(label);
     controlRow().addWidget(otherField_, 1);
+    auto* stepsLabel = new QLabel(QStringLiteral("&Steps:"));
+    stepsLabel->setBuddy(stepsField_);
+    stepsField_->setRange(1, pricer_model::mostSeriesSteps);
+    stepsField_->setValue(seriesSteps_);
+    stepsField_->setKeyboardTracking(false);
+    stepsField_->setToolTip(
+        QStringLiteral("Steps of the default-probability series (200 is the model's); "
+                       "each point costs about N\u00b2 / 2 evaluations"));
+    controlRow().addWidget(stepsLabel);
+    controlRow().addWidget(stepsField_);
+    controlRow().setAlignment(stepsLabel, Qt::AlignTop);
+    controlRow().setAlignment(stepsField_, Qt::AlignTop);
     controlRow().addWidget(quotesPanel_, 3);
     controlRow().setAlignment(label, Qt::AlignTop);
     controlRow().setAlignment(otherField_, Qt::AlignTop);
@@ -123,6 +139,13 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     connect(otherField_, &QLineEdit::textChanged, this, [this] {
         readOtherLeverageRatios();
         startRun();
+    });
+    connect(stepsField_, &QSpinBox::valueChanged, this, [this](int steps) {
+        if (steps != seriesSteps_) {
+            seriesSteps_ = steps;
+            runWanted_ = true;
+            startRun();
+        }
     });
 }
 
@@ -180,11 +203,11 @@ void TermStructureWindow::startRun() {
         }
     }
     runner_.run([this, generation, record = record_, ratios = std::move(ratios),
-                 maturities = maturities_](std::stop_token stop) {
+                 maturities = maturities_, steps = seriesSteps_](std::stop_token stop) {
         QMetaObject::invokeMethod(
             this, [this] { Q_EMIT runStarted(); }, Qt::QueuedConnection);
         auto curves = std::make_shared<std::optional<std::vector<pricer_model::TermStructureCurve>>>(
-            pricer_model::valueTermStructures(record, ratios, maturities, stop));
+            pricer_model::valueTermStructures(record, ratios, maturities, stop, steps));
         QMetaObject::invokeMethod(
             this, [this, generation, curves] { finishRun(generation, std::move(*curves)); },
             Qt::QueuedConnection);
@@ -210,9 +233,13 @@ void TermStructureWindow::finishRun(unsigned generation,
     for (const pricer_model::TermStructureCurve& curve : curves_) {
         leverageRatios.push_back(curve.X);
     }
-    QStringList status{QStringLiteral("%1 curves of %2 maturities, valued in %3 ms")
+    const QString refined = seriesSteps_ == pricer_model::seriesSteps
+                                ? QString()
+                                : QStringLiteral(" with %1-step series").arg(seriesSteps_);
+    QStringList status{QStringLiteral("%1 curves of %2 maturities%3, valued in %4 ms")
                            .arg(curves_.size())
                            .arg(maturities_.size())
+                           .arg(refined)
                            .arg(took.count())};
     // The status sums the warnings up; its tooltip has them in the command
     // line's words.
@@ -224,6 +251,19 @@ void TermStructureWindow::finishRun(unsigned generation,
     }
     if (!outside.empty()) {
         status << outsideModelSummary(outside);
+    }
+    // Inputs outside the model already say their values are no prices.
+    if (outside.empty()) {
+        for (const pricer_model::TermStructureCurve& curve : curves_) {
+            if (const auto left = pricer_checks::firstProbabilityOutOfRange(curve.claims)) {
+                const QString finding =
+                    QString::fromStdString(pricer_checks::probabilityRangeMessage(*left));
+                // A sentence of the status line begins in capitals.
+                status << finding.left(1).toUpper() + finding.mid(1);
+                warnings << finding;
+                break;
+            }
+        }
     }
     setStatusText(status.join(QStringLiteral(". ")), warnings.join(QLatin1Char('\n')));
     Q_EMIT curvesShown();
@@ -244,14 +284,29 @@ void TermStructureWindow::showCurves() {
             spread.name += QStringLiteral(" (record)");
         }
         charts::Curve probability = spread;
+        // The points whose Q left [0, 1], drawn over the curve in the
+        // black of no curve; the others are left out of it.
+        charts::Curve outside{.name = spread.name + QStringLiteral(": Q outside [0, 1]"),
+                              .x = {},
+                              .y = {},
+                              .color = QColor(0x00, 0x00, 0x00)};
+        bool anyOutside = false;
         for (const pricer_model::ClaimValue& claim : curve.claims) {
             spread.x.push_back(claim.T);
             spread.y.push_back(pricer_model::creditSpreadBasisPoints(claim));
             probability.x.push_back(claim.T);
             probability.y.push_back(claim.defaultProbability);
+            const bool left = pricer_checks::firstProbabilityOutOfRange({&claim, 1}).has_value();
+            anyOutside = anyOutside || left;
+            outside.x.push_back(claim.T);
+            outside.y.push_back(left ? claim.defaultProbability
+                                     : std::numeric_limits<double>::quiet_NaN());
         }
         spreads.push_back(std::move(spread));
         probabilities.push_back(std::move(probability));
+        if (anyOutside) {
+            probabilities.push_back(std::move(outside));
+        }
     }
     appendMarketCurves(*quotesPanel_, spreads);
     spreadView_->setCurves(std::move(spreads));

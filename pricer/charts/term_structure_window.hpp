@@ -10,6 +10,7 @@
 #include "pricer/model/term_structure.hpp"
 
 class QLineEdit;
+class QSpinBox;
 
 // Brevant's "Term Structure" window: the credit spread and the default
 // probability of the risky zero-coupon claim against maturity, one curve for
@@ -31,6 +32,9 @@ class TermStructureWindow final : public charts::ChartWindow {
     const std::vector<double>& maturities() const { return maturities_; }
     // The X of every curve after the record's, as last read from the window.
     const std::vector<double>& otherLeverageRatios() const { return otherLeverageRatios_; }
+    // The steps of every point's default-probability series, as set in the
+    // window.
+    int seriesSteps() const { return seriesSteps_; }
     // The curves shown; the first is the record's X.
     const std::vector<pricer_model::TermStructureCurve>& curves() const { return curves_; }
     const pricer_model::CreditParams& shownRecord() const { return shownRecord_; }
@@ -60,10 +64,12 @@ class TermStructureWindow final : public charts::ChartWindow {
 
     std::vector<double> maturities_;
     QLineEdit* otherField_;
+    QSpinBox* stepsField_;
     charts::CurveChartView* spreadView_;
     charts::CurveChartView* probabilityView_;
     MarketQuotesPanel* quotesPanel_;
     std::vector<double> otherLeverageRatios_;
+    int seriesSteps_ = pricer_model::seriesSteps;
     pricer_model::CreditParams record_{};
     bool hasRecord_ = false;
     bool runWanted_ = false;  // the record or the ratios changed since the last run

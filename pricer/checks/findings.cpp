@@ -19,7 +19,8 @@ bool notBatchField(std::string_view field) {
     return !pricer_batch::isBatchField(field);
 }
 
-// The refusal, or what a valuation's results show: the grid, the par principal.
+// The refusal, or what a valuation's results show: the grid, a Q outside
+// [0, 1], the par principal.
 void addValuationFindings(std::vector<Finding>& findings, const pricer_bond::BondInputs& inputs,
                           const std::optional<pricer_bond::ScheduleRefusal>& refusal,
                           const pricer_bond::CouponDebtValue& value, bool inBatch) {
@@ -30,6 +31,9 @@ void addValuationFindings(std::vector<Finding>& findings, const pricer_bond::Bon
     if (const auto off = checkPaymentGrid(inputs)) {
         findings.push_back(
             {Finding::Kind::offPaymentGrid, paymentGridMessage(inputs, *off, inBatch)});
+    }
+    if (auto finding = bondProbabilityMessage(inputs, value)) {
+        findings.push_back({Finding::Kind::probabilityOutsideRange, std::move(*finding)});
     }
     if (const auto fault = checkParPrincipal(value)) {
         findings.push_back({Finding::Kind::noParPrincipal, parPrincipalMessage(*fault, value)});

@@ -19,6 +19,7 @@ struct Finding {
         outsideModel,    // an input outside the model's range
         refused,         // a schedule too long to price: nothing was valued
         offPaymentGrid,  // T off the payment grid, or no payment date at all
+        probabilityOutsideRange,  // a date's Q left [0, 1], the inputs inside the model
         noParPrincipal,  // the P the search ends on is no par principal
     };
     Kind kind;
@@ -35,7 +36,7 @@ struct Finding {
                                                  bool (*wanted)(std::string_view));
 
 // A record valued alone: every input outside the model, then the refusal,
-// or the payment grid and the par principal.
+// or the payment grid, a Q outside [0, 1] and the par principal.
 [[nodiscard]] std::vector<Finding> recordFindings(const pricer_bond::BondInputs& inputs,
                                                   const pricer_bond::CouponDebtOutcome& outcome);
 
@@ -46,8 +47,8 @@ struct Finding {
 [[nodiscard]] std::vector<Finding> resolvedLineFindings(const pricer_batch::ResolvedBatchLine& line);
 
 // What its valuation adds: the line's own fields outside the model, then
-// its refusal, or the payment grid (T read in single precision) and the
-// par principal.
+// its refusal, or the payment grid (T read in single precision), a Q
+// outside [0, 1] and the par principal.
 [[nodiscard]] std::vector<Finding> valuedLineFindings(const pricer_batch::BatchLineValue& line);
 
 // Every finding of a valued batch line, in the order told: the two above.

@@ -1,6 +1,8 @@
 #include "pricer/checks/model_input_ranges.hpp"
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace pricer_checks {
 
@@ -9,9 +11,13 @@ namespace {
 using pricer_bond::BondInputs;
 
 // The order of the findings: the inputs whose range matters most first.
-constexpr std::array<double BondInputs::*, 6> rangeOrder = {
-    &BondInputs::X,     &BondInputs::rho, &BondInputs::omega,
-    &BondInputs::sigma, &BondInputs::eta, &BondInputs::paymentsPerYear};
+constexpr std::array<double BondInputs::*, 7> rangeOrder = {
+    &BondInputs::X,   &BondInputs::rho,
+    &BondInputs::omega, &BondInputs::sigma,
+    &BondInputs::eta, &BondInputs::paymentsPerYear,
+    &BondInputs::beta};
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 std::array<ModelInputRange, rangeOrder.size()> rangesOfTable() {
     std::array<ModelInputRange, rangeOrder.size()> ranges{};
@@ -29,6 +35,14 @@ std::array<ModelInputRange, rangeOrder.size()> rangesOfTable() {
     return ranges;
 }
 
+constexpr ModelInputRange claimMaturity = {.field = "T",
+                                           .member = &BondInputs::T,
+                                           .lowest = 0.0,
+                                           .lowestIncluded = false,
+                                           .highest = infinity,
+                                           .highestIncluded = false,
+                                           .text = "0 < T < inf"};
+
 }  // namespace
 
 bool isInside(const ModelInputRange& range, double value) {
@@ -43,6 +57,10 @@ std::span<const ModelInputRange> modelInputRanges() {
     return ranges;
 }
 
+const ModelInputRange& claimMaturityRange() {
+    return claimMaturity;
+}
+
 std::vector<InputOutOfRange> inputsOutOfRange(const BondInputs& record) {
     std::vector<InputOutOfRange> outside;
     for (const ModelInputRange& range : modelInputRanges()) {
@@ -52,6 +70,17 @@ std::vector<InputOutOfRange> inputsOutOfRange(const BondInputs& record) {
         }
     }
     return outside;
+}
+
+std::optional<ProbabilityOutOfRange> firstProbabilityOutOfRange(
+    std::span<const pricer_model::ClaimValue> claims) {
+    for (const pricer_model::ClaimValue& claim : claims) {
+        const double Q = claim.defaultProbability;
+        if (std::isfinite(Q) && (Q < 0.0 || Q > 1.0)) {
+            return ProbabilityOutOfRange{.Q = Q, .T = claim.T};
+        }
+    }
+    return std::nullopt;
 }
 
 bool isClaimInput(std::string_view field) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/bond/record_fields.hpp"
+#include "pricer/model/risky_claim.hpp"
 
 namespace pricer_checks {
 
@@ -21,11 +23,16 @@ struct ModelInputRange {
 };
 
 // The inputs that have a range, in the order their findings are told: X,
-// rho, omega, sigma, eta, the payment count.
+// rho, omega, sigma, eta, the payment count, beta.
 [[nodiscard]] std::span<const ModelInputRange> modelInputRanges();
 
 // Whether value lies in the range (a NaN lies in none).
 [[nodiscard]] bool isInside(const ModelInputRange& range, double value);
+
+// A risky zero-coupon claim's maturity: positive and finite. A coupon bond's
+// T is told against its payment grid instead, so it is not among the ranges
+// above.
+[[nodiscard]] const ModelInputRange& claimMaturityRange();
 
 // One input outside its range (a NaN is outside every range).
 struct InputOutOfRange {
@@ -34,6 +41,12 @@ struct InputOutOfRange {
 };
 
 [[nodiscard]] std::vector<InputOutOfRange> inputsOutOfRange(const pricer_bond::BondInputs& record);
+
+using pricer_model::ProbabilityOutOfRange;
+
+// The first claim, in the order given, whose finite Q lies outside [0, 1].
+[[nodiscard]] std::optional<ProbabilityOutOfRange> firstProbabilityOutOfRange(
+    std::span<const pricer_model::ClaimValue> claims);
 
 // Whether the field is an input of a risky zero-coupon claim: every input
 // but the payment count and the coupon, since a claim has neither.

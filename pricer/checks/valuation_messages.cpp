@@ -90,6 +90,33 @@ std::string parPrincipalMessage(ParPrincipalFault fault, const pricer_bond::Coup
     return values;
 }
 
+std::string probabilityRangeMessage(const ProbabilityOutOfRange& outside) {
+    // Three digits, or as many more as it takes to show Q beyond its bound.
+    char digits[32];
+    std::string text;
+    for (int precision = 3; precision <= 17; ++precision) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, outside.Q,
+                                       std::chars_format::general, precision)
+                             .ptr;
+        text.assign(digits, end);
+        double shown = 0.0;
+        std::from_chars(digits, end, shown);
+        if (shown < 0.0 || shown > 1.0) {
+            break;
+        }
+    }
+    return "the default probability left [0, 1] (Q = " + text + " at T = " +
+           messageNumber(outside.T) + ")";
+}
+
+std::optional<std::string> bondProbabilityMessage(const pricer_bond::BondInputs& record,
+                                                  const pricer_bond::CouponDebtValue& value) {
+    if (!value.probabilityOutOfRange || !inputsOutOfRange(record).empty()) {
+        return std::nullopt;
+    }
+    return probabilityRangeMessage(*value.probabilityOutOfRange);
+}
+
 std::string scheduleRefusalMessage(const pricer_bond::ScheduleRefusal& refusal) {
     return "A schedule of " + wholeDateCountText(refusal.paymentDates) +
            " payment dates is longer than the limit of " + wholeDateCountText(refusal.limit) +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,16 @@ namespace pricer_checks {
 
 // A schedule too long to price: one sentence naming both numbers.
 [[nodiscard]] std::string scheduleRefusalMessage(const pricer_bond::ScheduleRefusal& refusal);
+
+// "the default probability left [0, 1] (Q = 2.35 at T = 10)": Q to three
+// digits, or to as many as show it outside [0, 1] (1.00000003).
+[[nodiscard]] std::string probabilityRangeMessage(const ProbabilityOutOfRange& outside);
+
+// That finding for a valued bond, at its first payment date whose Q left
+// [0, 1]; nothing when an input of the record lies outside the model, which
+// already says its values are no prices.
+[[nodiscard]] std::optional<std::string> bondProbabilityMessage(
+    const pricer_bond::BondInputs& record, const pricer_bond::CouponDebtValue& value);
 
 // "field 3 (X): "l.2" is not a number; X stays 1.4"
 [[nodiscard]] std::string unreadFieldMessage(const pricer_batch::UnreadBatchField& field);

@@ -6,21 +6,21 @@
 namespace pricer_model {
 
 std::vector<ClaimValue> valueClaimsAtMaturities(CreditParams params,
-                                                std::span<const double> maturities) {
+                                                std::span<const double> maturities, int steps) {
     std::vector<ClaimValue> claims(maturities.size());
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, maturities.size(), 1),
                       [&](const tbb::blocked_range<std::size_t>& range) {
                           for (std::size_t i = range.begin(); i != range.end(); ++i) {
                               CreditParams claim = params;
                               claim.T = maturities[i];
-                              claims[i] = valueClaim(claim);
+                              claims[i] = valueClaim(claim, steps);
                           }
                       });
     return claims;
 }
 
 std::optional<std::vector<ClaimValue>> valueClaims(std::span<const CreditParams> claims,
-                                                   std::stop_token stop) {
+                                                   std::stop_token stop, int steps) {
     std::vector<ClaimValue> values(claims.size());
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, claims.size(), 1),
                       [&](const tbb::blocked_range<std::size_t>& range) {
@@ -28,7 +28,7 @@ std::optional<std::vector<ClaimValue>> valueClaims(std::span<const CreditParams>
                               if (stop.stop_requested()) {
                                   return;
                               }
-                              values[i] = valueClaim(claims[i]);
+                              values[i] = valueClaim(claims[i], steps);
                           }
                       });
     if (stop.stop_requested()) {

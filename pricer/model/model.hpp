@@ -11,9 +11,15 @@
 // - A run of many claims (valueClaims with a stop token, valueTermStructures)
 //   can be stopped from any thread; a stopped run returns nothing.
 // - Nothing is validated: out-of-domain inputs give infinities and NaNs.
+// - The literal closed forms give their own bits wherever they hold to
+//   analytics::closedFormTolerance; at the model's edges (a small beta T,
+//   a beta T past 709, maturities of 1e-16) stable forms stand in.
+// - The series has seriesSteps steps unless told more or fewer, up to
+//   mostSeriesSteps.
 #pragma once
 
 #include "pricer/model/credit_params.hpp"
+#include "pricer/model/log_ratio_moments.hpp"
 #include "pricer/model/many_claims.hpp"
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/risky_zero_price.hpp"

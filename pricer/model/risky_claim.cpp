@@ -5,11 +5,11 @@
 
 namespace pricer_model {
 
-ClaimValue valueClaim(CreditParams params) {
+ClaimValue valueClaim(CreditParams params, int steps) {
     ClaimValue claim{.T = params.T};
     // The price is formed from D and Q exactly as riskyZeroPrice forms it.
     claim.discountFactor = analytics::discountFactor(shortRateOf(params), params.T);
-    claim.defaultProbability = defaultProbability(params);
+    claim.defaultProbability = defaultProbability(params, steps);
     claim.riskyZeroPrice =
         claim.discountFactor - claim.defaultProbability * claim.discountFactor * params.omega;
     return claim;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pricer/model/credit_params.hpp"
+#include "pricer/model/risky_zero_price.hpp"
 
 namespace pricer_model {
 
@@ -13,8 +14,16 @@ struct ClaimValue {
     double riskyZeroPrice = 0.0;      // D - Q D omega
 };
 
+// A default probability outside [0, 1]: the series' own value, kept as it
+// is, but no probability (X near 1 with a small sigma, say, where the step
+// misses the recursion's cancellations), and the maturity it belongs to.
+struct ProbabilityOutOfRange {
+    double Q;
+    double T;
+};
+
 // params.T is the maturity. The same bits as riskyZeroPrice and
-// defaultProbability of params.
-[[nodiscard]] ClaimValue valueClaim(CreditParams params);
+// defaultProbability of params with the series of steps steps.
+[[nodiscard]] ClaimValue valueClaim(CreditParams params, int steps = seriesSteps);
 
 }  // namespace pricer_model

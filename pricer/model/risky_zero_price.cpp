@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
@@ -12,19 +13,26 @@
 #include "analytics/discount_bond.hpp"
 #include "analytics/normal_cdf.hpp"
 #include "analytics/transition_row.hpp"
+#include "pricer/model/log_ratio_moments.hpp"
 
 namespace pricer_model {
 
 namespace {
 
-double gridTime(int i, double T) {
-    return (static_cast<double>(i) * T) * gridFactor;
+// 1 / steps, multiplied in: gridFactor to the bit at 200 steps.
+double gridFactorOf(int steps) {
+    return 1.0 / steps;
 }
 
-// The 200 grid values of M and S of one record.
+double gridTime(int i, double T, double factor) {
+    return (static_cast<double>(i) * T) * factor;
+}
+
+// The grid values of M and S of one record, entries 1 ... steps.
 struct SeriesGrid {
-    std::array<double, seriesSteps + 1> mean;
-    std::array<double, seriesSteps + 1> variance;
+    int steps = seriesSteps;
+    std::vector<double> mean;
+    std::vector<double> variance;
 };
 
 // The factors of M and S that depend on the record alone, each formed as
@@ -86,13 +94,19 @@ double meanAt(const SeriesFactors& f, double t, double decay) {
            decay * f.meanDecay - decay * f.E * f.h;
 }
 
-void fillGrid(SeriesGrid& grid, const CreditParams& p) {
+void fillGrid(SeriesGrid& grid, const CreditParams& p, int steps) {
     const SeriesFactors factors = seriesFactorsOf(p);
-    for (int i = 1; i <= seriesSteps; ++i) {
-        const double t = gridTime(i, p.T);
+    const double factor = gridFactorOf(steps);
+    grid.steps = steps;
+    grid.mean.assign(static_cast<std::size_t>(steps) + 1, 0.0);
+    grid.variance.assign(static_cast<std::size_t>(steps) + 1, 0.0);
+    for (int i = 1; i <= steps; ++i) {
+        const double t = gridTime(i, p.T, factor);
         const double decay = decayAt(factors, t);
-        grid.variance[static_cast<std::size_t>(i)] = varianceAt(factors, t, decay);
-        grid.mean[static_cast<std::size_t>(i)] = meanAt(factors, t, decay);
+        const LogRatioMoments moments = logRatioMomentsAt(
+            p, t, {.mean = meanAt(factors, t, decay), .variance = varianceAt(factors, t, decay)});
+        grid.variance[static_cast<std::size_t>(i)] = moments.variance;
+        grid.mean[static_cast<std::size_t>(i)] = moments.mean;
     }
 }
 
@@ -110,10 +124,12 @@ bool isNaNTransition(double rise, double spread) {
 // From it on every term is added: a zero q_j adds +0 to a sum that starts at
 // +0 and is never -0, the same bits as leaving the term out.
 struct SeriesRows {
+    int steps = seriesSteps;
     int first = seriesSteps + 1;
-    std::array<double, seriesSteps + 1> thresholdCdf{};
-    // Row i has a NaN transition in a column before first.
-    std::array<bool, seriesSteps + 1> nanBeforeFirst{};
+    std::vector<double> thresholdCdf;
+    // Row i has a NaN transition in a column before first; one byte a row,
+    // since rows are filled on several threads at once.
+    std::vector<unsigned char> nanBeforeFirst;
     // N(b_ij) for i = first ... 200 and j = first ... i - 1, row after row.
     double* transitionCdf = nullptr;
 };
@@ -131,14 +147,14 @@ std::size_t rowOffset(int first, int i) {
     return before == 0 ? 0 : before * (before - 1) / 2;
 }
 
-std::size_t transitionCount(int first) {
-    return rowOffset(first, seriesSteps + 1);
+std::size_t transitionCount(int first, int steps) {
+    return rowOffset(first, steps + 1);
 }
 
 // The first grid point whose q can be nonzero: a nonzero threshold value or
 // a NaN transition from an earlier point. Every row before it is +0.
 int firstPossiblePassage(const SeriesGrid& grid, const SeriesRows& rows) {
-    for (int i = 1; i <= seriesSteps; ++i) {
+    for (int i = 1; i <= grid.steps; ++i) {
         const auto ui = static_cast<std::size_t>(i);
         if (rows.thresholdCdf[ui] != 0.0) {
             return i;
@@ -149,7 +165,7 @@ int firstPossiblePassage(const SeriesGrid& grid, const SeriesRows& rows) {
             }
         }
     }
-    return seriesSteps + 1;
+    return grid.steps + 1;
 }
 
 void fillRow(const SeriesGrid& grid, SeriesRows& rows, int i) {
@@ -171,8 +187,8 @@ constexpr std::size_t sharedSeriesCost = 2000;
 constexpr int rowsPerTask = 4;
 
 void fillRows(const SeriesGrid& grid, SeriesRows& rows) {
-    if (transitionCount(rows.first) < sharedSeriesCost) {
-        for (int i = rows.first; i <= seriesSteps; ++i) {
+    if (transitionCount(rows.first, rows.steps) < sharedSeriesCost) {
+        for (int i = rows.first; i <= rows.steps; ++i) {
             fillRow(grid, rows, i);
         }
         return;
@@ -183,7 +199,7 @@ void fillRows(const SeriesGrid& grid, SeriesRows& rows) {
     tbb::task_group_context own(tbb::task_group_context::isolated);
     tbb::this_task_arena::isolate([&] {
         tbb::parallel_for(
-            tbb::blocked_range<int>(rows.first, seriesSteps + 1, rowsPerTask),
+            tbb::blocked_range<int>(rows.first, rows.steps + 1, rowsPerTask),
             [&](const tbb::blocked_range<int>& range) {
                 for (int i = range.begin(); i != range.end(); ++i) {
                     fillRow(grid, rows, i);
@@ -193,32 +209,45 @@ void fillRows(const SeriesGrid& grid, SeriesRows& rows) {
     });
 }
 
-// The table of one thread's series, sized once for the dearest and left
-// unwritten: a cheap series touches only the pages of its few rows.
-double* transitionTableOfThisThread() {
-    thread_local const std::unique_ptr<double[]> table(new double[transitionCount(1)]);
+// The table of one thread's series, sized for the dearest series of its
+// step count so far and left unwritten: a cheap series touches only the
+// pages of its few rows. At 200 steps it is 158 KB, at the most steps
+// 64 MB.
+double* transitionTableOfThisThread(int steps) {
+    thread_local std::unique_ptr<double[]> table;
+    thread_local std::size_t size = 0;
+    const std::size_t needed = transitionCount(1, steps);
+    if (needed > size) {
+        table.reset();
+        table.reset(new double[needed]);
+        size = needed;
+    }
     return table.get();
 }
 
 }  // namespace
 
-double defaultProbability(CreditParams p) {
+double defaultProbability(CreditParams p, int steps) {
     SeriesGrid grid;
-    fillGrid(grid, p);
+    fillGrid(grid, p, steps);
     SeriesRows rows;
+    rows.steps = steps;
+    rows.first = steps + 1;
+    rows.thresholdCdf.assign(static_cast<std::size_t>(steps) + 1, 0.0);
+    rows.nanBeforeFirst.assign(static_cast<std::size_t>(steps) + 1, 0);
     const double logX = std::log(p.X);
-    for (std::size_t i = 1; i <= seriesSteps; ++i) {
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(steps); ++i) {
         rows.thresholdCdf[i] =
             analytics::normalCdf((-logX - grid.mean[i]) / std::pow(grid.variance[i], 0.5));
     }
     rows.first = firstPossiblePassage(grid, rows);
-    rows.transitionCdf = transitionTableOfThisThread();
+    rows.transitionCdf = transitionTableOfThisThread(steps);
     fillRows(grid, rows);
 
-    std::array<double, seriesSteps + 1> passage{};
+    std::vector<double> passage(static_cast<std::size_t>(steps) + 1, 0.0);
     double sum = 0.0;
     const auto first = static_cast<std::size_t>(rows.first);
-    for (int i = 1; i <= seriesSteps; ++i) {
+    for (int i = 1; i <= steps; ++i) {
         const auto ui = static_cast<std::size_t>(i);
         double q = rows.thresholdCdf[ui];
         if (i > 1) {
@@ -244,9 +273,9 @@ double defaultProbability(CreditParams p) {
     return sum;
 }
 
-double riskyZeroPrice(CreditParams p) {
+double riskyZeroPrice(CreditParams p, int steps) {
     const double D = analytics::discountFactor(shortRateOf(p), p.T);
-    const double Q = defaultProbability(p);
+    const double Q = defaultProbability(p, steps);
     return D - Q * D * p.omega;
 }
 

@@ -36,7 +36,7 @@ double creditSpreadBasisPoints(const ClaimValue& claim) {
 
 std::optional<std::vector<TermStructureCurve>> valueTermStructures(
     CreditParams record, std::span<const double> leverageRatios, std::span<const double> maturities,
-    std::stop_token stop) {
+    std::stop_token stop, int steps) {
     std::vector<CreditParams> claims;
     claims.reserve(leverageRatios.size() * maturities.size());
     for (const double X : leverageRatios) {
@@ -49,7 +49,7 @@ std::optional<std::vector<TermStructureCurve>> valueTermStructures(
     }
     // One parallel run over every point keeps all cores busy to the end,
     // where a run per curve would idle at each curve's tail.
-    std::optional<std::vector<ClaimValue>> values = valueClaims(claims, stop);
+    std::optional<std::vector<ClaimValue>> values = valueClaims(claims, stop, steps);
     if (!values) {
         return std::nullopt;
     }

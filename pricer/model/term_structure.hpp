@@ -35,11 +35,11 @@ struct TermStructureCurve {
 };
 
 // One curve per leverage ratio, in the order given, every point the bits of
-// valueClaim. All curves are valued together on all cores; once stop is
+// valueClaim with the series of steps steps. All curves are valued together on all cores; once stop is
 // requested nothing is returned.
 [[nodiscard]] std::optional<std::vector<TermStructureCurve>> valueTermStructures(
     CreditParams record, std::span<const double> leverageRatios, std::span<const double> maturities,
-    std::stop_token stop = {});
+    std::stop_token stop = {}, int steps = seriesSteps);
 
 // CSV of one curve: the header
 // "T,default_probability,discount_factor,risky_zero_price,spread_bp", then

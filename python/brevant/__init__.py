@@ -32,6 +32,8 @@ from ._paths import path_argument as _path_of
 __version__: str = _brevant.__version__
 
 __all__ = [
+    "MOST_SERIES_STEPS",
+    "SERIES_STEPS",
     "BatchLineValue",
     "Calibration",
     "DiscountCurve",
@@ -236,7 +238,22 @@ def _numbers(name: str, value: Any) -> np.ndarray:
     return array.astype(np.float64, copy=False)
 
 
-def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: dict[str, Any]):
+SERIES_STEPS = _brevant.series_steps
+MOST_SERIES_STEPS = _brevant.most_series_steps
+
+
+def _series_steps(steps: Any) -> int:
+    # A whole number, as brevant-cli --steps takes it; NumPy's integers too.
+    if isinstance(steps, bool) or not isinstance(steps, numbers.Integral):
+        raise TypeError(f"steps must be a whole number, not {type(steps).__name__}")
+    if not 1 <= steps <= MOST_SERIES_STEPS:
+        raise ValueError(f"steps must be a whole number from 1 to {MOST_SERIES_STEPS}, not {steps}")
+    return int(steps)
+
+
+def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: dict[str, Any],
+                  steps: Any):
+    steps = _series_steps(steps)
     record = _record_of(record, {})
     for name in fields:
         if name not in _CREDIT_FIELDS or name == "T":
@@ -254,11 +271,18 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
     ]
     count = int(np.prod(shape, dtype=np.int64))
     # The caller's caller is the user's code.
-    for message in _brevant.claim_column_warnings(flat):
+    told = _brevant.claim_column_warnings(flat)
+    for message in told:
         warnings.warn(message, DomainWarning, stacklevel=3)
-    probabilities, factors, prices = _brevant.value_claim_columns(flat, count)
+    outside_model = bool(told)
+    probabilities, factors, prices = _brevant.value_claim_columns(flat, count, steps)
     maturity = flat[_CREDIT_FIELDS.index("T")]
     maturities = maturity if maturity.size == count else np.full(count, maturity[0])
+    # Inputs outside the model already say their values are no prices.
+    outside = None if outside_model else _brevant.probability_range_message(
+        maturities, probabilities)
+    if outside is not None:
+        warnings.warn(outside, DomainWarning, stacklevel=3)
     return shape, maturities, probabilities, factors, prices
 
 
@@ -268,53 +292,60 @@ def _shaped(values: np.ndarray, shape: tuple[int, ...]):
     return shaped[()] if shape == () else shaped
 
 
-def risky_zero_price(T: ArrayLike, record: Record | None = None, **fields: ArrayLike):
+def risky_zero_price(T: ArrayLike, record: Record | None = None, *, steps: int = SERIES_STEPS,
+                     **fields: ArrayLike):
     """The price D (1 - omega Q) of a claim paying 1 at T, losing omega on default.
 
     T and any of the credit fields (rho, sigma, eta, beta, alpha, r, X, omega)
     may be scalars or arrays, broadcast together as NumPy does; the other
     fields come from record (the initial record when None). Every price has
     the bits of pricing that claim alone. The claims are priced on all cores
-    with the GIL released.
+    with the GIL released. steps (1 to 4000) refines the default-probability
+    series, at a cost that grows as its square; 200 is the model's own.
     """
-    shape, _, _, _, prices = _claim_arrays("risky_zero_price", T, record, fields)
+    shape, _, _, _, prices = _claim_arrays("risky_zero_price", T, record, fields, steps)
     return _shaped(prices, shape)
 
 
-def default_probability(T: ArrayLike, record: Record | None = None, **fields: ArrayLike):
-    """Q, the probability of default before T from the 200-step first-passage series.
+def default_probability(T: ArrayLike, record: Record | None = None, *,
+                        steps: int = SERIES_STEPS, **fields: ArrayLike):
+    """Q, the probability of default before T from the first-passage series of steps steps.
 
     Arguments as for risky_zero_price.
     """
-    shape, _, probabilities, _, _ = _claim_arrays("default_probability", T, record, fields)
+    shape, _, probabilities, _, _ = _claim_arrays("default_probability", T, record, fields,
+                                                  steps)
     return _shaped(probabilities, shape)
 
 
-def term_structure(T: ArrayLike, record: Record | None = None, **fields: ArrayLike) -> TermStructure:
+def term_structure(T: ArrayLike, record: Record | None = None, *, steps: int = SERIES_STEPS,
+                   **fields: ArrayLike) -> TermStructure:
     """Maturities T with their default probability, discount factor, risky
     zero-coupon price and credit spread in basis points, as arrays.
 
     Arguments as for risky_zero_price; a scalar T gives arrays of one entry.
     """
     shape, maturities, probabilities, factors, prices = _claim_arrays(
-        "term_structure", T, record, fields)
+        "term_structure", T, record, fields, steps)
     spreads = _brevant.credit_spreads(maturities, prices, factors)
     shape = shape if shape != () else (1,)
     return TermStructure(*(column.reshape(shape)
                            for column in (maturities, probabilities, factors, prices, spreads)))
 
 
-def value(record: Record | None = None, **fields: float) -> Valuation:
+def value(record: Record | None = None, *, steps: int = SERIES_STEPS, **fields: float) -> Valuation:
     """P, d and m of the bond record describes, as "Run Single" finds them.
 
     fields change the record's fields for this valuation. Warns with
     DomainWarning of each input outside the model's range. Raises
     ScheduleRefused for a schedule of more payment dates than the engine
     prices, and NoParPrincipal, carrying the valuation, when the P the search
-    ends on is no par principal.
+    ends on is no par principal. steps is every date's series step count, as
+    for risky_zero_price.
     """
+    steps = _series_steps(steps)
     values = _record_of(record, fields)._values()
-    P, d, m, refusal, fault, told = _brevant.value_record(values)
+    P, d, m, refusal, fault, told = _brevant.value_record(values, steps)
     for message in told:
         warnings.warn(message, DomainWarning, stacklevel=2)
     if refusal is not None:
@@ -433,6 +464,16 @@ def value_file(path: PathLike, record: Record | None = None) -> Iterator[BatchLi
     return lines()
 
 
+def _discount_curve(r: float, alpha: float, beta: float, eta: float) -> DiscountCurve:
+    warning = _brevant.mean_reversion_warning(_real("beta", beta))
+    if warning is not None:
+        # Called by the two functions below: the user's line is two up.
+        warnings.warn(warning, DomainWarning, stacklevel=3)
+    maturities, factors, integral = _brevant.discount_curve(
+        _real("r", r), _real("alpha", alpha), _real("beta", beta), _real("eta", eta))
+    return DiscountCurve(maturities, factors, integral)
+
+
 def discount_curve(*, r: float = _ONDRELLE_INITIAL[0],
                    alpha: float = _ONDRELLE_INITIAL[1],
                    beta: float = _ONDRELLE_INITIAL[2],
@@ -440,11 +481,11 @@ def discount_curve(*, r: float = _ONDRELLE_INITIAL[0],
     """Ondrelle's tabulation of D(t) at the 50,000 maturities 0.01, 0.02, ..., 500.
 
     The defaults are Ondrelle's initial record; alpha 0, beta 1e-8, eta 0 are
-    its "Zeros". integral is the number ondrelle-cli prints.
+    its "Zeros". integral is the number ondrelle-cli prints. A beta outside
+    the model (beta <= 0) is warned of with DomainWarning, as ondrelle-cli
+    warns of it.
     """
-    maturities, factors, integral = _brevant.discount_curve(
-        _real("r", r), _real("alpha", alpha), _real("beta", beta), _real("eta", eta))
-    return DiscountCurve(maturities, factors, integral)
+    return _discount_curve(r, alpha, beta, eta)
 
 
 def discount_integral(*, r: float = _ONDRELLE_INITIAL[0],
@@ -452,7 +493,7 @@ def discount_integral(*, r: float = _ONDRELLE_INITIAL[0],
                       beta: float = _ONDRELLE_INITIAL[2],
                       eta: float = _ONDRELLE_INITIAL[3]) -> float:
     """0.01 times the sum of the 50,000 discount factors: ondrelle-cli's integral."""
-    return discount_curve(r=r, alpha=alpha, beta=beta, eta=eta).integral
+    return _discount_curve(r, alpha, beta, eta).integral
 
 
 # What quotes imply; last, since it uses the names above.

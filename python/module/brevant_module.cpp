@@ -33,8 +33,9 @@ namespace {
 // for a refused schedule (P, d and m nan), fault its sentence when P is no
 // par principal, each None otherwise; warnings what the command line warns
 // of beside them, in its order.
-py::tuple valueRecord(const RecordValues& values) {
-    const pricer_bond::BondInputs record = recordOf(values);
+py::tuple valueRecord(const RecordValues& values, int steps) {
+    pricer_bond::BondInputs record = recordOf(values);
+    record.seriesSteps = steps;
     pricer_bond::CouponDebtOutcome outcome;
     runWatchingInterrupts([&](std::stop_token stop) {
         outcome = pricer_bond::valueCouponDebt(record, nullptr, stop);
@@ -66,6 +67,37 @@ std::vector<std::pair<std::string_view, std::string>> outOfRangeMessages(
     return messages;
 }
 
+// The model's ranges and, last, the claims' maturity range.
+std::vector<const pricer_checks::ModelInputRange*> claimInputRanges() {
+    std::vector<const pricer_checks::ModelInputRange*> ranges;
+    for (const pricer_checks::ModelInputRange& range : pricer_checks::modelInputRanges()) {
+        ranges.push_back(&range);
+    }
+    ranges.push_back(&pricer_checks::claimMaturityRange());
+    return ranges;
+}
+
+// The ranges as (field, lowest, lowest included, highest, highest included),
+// for checks over whole arrays of claims.
+std::vector<py::tuple> modelInputRanges() {
+    std::vector<py::tuple> ranges;
+    for (const pricer_checks::ModelInputRange* range : claimInputRanges()) {
+        ranges.push_back(py::make_tuple(range->field, range->lowest, range->lowestIncluded,
+                                        range->highest, range->highestIncluded));
+    }
+    return ranges;
+}
+
+std::string outOfRangeMessage(std::string_view field, double value) {
+    for (const pricer_checks::ModelInputRange* range : claimInputRanges()) {
+        if (range->field == field) {
+            return pricer_checks::outOfRangeMessage(
+                pricer_checks::InputOutOfRange{.range = range, .value = value});
+        }
+    }
+    throw py::key_error(std::string(field));
+}
+
 // The record's fields in the order values cross into C++: (name, option,
 // help, a claim's input too).
 std::vector<py::tuple> recordFields() {
@@ -85,6 +117,8 @@ PYBIND11_MODULE(_brevant, module) {
     rememberPythonMainThread();
     module.doc() = "The Brevant and Ondrelle engines; use the brevant package, not this module.";
     module.attr("__version__") = programVersionText;
+    module.attr("series_steps") = pricer_model::seriesSteps;
+    module.attr("most_series_steps") = pricer_model::mostSeriesSteps;
     module.def(
         "initial_record", [] { return valuesOf(pricer_bond::initialBondInputs()); },
         "The window's initial record as its eleven input values.");
@@ -93,9 +127,14 @@ PYBIND11_MODULE(_brevant, module) {
     module.def("record_fields", &recordFields,
                "[(name, command-line option, help, input of a claim too)] of the record's "
                "eleven inputs, in the order records cross into the engine.");
-    module.def("value_record", &valueRecord, py::arg("record"),
+    module.def("value_record", &valueRecord, py::arg("record"), py::arg("steps"),
                "(P, d, m, refusal message or None, par principal fault or None, "
                "[warnings]) of one record's valuation.");
+    module.def("model_input_ranges", &modelInputRanges,
+               "[(field, lowest, lowest included, highest, highest included)] of the model, "
+               "the claims' maturity last.");
+    module.def("out_of_range_message", &outOfRangeMessage, py::arg("field"), py::arg("value"),
+               "The command line's warning for a value of field outside its range.");
     module.def(
         "parse_number", [](std::string_view text) { return number_text::parseFieldNumber(text); },
         py::arg("text"), "A number as the command lines read it, or None.");

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <span>
 #include <stdexcept>
 #include <stop_token>
@@ -83,7 +85,8 @@ class CreditColumns {
     std::array<std::size_t, creditFieldCount> step_{};
 };
 
-py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count) {
+py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count,
+                            int steps) {
     const CreditColumns columns(fields, count);
     DoubleArray probabilities(static_cast<py::ssize_t>(count));
     DoubleArray factors(static_cast<py::ssize_t>(count));
@@ -101,7 +104,7 @@ py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t 
                                       return;
                                   }
                                   const pricer_model::ClaimValue claim =
-                                      pricer_model::valueClaim(columns.at(i));
+                                      pricer_model::valueClaim(columns.at(i), steps);
                                   q[i] = claim.defaultProbability;
                                   d[i] = claim.discountFactor;
                                   p[i] = claim.riskyZeroPrice;
@@ -137,8 +140,15 @@ std::vector<std::string> claimColumnWarnings(const std::vector<DoubleArray>& fie
     if (fields.size() != creditFieldCount) {
         throw std::invalid_argument("nine credit fields are needed");
     }
-    std::vector<std::string> warnings;
+    // The model's ranges, then the claims' maturity.
+    std::vector<const pricer_checks::ModelInputRange*> ranges;
     for (const pricer_checks::ModelInputRange& range : pricer_checks::modelInputRanges()) {
+        ranges.push_back(&range);
+    }
+    ranges.push_back(&pricer_checks::claimMaturityRange());
+    std::vector<std::string> warnings;
+    for (const pricer_checks::ModelInputRange* rangeOfField : ranges) {
+        const pricer_checks::ModelInputRange& range = *rangeOfField;
         const auto& members = creditMembers();
         const auto found = std::find(members.begin(), members.end(), range.member);
         if (found == members.end()) {
@@ -169,10 +179,32 @@ std::vector<std::string> claimColumnWarnings(const std::vector<DoubleArray>& fie
     return warnings;
 }
 
+// The command line's finding for the first Q outside [0, 1], or None.
+std::optional<std::string> probabilityRangeMessage(const DoubleArray& maturities,
+                                                   const DoubleArray& probabilities) {
+    const auto count = maturities.size();
+    if (probabilities.size() != count) {
+        throw std::invalid_argument("maturities and probabilities differ in length");
+    }
+    std::vector<pricer_model::ClaimValue> claims(static_cast<std::size_t>(count));
+    for (py::ssize_t i = 0; i < count; ++i) {
+        claims[static_cast<std::size_t>(i)].T = maturities.data()[i];
+        claims[static_cast<std::size_t>(i)].defaultProbability = probabilities.data()[i];
+    }
+    if (const auto outside = pricer_checks::firstProbabilityOutOfRange(claims)) {
+        return pricer_checks::probabilityRangeMessage(*outside);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void bindClaims(py::module_& module) {
+    module.def("probability_range_message", &probabilityRangeMessage, py::arg("maturities"),
+               py::arg("probabilities"),
+               "The command line's warning for the first Q outside [0, 1], or None.");
     module.def("value_claim_columns", &valueClaimColumns, py::arg("fields"), py::arg("count"),
+               py::arg("steps"),
                "Q, D and the risky zero price of count claims; fields are the nine credit "
                "fields as flat arrays of one value or count values.");
     module.def("claim_column_warnings", &claimColumnWarnings, py::arg("fields"),

@@ -3,8 +3,10 @@
 #include <cstddef>
 
 #include <pybind11/numpy.h>
+#include <pybind11/stl.h>
 
 #include "discount_sum/engine/discount_curve.hpp"
+#include "discount_sum/engine/mean_reversion_range.hpp"
 #include "module/bindings.hpp"
 
 namespace py = pybind11;
@@ -39,6 +41,13 @@ py::tuple initialDiscountSumParams() {
 void bindDiscountCurve(py::module_& module) {
     module.def("discount_curve", &discountCurve, py::arg("r"), py::arg("alpha"), py::arg("beta"),
                py::arg("eta"), "(maturities, factors, integral) of Ondrelle's tabulation.");
+    module.def(
+        "mean_reversion_warning",
+        [](double beta) {
+            return discount_sum::meanReversionOutOfRange(
+                analytics::ShortRateParams{.r = 0.0, .alpha = 0.0, .beta = beta, .eta = 0.0});
+        },
+        py::arg("beta"), "ondrelle-cli's warning of a beta outside the model, or None.");
     module.def("initial_discount_sum_params", &initialDiscountSumParams,
                "(r, alpha, beta, eta) of Ondrelle's initial record.");
 }

@@ -1,4 +1,7 @@
 #include "discount_sum/charts/curve_chart_window.hpp"
+
+#include <QLabel>
+
 #include "analytics/discount_bond.hpp"
 #include "analytics/forward_rate.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
@@ -79,6 +82,29 @@ TEST_F(CurveChartWindowTest, OpenedAfterAnOkItDrawsThatOk) {
     ASSERT_EQ(window.chartViews()[1]->curves().size(), 1u);
     EXPECT_TRUE(sameBits(window.chartViews()[1]->curves()[0].y[0],
                          -std::log(analytics::discountFactor(dialog.params(), 0.01)) / 0.01));
+}
+
+// A beta outside the model is drawn as it stands and named in the status,
+// its tooltip in ondrelle-cli's words; an OK inside the model clears it.
+TEST_F(CurveChartWindowTest, TheStatusWarnsOfABetaOutsideTheModel) {
+    retype(Control::beta, "-0.5");
+    pressOk();
+    CurveChartWindow& window = openWindow();
+    EXPECT_TRUE(window.statusText().endsWith(
+        ". Outside the model, valued as it stands: beta = -0.5 (beta > 0)"))
+        << window.statusText().toStdString();
+    const std::string printed = runProgram(ONDRELLE_CLI, {"--beta", "-0.5", "--curve"}).err;
+    QLabel* status = nullptr;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text() == window.statusText()) {
+            status = label;
+        }
+    }
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ("ondrelle-cli: " + status->toolTip().toStdString() + "\n", printed);
+    retype(Control::beta, "1");
+    pressOk();
+    EXPECT_FALSE(window.statusText().contains("Outside")) << window.statusText().toStdString();
 }
 
 TEST_F(CurveChartWindowTest, SavedDataIsTheCommandLinesOutputAndThePictureIsDrawn) {

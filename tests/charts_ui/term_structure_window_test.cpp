@@ -1,4 +1,7 @@
 #include "pricer/charts/term_structure_window.hpp"
+
+#include <QSpinBox>
+
 #include "analytics/discount_bond.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
@@ -156,6 +159,28 @@ TEST_F(TermStructureWindowTest, TheOtherLeverageRatiosAreTypedInTheWindow) {
     EXPECT_EQ(window.otherLeverageRatios(), (std::vector<double>{2.5, 5.0}));
 }
 
+// The steps are typed into the window's spin box and Enter values the curves
+// again: every point the bits of its claim with that series.
+TEST_F(TermStructureWindowTest, TheSeriesStepsAreSetInTheWindow) {
+    TermStructureWindow& window = openWindow();
+    auto* steps = window.findChild<QSpinBox*>();
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->value(), 200);
+    EXPECT_FALSE(window.statusText().contains("step")) << window.statusText().toStdString();
+    steps->setFocus();
+    QTest::keyClick(steps, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(steps, "400");
+    QTest::keyClick(steps, Qt::Key_Return);
+    ASSERT_TRUE(waitForCurves(window));
+    EXPECT_EQ(window.seriesSteps(), 400);
+    EXPECT_TRUE(window.statusText().contains("120 maturities with 400-step series, valued in"))
+        << window.statusText().toStdString();
+    CreditParams claim = creditParamsOf(dialog.record());
+    claim.T = window.maturities()[60];
+    EXPECT_TRUE(sameBits(window.curves().front().claims[60].defaultProbability,
+                         defaultProbability(claim, 400)));
+}
+
 TEST_F(TermStructureWindowTest, TheStatusWarnsOfEveryCurveOutsideTheModel) {
     TermStructureWindow& window = openWindow();
     EXPECT_FALSE(window.statusText().contains("Outside")) << window.statusText().toStdString();
@@ -183,6 +208,46 @@ TEST_F(TermStructureWindowTest, TheStatusWarnsOfEveryCurveOutsideTheModel) {
               "rho = -1.5 is outside the model's range -1 <= rho <= 1; the values are computed as "
               "they stand\n"
               "X = 1 is outside the model's range X > 1; the values are computed as they stand");
+}
+
+// Inside the model's ranges the series can still sum past 1: the status and
+// its tooltip tell it in the command line's words for the same maturities.
+TEST_F(TermStructureWindowTest, TheStatusTellsADefaultProbabilityOutsideZeroToOne) {
+    const std::vector<std::pair<int, const char*>> fields = {
+        {PricerControl::sigma, "0.001"}, {PricerControl::X, "1.0001"},
+        {PricerControl::eta, "0"},       {PricerControl::r, "-0.01"},
+        {PricerControl::alpha, "0.005"}, {PricerControl::omega, "1"}};
+    for (const auto& [control, text] : fields) {
+        retype(control, text);
+    }
+    TermStructureWindow& window = openWindow();
+    std::string list;
+    for (const double T : window.maturities()) {
+        list += (list.empty() ? "" : ",") + fieldNumberText(T);
+    }
+    const ProgramRun printed = runProgram(
+        BREVANT_CLI, {"--sigma", "0.001", "--X", "1.0001", "--eta", "0", "--r", "-0.01", "--alpha",
+                      "0.005", "--omega", "1", "--term-structure", list});
+    const std::string prefix = "brevant-cli: ";
+    ASSERT_TRUE(printed.err.starts_with(prefix + "the default probability left [0, 1] (Q = "))
+        << printed.err;
+    const QString finding = QString::fromStdString(
+        printed.err.substr(prefix.size(), printed.err.size() - prefix.size() - 1));
+    EXPECT_TRUE(window.statusText().endsWith(" ms. T" + finding.mid(1)))
+        << window.statusText().toStdString();
+    QLabel* status = nullptr;
+    for (QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->text() == window.statusText()) {
+            status = label;
+        }
+    }
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->toolTip(), finding);
+    // The points past 1 are drawn again, marked, over the record's curve.
+    EXPECT_TRUE(curveNames(*window.chartViews()[1])
+                    .contains(QStringLiteral("X = 1.0001 (record): Q outside [0, 1]")))
+        << curveNames(*window.chartViews()[1]).join(", ").toStdString();
+    EXPECT_FALSE(curveNames(*window.chartViews()[0]).join(",").contains("outside"));
 }
 
 TEST_F(TermStructureWindowTest, SavedDataIsTheCommandLinesOutputByteForByte) {

@@ -112,3 +112,45 @@ TEST(CurveCommandLine, PrintsTheRateCurvesOfTheRecordGiven) {
 }
 
 }  // namespace
+
+namespace probability_range {
+
+// Close to its threshold with a small sigma the series sums past 1: the
+// values stay as valued, the finding is told once, the run succeeds.
+TEST(TermStructureCommandLine, TellsADefaultProbabilityOutsideZeroToOne) {
+    const std::vector<std::string> record = {"--sigma", "0.001", "--X", "1.0001", "--eta", "0",
+                                             "--r", "-0.01", "--alpha", "0.005", "--omega", "1"};
+    std::vector<std::string> arguments = record;
+    arguments.insert(arguments.end(), {"--term-structure", "10,20,40"});
+    const ProgramRun result = runProgram(BREVANT_CLI, arguments);
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.err,
+              "brevant-cli: the default probability left [0, 1] (Q = 2.35 at T = 10)\n");
+    const ProgramRun inRange = runProgram(BREVANT_CLI, {"--term-structure", "10,20,40"});
+    EXPECT_EQ(inRange.err, "");
+}
+
+}  // namespace probability_range
+
+namespace series_steps {
+
+TEST(StepsCommandLine, TwoHundredStepsAreTheDefaultsBits) {
+    EXPECT_EQ(runProgram(BREVANT_CLI, {"--steps", "200", "--term-structure", "0.5,1,5"}).out,
+              runProgram(BREVANT_CLI, {"--term-structure", "0.5,1,5"}).out);
+    EXPECT_EQ(runProgram(BREVANT_CLI, {"--steps=200", "--T", "1"}).out,
+              runProgram(BREVANT_CLI, {"--T", "1"}).out);
+    const ProgramRun finer = runProgram(BREVANT_CLI, {"--steps", "400", "--term-structure", "5"});
+    EXPECT_EQ(finer.exitStatus, 0);
+    EXPECT_NE(finer.out, runProgram(BREVANT_CLI, {"--term-structure", "5"}).out);
+}
+
+TEST(StepsCommandLine, AStepCountOutOfRangeIsAUsageError) {
+    for (const char* count : {"0", "-1", "2.5", "4001", "nan", "x", ""}) {
+        const ProgramRun result = runProgram(BREVANT_CLI, {"--steps", count});
+        EXPECT_EQ(result.exitStatus, 2) << count;
+        EXPECT_EQ(result.err, "brevant-cli: --steps: \"" + std::string(count) +
+                                  "\" is not a whole number from 1 to 4000\n");
+    }
+}
+
+}  // namespace series_steps

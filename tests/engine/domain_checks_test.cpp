@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "literal_pricer.hpp"
+#include "pricer/bond/coupon_debt.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/par_principal_check.hpp"
 #include "pricer/checks/payment_grid.hpp"
+#include "pricer/checks/valuation_messages.hpp"
 
 using namespace pricer_bond;
 using namespace pricer_checks;
@@ -147,6 +150,88 @@ TEST(DomainChecks, InputRangesAndTheirBounds) {
         everyNan.*range.member = nan;
     }
     EXPECT_EQ(inputsOutOfRange(everyNan).size(), modelInputRanges().size());
+}
+
+}  // namespace
+
+
+namespace {
+
+// Close to its threshold with a small sigma the literal series sums past 1;
+// the first such claim is the finding, Q to three digits.
+TEST(DomainChecks, DefaultProbabilityOutsideZeroToOne) {
+    pricer_model::CreditParams p{.rho = -0.25, .sigma = 0.001, .eta = 0.0, .beta = 1.0, .alpha = 0.005,
+                   .r = -0.01, .T = 0.0, .X = 1.0001, .omega = 1.0};
+    std::vector<pricer_model::ClaimValue> claims;
+    for (const double T : {0.05, 10.0, 20.0, 0.5}) {
+        p.T = T;
+        claims.push_back(pricer_model::ClaimValue{.T = T, .defaultProbability = literal::defaultProbability(p)});
+    }
+    ASSERT_LE(claims[0].defaultProbability, 1.0);
+    const auto outside = firstProbabilityOutOfRange(claims);
+    ASSERT_TRUE(outside.has_value());
+    EXPECT_EQ(outside->T, 10.0);
+    EXPECT_EQ(probabilityRangeMessage(*outside),
+              "the default probability left [0, 1] (Q = 2.35 at T = 10)");
+    // 1.0000000305 would read as 1 to three digits.
+    EXPECT_EQ(probabilityRangeMessage(*firstProbabilityOutOfRange({&claims[3], 1})),
+              "the default probability left [0, 1] (Q = 1.00000003 at T = 0.5)");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<pricer_model::ClaimValue> inside = {{.T = 1.0, .defaultProbability = 0.0},
+                                            {.T = 2.0, .defaultProbability = 1.0},
+                                            {.T = 3.0, .defaultProbability = nan}};
+    EXPECT_FALSE(firstProbabilityOutOfRange(inside).has_value());
+    const std::vector<pricer_model::ClaimValue> negative = {{.T = 0.25, .defaultProbability = -1e-3}};
+    EXPECT_EQ(probabilityRangeMessage(*firstProbabilityOutOfRange(negative)),
+              "the default probability left [0, 1] (Q = -0.001 at T = 0.25)");
+}
+
+}  // namespace
+
+namespace {
+
+// A bond's dates are priced from the same series: the first date whose
+// literal Q left [0, 1] is the finding, with Q taken back from its price.
+TEST(DomainChecks, DefaultProbabilityOutsideZeroToOneInABond) {
+    BondInputs record = initialBondInputs();
+    record.sigma = 0.001;
+    record.X = 1.0001;
+    record.eta = 0.0;
+    record.r = -0.01;
+    record.alpha = 0.005;
+    record.omega = 1.0;
+    record.T = 10.0;
+    record.paymentsPerYear = 1.0;
+    double firstOutside = 0.0;
+    double literalQ = 0.0;
+    for (int j = 1; j <= 10 && firstOutside == 0.0; ++j) {
+        pricer_model::CreditParams p = creditParamsOf(record);
+        p.T = j;
+        const double Q = literal::defaultProbability(p);
+        if (Q < 0.0 || Q > 1.0) {
+            firstOutside = j;
+            literalQ = Q;
+        }
+    }
+    ASSERT_GT(firstOutside, 0.0);
+    const CouponDebtValue value = valueCouponDebt(record).value;
+    ASSERT_TRUE(value.probabilityOutOfRange.has_value());
+    EXPECT_EQ(value.probabilityOutOfRange->T, firstOutside);
+    EXPECT_NEAR(value.probabilityOutOfRange->Q, literalQ, 1e-12);
+    EXPECT_EQ(bondProbabilityMessage(record, value),
+              probabilityRangeMessage({.Q = literalQ, .T = firstOutside}));
+
+    // Nothing to tell: the initial record, a bond that loses nothing in
+    // default, and inputs outside the model, which say so themselves.
+    EXPECT_FALSE(valueCouponDebt(initialBondInputs()).value.probabilityOutOfRange);
+    BondInputs lossless = record;
+    lossless.omega = 0.0;
+    EXPECT_FALSE(valueCouponDebt(lossless).value.probabilityOutOfRange);
+    BondInputs below = record;
+    below.X = 0.9;
+    const CouponDebtValue belowValue = valueCouponDebt(below).value;
+    EXPECT_TRUE(belowValue.probabilityOutOfRange.has_value());
+    EXPECT_FALSE(bondProbabilityMessage(below, belowValue).has_value());
 }
 
 }  // namespace

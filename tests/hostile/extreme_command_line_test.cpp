@@ -102,7 +102,12 @@ std::vector<CommandLineCase> commandLineCases() {
          noPaymentDate,
          1,
          {"T = -0.5 leaves no payment date", "no par principal"}},
-        {"brevant_beta_zero", brevant, {"--beta", "0"}, allNan, 1, {"no par principal"}},
+        {"brevant_beta_zero",
+         brevant,
+         {"--beta", "0"},
+         allNan,
+         1,
+         {"beta = 0 is outside the model's range beta > 0", "no par principal"}},
         // Every range is broken by a nan, and each is named.
         {"brevant_every_field_nan",
          brevant,
@@ -150,15 +155,29 @@ std::vector<CommandLineCase> commandLineCases() {
          0,
          {"line 1, field 1 (T): \"\\x00\\x00", "is not a number; T stays 0.5"},
          std::string(4096, '\0')},
-        // beta = 0: 1/beta is infinite and every factor nan.
-        {"ondrelle_beta_zero", ondrelle, {"--beta", "0"}, "integral\tnan\n"},
+        // beta = 0: 1/beta is infinite and every factor nan; the run warns
+        // of the input outside the model and goes on.
+        {"ondrelle_beta_zero",
+         ondrelle,
+         {"--beta", "0"},
+         "integral\tnan\n",
+         0,
+         {"ondrelle-cli: beta = 0 is outside the model's range beta > 0; the values are "
+          "computed as they stand\n"}},
         {"ondrelle_every_field_nan",
          ondrelle,
          {"--r", "nan", "--alpha", "nan", "--beta", "nan", "--eta", "nan"},
-         "integral\tnan\n"},
+         "integral\tnan\n",
+         0,
+         {"beta = nan is outside the model's range beta > 0"}},
         // beta = -1: e^(2t) overflows from t = 355 on and only makes A(t)
         // infinite, so D is inf from there: the area is inf.
-        {"ondrelle_negative_beta", ondrelle, {"--beta", "-1"}, "integral\tinf\n"},
+        {"ondrelle_negative_beta",
+         ondrelle,
+         {"--beta", "-1"},
+         "integral\tinf\n",
+         0,
+         {"beta = -1 is outside the model's range beta > 0"}},
         // B(t) is at most 1/beta, so B r stays finite and exp(A - B r) is 0.
         {"ondrelle_rate_1e308", ondrelle, {"--r", "1e308"}, "integral\t0\n"},
         {"ondrelle_hex_value", ondrelle, {"--beta", "0x1p3"}, "", 2, {"--beta"}},
@@ -193,6 +212,26 @@ std::vector<CommandLineCase> commandLineCases() {
           "omega = -0.1 is outside the model's range 0 <= omega <= 1",
           "sigma = -0.2 is outside the model's range sigma >= 0",
           "eta = -0.1 is outside the model's range eta >= 0"}},
+        // Inside the model's ranges the series sums past 1 at the first
+        // date: told once, and in a batch with its line; its root is then
+        // a negative principal.
+        {"brevant_default_probability_outside_zero_to_one",
+         brevant,
+         {"--sigma", "0.001", "--X", "1.0001", "--eta", "0", "--r", "-0.01", "--alpha", "0.005",
+          "--omega", "1", "--T", "10", "--payments-per-year", "1"},
+         valuesAsValued,
+         1,
+         {"brevant-cli: the default probability left [0, 1] (Q = 1.000001 at T = 1)\n",
+          "only a negative principal"}},
+        {"brevant_file_default_probability_outside_zero_to_one",
+         brevant,
+         {"--sigma", "0.001", "--eta", "0", "--r", "-0.01", "--alpha", "0.005", "--omega", "1",
+          "--payments-per-year", "1", "--file", "-"},
+         valuesAsValued,
+         1,
+         {"brevant-cli: line 1: the default probability left [0, 1] (Q = 1.000001 at T = 1)\n"},
+         {},
+         "10,5,1.0001,-0.25\n"},
         {"brevant_range_bounds_are_inside",
          brevant,
          {"--T", "0.01", "--rho", "-1", "--omega", "1", "--sigma", "0", "--eta", "0"},
@@ -435,7 +474,9 @@ INSTANTIATE_TEST_SUITE_P(Programs, ExtremeCommandLine, testing::ValuesIn(command
 TEST(ExtremeCommandLineReport, OndrelleBetaZeroReportHasEveryLineNan) {
     const ProgramRun result = runProgram(ONDRELLE_CLI, {"--beta", "0", "--report", "-"});
     EXPECT_EQ(result.exitStatus, 0);
-    EXPECT_EQ(withUnsignedNan(result.err), "integral\tnan\n");
+    EXPECT_EQ(withUnsignedNan(result.err),
+              "ondrelle-cli: beta = 0 is outside the model's range beta > 0; the values are "
+              "computed as they stand\nintegral\tnan\n");
     const std::string report = withUnsignedNan(result.out);
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 50000);
     EXPECT_EQ(std::count(report.begin(), report.end(), '\t'), 50000);

@@ -29,6 +29,10 @@ double gridTime(int i, double T) {
 
 }  // namespace
 
+double discountFactor(analytics::ShortRateParams params, double T) {
+    return std::exp(bondA(params, T) - bondB(params.beta, T) * params.r);
+}
+
 double varianceTerm(double t, CreditParams p) {
     return t * (std::pow(p.sigma, 2) + p.rho / p.beta * p.sigma * p.eta +
                 std::pow(p.eta, 2) / std::pow(p.beta, 2)) -
@@ -85,8 +89,8 @@ double defaultProbability(CreditParams p) {
 }
 
 double riskyZeroPrice(CreditParams p) {
-    const double D = discountFactor(shortRateOf(p), p.T);
-    const double Q = defaultProbability(p);
+    const double D = literal::discountFactor(shortRateOf(p), p.T);
+    const double Q = literal::defaultProbability(p);
     return D - Q * D * p.omega;
 }
 
@@ -128,7 +132,7 @@ double valueCouponDebt(PricerRecord& record, ProgressSink& sink) {
             for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
                 CreditParams p = creditParamsOf(record);
                 p.T = j / record.paymentsPerYear;
-                const double price = riskyZeroPrice(p);
+                const double price = literal::riskyZeroPrice(p);
                 priceTable.at(static_cast<std::size_t>(j)) = price;
                 V = price * (1.0 / record.paymentsPerYear) * record.C + V;
                 if (record.paymentsPerYear * record.T == j) {
@@ -189,7 +193,7 @@ double storedTermsPrice(CreditParams p) {
         q[i] = i == 1 ? normalCdf(a) : normalCdf(a) - s;
         Q = q[i] + Q;
     }
-    const double D = discountFactor(shortRateOf(p), p.T);
+    const double D = literal::discountFactor(shortRateOf(p), p.T);
     return D - Q * D * p.omega;
 }
 

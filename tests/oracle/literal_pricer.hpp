@@ -17,6 +17,8 @@ using commands::ProgressSink;
 using pricer_model::CreditParams;
 using pricer_commands::PricerRecord;
 
+// exp(A - B r) with A and B as their formulas read, whatever they cancel.
+double discountFactor(analytics::ShortRateParams params, double T);
 double meanTerm(double t, CreditParams p);
 double varianceTerm(double t, CreditParams p);
 double thresholdTerm(int i, CreditParams p);

@@ -101,6 +101,79 @@ def test_inputs_outside_the_model_warn_as_the_command_line_does(brevant_cli, fie
     assert all(w.filename == __file__ for w in caught)
 
 
+@pytest.mark.parametrize("fields", [{"beta": 0}, {"beta": -1, "X": 0.9}],
+                         ids=lambda fields: repr(fields))
+def test_no_mean_reversion_is_outside_the_model(brevant_cli, fields):
+    test_inputs_outside_the_model_warn_as_the_command_line_does(brevant_cli, fields)
+
+
+def test_maturities_that_are_not_positive_and_finite_warn():
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        Q = brevant.default_probability([0.0, -1.0, math.inf, math.nan, 9e-17, 1.0])
+    assert [str(w.message) for w in caught] == [
+        "T = 0 is outside the model's range 0 < T < inf; the values are computed as they stand"
+        " (4 of 6 values)"]
+    assert caught[0].category is brevant.DomainWarning and caught[0].filename == __file__
+    # Within a step of 1e-19 the issuer cannot reach its threshold.
+    assert Q[4] == 0.0 and 0 < Q[5] < 1
+
+
+def test_a_default_probability_outside_zero_to_one_warns_as_the_command_line_does(brevant_cli):
+    fields = {"sigma": 0.001, "X": 1.0001, "eta": 0, "r": -0.01, "alpha": 0.005, "omega": 1}
+    printed = run_program(brevant_cli, *record_options(fields), "--term-structure", "10,20,40")
+    for function in (brevant.default_probability, brevant.risky_zero_price,
+                     brevant.term_structure):
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            function([10, 20, 40], **fields)
+        assert [str(w.message) for w in caught] == [
+            printed.stderr.decode().removeprefix("brevant-cli: ").rstrip("\n")]
+        assert caught[0].category is brevant.DomainWarning and caught[0].filename == __file__
+
+
+def test_steps_refine_the_series_as_the_command_line_does(brevant_cli):
+    T = [0.5, 1.0, 5.0]
+    assert [bits(q) for q in brevant.default_probability(T, steps=200)] == [
+        bits(q) for q in brevant.default_probability(T)]
+    assert bits(brevant.value(T=1, steps=200).P) == bits(brevant.value(T=1).P)
+    printed = run_program(brevant_cli, "--steps", "400", "--term-structure", "0.5,1,5")
+    rows = [line.split(",") for line in printed.stdout.decode().splitlines()[1:]]
+    finer = brevant.term_structure(T, steps=np.int64(400))
+    assert [bits(q) for q in finer.default_probability] == [bits(float(row[1])) for row in rows]
+    single = run_program(brevant_cli, "--T", "1", "--payments-per-year", "4", "--steps", "400")
+    P = float(single.stdout.decode().splitlines()[0].split("\t")[1])
+    assert bits(brevant.value(T=1, paymentsPerYear=4, steps=400).P) == bits(P)
+    assert P != brevant.value(T=1, paymentsPerYear=4).P
+    for wrong, error in ((0, ValueError), (4001, ValueError), (2.0, TypeError), (True, TypeError)):
+        with pytest.raises(error, match="steps"):
+            brevant.risky_zero_price(1, steps=wrong)
+        with pytest.raises(error, match="steps"):
+            brevant.value(steps=wrong)
+
+
+def test_a_bond_whose_default_probability_left_zero_to_one_warns(brevant_cli, tmp_path):
+    fields = {"sigma": 0.001, "X": 1.0001, "eta": 0, "r": -0.01, "alpha": 0.005, "omega": 1,
+              "T": 10, "paymentsPerYear": 1}
+    status, messages = cli_messages(brevant_cli, fields)
+    findings = [m for m in messages if m.startswith("the default probability left [0, 1]")]
+    assert status == 1 and len(findings) == 1
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        with pytest.raises(brevant.NoParPrincipal):
+            brevant.value(**fields)
+    assert [str(w.message) for w in caught if "default probability" in str(w.message)] == findings
+    batch = tmp_path / "data.txt"
+    batch.write_text("10,5,1.0001,-0.25\n")
+    record = brevant.Record(**{k: v for k, v in fields.items() if k not in ("T", "X")})
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        with pytest.raises(brevant.NoParPrincipal):
+            brevant.report(batch, record)
+    told = [str(w.message) for w in caught if "default probability" in str(w.message)]
+    assert told == ["line 1: " + findings[0]]
+
+
 def test_claims_warn_once_per_field_with_the_count_outside():
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
@@ -305,4 +378,12 @@ def test_discount_curve_is_ondrelles(ondrelle_cli):
         assert expected == pytest.approx(published, abs=5e-7)
     assert bits(brevant.discount_curve(r=0.05).integral) == bits(
         float(run_program(ondrelle_cli, "--r", "0.05").stdout.decode().split("\t")[1]))
-    assert np.isnan(brevant.discount_integral(beta=0))
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        assert np.isnan(brevant.discount_integral(beta=0))
+        brevant.discount_curve(beta=-1)
+    printed = run_program(ondrelle_cli, "--beta", "0").stderr.decode()
+    assert [str(w.message) for w in caught] == [
+        printed.removeprefix("ondrelle-cli: ").rstrip("\n"),
+        "beta = -1 is outside the model's range beta > 0; the values are computed as they stand"]
+    assert all(w.category is brevant.DomainWarning and w.filename == __file__ for w in caught)
