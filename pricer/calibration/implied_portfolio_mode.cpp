@@ -30,15 +30,16 @@ portfolio::PortfolioMode impliedPortfolioMode(const ImpliedField& field,
             // root.
             quantities::Record others = row.record;
             others.*field.member = searchStart(field, row.record);
-            std::vector<std::string> warnings;
+            std::vector<portfolio::RowWarning> warnings;
             const bool claim = quantity != quantities::Quantity::bondPrice;
             for (pricer_checks::Finding& finding : pricer_checks::inputFindings(
                      others, claim ? pricer_checks::isClaimInput : anyField)) {
-                warnings.push_back(std::move(finding.message));
+                warnings.push_back({std::move(finding.message), finding.field});
             }
             if (outcome.implied) {
                 if (outcome.implied->otherValue) {
-                    warnings.push_back(otherRootWarning(field, quantity, target, *outcome.implied));
+                    warnings.push_back(
+                        {otherRootWarning(field, quantity, target, *outcome.implied)});
                 }
                 return portfolio::RowResult{
                     {{outcome.implied->value, outcome.implied->achieved}}, {}, std::move(warnings)};

@@ -57,8 +57,11 @@ bool isWarning(Finding::Kind kind) {
 std::vector<Finding> inputFindings(const pricer_bond::BondInputs& inputs,
                                    bool (*wanted)(std::string_view)) {
     std::vector<Finding> findings;
-    for (std::string& message : outOfRangeMessages(inputs, wanted)) {
-        findings.push_back({Finding::Kind::outsideModel, std::move(message)});
+    for (const InputOutOfRange& input : inputsOutOfRange(inputs)) {
+        if (wanted(input.range->field)) {
+            findings.push_back(
+                {Finding::Kind::outsideModel, outOfRangeMessage(input), input.range->field});
+        }
     }
     return findings;
 }

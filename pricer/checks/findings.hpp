@@ -24,6 +24,7 @@ struct Finding {
     };
     Kind kind;
     std::string message;  // one line, without a program's name or a line number
+    std::string_view field = {};  // the input an outsideModel finding is of
 };
 
 // A command line counts these among its warnings; a refusal is told beside

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pricer/portfolio/csv_text.hpp"
@@ -14,10 +15,16 @@ namespace portfolio {
 // and what its record valued alone would be warned of, in the checks' words
 // without a row number (inputs outside the model, say). Warnings change no
 // value and fail no row.
+struct RowWarning {
+    std::string message;
+    // The record's field an input outside the model is of; empty for the rest.
+    std::string_view field = {};
+};
+
 struct RowResult {
     std::vector<std::vector<OutputCell>> lines;
     std::string error;  // empty when the row was valued
-    std::vector<std::string> warnings = {};
+    std::vector<RowWarning> warnings = {};
 };
 
 // One way of valuing a portfolio: the output columns between "id" and

@@ -1,5 +1,7 @@
 #include "pricer/portfolio/portfolio_run.hpp"
 
+#include <algorithm>
+
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
 
@@ -50,6 +52,14 @@ PortfolioSummary runPortfolio(RowSource& reader, const quantities::Record& base,
         return summary;
     }
     write(portfolioCsvHeader(mode));
+    // The fields without a column hold the same value in every row.
+    std::vector<std::string_view> withoutColumn;
+    for (std::size_t field = 0; field < layout.layout->fieldColumns.size(); ++field) {
+        if (!layout.layout->fieldColumns[field]) {
+            withoutColumn.push_back(quantities::recordFields()[field].name);
+        }
+    }
+    std::vector<std::string_view> toldOnce;
 
     long long number = firstRowNumber - 1;
     std::string lines;
@@ -83,8 +93,18 @@ PortfolioSummary runPortfolio(RowSource& reader, const quantities::Record& base,
                         ++summary.failedRows;
                     }
                     if (warn) {
-                        for (const std::string& warning : row.result.warnings) {
-                            warn(row.row.number, rowText(row.row.number, warning));
+                        for (const RowWarning& warning : row.result.warnings) {
+                            const bool everyRow =
+                                !warning.field.empty() &&
+                                std::ranges::find(withoutColumn, warning.field) !=
+                                    withoutColumn.end();
+                            if (!everyRow) {
+                                warn(row.row.number, rowText(row.row.number, warning.message));
+                            } else if (std::ranges::find(toldOnce, warning.field) ==
+                                       toldOnce.end()) {
+                                toldOnce.push_back(warning.field);
+                                warn(0, warning.message);
+                            }
                         }
                     }
                     lines.clear();

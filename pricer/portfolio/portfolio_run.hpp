@@ -26,6 +26,8 @@ struct PortfolioSummary {
 // larger portfolio keeps its rows' numbers. warn, when given, receives each
 // row's warnings as told of it ("row 3: X = 0.9 is outside ..."), in file
 // order, just before the row's lines; how many to show is the front end's.
+// An input outside the model whose field has no column holds for every row,
+// so it is told once, when first found, as row 0 and without a row number.
 PortfolioSummary runPortfolio(RowSource& input, const quantities::Record& base,
                               const PortfolioMode& mode,
                               const std::function<void(std::string_view)>& write,

@@ -45,19 +45,19 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
 
 // The warnings of the findings the record valued alone is told, less the
 // refusal and the par principal, which fail the row instead.
-std::vector<std::string> warningsOf(std::vector<pricer_checks::Finding> findings) {
-    std::vector<std::string> warnings;
+std::vector<portfolio::RowWarning> warningsOf(std::vector<pricer_checks::Finding> findings) {
+    std::vector<portfolio::RowWarning> warnings;
     for (pricer_checks::Finding& finding : findings) {
         if (pricer_checks::isWarning(finding.kind) &&
             finding.kind != pricer_checks::Finding::Kind::noParPrincipal) {
-            warnings.push_back(std::move(finding.message));
+            warnings.push_back({std::move(finding.message), finding.field});
         }
     }
     return warnings;
 }
 
 // brevant-cli --risk and --sensitivities warn of every input outside the model.
-std::vector<std::string> inputWarnings(const pricer_bond::BondInputs& record) {
+std::vector<portfolio::RowWarning> inputWarnings(const pricer_bond::BondInputs& record) {
     return warningsOf(pricer_checks::inputFindings(record, [](std::string_view) { return true; }));
 }
 
@@ -69,7 +69,7 @@ RowResult valueRow(const PortfolioRow& row) {
     const std::vector<double> prices = pricer_bond::priceSchedule(record);
     const pricer_bond::CouponDebtValue value = pricer_bond::couponDebtFromPrices(record, prices);
     // The findings of "Run Single" on the row's record.
-    std::vector<std::string> warnings = warningsOf(
+    std::vector<portfolio::RowWarning> warnings = warningsOf(
         pricer_checks::recordFindings(record, {.refusal = std::nullopt, .value = value}));
     if (const auto fault = pricer_checks::checkParPrincipal(value)) {
         return RowResult{.lines = {},

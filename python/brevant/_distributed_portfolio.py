@@ -165,6 +165,8 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
     out.write(header.decode())
     pending: collections.deque[tuple[int, distributed.Future]] = collections.deque()
     failed_rows = 0
+    # Every chunk tells, as row 0, the warnings that hold for every row.
+    told_once: set[str] = set()
 
     def write_oldest() -> None:
         nonlocal failed_rows
@@ -173,7 +175,9 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
             client, future, written.rows + 1, written.rows + rows, wait_for_workers, "row")
         if problem is not None:
             raise ValueError(problem)
-        row_warnings.lines(told, depth=4)
+        row_warnings.lines([(row, text) for row, text in told
+                            if row != 0 or text not in told_once], depth=4)
+        told_once.update(text for row, text in told if row == 0)
         out.write(text.decode())
         written.rows += rows
         failed_rows += failed

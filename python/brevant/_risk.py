@@ -149,7 +149,8 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     place with empty values and its message in error. The rows are valued on
     all cores with the GIL released. What a row's record valued alone would
     be warned of (inputs outside the model, say) is warned of with
-    DomainWarning, "row N: " before the command line's words, at most 100
+    DomainWarning, "row N: " before the command line's words (once and
+    without a row for a field of record's that no column sets), at most 100
     warnings and then one that counts the rest. Raises ValueError when the
     header cannot be used and OSError when the file cannot be read.
     """

@@ -184,6 +184,19 @@ TEST(PortfolioWarnings, AMaturityOffThePaymentGridIsWarnedOfInTheRowThatHasIt) {
               "maturity on the grid is 0.5\n");
 }
 
+TEST(PortfolioWarnings, ARecordOptionWithoutAColumnIsWarnedOfOnceWithoutARow) {
+    const TestFolder folder("risk-cli");
+    const std::string path = folder.write("once.csv", "X\n0.9\n1.4\n0.9\n");
+    const ProgramRun run =
+        brevant({"--payments-per-year", "4", "--omega", "1.5", "--portfolio", path, "--risk"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.err,
+              "brevant-cli: row 1: " + outsideX +
+                  "\nbrevant-cli: omega = 1.5 is outside the model's range 0 <= omega <= 1; "
+                  "the values are computed as they stand\nbrevant-cli: row 3: " +
+                  outsideX + "\n");
+}
+
 TEST(PortfolioWarnings, BeyondAHundredTheRestAreCountedAsTheBatchCountsThem) {
     std::string rows = "X\n";
     for (int k = 0; k < 150; ++k) {

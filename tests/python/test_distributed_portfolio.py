@@ -110,18 +110,21 @@ def test_rows_outside_the_model_warn_as_brevant_portfolio_warns_of_them(client, 
     path = tmp_path / "warned.csv"
     path.write_text("id,X\n" + "".join(f"bond {row},{'0.9' if row % 3 else '1.4'}\n"
                                        for row in range(1, 41)))
+    # omega has no column: it is told once, not in every chunk.
+    record = {**RECORD, "omega": 1.5}
     with pytest.warns(brevant.DomainWarning) as local:
-        brevant.portfolio(path, risk=True, record=brevant.Record(**RECORD))
+        brevant.portfolio(path, risk=True, record=brevant.Record(**record))
     expected = [str(warning.message) for warning in local]
     assert expected[0].startswith("row 1: X = 0.9 is outside the model's range X > 1")
+    assert sum(message.startswith("omega = 1.5") for message in expected) == 1
     with pytest.warns(brevant.DomainWarning) as told:
         brevant.distributed.portfolio(path, client, io.StringIO(), risk=True,
-                                      record=brevant.Record(**RECORD), chunk_rows=7)
+                                      record=brevant.Record(**record), chunk_rows=7)
     assert [str(warning.message) for warning in told] == expected
     assert all(warning.filename == __file__ for warning in told)
     completed = subprocess.run(
         [sys.executable, "-m", "brevant.distributed", "--scheduler", client.scheduler.address,
-         "--portfolio", str(path), "--risk", *record_options(RECORD), "--chunk-rows", "7"],
+         "--portfolio", str(path), "--risk", *record_options(record), "--chunk-rows", "7"],
         capture_output=True, timeout=120)
     assert completed.returncode == 0
     assert completed.stderr.decode().splitlines() == [

@@ -100,6 +100,17 @@ def test_a_portfolios_rows_warn_as_the_command_line_tells_them(mode):
     assert frame.iloc[-1].to_dict() == quiet.iloc[-1].to_dict()
 
 
+def test_a_field_without_a_column_is_warned_of_once():
+    with pytest.warns(brevant.DomainWarning) as told:
+        brevant.portfolio({"X": [0.9, 1.4, 0.9]}, record=brevant.Record(omega=1.5, **QUARTERLY))
+    assert [str(warning.message) for warning in told] == [
+        f"row 1: {OUTSIDE_X}",
+        "omega = 1.5 is outside the model's range 0 <= omega <= 1; the values are computed as "
+        "they stand",
+        f"row 3: {OUTSIDE_X}",
+    ]
+
+
 def test_a_portfolio_tells_a_hundred_row_warnings_and_counts_the_rest():
     with pytest.warns(brevant.DomainWarning) as told:
         brevant.portfolio({"X": [0.9] * 150}, record=brevant.Record(**QUARTERLY), risk=True)
