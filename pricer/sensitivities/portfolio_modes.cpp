@@ -52,7 +52,8 @@ RowResult valueRow(const PortfolioRow& row) {
     if (const auto fault = pricer_checks::checkParPrincipal(value)) {
         return RowResult{.lines = {}, .error = pricer_checks::parPrincipalMessage(*fault, value)};
     }
-    const pricer_model::ClaimValue claim = pricer_model::valueClaim(pricer_bond::creditParamsOf(record));
+    const pricer_model::ClaimValue claim =
+        pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
     return RowResult{.lines = {{value.P, value.d, value.m, bondPriceOf(record, prices, 0.0),
                                 pricer_model::creditSpreadBasisPoints(claim),
                                 claim.defaultProbability}},

@@ -37,8 +37,9 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
 }
 
 // ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
-py::tuple recordSensitivities(const RecordValues& values) {
-    const pricer_bond::BondInputs record = recordOf(values);
+py::tuple recordSensitivities(const RecordValues& values, int steps) {
+    pricer_bond::BondInputs record = recordOf(values);
+    record.seriesSteps = steps;
     sensitivities::ModelSensitivities found;
     {
         py::gil_scoped_release released;
@@ -55,8 +56,9 @@ py::tuple recordSensitivities(const RecordValues& values) {
 }
 
 // ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
-py::tuple recordRisk(const RecordValues& values) {
-    const pricer_bond::BondInputs record = recordOf(values);
+py::tuple recordRisk(const RecordValues& values, int steps) {
+    pricer_bond::BondInputs record = recordOf(values);
+    record.seriesSteps = steps;
     sensitivities::BondRisk risk;
     {
         py::gil_scoped_release released;
@@ -82,9 +84,10 @@ portfolio::PortfolioMode modeNamed(const std::string& mode) {
 
 // (the command line's CSV, rows, failed rows, problem with the header or None).
 py::tuple runOn(std::FILE* input, const RecordValues& values, const std::string& mode,
-                const std::filesystem::path& path, long long firstRow = 1) {
+                const std::filesystem::path& path, int steps, long long firstRow = 1) {
     const portfolio::PortfolioMode portfolioMode = modeNamed(mode);
-    const pricer_bond::BondInputs record = recordOf(values);
+    pricer_bond::BondInputs record = recordOf(values);
+    record.seriesSteps = steps;
     std::string csv;
     portfolio::PortfolioSummary summary;
     {
@@ -101,17 +104,17 @@ py::tuple runOn(std::FILE* input, const RecordValues& values, const std::string&
 }
 
 py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
-                          const std::string& mode, long long firstRow) {
+                          const std::string& mode, long long firstRow, int steps) {
     std::string copy = text;
     files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
     if (!input) {
         throw std::bad_alloc();
     }
-    return runOn(input.get(), values, mode, "<text>", firstRow);
+    return runOn(input.get(), values, mode, "<text>", steps, firstRow);
 }
 
 py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
-                          const std::string& mode) {
+                          const std::string& mode, int steps) {
     int openError = 0;
     files::OwnedFile input;
     {
@@ -123,7 +126,7 @@ py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues&
     if (!input) {
         raiseFileError(path, openError);
     }
-    return runOn(input.get(), values, mode, path);
+    return runOn(input.get(), values, mode, path, steps);
 }
 
 void appendRow(std::string& text, const std::vector<std::string>& cells) {
@@ -229,17 +232,21 @@ void bindRisk(py::module_& module) {
         .def("__next__", &PortfolioChunks::next)
         .def("close", &PortfolioChunks::close);
     module.def("record_sensitivities", &recordSensitivities, py::arg("record"),
+               py::arg("steps") = pricer_model::seriesSteps,
                "([(parameter, d bond_price, d spread_bp, d default_probability)], refusal or "
                "None) of one record, the parameters in the command line's order.");
     module.def("record_risk", &recordRisk, py::arg("record"),
+               py::arg("steps") = pricer_model::seriesSteps,
                "((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal "
                "or None) of one record.");
     module.def("portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"),
                py::arg("mode"), py::arg("first_row") = 1,
+               py::arg("steps") = pricer_model::seriesSteps,
                "(CSV bytes, rows, failed rows, header problem or None) of a portfolio given as "
                "CSV text; mode is 'value', 'risk' or 'sensitivities'.");
     module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
-               py::arg("mode"), "The same for the portfolio CSV file at path.");
+               py::arg("mode"), py::arg("steps") = pricer_model::seriesSteps,
+               "The same for the portfolio CSV file at path.");
 }
 
 }  // namespace brevant_python

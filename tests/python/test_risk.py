@@ -83,6 +83,22 @@ def test_a_portfolio_has_the_command_lines_columns_and_bits(tmp_path, brevant_cl
                     assert bits(value) == bits(float(cell)), (name, cell)
 
 
+@pytest.mark.parametrize("mode", [{}, {"risk": True}, {"sensitivities": True}],
+                         ids=["values", "risk", "sensitivities"])
+def test_a_portfolio_takes_the_command_lines_steps(tmp_path, brevant_cli, mode):
+    path = tmp_path / "book.csv"
+    path.write_text(BOOK)
+    flags = [f"--{name}" for name in mode]
+    header, rows = cli_rows(brevant_cli, *record_options(QUARTERLY), "--steps", "41",
+                            "--portfolio", str(path), *flags, allowed=(1,))
+    frame = brevant.portfolio(path, record=brevant.Record(**QUARTERLY), steps=41, **mode)
+    assert list(frame.columns) == header
+    for (_, found), row in zip(frame.iterrows(), rows):
+        for name, cell in zip(header, row):
+            if name not in ("id", "parameter", "error") and cell != "":
+                assert bits(found[name]) == bits(float(cell)), (name, cell)
+
+
 def test_a_portfolio_refuses_two_modes_and_a_header_it_cannot_use(tmp_path):
     with pytest.raises(ValueError):
         brevant.portfolio({"T": [0.5]}, risk=True, sensitivities=True)
