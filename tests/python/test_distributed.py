@@ -359,9 +359,12 @@ def test_a_chunk_whose_workers_all_died_says_how_far_the_report_got(long_lines):
 
 
 def test_ctrl_c_ends_the_run_with_status_130_saying_how_far_it_got(client, long_lines):
+    # 2,600 dates a line: the interrupt comes while the next lines are still
+    # being valued, however fast the valuation.
     run = subprocess.Popen([sys.executable, "-m", "brevant.distributed", "--scheduler",
                             client.scheduler.address, "--file", str(long_lines),
-                            "--chunk-lines", "1"], stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                            "--chunk-lines", "1", "--payments-per-year", "520"],
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     try:
         first = run.stdout.readline()
         run.send_signal(signal.SIGINT)
