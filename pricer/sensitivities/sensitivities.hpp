@@ -5,7 +5,7 @@
 // Contract:
 // - Plain C++, no Qt, no locale, namespace sensitivities.
 // - The derivatives are of the function the engine computes: the polynomial
-//   normal distribution, the 200-step series and the discount factor as
+//   normal distribution, the series of the record's steps and the discount factor as
 //   their formulas order them, differentiated in forward mode (a value with
 //   its tangents carried through every operation). Values keep the engine's
 //   bits; derivatives are exact up to rounding.

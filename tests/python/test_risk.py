@@ -52,6 +52,18 @@ def test_sensitivities_are_the_command_lines_in_its_order(brevant_cli):
     assert bits(frame.loc["X", "bond_price"]) == bits(found["X"].bond_price)
 
 
+def test_risk_and_sensitivities_take_the_command_lines_steps(brevant_cli):
+    header, rows = cli_rows(brevant_cli, *record_options(QUARTERLY), "--steps", "57", "--risk")
+    found = brevant.risk(brevant.Record(**QUARTERLY), steps=57)
+    assert [bits(value) for value in found] == [bits(float(cell)) for cell in rows[0]]
+    assert bits(found.bond_price) != bits(brevant.risk(brevant.Record(**QUARTERLY)).bond_price)
+    header, rows = cli_rows(brevant_cli, *record_options(QUARTERLY), "--steps", "57",
+                            "--sensitivities")
+    found = brevant.sensitivities(brevant.Record(**QUARTERLY), steps=57)
+    for row in rows:
+        assert [bits(value) for value in found[row[0]]] == [bits(float(c)) for c in row[1:]]
+
+
 def test_a_refused_schedule_raises_and_inputs_outside_the_model_warn():
     with pytest.raises(brevant.ScheduleRefused):
         brevant.risk(paymentsPerYear=1e7)

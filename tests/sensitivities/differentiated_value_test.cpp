@@ -33,6 +33,13 @@ TEST(DifferentiatedValuation, ValuesAreTheEnginesPricesToTheBit) {
     noRate.beta = 0.0;
     noRate.paymentsPerYear = 2.0;
     records.push_back(noRate);
+    BondInputs fewSteps = far;
+    fewSteps.seriesSteps = 17;
+    records.push_back(fewSteps);
+    BondInputs manySteps = pricer_bond::initialBondInputs();
+    manySteps.seriesSteps = 1000;
+    manySteps.paymentsPerYear = 4.0;
+    records.push_back(manySteps);
     for (const BondInputs& record : records) {
         const std::vector<double> engine = pricer_bond::priceSchedule(record);
         const auto plain = valueBondClaims<double>(
@@ -52,7 +59,8 @@ TEST(DifferentiatedValuation, ValuesAreTheEnginesPricesToTheBit) {
                                  quantities::bondPrice(record, zeroSpread)));
         }
         pricer_model::CreditParams atT = pricer_bond::creditParamsOf(record);
-        EXPECT_TRUE(sameBits(plain.claimAtMaturity.riskyZeroPrice, pricer_model::riskyZeroPrice(atT)));
+        EXPECT_TRUE(sameBits(plain.claimAtMaturity.riskyZeroPrice,
+                             pricer_model::riskyZeroPrice(atT, record.seriesSteps)));
     }
 }
 
