@@ -64,6 +64,17 @@ def test_risk_and_sensitivities_take_the_command_lines_steps(brevant_cli):
         assert [bits(value) for value in found[row[0]]] == [bits(float(c)) for c in row[1:]]
 
 
+def test_where_the_engine_leaves_the_literal_forms_no_figure_is_given():
+    for figures in (brevant.risk, brevant.sensitivities):
+        with pytest.raises(ValueError, match="^at beta = 1e-07 and T = 0.5 the bond is valued in "
+                                             "the stable forms"):
+            figures(brevant.Record(beta=1e-7, **QUARTERLY))
+    frame = brevant.portfolio({"beta": [1e-7, 1.0]}, record=brevant.Record(**QUARTERLY),
+                              risk=True)
+    assert frame["error"][0].startswith("at beta = 1e-07 and T = 0.5 the bond is valued in")
+    assert frame["error"][1] == ""
+
+
 def test_a_refused_schedule_raises_and_inputs_outside_the_model_warn():
     with pytest.raises(brevant.ScheduleRefused):
         brevant.risk(paymentsPerYear=1e7)
