@@ -26,10 +26,6 @@ constexpr double hoverReach = 30.0;    // pixels from the pointer to a point
 constexpr int fadedAlpha = 70;         // of 255
 constexpr int pendingAlpha = 100;
 
-QString numberText(double value) {
-    return QString::number(value, 'g', 6);
-}
-
 // About `ticks` ticks a range, at round values: 1, 2 or 5 times a power of
 // ten apart, counted from 0.
 void setAxisRange(QValueAxis& axis, double from, double to, int ticks) {
@@ -55,6 +51,10 @@ struct Range {
 };
 
 }  // namespace
+
+QString chartNumberText(double value) {
+    return QString::number(value, 'g', 6);
+}
 
 CurveChartView::CurveChartView(const QString& title, const QString& xName, const QString& yName,
                                QWidget* parent)
@@ -356,7 +356,7 @@ void CurveChartView::showHover(QPointF viewPosition) {
     }
     hoverText_ =
         QStringLiteral("%1   %2 = %3   %4 = %5")
-            .arg(found->name, xName_, numberText(value.x()), yName_, numberText(value.y()));
+            .arg(found->name, xName_, chartNumberText(value.x()), yName_, chartNumberText(value.y()));
     hoverLabel_->setText(hoverText_);
     hoverMark_->setBrush(found->color);
     hoverMark_->setPos(chart()->mapToPosition(value));

@@ -15,6 +15,10 @@ class QValueAxis;
 
 namespace charts {
 
+// A number as the charts name it, in hover texts and curve names: six
+// significant digits.
+[[nodiscard]] QString chartNumberText(double value);
+
 struct Curve {
     QString name;           // in the legend and the hover text
     std::vector<double> x;  // ascending

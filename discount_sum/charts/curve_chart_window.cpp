@@ -9,14 +9,10 @@ namespace {
 const QColor latestColour(0x1f, 0x4e, 0x9c);
 const QColor previousColour(0x60, 0x60, 0x60);
 
-QString numberText(double value) {
-    return QString::number(value, 'g', 6);
-}
-
 QString nameOf(const analytics::ShortRateParams& params) {
     return QStringLiteral("r = %1, alpha = %2, beta = %3, eta = %4")
-        .arg(numberText(params.r), numberText(params.alpha), numberText(params.beta),
-             numberText(params.eta));
+        .arg(charts::chartNumberText(params.r), charts::chartNumberText(params.alpha), charts::chartNumberText(params.beta),
+             charts::chartNumberText(params.eta));
 }
 
 }  // namespace

@@ -29,6 +29,20 @@ inline pricer_model::CreditParams creditParamsOf(const BondInputs& inputs) {
                                       inputs.T,   inputs.X,     inputs.omega};
 }
 
+// inputs with their nine claim fields replaced by params'.
+inline BondInputs withCreditParams(BondInputs inputs, const pricer_model::CreditParams& params) {
+    inputs.rho = params.rho;
+    inputs.sigma = params.sigma;
+    inputs.eta = params.eta;
+    inputs.beta = params.beta;
+    inputs.alpha = params.alpha;
+    inputs.r = params.r;
+    inputs.T = params.T;
+    inputs.X = params.X;
+    inputs.omega = params.omega;
+    return inputs;
+}
+
 // The initial inputs of every front end:
 // rho -0.25, sigma 0.2, eta sqrt(0.001), beta 1, alpha 0.06, r 0.075, T 0.5,
 // X 1.4, omega 0.3, 52 payments a year, C 5.

@@ -118,10 +118,6 @@ ImpliedValue solve(QuantityAlongField& along, Bracket bracket, double target) {
                         .otherValue = std::nullopt};
 }
 
-std::string numberText(double value) {
-    return number_text::fieldNumberText(value);
-}
-
 // The range of the quantity over the field: its two ends' values, and where
 // it turns, whatever lower or higher value the search came upon.
 Unattainable unattainable(const ImpliedField& field, Quantity quantity, double target,
@@ -138,7 +134,7 @@ Unattainable unattainable(const ImpliedField& field, Quantity quantity, double t
         std::swap(lowest, highest);
     }
     for (const auto& [x, value] : along.known()) {
-        const std::string words = "at " + std::string(field.name) + " = " + numberText(x);
+        const std::string words = "at " + std::string(field.name) + " = " + number_text::fieldNumberText(x);
         if (value < lowest.value) {
             lowest = End{value, words};
         } else if (value > highest.value) {
@@ -147,9 +143,9 @@ Unattainable unattainable(const ImpliedField& field, Quantity quantity, double t
     }
     const std::string name(quantities::definitionOf(quantity).name);
     std::string message = "no " + std::string(field.range) + " gives " + name + " = " +
-                          numberText(target) + ": at this record " + name + " spans " +
-                          numberText(lowest.value) + " (" + lowest.words + ") to " +
-                          numberText(highest.value) + " (" + highest.words + ")";
+                          number_text::fieldNumberText(target) + ": at this record " + name + " spans " +
+                          number_text::fieldNumberText(lowest.value) + " (" + lowest.words + ") to " +
+                          number_text::fieldNumberText(highest.value) + " (" + highest.words + ")";
     return Unattainable{.target = target,
                         .nearEndValue = nearValue,
                         .farEndValue = farValue,
@@ -279,7 +275,7 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
     const double start = searchStart(field, record);
     if (std::isnan(along(start))) {
         outcome.problem = std::string(name) + " is not a number at this record (" +
-                          std::string(field.name) + " = " + numberText(start) + ")";
+                          std::string(field.name) + " = " + number_text::fieldNumberText(start) + ")";
         return outcome;
     }
     // Where the quantity may turn, the search takes it as monotonic beyond
@@ -325,8 +321,8 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
 std::string otherRootWarning(const ImpliedField& field, Quantity quantity, double target,
                              const ImpliedValue& implied) {
     const std::string_view name = quantities::definitionOf(quantity).name;
-    return std::string(name) + " = " + numberText(target) + " is reached at " +
-           std::string(field.name) + " = " + numberText(*implied.otherValue) +
+    return std::string(name) + " = " + number_text::fieldNumberText(target) + " is reached at " +
+           std::string(field.name) + " = " + number_text::fieldNumberText(*implied.otherValue) +
            " too; the value nearest the record's own " + std::string(field.name) +
            " is taken";
 }

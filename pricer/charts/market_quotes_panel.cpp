@@ -46,7 +46,7 @@ bool rowIsEmpty(const QTableWidget& table, int row) {
     return true;
 }
 
-QString numberText(double value) {
+QString quoteCellText(double value) {
     return QString::fromStdString(number_text::fieldNumberText(value));
 }
 
@@ -163,11 +163,11 @@ void MarketQuotesPanel::setQuotes(const std::vector<calibration::SpreadQuote>& q
     table_->setRowCount(std::max(firstRows, static_cast<int>(quotes.size()) + 1));
     for (std::size_t k = 0; k < quotes.size(); ++k) {
         const int row = static_cast<int>(k);
-        table_->setItem(row, maturityColumn, new QTableWidgetItem(numberText(quotes[k].T)));
+        table_->setItem(row, maturityColumn, new QTableWidgetItem(quoteCellText(quotes[k].T)));
         table_->setItem(row, spreadColumn,
-                        new QTableWidgetItem(numberText(quotes[k].spreadBasisPoints)));
+                        new QTableWidgetItem(quoteCellText(quotes[k].spreadBasisPoints)));
         if (quotes[k].weight != 1.0) {
-            table_->setItem(row, weightColumn, new QTableWidgetItem(numberText(quotes[k].weight)));
+            table_->setItem(row, weightColumn, new QTableWidgetItem(quoteCellText(quotes[k].weight)));
         }
     }
     filling_ = false;

@@ -8,7 +8,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <limits>
-#include <bit>
+#include <cstring>
 #include <memory>
 
 #include "number_text/field_number.hpp"
@@ -28,34 +28,18 @@ const QColor curveColours[] = {
     QColor(0xc6, 0x28, 0x28), QColor(0x7b, 0x3f, 0xa8), QColor(0x8c, 0x56, 0x4b),
     QColor(0xd0, 0x4f, 0xa4), QColor(0x60, 0x60, 0x60), QColor(0x17, 0xa2, 0xb8)};
 
-QString numberText(double value) {
-    return QString::number(value, 'g', 6);
-}
-
+// Bit for bit, so that a NaN typed twice is no change and -0 after 0 is one.
 bool sameBits(const pricer_model::CreditParams& a, const pricer_model::CreditParams& b) {
-    const double left[] = {a.rho, a.sigma, a.eta, a.beta, a.alpha, a.r, a.T, a.X, a.omega};
-    const double right[] = {b.rho, b.sigma, b.eta, b.beta, b.alpha, b.r, b.T, b.X, b.omega};
-    for (std::size_t i = 0; i < std::size(left); ++i) {
-        if (std::bit_cast<std::uint64_t>(left[i]) != std::bit_cast<std::uint64_t>(right[i])) {
-            return false;
-        }
-    }
-    return true;
+    static_assert(sizeof(pricer_model::CreditParams) == 9 * sizeof(double), "no padding");
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // The claim inputs of every curve outside the model's range: the record's,
 // then each other X.
 std::vector<pricer_checks::InputOutOfRange> inputsOutsideModel(const pricer_model::CreditParams& record,
                                                         const std::vector<double>& leverageRatios) {
-    pricer_bond::BondInputs inputs = pricer_bond::initialBondInputs();
-    inputs.rho = record.rho;
-    inputs.sigma = record.sigma;
-    inputs.eta = record.eta;
-    inputs.beta = record.beta;
-    inputs.alpha = record.alpha;
-    inputs.r = record.r;
-    inputs.T = record.T;
-    inputs.omega = record.omega;
+    pricer_bond::BondInputs inputs =
+        pricer_bond::withCreditParams(pricer_bond::initialBondInputs(), record);
     std::vector<pricer_checks::InputOutOfRange> outside;
     for (std::size_t curve = 0; curve < leverageRatios.size(); ++curve) {
         inputs.X = leverageRatios[curve];
@@ -275,7 +259,7 @@ void TermStructureWindow::showCurves() {
     for (std::size_t i = 0; i < curves_.size(); ++i) {
         const pricer_model::TermStructureCurve& curve = curves_[i];
         charts::Curve spread{
-            .name = QStringLiteral("X = %1").arg(numberText(curve.X)),
+            .name = QStringLiteral("X = %1").arg(charts::chartNumberText(curve.X)),
             .x = {},
             .y = {},
             .color = curveColours[i % std::size(curveColours)],

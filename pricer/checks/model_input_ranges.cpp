@@ -43,14 +43,14 @@ constexpr ModelInputRange claimMaturity = {.field = "T",
                                            .highestIncluded = false,
                                            .text = "0 < T < inf"};
 
-bool inside(const ModelInputRange& range, double value) {
+}  // namespace
+
+bool isInside(const ModelInputRange& range, double value) {
     const bool aboveLowest = range.lowestIncluded ? value >= range.lowest : value > range.lowest;
     const bool belowHighest =
         range.highestIncluded ? value <= range.highest : value < range.highest;
     return aboveLowest && belowHighest;
 }
-
-}  // namespace
 
 std::span<const ModelInputRange> modelInputRanges() {
     static const std::array<ModelInputRange, rangeOrder.size()> ranges = rangesOfTable();
@@ -65,7 +65,7 @@ std::vector<InputOutOfRange> inputsOutOfRange(const BondInputs& record) {
     std::vector<InputOutOfRange> outside;
     for (const ModelInputRange& range : modelInputRanges()) {
         const double value = record.*range.member;
-        if (!inside(range, value)) {
+        if (!isInside(range, value)) {
             outside.push_back(InputOutOfRange{.range = &range, .value = value});
         }
     }

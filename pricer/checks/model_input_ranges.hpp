@@ -26,6 +26,9 @@ struct ModelInputRange {
 // rho, omega, sigma, eta, the payment count, beta.
 [[nodiscard]] std::span<const ModelInputRange> modelInputRanges();
 
+// Whether value lies in the range (a NaN lies in none).
+[[nodiscard]] bool isInside(const ModelInputRange& range, double value);
+
 // A risky zero-coupon claim's maturity: positive and finite. A coupon bond's
 // T is told against its payment grid instead, so it is not among the ranges
 // above.

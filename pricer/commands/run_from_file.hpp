@@ -23,19 +23,15 @@ struct BatchOutcome {
     std::vector<RefusedBatchLine> refusedLines;
 };
 
-// "Run from File" over the file at path: one valuation and one report line
-// per line, the record showing each line's values and results. For every
-// line, in file order and on the caller's thread: the record takes the line's
-// T, C, X and rho, the sink gets the valuation's indicator positions, the
-// record takes P and d, the report line is appended, then showRecord, inner
-// 0, outer 0. Lines may be valued ahead on other threads. A refused schedule
-// is reported with P and m as nan (the record's P and d too) and listed.
-// A file that cannot be opened or read, or is not a regular file, leaves the
-// record as it was and report empty, and is returned as fileError; the open
-// never waits (a FIFO without a writer is refused at once). A read that fails
-// part way, or a file cut short while it is read, keeps the lines before it.
-// Once stop is requested no further line is handed over and what the run
-// leaves is to be thrown away.
+// "Run from File" over the file at path. The window watches the record, so
+// each line is shown as if valued alone and in file order, whatever was
+// valued ahead on other threads: the line's inputs, its indicator positions,
+// its P and d, its report line, then showRecord and both indicators back to
+// 0. A refused line shows P and m as nan and is listed. A window must never
+// wait on its file, so anything but a regular file is refused before a byte
+// is read; a file that cannot be read leaves the record as it was and the
+// report empty (fileError), one cut short keeps the lines before the cut.
+// After a stop nothing more is shown and what is left is to be thrown away.
 [[nodiscard]] BatchOutcome runFromFile(
     PricerRecord& record, std::string& report, commands::ProgressSink& sink,
     const std::filesystem::path& path,

@@ -10,11 +10,11 @@
 
 namespace pricer_commands {
 
-// "Run Single": empties report, values the record with the sink as its
-// progress, writes P and d into the record, appends m as "%f" and "\n",
-// shows the record, and sets the inner then the outer indicator to 0. A
-// refused schedule changes nothing and is returned. Once stop is requested
-// the valuation ends early and what it leaves is to be thrown away.
+// "Run Single" on the window's record: P and d go into the record, m into
+// the report as "%f", and the indicators end at 0 once the record is shown,
+// the order the window's painting expects. A refused schedule changes
+// nothing and is returned for the window to tell. After a stop what is left
+// is to be thrown away.
 [[nodiscard]] std::optional<pricer_bond::ScheduleRefusal> runSingle(
     PricerRecord& record, std::string& report, commands::ProgressSink& sink,
     std::stop_token stop = {});

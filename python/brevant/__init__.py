@@ -238,29 +238,6 @@ def _numbers(name: str, value: Any) -> np.ndarray:
     return array.astype(np.float64, copy=False)
 
 
-_RANGES = _brevant.model_input_ranges()
-
-
-def _warn_outside_model(columns: dict[str, np.ndarray], stacklevel: int) -> bool:
-    # NaN compares false both ways, so it is outside every range, as in C++.
-    warned = False
-    for field, lowest, lowest_included, highest, highest_included in _RANGES:
-        column = columns.get(field)
-        if column is None:
-            continue
-        above = column >= lowest if lowest_included else column > lowest
-        below = column <= highest if highest_included else column < highest
-        outside = ~(above & below)
-        if not outside.any():
-            continue
-        message = _brevant.out_of_range_message(field, float(column[outside][0]))
-        if column.size > 1:
-            message += f" ({int(outside.sum())} of {column.size} values)"
-        warnings.warn(message, DomainWarning, stacklevel=stacklevel + 1)
-        warned = True
-    return warned
-
-
 SERIES_STEPS = _brevant.series_steps
 MOST_SERIES_STEPS = _brevant.most_series_steps
 
@@ -294,7 +271,10 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
     ]
     count = int(np.prod(shape, dtype=np.int64))
     # The caller's caller is the user's code.
-    outside_model = _warn_outside_model(dict(zip(_CREDIT_FIELDS, flat)), stacklevel=3)
+    told = _brevant.claim_column_warnings(flat)
+    for message in told:
+        warnings.warn(message, DomainWarning, stacklevel=3)
+    outside_model = bool(told)
     probabilities, factors, prices = _brevant.value_claim_columns(flat, count, steps)
     maturity = flat[_CREDIT_FIELDS.index("T")]
     maturities = maturity if maturity.size == count else np.full(count, maturity[0])

@@ -60,7 +60,8 @@ py::tuple valueRecord(const RecordValues& values, int steps) {
 std::vector<std::pair<std::string_view, std::string>> outOfRangeMessages(
     const RecordValues& values) {
     std::vector<std::pair<std::string_view, std::string>> messages;
-    for (const pricer_checks::InputOutOfRange& input : pricer_checks::inputsOutOfRange(recordOf(values))) {
+    for (const pricer_checks::InputOutOfRange& input :
+         pricer_checks::inputsOutOfRange(recordOf(values))) {
         messages.emplace_back(input.range->field, pricer_checks::outOfRangeMessage(input));
     }
     return messages;
@@ -121,14 +122,14 @@ PYBIND11_MODULE(_brevant, module) {
     module.def(
         "initial_record", [] { return valuesOf(pricer_bond::initialBondInputs()); },
         "The window's initial record as its eleven input values.");
+    module.def("out_of_range_messages", &outOfRangeMessages, py::arg("record"),
+               "[(field, the command line's warning)] for each input outside the model's range.");
     module.def("record_fields", &recordFields,
                "[(name, command-line option, help, input of a claim too)] of the record's "
                "eleven inputs, in the order records cross into the engine.");
     module.def("value_record", &valueRecord, py::arg("record"), py::arg("steps"),
                "(P, d, m, refusal message or None, par principal fault or None, "
                "[warnings]) of one record's valuation.");
-    module.def("out_of_range_messages", &outOfRangeMessages, py::arg("record"),
-               "[(field, the command line's warning)] for each input outside the model's range.");
     module.def("model_input_ranges", &modelInputRanges,
                "[(field, lowest, lowest included, highest, highest included)] of the model, "
                "the claims' maturity last.");

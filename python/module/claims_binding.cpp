@@ -10,6 +10,7 @@
 #include <span>
 #include <stdexcept>
 #include <stop_token>
+#include <string>
 #include <vector>
 
 #include <oneapi/tbb/blocked_range.h>
@@ -21,6 +22,7 @@
 #include "module/interrupt_watch.hpp"
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/bond/record_fields.hpp"
+#include "number_text/message_text.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/risky_claim.hpp"
@@ -131,6 +133,52 @@ DoubleArray creditSpreads(const DoubleArray& maturities, const DoubleArray& pric
     return spreads;
 }
 
+// The warnings of claims over columns, as the command line words them: per
+// input with a range, in the ranges' order, its first value outside and, for
+// a column of many values, how many of them lie outside.
+std::vector<std::string> claimColumnWarnings(const std::vector<DoubleArray>& fields) {
+    if (fields.size() != creditFieldCount) {
+        throw std::invalid_argument("nine credit fields are needed");
+    }
+    // The model's ranges, then the claims' maturity.
+    std::vector<const pricer_checks::ModelInputRange*> ranges;
+    for (const pricer_checks::ModelInputRange& range : pricer_checks::modelInputRanges()) {
+        ranges.push_back(&range);
+    }
+    ranges.push_back(&pricer_checks::claimMaturityRange());
+    std::vector<std::string> warnings;
+    for (const pricer_checks::ModelInputRange* rangeOfField : ranges) {
+        const pricer_checks::ModelInputRange& range = *rangeOfField;
+        const auto& members = creditMembers();
+        const auto found = std::find(members.begin(), members.end(), range.member);
+        if (found == members.end()) {
+            continue;
+        }
+        const DoubleArray& column = fields[static_cast<std::size_t>(found - members.begin())];
+        const double* values = column.data();
+        std::size_t outside = 0;
+        double first = 0.0;
+        for (py::ssize_t i = 0; i < column.size(); ++i) {
+            if (!pricer_checks::isInside(range, values[i])) {
+                first = outside == 0 ? values[i] : first;
+                ++outside;
+            }
+        }
+        if (outside == 0) {
+            continue;
+        }
+        std::string message = pricer_checks::outOfRangeMessage(
+            pricer_checks::InputOutOfRange{.range = &range, .value = first});
+        if (column.size() > 1) {
+            message += " (" + number_text::wholeNumberText(static_cast<long long>(outside)) +
+                       " of " + number_text::wholeNumberText(static_cast<long long>(column.size())) +
+                       " values)";
+        }
+        warnings.push_back(std::move(message));
+    }
+    return warnings;
+}
+
 // The command line's finding for the first Q outside [0, 1], or None.
 std::optional<std::string> probabilityRangeMessage(const DoubleArray& maturities,
                                                    const DoubleArray& probabilities) {
@@ -159,6 +207,9 @@ void bindClaims(py::module_& module) {
                py::arg("steps"),
                "Q, D and the risky zero price of count claims; fields are the nine credit "
                "fields as flat arrays of one value or count values.");
+    module.def("claim_column_warnings", &claimColumnWarnings, py::arg("fields"),
+               "The command line's warnings of the nine credit fields' values outside the "
+               "model, each with the count outside when a field has many values.");
     module.def("credit_spreads", &creditSpreads, py::arg("maturities"), py::arg("prices"),
                py::arg("factors"), "-1e4 ln(P / D) / T for each claim, in basis points.");
 }
