@@ -52,14 +52,18 @@ double stableExponent(ShortRateParams params, double T) {
 
 }  // namespace
 
+bool keepsLiteralDiscountFactor(ShortRateParams params, double T) {
+    // beta <= 0 lies outside the model and keeps the formula's own result;
+    // a NaN bound keeps it too.
+    return !(params.beta > 0.0 && T > 0.0 && std::isfinite(T) &&
+             literalExponentRounding(params, T) > closedFormTolerance);
+}
+
 double discountFactor(ShortRateParams params, double T) {
     const double a = bondA(params, T);
     const double b = bondB(params.beta, T);
     const double literal = std::exp(a - b * params.r);
-    // beta <= 0 lies outside the model and keeps the formula's own result;
-    // a NaN bound keeps it too.
-    if (params.beta > 0.0 && T > 0.0 && std::isfinite(T) &&
-        literalExponentRounding(params, T) > closedFormTolerance) {
+    if (!keepsLiteralDiscountFactor(params, T)) {
         return std::exp(stableExponent(params, T));
     }
     return literal;

@@ -18,6 +18,9 @@ double bondA(ShortRateParams params, double T);
 // cancel: its beta -> 0 limit is exp(-r T - alpha T^2 / 2 + eta^2 T^3 / 6).
 double discountFactor(ShortRateParams params, double T);
 
+// Whether discountFactor keeps exp(A - B r) as the formulas read it.
+[[nodiscard]] bool keepsLiteralDiscountFactor(ShortRateParams params, double T);
+
 // The relative error a closed form may carry before its stable form replaces
 // it: the literal form's first-order rounding, one unit of 2^-53 in every
 // term that cancels, must stay below this fraction of the result's scale.

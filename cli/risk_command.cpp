@@ -24,7 +24,9 @@ std::string_view riskHelpText() {
            "by exp(-s t), at s = -/+1bp; rate_duration = -(dV/dr) / V; spread_duration = "
            "-(dV/ds) / V at s = 0; convexity = (d2V/dr2) / V. The derivatives by r come "
            "from second-order automatic differentiation, dv01 from two full valuations, "
-           "cs01 and the spread duration from the same dates' prices.";
+           "cs01 and the spread duration from the same dates' prices. Where the engine "
+           "values a claim in the stable forms of D, M and S (a tiny beta, beta T past "
+           "709), no figure is given and the status is 1.";
 }
 
 int runRiskMode(std::string_view program, RiskMode mode, const pricer_bond::BondInputs& record) {
@@ -34,6 +36,9 @@ int runRiskMode(std::string_view program, RiskMode mode, const pricer_bond::Bond
     }
     if (const auto refusal = pricer_bond::checkSchedule(record)) {
         return reportFailure(program, pricer_checks::scheduleRefusalMessage(*refusal));
+    }
+    if (const auto problem = sensitivities::tangentFormProblem(record)) {
+        return reportFailure(program, *problem);
     }
     std::string csv;
     if (mode == RiskMode::sensitivities) {

@@ -68,12 +68,17 @@ StableForm stableMean(const CreditParams& p, double t) {
                 std::fabs(rate)};
 }
 
-}  // namespace
+// Which literal values stay at t, and the stable ones where they do not.
+struct MomentForms {
+    bool literalMean = true;
+    bool literalVariance = true;
+    LogRatioMoments stable{};
+};
 
-LogRatioMoments logRatioMomentsAt(const CreditParams& p, double t, LogRatioMoments literal) {
+MomentForms momentFormsAt(const CreditParams& p, double t) {
     const double beta = p.beta;
     if (!(beta > 0.0) || !(t > 0.0) || !std::isfinite(t) || !std::isfinite(p.T)) {
-        return literal;
+        return {};
     }
     const double sigmaSquared = p.sigma * p.sigma;
     const double etaSquared = p.eta * p.eta;
@@ -105,14 +110,27 @@ LogRatioMoments logRatioMomentsAt(const CreditParams& p, double t, LogRatioMomen
     const double spreadFloor = t * sigmaSquared;
     if (varianceRounding <= closedFormTolerance * spreadFloor &&
         meanRounding <= closedFormTolerance * std::sqrt(spreadFloor)) {
-        return literal;
+        return {};
     }
     const StableForm variance = stableVariance(p, t);
     const StableForm mean = stableMean(p, t);
     const bool keepVariance = !(varianceRounding > closedFormTolerance * variance.scale);
     const bool keepMean =
         !(meanRounding > closedFormTolerance * std::max(std::sqrt(variance.scale), mean.scale));
-    return {keepMean ? literal.mean : mean.value, keepVariance ? literal.variance : variance.value};
+    return {keepMean, keepVariance, {mean.value, variance.value}};
+}
+
+}  // namespace
+
+LogRatioMoments logRatioMomentsAt(const CreditParams& p, double t, LogRatioMoments literal) {
+    const MomentForms forms = momentFormsAt(p, t);
+    return {forms.literalMean ? literal.mean : forms.stable.mean,
+            forms.literalVariance ? literal.variance : forms.stable.variance};
+}
+
+bool keepsLiteralMoments(const CreditParams& p, double t) {
+    const MomentForms forms = momentFormsAt(p, t);
+    return forms.literalMean && forms.literalVariance;
 }
 
 }  // namespace pricer_model

@@ -24,4 +24,7 @@ struct LogRatioMoments {
 [[nodiscard]] LogRatioMoments logRatioMomentsAt(const CreditParams& p, double t,
                                                 LogRatioMoments literal);
 
+// Whether logRatioMomentsAt keeps both literal values at t.
+[[nodiscard]] bool keepsLiteralMoments(const CreditParams& p, double t);
+
 }  // namespace pricer_model

@@ -27,7 +27,7 @@ namespace engine_link {
 
 Claim claimAtMaturity(const Record& record) {
     const pricer_model::ClaimValue claim =
-        pricer_model::valueClaim(pricer_bond::creditParamsOf(record));
+        pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
     return Claim{.defaultProbability = claim.defaultProbability,
                  .discountFactor = claim.discountFactor,
                  .riskyZeroPrice = claim.riskyZeroPrice,
@@ -42,7 +42,7 @@ std::optional<std::vector<double>> spreadsAtMaturities(const Record& record,
     for (std::size_t k = 0; k < maturities.size(); ++k) {
         claims[k].T = maturities[k];
     }
-    const auto values = pricer_model::valueClaims(claims, stop);
+    const auto values = pricer_model::valueClaims(claims, stop, record.seriesSteps);
     if (!values) {
         return std::nullopt;
     }

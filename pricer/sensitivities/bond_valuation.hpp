@@ -19,10 +19,10 @@ namespace sensitivities {
 
 inline constexpr double quotedPrincipal = 100.0;
 
-// The claim's inputs for maturity T; seed(member) gives each input as a
-// number, its derivative parts chosen by the caller.
+// The claim's inputs for maturity T in a series of steps steps; seed(member)
+// gives each input as a number, its derivative parts chosen by the caller.
 template <typename Number, typename Seed>
-ClaimInputs<Number> claimInputsOf(double T, Seed&& seed) {
+ClaimInputs<Number> claimInputsOf(double T, int steps, Seed&& seed) {
     using pricer_bond::BondInputs;
     return ClaimInputs<Number>{
         .rho = seed(&BondInputs::rho),
@@ -34,6 +34,7 @@ ClaimInputs<Number> claimInputsOf(double T, Seed&& seed) {
         .T = T,
         .X = seed(&BondInputs::X),
         .omega = seed(&BondInputs::omega),
+        .steps = steps,
     };
 }
 
@@ -64,7 +65,7 @@ BondValuation<Number> valueBondClaims(const pricer_bond::BondInputs& record, See
                                   return;
                               }
                               const double T = c < n ? paymentDate(record, c + 1) : record.T;
-                              claims[c] = claimOf(claimInputsOf<Number>(T, seed));
+                              claims[c] = claimOf(claimInputsOf<Number>(T, record.seriesSteps, seed));
                           }
                       });
     BondValuation<Number> valuation;

@@ -5,17 +5,14 @@
 // with its derivatives. Every formula keeps the engine's order of
 // operations; only the derivative parts are added.
 
-#include <array>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 #include "pricer/sensitivities/normal_cdf_slopes.hpp"
 #include "pricer/sensitivities/tangent_number.hpp"
 
 namespace sensitivities {
-
-inline constexpr int seriesSteps = 200;
-inline constexpr double gridFactor = 0.005;
 
 // The claim's inputs; the maturity is never a direction of differentiation.
 template <typename Number>
@@ -29,6 +26,7 @@ struct ClaimInputs {
     double T = 0.0;
     Number X{};
     Number omega{};
+    int steps = 200;  // of the default-probability series, as the record's
 };
 
 template <typename Number>
@@ -53,8 +51,9 @@ Number discountFactorOf(const ClaimInputs<Number>& p) {
 
 namespace series_detail {
 
-inline double gridTime(int i, double T) {
-    return (static_cast<double>(i) * T) * gridFactor;
+// 1 / steps multiplied in, as the engine forms its grid.
+inline double gridTime(int i, double T, int steps) {
+    return (static_cast<double>(i) * T) * (1.0 / steps);
 }
 
 // Whether rise / spread^0.5 is NaN, judged without the root.
@@ -65,11 +64,11 @@ inline bool isNaNTransition(double rise, double spread) {
 
 template <typename Number>
 struct Grid {
-    std::array<Number, seriesSteps + 1> mean{};
-    std::array<Number, seriesSteps + 1> variance{};
+    std::vector<Number> mean;
+    std::vector<Number> variance;
 };
 
-// M(t_i, T) and S(t_i) at the 200 grid points, their record-wide factors
+// M(t_i, T) and S(t_i) at the grid points 1 ... steps, their record-wide factors
 // formed once as the formulas group them.
 template <typename Number>
 void fillGrid(Grid<Number>& grid, const ClaimInputs<Number>& p) {
@@ -87,9 +86,11 @@ void fillGrid(Grid<Number>& grid, const ClaimInputs<Number>& p) {
                              0.5 * sigmaSquared;
     const Number meanGrowth = p.rho * p.sigma * p.eta / betaSquared + h;
     const Number meanDecay = u * p.r - p.alpha / betaSquared + etaSquared / betaCubed;
-    for (int i = 1; i <= seriesSteps; ++i) {
+    grid.mean.assign(static_cast<std::size_t>(p.steps) + 1, Number{});
+    grid.variance.assign(static_cast<std::size_t>(p.steps) + 1, Number{});
+    for (int i = 1; i <= p.steps; ++i) {
         const auto ui = static_cast<std::size_t>(i);
-        const double t = gridTime(i, p.T);
+        const double t = gridTime(i, p.T, p.steps);
         const Number decay = 1.0 - exp(-p.beta * t);
         grid.variance[ui] = t * varianceSlope - decay * varianceDecay +
                             (1.0 - exp(-2.0 * p.beta * t)) * varianceDoubleDecay;
@@ -108,8 +109,9 @@ bool isNaNTransitionAt(const Grid<Number>& grid, std::size_t i, std::size_t j) {
 // a NaN transition from an earlier point.
 template <typename Number>
 std::size_t firstPossiblePassage(const Grid<Number>& grid,
-                                 const std::array<Number, seriesSteps + 1>& thresholdCdf) {
-    for (std::size_t i = 1; i <= seriesSteps; ++i) {
+                                 const std::vector<Number>& thresholdCdf) {
+    const std::size_t steps = thresholdCdf.size() - 1;
+    for (std::size_t i = 1; i <= steps; ++i) {
         if (valueOf(thresholdCdf[i]) != 0.0) {
             return i;
         }
@@ -119,7 +121,7 @@ std::size_t firstPossiblePassage(const Grid<Number>& grid,
             }
         }
     }
-    return seriesSteps + 1;
+    return steps + 1;
 }
 
 template <typename Number>
@@ -129,7 +131,7 @@ Number transitionCdf(const Grid<Number>& grid, std::size_t i, std::size_t j) {
 
 }  // namespace series_detail
 
-// Q: the 200 passage probabilities summed in ascending order. The rows
+// Q: the steps passage probabilities summed in ascending order. The rows
 // before the first nonzero threshold value are +0 with zero derivatives, and
 // add to later rows only through a NaN transition; they are left out as the
 // engine leaves them out, which changes no bit.
@@ -139,14 +141,15 @@ Number defaultProbabilityOf(const ClaimInputs<Number>& p) {
     Grid<Number> grid;
     fillGrid(grid, p);
     const Number logX = log(p.X);
-    std::array<Number, seriesSteps + 1> thresholdCdf{};
-    for (std::size_t i = 1; i <= seriesSteps; ++i) {
+    const auto steps = static_cast<std::size_t>(p.steps);
+    std::vector<Number> thresholdCdf(steps + 1, Number{});
+    for (std::size_t i = 1; i <= steps; ++i) {
         thresholdCdf[i] = normalCdf((-logX - grid.mean[i]) / pow(grid.variance[i], 0.5));
     }
     const std::size_t first = firstPossiblePassage(grid, thresholdCdf);
-    std::array<Number, seriesSteps + 1> passage{};
+    std::vector<Number> passage(steps + 1, Number{});
     Number sum{};
-    for (std::size_t i = 1; i <= seriesSteps; ++i) {
+    for (std::size_t i = 1; i <= steps; ++i) {
         Number s{};
         for (std::size_t j = 1; j < i && j < first && i >= first; ++j) {
             if (isNaNTransitionAt(grid, i, j)) {

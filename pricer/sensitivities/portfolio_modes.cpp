@@ -14,6 +14,7 @@
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
+#include "pricer/sensitivities/tangent_form_check.hpp"
 
 namespace sensitivities {
 
@@ -76,7 +77,8 @@ RowResult valueRow(const PortfolioRow& row) {
                          .error = pricer_checks::parPrincipalMessage(*fault, value),
                          .warnings = std::move(warnings)};
     }
-    const pricer_model::ClaimValue claim = pricer_model::valueClaim(pricer_bond::creditParamsOf(record));
+    const pricer_model::ClaimValue claim =
+        pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
     return RowResult{.lines = {{value.P, value.d, value.m, bondPriceOf(record, prices, 0.0),
                                 pricer_model::creditSpreadBasisPoints(claim),
                                 claim.defaultProbability}},
@@ -88,6 +90,9 @@ RowResult riskRow(const PortfolioRow& row) {
     if (auto refusal = refusalOf(row.record)) {
         return RowResult{.lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
+    if (auto problem = tangentFormProblem(row.record)) {
+        return RowResult{.lines = {}, .error = std::move(*problem)};
+    }
     const BondRisk risk = bondRisk(row.record);
     return RowResult{.lines = {{risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
                                 risk.spreadDuration, risk.convexity}},
@@ -98,6 +103,9 @@ RowResult riskRow(const PortfolioRow& row) {
 RowResult sensitivitiesRow(const PortfolioRow& row) {
     if (auto refusal = refusalOf(row.record)) {
         return RowResult{.lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
+    }
+    if (auto problem = tangentFormProblem(row.record)) {
+        return RowResult{.lines = {}, .error = std::move(*problem)};
     }
     const ModelSensitivities found = modelSensitivities(row.record);
     RowResult result;

@@ -5,17 +5,20 @@
 // Contract:
 // - Plain C++, no Qt, no locale, namespace sensitivities.
 // - The derivatives are of the function the engine computes: the polynomial
-//   normal distribution, the 200-step series and the discount factor as
+//   normal distribution, the series of the record's steps and the discount factor as
 //   their formulas order them, differentiated in forward mode (a value with
 //   its tangents carried through every operation). Values keep the engine's
 //   bits; derivatives are exact up to rounding.
 // - Pure and exact: the same bits on every machine and with any number of
 //   threads, callable from many threads at once.
 // - Nothing is validated: out-of-domain inputs give NaNs and infinities; a
-//   schedule the engine refuses gives NaN throughout.
+//   schedule the engine refuses gives NaN throughout. Where the engine
+//   leaves the literal closed forms for their stable ones, tangentFormProblem
+//   tells it, and every front end gives that message in place of numbers.
 #pragma once
 
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/model_parameters.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
 #include "pricer/sensitivities/portfolio_modes.hpp"
+#include "pricer/sensitivities/tangent_form_check.hpp"

@@ -373,7 +373,7 @@ def _line_failure(kind: type[ScheduleRefused] | type[NoParPrincipal], lines: lis
     return kind(text, line=line, report=report_text)
 
 
-def report(path: PathLike, record: Record | None = None) -> str:
+def report(path: PathLike, record: Record | None = None, *, steps: int = SERIES_STEPS) -> str:
     """The report ``brevant-cli --file`` writes for the batch file at path, byte for byte.
 
     Fields the file does not set come from record (the initial record when
@@ -382,10 +382,12 @@ def report(path: PathLike, record: Record | None = None) -> str:
     when a line's schedule was refused, and otherwise NoParPrincipal, also
     carrying the whole report, when a line's P is no par principal. Inputs
     outside the model are warned of with DomainWarning as the command line
-    warns of them.
+    warns of them. steps is every line's series step count, as ``--steps``
+    gives it.
     """
+    steps = _series_steps(steps)
     values = _record_of(record, {})._values()
-    text, refused, no_par, told = _brevant.file_report(_path_of(path), values)
+    text, refused, no_par, told = _brevant.file_report(_path_of(path), values, steps)
     batch_warnings = _BatchWarnings(values, depth=1)
     batch_warnings.lines(told, depth=1)
     batch_warnings.close(depth=1)
@@ -437,7 +439,8 @@ def _local_chunk_lines() -> int:
     return max(64, 16 * (os.cpu_count() or 1))
 
 
-def value_file(path: PathLike, record: Record | None = None) -> Iterator[BatchLineValue]:
+def value_file(path: PathLike, record: Record | None = None, *,
+               steps: int = SERIES_STEPS) -> Iterator[BatchLineValue]:
     """Values the batch file at path line by line, as "Run from File" does.
 
     Yields one BatchLineValue per line in file order. The file is read as the
@@ -445,8 +448,10 @@ def value_file(path: PathLike, record: Record | None = None) -> Iterator[BatchLi
     is never held whole. It is opened at once: OSError comes from this call,
     or from the iteration when a read fails part way. Inputs outside the
     model are warned of with DomainWarning as the command line warns of them,
-    each line's as it is yielded.
+    each line's as it is yielded. steps is every line's series step count,
+    as ``--steps`` gives it.
     """
+    steps = _series_steps(steps)
     record_values = _record_of(record, {})._values()
     chunks = _brevant.ResolvedLineChunks(_path_of(path), record_values, _local_chunk_lines())
     batch_warnings = _BatchWarnings(record_values, depth=1)
@@ -454,7 +459,8 @@ def value_file(path: PathLike, record: Record | None = None) -> Iterator[BatchLi
     def lines() -> Iterator[BatchLineValue]:
         try:
             for first_line, records, unread in chunks:
-                values, refused, no_par, told = _brevant.value_lines(first_line, records, unread)
+                values, refused, no_par, told = _brevant.value_lines(first_line, records, unread,
+                                                                     steps)
                 refusals = dict(refused)
                 faults = dict(no_par)
                 warned: dict[int, list[tuple[int, str]]] = {}

@@ -51,8 +51,8 @@ def _checked(field: str, quantity: str) -> None:
         raise ValueError(f"{quantity!r} is not a quantity ({', '.join(QUANTITIES)})")
 
 
-def implied(field: str, quantity: str, target: ArrayLike, record: Record | None = None,
-            **fields: ArrayLike):
+def implied(field: str, quantity: str, target: ArrayLike, record: Record | None = None, *,
+            steps: int = _brevant.series_steps, **fields: ArrayLike):
     """The value of field at which quantity of the record comes nearest to target.
 
     field is "X", "sigma" or "omega"; quantity is "spread_bp",
@@ -60,6 +60,8 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     all at the record's T. target and any of the record's fields may be
     scalars or arrays, broadcast as NumPy does; each entry has the bits of
     ``brevant-cli --implied FIELD --from QUANTITY=VALUE`` for its record.
+    steps (1 to 4000) is the default-probability series' step count, as
+    ``--steps`` gives it.
 
     For one target, one that no value reaches raises Unattainable with the
     attainable range; over arrays such entries are nan, and one
@@ -79,7 +81,10 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     columns = [numbers(name, fields.get(name, getattr(record, name))) for name in record_fields]
     columns.append(numbers("target", target))
     shape, flat, count = broadcast_columns(columns)
-    values, _, failures, others = _brevant.implied_values(field, quantity, flat, count)
+    from . import _series_steps
+
+    values, _, failures, others = _brevant.implied_values(field, quantity, flat, count,
+                                                          _series_steps(steps))
     if shape == ():
         if failures:
             _, message, attainable = failures[0]
@@ -119,7 +124,8 @@ def _frame_of(csv: str, numeric: Sequence[str]) -> pandas.DataFrame:
 
 
 def portfolio(data: PathLike | pandas.DataFrame | Mapping[str, Any], implied: str,
-              quote: str, record: Record | None = None) -> pandas.DataFrame:
+              quote: str, record: Record | None = None, *,
+              steps: int = _brevant.series_steps) -> pandas.DataFrame:
     """Each bond's implied value, as ``brevant-cli --portfolio FILE --implied
     FIELD --from QUANTITY`` gives it.
 
@@ -129,18 +135,22 @@ def portfolio(data: PathLike | pandas.DataFrame | Mapping[str, Any], implied: st
     the quotes in the column named quote; a field without a column comes from
     record. Returns a DataFrame with the columns id, FIELD, QUANTITY and error
     in row order: a row that failed has nan values and its message in error,
-    every other row the command line's bits. Row warnings are given as
+    every other row the command line's bits. steps is every row's series
+    step count, as ``--steps`` gives it. Row warnings are given as
     brevant.portfolio gives them.
     """
+    from . import _series_steps
+
     _, record_of, _, _ = _package()
     _checked(implied, quote)
     record = record_of(record, {})
+    steps = _series_steps(steps)
     if isinstance(data, (str, bytes, os.PathLike)):
         csv, _, told = _brevant.implied_portfolio(os.fsdecode(os.fspath(data)), True,
-                                                  record._values(), implied, quote)
+                                                  record._values(), implied, quote, steps)
     else:
         csv, _, told = _brevant.implied_portfolio(_csv_text(data), False, record._values(),
-                                                  implied, quote)
+                                                  implied, quote, steps)
     from ._risk import _warn_rows
 
     # brevant.portfolio is the user's caller.
@@ -159,16 +169,21 @@ class Calibration(NamedTuple):
 
 
 def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] = ("X", "sigma"),
-              weights: ArrayLike | None = None, record: Record | None = None) -> Calibration:
+              weights: ArrayLike | None = None, record: Record | None = None, *,
+              steps: int = _brevant.series_steps) -> Calibration:
     """Fits one to three of X, sigma and omega to quoted spreads, as
     ``brevant-cli --fit FIELDS --quotes FILE`` does.
 
     The fit minimises sum w (spread - quote)^2 with Eigen's
     Levenberg-Marquardt, from record's values (the initial record when None),
     the other fields kept; weights are 1 when None. rmse_bp is
-    sqrt(sum w r^2 / sum w). Raises ValueError when the fit cannot be made.
+    sqrt(sum w r^2 / sum w). steps is the series' step count, as ``--steps``
+    gives it. Raises ValueError when the fit cannot be made.
     """
+    from . import _series_steps
+
     numbers, record_of, record_fields, _ = _package()
+    steps = _series_steps(steps)
     record = record_of(record, {})
     if isinstance(fit, str):
         fit = (fit,)
@@ -179,6 +194,6 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     spreads = numbers("spreads_bp", spreads_bp).reshape(-1)
     w = np.ones_like(T) if weights is None else numbers("weights", weights).reshape(-1)
     values, residuals, rmse, iterations = _brevant.fit_curve(
-        record._values(), list(fit), T.tolist(), spreads.tolist(), w.tolist())
+        record._values(), list(fit), T.tolist(), spreads.tolist(), w.tolist(), steps)
     fitted = record.replace(**dict(zip(record_fields, values)))
     return Calibration(fitted, np.asarray(residuals, dtype=np.float64), rmse, iterations)

@@ -37,7 +37,7 @@ def _value_chunk(text: str, first_row: int, values: tuple[float, ...], mode: str
     # Runs on a worker: the chunk's lines without the header, its failed
     # rows, a problem with the header, if any, and its rows' warnings.
     csv, rows, failed, problem, told = _brevant.portfolio_of_text(text, values, mode, first_row,
-                                                                  list(too_long))
+                                                                  too_long=list(too_long))
     return csv[csv.index(b"\n") + 1:], rows, failed, problem, told
 
 

@@ -12,7 +12,7 @@ from typing import Any, Iterator, Mapping, NamedTuple, Union
 
 from . import (
     DomainWarning, PathLike, Record, ScheduleRefused, _BatchWarnings, _brevant, _path_of,
-    _record_of,
+    _record_of, _series_steps,
 )
 
 __all__ = ["PortfolioData", "Risk", "Sensitivities", "Sensitivity", "portfolio", "risk",
@@ -76,27 +76,32 @@ def _checked_values(record: Record | None, fields: dict[str, Any]) -> tuple[floa
     return values
 
 
-def sensitivities(record: Record | None = None, **fields: float) -> Sensitivities:
+def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_steps,
+                  **fields: float) -> Sensitivities:
     """The partial derivatives of bond_price, spread_bp and default_probability
     by r, alpha, beta, eta, sigma, rho, X and omega, as ``brevant-cli
     --sensitivities`` prints them.
 
     One pass of forward-mode automatic differentiation through the
     valuation's own formulas, with the GIL released. fields change the
-    record for this call. Warns with DomainWarning of inputs outside the
+    record for this call; steps is the series' step count, as ``--steps``
+    gives it. Warns with DomainWarning of inputs outside the
     model; raises ScheduleRefused for a schedule the engine refuses.
     """
-    rows, refusal = _brevant.record_sensitivities(_checked_values(record, fields))
+    steps = _series_steps(steps)
+    rows, refusal = _brevant.record_sensitivities(_checked_values(record, fields), steps)
     if refusal is not None:
         raise ScheduleRefused(refusal)
     return Sensitivities(rows)
 
 
-def risk(record: Record | None = None, **fields: float) -> Risk:
+def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
+         **fields: float) -> Risk:
     """The bond's price, dv01, cs01, durations and convexity, as ``brevant-cli
     --risk`` prints them; the conventions are Risk's. Arguments and errors as
     for sensitivities."""
-    values, refusal = _brevant.record_risk(_checked_values(record, fields))
+    steps = _series_steps(steps)
+    values, refusal = _brevant.record_risk(_checked_values(record, fields), steps)
     if refusal is not None:
         raise ScheduleRefused(refusal)
     return Risk(*values)
@@ -131,7 +136,8 @@ def _frame_of(csv: bytes):
 
 
 def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None = None,
-              record: Record | None = None, *, risk: bool = False, sensitivities: bool = False):
+              record: Record | None = None, *, risk: bool = False, sensitivities: bool = False,
+              steps: int = _brevant.series_steps):
     """Values every row of a portfolio, as ``brevant-cli --portfolio`` does.
 
     With implied=FIELD and quote=QUANTITY, each bond's implied value, as
@@ -152,7 +158,8 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     DomainWarning, "row N: " before the command line's words (once and
     without a row for a field of record's that no column sets), at most 100
     warnings and then one that counts the rest. Raises ValueError when the
-    header cannot be used and OSError when the file cannot be read.
+    header cannot be used and OSError when the file cannot be read. steps is
+    every row's series step count, as ``--steps`` gives it.
     """
     if implied is not None or quote is not None:
         if risk or sensitivities:
@@ -161,15 +168,18 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
             raise TypeError("implied and quote go together")
         from . import _calibration
 
-        return _calibration.portfolio(data, implied, quote, record)
+        return _calibration.portfolio(data, implied, quote, record, steps=steps)
     if risk and sensitivities:
         raise ValueError("risk and sensitivities cannot both be asked for")
     mode = "risk" if risk else "sensitivities" if sensitivities else "value"
+    steps = _series_steps(steps)
     values = _record_of(record, {})._values()
     if isinstance(data, (str, bytes, os.PathLike)):
-        csv, _, _, problem, told = _brevant.portfolio_of_file(_path_of(data), values, mode)
+        csv, _, _, problem, told = _brevant.portfolio_of_file(_path_of(data), values, mode,
+                                                              steps)
     else:
-        csv, _, _, problem, told = _brevant.portfolio_of_text(_portfolio_text(data), values, mode)
+        csv, _, _, problem, told = _brevant.portfolio_of_text(_portfolio_text(data), values,
+                                                              mode, steps=steps)
     if problem is not None:
         raise ValueError(problem)
     _warn_rows(told, depth=1)

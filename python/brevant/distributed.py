@@ -37,9 +37,9 @@ import distributed
 from distributed.utils import CancelledError
 
 from . import (
-    DomainWarning, NoParPrincipal, PathLike, Record, ScheduleRefused, _BatchWarnings,
-    _FIELD_TABLE, _brevant,
-    _line_failure, _path_of, _record_of,
+    DomainWarning, MOST_SERIES_STEPS, NoParPrincipal, PathLike, Record, SERIES_STEPS,
+    ScheduleRefused, _BatchWarnings, _FIELD_TABLE, _brevant,
+    _line_failure, _path_of, _record_of, _series_steps,
 )
 from ._command_line import (
     EXIT_FAILURE, EXIT_INTERRUPTED, EXIT_USAGE, OneLineArgumentParser, UsageError,
@@ -97,10 +97,10 @@ class ChunkFailed(RuntimeError):
         self.last_line = last_line
 
 
-def _value_chunk(first_line: int, records: Any, unread: Any = ()):
+def _value_chunk(first_line: int, records: Any, unread: Any = (), steps: int = SERIES_STEPS):
     # Runs on a worker: the chunk's report lines, its refused lines, its
     # lines whose P is no par principal and every warning of its lines.
-    values, refused, no_par, told = _brevant.value_lines(first_line, records, unread)
+    values, refused, no_par, told = _brevant.value_lines(first_line, records, unread, steps)
     return _brevant.report_lines(records, values), refused, no_par, told
 
 
@@ -215,7 +215,7 @@ def _check_seconds(name: str, value: Any) -> float | None:
 def value_file(path: PathLike, client: distributed.Client, out: TextIO,
                record: Record | None = None, chunk_lines: int = DEFAULT_CHUNK_LINES,
                chunks_in_flight: int | None = None,
-               wait_for_workers: float | None = None) -> int:
+               wait_for_workers: float | None = None, *, steps: int = SERIES_STEPS) -> int:
     """Writes the report of the batch file at path to out, valued on client's cluster.
 
     The report is ``brevant-cli --file``'s, byte for byte, in file order,
@@ -227,7 +227,8 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
     pauses, so that a program writing one line at a time gets each answer.
     wait_for_workers bounds, in seconds, how long the run waits while the
     cluster has no worker, at the start or later; None waits as long as it
-    takes. Returns the number of lines written.
+    takes. steps is every line's series step count, as ``brevant-cli
+    --steps`` gives it. Returns the number of lines written.
 
     Raises OSError when the file cannot be read (after writing the lines read
     before a failed read), ScheduleRefused after the whole report when a
@@ -243,6 +244,7 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
     if chunks_in_flight is not None:
         chunks_in_flight = _check_count("chunks_in_flight", chunks_in_flight)
     wait_for_workers = _check_seconds("wait_for_workers", wait_for_workers)
+    steps = _series_steps(steps)
     record = _record_of(record, {})
     chunks = _brevant.ResolvedLineChunks(_path_of(path), record._values(), chunk_lines)
     try:
@@ -297,7 +299,7 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
                 write_oldest()
                 continue
             first_line, records, unread = chunk
-            future = client.submit(_value_chunk, first_line, records, unread, pure=False,
+            future = client.submit(_value_chunk, first_line, records, unread, steps, pure=False,
                                    key=f"brevant-chunk-{run}-{index}")
             pending.append((first_line, len(records), future))
             index += 1
@@ -358,6 +360,9 @@ def _parser() -> argparse.ArgumentParser:
                              f"({DEFAULT_WAIT_FOR_WORKERS:g})")
     for field, option, help_text in _RECORD_OPTIONS:
         parser.add_argument(option, dest=field, type=_number, metavar="V", help=help_text)
+    parser.add_argument("--steps", type=whole_number(1, MOST_SERIES_STEPS), metavar="N",
+                        help=f"steps of the default-probability series of --file's lines, 1 to "
+                             f"{MOST_SERIES_STEPS} (default {SERIES_STEPS})")
     return parser
 
 
@@ -438,7 +443,8 @@ def _run_warning_as_told(options: argparse.Namespace, fields: dict[str, float], 
             return _run_portfolio(options, client, Record(**fields), out, tell)
         path = "/dev/stdin" if options.file == "-" else options.file
         value_file(path, client, out, Record(**fields), chunk_lines=options.chunk_lines,
-                   wait_for_workers=options.wait_for_workers)
+                   wait_for_workers=options.wait_for_workers,
+                   steps=SERIES_STEPS if options.steps is None else options.steps)
     except KeyboardInterrupt:
         tell(f"interrupted; {_report_so_far(out.lines)}")
         return EXIT_INTERRUPTED
@@ -499,6 +505,8 @@ def main(arguments: Sequence[str] | None = None) -> int:
         except SystemExit as done:  # --help, written whole
             return done.code
         _check_portfolio_options(parser, options)
+        if options.portfolio is not None and options.steps is not None:
+            raise UsageError("--steps goes with --file, not --portfolio")
         fields = {field: getattr(options, field) for field, _, _ in _RECORD_OPTIONS
                   if getattr(options, field) is not None}
         return _run(options, fields, tell)

@@ -168,7 +168,7 @@ void checkRecordRows(const DoubleArray& records) {
 // messages, and every warning of the lines in file order: unread, the
 // warnings of their fields that no number held when they were resolved.
 py::tuple valueLines(long long firstLine, const DoubleArray& records,
-                     const std::vector<LineMessage>& unread) {
+                     const std::vector<LineMessage>& unread, int steps) {
     checkRecordRows(records);
     const py::ssize_t count = records.shape(0);
     DoubleArray values({count, py::ssize_t{3}});
@@ -183,10 +183,11 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records,
                     if (stop.stop_requested()) {
                         return;
                     }
-                    const pricer_batch::ResolvedBatchLine line{
+                    pricer_batch::ResolvedBatchLine line{
                         .lineNumber = firstLine + i,
                         .inputs = recordOf(rows + i * recordColumns),
                         .unreadFields = {}};
+                    line.inputs.seriesSteps = steps;
                     const pricer_batch::BatchLineValue result = pricer_batch::valueBatchLine(
                         line, pricer_batch::engineBatchValuation(), nullptr, stop);
                     out[3 * i] = result.value.P;
@@ -229,8 +230,10 @@ std::string reportLines(const DoubleArray& records, const DoubleArray& values) {
 
 // The whole report of a file as brevant-cli --file writes it, the refused
 // lines and the lines whose P is no par principal.
-py::tuple fileReport(const std::filesystem::path& path, const RecordValues& record) {
+py::tuple fileReport(const std::filesystem::path& path, const RecordValues& values, int steps) {
     files::OwnedFile file = openForReading(path);
+    pricer_bond::BondInputs record = recordOf(values);
+    record.seriesSteps = steps;
     std::string report;
     LineFindings told;
     int readError = 0;
@@ -238,7 +241,7 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& reco
         files::FileByteSource source(file.get());
         pricer_batch::BatchLineReader reader(source);
         pricer_batch::runBatch(
-            reader, recordOf(record),
+            reader, record,
             [&](const pricer_batch::BatchLineValue& line) {
                 told.add(line.lineNumber, pricer_checks::batchLineFindings(line));
                 pricer_batch::appendBatchReportLine(report, line);
@@ -276,6 +279,7 @@ void bindBatch(py::module_& module) {
         .def("close", &ResolvedLineChunks::close, "Closes the file; no further chunks.");
     module.def("value_lines", &valueLines, py::arg("first_line"), py::arg("records"),
                py::arg("unread") = std::vector<LineMessage>(),
+               py::arg("steps") = pricer_model::seriesSteps,
                "(values of shape (lines, 3): P, d, m; [(line number, refusal message)]; "
                "[(line number, no par principal message)]; "
                "[(line number, warning as brevant-cli --file words it)]). unread: the "
@@ -295,6 +299,7 @@ void bindBatch(py::module_& module) {
     module.def("report_lines", &reportLines, py::arg("records"), py::arg("values"),
                "The report lines of valued records.");
     module.def("file_report", &fileReport, py::arg("path"), py::arg("record"),
+               py::arg("steps") = pricer_model::seriesSteps,
                "(the report of brevant-cli --file, [(line number, refusal message)], "
                "[(line number, no par principal message)]; "
                "[(line number, warning as brevant-cli --file words it)]).");

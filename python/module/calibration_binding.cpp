@@ -56,7 +56,7 @@ quantities::Quantity quantityNamed(const std::string& name) {
 // targets; each of the twelve columns (the eleven record fields, then the
 // target) holds one value or count values.
 py::tuple impliedValues(const std::string& fieldName, const std::string& quantityName,
-                        const std::vector<DoubleArray>& columns, std::size_t count) {
+                        const std::vector<DoubleArray>& columns, std::size_t count, int steps) {
     const calibration::ImpliedField& field = fieldNamed(fieldName);
     const quantities::Quantity quantity = quantityNamed(quantityName);
     if (const auto problem = calibration::pairProblem(field, quantity)) {
@@ -89,8 +89,10 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
                                   }
                                   const double target =
                                       data[recordFieldCount][i * step[recordFieldCount]];
+                                  quantities::Record record = recordOf(row);
+                                  record.seriesSteps = steps;
                                   outcomes[i] = calibration::impliedValue(field, quantity, target,
-                                                                          recordOf(row));
+                                                                          record);
                               }
                           });
     }
@@ -128,7 +130,8 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
 // The command line's CSV of an implied portfolio and its number of failed
 // rows, from a file or from the CSV text given.
 py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordValues& record,
-                           const std::string& fieldName, const std::string& quantityName) {
+                           const std::string& fieldName, const std::string& quantityName,
+                           int steps) {
     const calibration::ImpliedField& field = fieldNamed(fieldName);
     const quantities::Quantity quantity = quantityNamed(quantityName);
     if (const auto problem = calibration::pairProblem(field, quantity)) {
@@ -148,13 +151,15 @@ py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordV
         stream = memory.get();
     }
     const portfolio::PortfolioMode mode = calibration::impliedPortfolioMode(field, quantity);
+    quantities::Record base = recordOf(record);
+    base.seriesSteps = steps;
     std::string csv;
     std::vector<RowWarning> warnings;
     portfolio::PortfolioSummary summary;
     {
         py::gil_scoped_release released;
         summary = portfolio::runPortfolio(
-            stream, recordOf(record), mode, [&](std::string_view lines) { csv += lines; }, 1,
+            stream, base, mode, [&](std::string_view lines) { csv += lines; }, 1,
             [&](long long row, std::string_view told) { warnings.emplace_back(row, told); });
     }
     if (!summary.problem.empty()) {
@@ -169,7 +174,7 @@ py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordV
 // (fitted record, residuals in bp, rmse_bp, iterations) of a fit.
 py::tuple fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
                    const std::vector<double>& maturities, const std::vector<double>& spreads,
-                   const std::vector<double>& weights) {
+                   const std::vector<double>& weights, int steps) {
     std::vector<const calibration::ImpliedField*> fields;
     for (const std::string& name : fieldNames) {
         fields.push_back(&fieldNamed(name));
@@ -186,10 +191,12 @@ py::tuple fitCurve(const RecordValues& record, const std::vector<std::string>& f
     for (std::size_t k = 0; k < maturities.size(); ++k) {
         quotes.push_back({.T = maturities[k], .spreadBasisPoints = spreads[k], .weight = weights[k]});
     }
+    quantities::Record start = recordOf(record);
+    start.seriesSteps = steps;
     calibration::CurveFit fit;
     {
         py::gil_scoped_release released;
-        fit = calibration::fitCurve(recordOf(record), fields, quotes);
+        fit = calibration::fitCurve(start, fields, quotes);
     }
     if (!fit.problem.empty()) {
         throw py::value_error(fit.problem);
@@ -203,14 +210,17 @@ py::tuple fitCurve(const RecordValues& record, const std::vector<std::string>& f
 void bindCalibration(py::module_& module) {
     module.def("implied_values", &impliedValues, py::arg("field"), py::arg("quantity"),
                py::arg("columns"), py::arg("count"),
+               py::arg("steps") = pricer_model::seriesSteps,
                "(values, achieved, [(index, message, attainable range or None)], [(index, other "
                "value, warning)]) of count targets; columns are the eleven record fields and "
                "the target.");
     module.def("implied_portfolio", &impliedPortfolio, py::arg("source"), py::arg("is_path"),
                py::arg("record"), py::arg("field"), py::arg("quantity"),
+               py::arg("steps") = pricer_model::seriesSteps,
                "(the CSV of brevant-cli --portfolio --implied, failed rows, [(row, warning)]).");
     module.def("fit_curve", &fitCurve, py::arg("record"), py::arg("fields"),
                py::arg("maturities"), py::arg("spreads"), py::arg("weights"),
+               py::arg("steps") = pricer_model::seriesSteps,
                "(fitted record, residuals in bp, rmse_bp, iterations) of brevant-cli --fit.");
 }
 

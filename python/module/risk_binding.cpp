@@ -38,8 +38,12 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
 }
 
 // ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
-py::tuple recordSensitivities(const RecordValues& values) {
-    const pricer_bond::BondInputs record = recordOf(values);
+py::tuple recordSensitivities(const RecordValues& values, int steps) {
+    pricer_bond::BondInputs record = recordOf(values);
+    record.seriesSteps = steps;
+    if (const auto problem = sensitivities::tangentFormProblem(record)) {
+        throw py::value_error(*problem);
+    }
     sensitivities::ModelSensitivities found;
     {
         py::gil_scoped_release released;
@@ -56,8 +60,12 @@ py::tuple recordSensitivities(const RecordValues& values) {
 }
 
 // ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
-py::tuple recordRisk(const RecordValues& values) {
-    const pricer_bond::BondInputs record = recordOf(values);
+py::tuple recordRisk(const RecordValues& values, int steps) {
+    pricer_bond::BondInputs record = recordOf(values);
+    record.seriesSteps = steps;
+    if (const auto problem = sensitivities::tangentFormProblem(record)) {
+        throw py::value_error(*problem);
+    }
     sensitivities::BondRisk risk;
     {
         py::gil_scoped_release released;
@@ -115,9 +123,10 @@ class ChunkRows : public portfolio::RowSource {
 // (the command line's CSV, rows, failed rows, problem with the header or None,
 // [(row, warning as brevant-cli --portfolio words it)]).
 py::tuple runOn(portfolio::RowSource& input, const RecordValues& values, const std::string& mode,
-                const std::filesystem::path& path, long long firstRow = 1) {
+                const std::filesystem::path& path, int steps, long long firstRow = 1) {
     const portfolio::PortfolioMode portfolioMode = modeNamed(mode);
-    const pricer_bond::BondInputs record = recordOf(values);
+    pricer_bond::BondInputs record = recordOf(values);
+    record.seriesSteps = steps;
     std::string csv;
     std::vector<RowWarning> warnings;
     portfolio::PortfolioSummary summary;
@@ -136,7 +145,7 @@ py::tuple runOn(portfolio::RowSource& input, const RecordValues& values, const s
 }
 
 py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
-                          const std::string& mode, long long firstRow,
+                          const std::string& mode, long long firstRow, int steps,
                           std::vector<std::size_t> tooLong) {
     std::string copy = text;
     files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
@@ -145,14 +154,14 @@ py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
     }
     std::sort(tooLong.begin(), tooLong.end());
     ChunkRows rows(input.get(), std::move(tooLong));
-    return runOn(rows, values, mode, "<text>", firstRow);
+    return runOn(rows, values, mode, "<text>", steps, firstRow);
 }
 
 py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
-                          const std::string& mode) {
+                          const std::string& mode, int steps) {
     const files::OwnedFile input = openForReading(path);
     portfolio::CsvRowReader rows(input.get());
-    return runOn(rows, values, mode, path);
+    return runOn(rows, values, mode, path, steps);
 }
 
 void appendRow(std::string& text, const std::vector<std::string>& cells) {
@@ -254,20 +263,24 @@ void bindRisk(py::module_& module) {
         .def("__next__", &PortfolioChunks::next)
         .def("close", &PortfolioChunks::close);
     module.def("record_sensitivities", &recordSensitivities, py::arg("record"),
+               py::arg("steps") = pricer_model::seriesSteps,
                "([(parameter, d bond_price, d spread_bp, d default_probability)], refusal or "
                "None) of one record, the parameters in the command line's order.");
     module.def("record_risk", &recordRisk, py::arg("record"),
+               py::arg("steps") = pricer_model::seriesSteps,
                "((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal "
                "or None) of one record.");
     module.def("portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"),
                py::arg("mode"), py::arg("first_row") = 1,
+               py::arg("steps") = pricer_model::seriesSteps,
                py::arg("too_long") = std::vector<std::size_t>(),
                "(CSV bytes, rows, failed rows, header problem or None, [(row, warning)]) of a "
                "portfolio given as CSV text; mode is 'value', 'risk' or 'sensitivities'. "
                "too_long: the positions (from 0, after the header) of rows too long to keep, "
                "which the text leaves out, as PortfolioChunks gives them.");
     module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
-               py::arg("mode"), "The same for the portfolio CSV file at path.");
+               py::arg("mode"), py::arg("steps") = pricer_model::seriesSteps,
+               "The same for the portfolio CSV file at path.");
 }
 
 }  // namespace brevant_python

@@ -31,10 +31,11 @@ Record truth() {
 }
 
 // The known record's curve, from the literal valuation.
-std::vector<SpreadQuote> ownCurve() {
+std::vector<SpreadQuote> ownCurve(int steps = 200) {
     std::vector<SpreadQuote> quotes;
     for (const double T : maturities) {
         Record record = truth();
+        record.seriesSteps = steps;
         record.T = T;
         quotes.push_back(SpreadQuote{.T = T, .spreadBasisPoints = literal::spreadBasisPoints(record)});
     }
@@ -94,6 +95,31 @@ TEST(CurveFit, ResidualsAreTheLiteralSpreadsLessTheQuotesWithTheSameBitsOnAnyThr
         EXPECT_TRUE(sameBits(again.rmseBasisPoints, first.rmseBasisPoints));
         EXPECT_EQ(again.iterations, first.iterations);
     });
+}
+
+// The fit values its curve with the record's step count: a curve of a
+// 30-step series is recovered from a 30-step start, and its residuals are
+// the literal 30-step spreads'.
+TEST(CurveFit, FollowsTheRecordsSeriesSteps) {
+    const std::vector<SpreadQuote> quotes = ownCurve(30);
+    Record start = truth();
+    start.X = 1.4;
+    start.sigma = 0.2;
+    start.seriesSteps = 30;
+    const FieldList list = readFieldList("X,sigma");
+    ASSERT_TRUE(list.problem.empty());
+    const CurveFit fit = fitCurve(start, list.fields, quotes);
+    ASSERT_TRUE(fit.problem.empty()) << fit.problem;
+    EXPECT_NEAR(fit.record.X, 1.6, 1.6 * 1e-8);
+    EXPECT_NEAR(fit.record.sigma, 0.25, 0.25 * 1e-8);
+    EXPECT_EQ(fit.record.seriesSteps, 30);
+    for (std::size_t k = 0; k < quotes.size(); ++k) {
+        Record record = fit.record;
+        record.T = quotes[k].T;
+        EXPECT_TRUE(sameBits(fit.residualsBasisPoints[k],
+                             literal::spreadBasisPoints(record) - quotes[k].spreadBasisPoints))
+            << k;
+    }
 }
 
 TEST(CurveFit, AStopRequestedEndsTheFit) {

@@ -16,6 +16,7 @@ struct ImpliedCase {
     double paymentsPerYear;
     // A record where the volatility turns against the rate's shock.
     bool turning = false;
+    int steps = 200;
 };
 
 inline quantities::Record recordOf(const ImpliedCase& c) {
@@ -29,6 +30,7 @@ inline quantities::Record recordOf(const ImpliedCase& c) {
     }
     record.T = c.T;
     record.paymentsPerYear = c.paymentsPerYear;
+    record.seriesSteps = c.steps;
     return record;
 }
 
@@ -46,6 +48,9 @@ inline std::vector<ImpliedCase> impliedCases() {
         {"OmegaFromASpread", "omega", Quantity::spreadBasisPoints, 100, 5, 52},
         {"OmegaFromARiskyZeroPrice", "omega", Quantity::riskyZeroPrice, 0.6, 5, 52},
         {"OmegaFromABondPrice", "omega", Quantity::bondPrice, 90, 2, 4},
+        {"XFromASpreadInAFewStepSeries", "X", Quantity::spreadBasisPoints, 100, 5, 52, false, 37},
+        {"SigmaFromABondPriceInAFinerSeries", "sigma", Quantity::bondPrice, 97, 1, 2, false, 420},
+        // Last: the test of the other root takes it.
         {"SigmaWhereItTurns", "sigma", Quantity::defaultProbability, 0.008, 2, 52, true},
     };
 }

@@ -113,6 +113,19 @@ TEST(RiskCommandLine, InputsOutsideTheModelAreWarnedOfAndRefusedSchedulesFail) {
     EXPECT_EQ(combined.exitStatus, 2);
 }
 
+TEST(RiskCommandLine, WhereTheEngineLeavesTheLiteralFormsNoFigureIsPrinted) {
+    for (const char* mode : {"--risk", "--sensitivities"}) {
+        const ProgramRun told = brevant({"--payments-per-year", "4", "--beta", "1e-7", mode});
+        EXPECT_EQ(told.exitStatus, 1) << mode;
+        EXPECT_EQ(told.out, "");
+        EXPECT_EQ(told.err.rfind("brevant-cli: at beta = 1e-07 and T = 0.5 the bond is valued in "
+                                 "the stable forms",
+                                 0),
+                  0u)
+            << told.err;
+    }
+}
+
 TEST(RiskCommandLine, APortfolioGivesEachRowTheSingleRecordsBitsAndKeepsBadRowsInPlace) {
     const std::string path = testing::TempDir() + "risk-cli-book.csv";
     std::FILE* file = std::fopen(path.c_str(), "w");

@@ -20,11 +20,12 @@ namespace literal {
 
 namespace {
 
-std::array<double, 201> passageTable{};
+std::array<double, pricer_model::mostSeriesSteps + 1> passageTable{};
 std::array<double, 1040> priceTable{};
 
-double gridTime(int i, double T) {
-    return (static_cast<double>(i) * T) * 0.005;
+// 1.0 / 200 is the double 0.005.
+double gridTime(int i, double T, int steps) {
+    return (static_cast<double>(i) * T) * (1.0 / steps);
 }
 
 }  // namespace
@@ -53,44 +54,45 @@ double meanTerm(double t, CreditParams p) {
            (1.0 - std::exp(-p.beta * t)) * E * h;
 }
 
-double thresholdTerm(int i, CreditParams p) {
-    const double t = gridTime(i, p.T);
+double thresholdTerm(int i, CreditParams p, int steps) {
+    const double t = gridTime(i, p.T, steps);
     return (-std::log(p.X) - meanTerm(t, p)) / std::pow(varianceTerm(t, p), 0.5);
 }
 
-double transitionTerm(int i, int j, CreditParams p) {
-    const double ti = gridTime(i, p.T);
-    const double tj = gridTime(j, p.T);
+double transitionTerm(int i, int j, CreditParams p, int steps) {
+    const double ti = gridTime(i, p.T, steps);
+    const double tj = gridTime(j, p.T, steps);
     return (meanTerm(tj, p) - meanTerm(ti, p)) /
            std::pow(varianceTerm(ti, p) - varianceTerm(tj, p), 0.5);
 }
 
-double passageTerm(int i, CreditParams p) {
+double passageTerm(int i, CreditParams p, int steps) {
     double q;
     if (i == 1) {
-        q = normalCdf(thresholdTerm(1, p));
+        q = normalCdf(thresholdTerm(1, p, steps));
     } else {
         double s = 0.0;
         for (int j = 1; j <= i - 1; ++j) {
-            s = normalCdf(transitionTerm(i, j, p)) * passageTable[static_cast<std::size_t>(j)] + s;
+            s = normalCdf(transitionTerm(i, j, p, steps)) * passageTable[static_cast<std::size_t>(j)] +
+                s;
         }
-        q = normalCdf(thresholdTerm(i, p)) - s;
+        q = normalCdf(thresholdTerm(i, p, steps)) - s;
     }
     passageTable[static_cast<std::size_t>(i)] = q;
     return q;
 }
 
-double defaultProbability(CreditParams p) {
+double defaultProbability(CreditParams p, int steps) {
     double Q = 0.0;
-    for (int i = 1; i <= 200; ++i) {
-        Q = passageTerm(i, p) + Q;
+    for (int i = 1; i <= steps; ++i) {
+        Q = passageTerm(i, p, steps) + Q;
     }
     return Q;
 }
 
-double riskyZeroPrice(CreditParams p) {
+double riskyZeroPrice(CreditParams p, int steps) {
     const double D = literal::discountFactor(shortRateOf(p), p.T);
-    const double Q = literal::defaultProbability(p);
+    const double Q = literal::defaultProbability(p, steps);
     return D - Q * D * p.omega;
 }
 
@@ -132,7 +134,7 @@ double valueCouponDebt(PricerRecord& record, ProgressSink& sink) {
             for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
                 CreditParams p = creditParamsOf(record);
                 p.T = j / record.paymentsPerYear;
-                const double price = literal::riskyZeroPrice(p);
+                const double price = literal::riskyZeroPrice(p, record.seriesSteps);
                 priceTable.at(static_cast<std::size_t>(j)) = price;
                 V = price * (1.0 / record.paymentsPerYear) * record.C + V;
                 if (record.paymentsPerYear * record.T == j) {
@@ -180,8 +182,8 @@ double storedTermsPrice(CreditParams p) {
     std::array<double, 201> S{};
     std::array<double, 201> q{};
     for (std::size_t i = 1; i <= 200; ++i) {
-        M[i] = meanTerm(gridTime(static_cast<int>(i), p.T), p);
-        S[i] = varianceTerm(gridTime(static_cast<int>(i), p.T), p);
+        M[i] = meanTerm(gridTime(static_cast<int>(i), p.T, 200), p);
+        S[i] = varianceTerm(gridTime(static_cast<int>(i), p.T, 200), p);
     }
     double Q = 0.0;
     for (std::size_t i = 1; i <= 200; ++i) {

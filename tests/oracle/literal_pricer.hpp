@@ -8,6 +8,7 @@
 
 #include "commands/progress_sink.hpp"
 #include "pricer/model/credit_params.hpp"
+#include "pricer/model/risky_zero_price.hpp"
 #include "pricer/commands/pricer_record.hpp"
 
 
@@ -21,11 +22,12 @@ using pricer_commands::PricerRecord;
 double discountFactor(analytics::ShortRateParams params, double T);
 double meanTerm(double t, CreditParams p);
 double varianceTerm(double t, CreditParams p);
-double thresholdTerm(int i, CreditParams p);
-double transitionTerm(int i, int j, CreditParams p);
-double passageTerm(int i, CreditParams p);
-double defaultProbability(CreditParams p);
-double riskyZeroPrice(CreditParams p);
+// The series of steps steps, 1 ... mostSeriesSteps; 200 is the model's own.
+double thresholdTerm(int i, CreditParams p, int steps = 200);
+double transitionTerm(int i, int j, CreditParams p, int steps = 200);
+double passageTerm(int i, CreditParams p, int steps = 200);
+double defaultProbability(CreditParams p, int steps = 200);
+double riskyZeroPrice(CreditParams p, int steps = 200);
 
 double secantStep(double fa, double fb, double xa, double xb, double target);
 double valueCouponDebt(PricerRecord& record, ProgressSink& sink);

@@ -10,15 +10,15 @@ namespace literal {
 double spreadBasisPoints(const BondInputs& record) {
     const CreditParams p = pricer_bond::creditParamsOf(record);
     const double D = analytics::discountFactor(pricer_model::shortRateOf(p), p.T);
-    return -10000.0 * std::log(literal::riskyZeroPrice(p) / D) / p.T + 0.0;
+    return -10000.0 * std::log(literal::riskyZeroPrice(p, record.seriesSteps) / D) / p.T + 0.0;
 }
 
 double recordDefaultProbability(const BondInputs& record) {
-    return literal::defaultProbability(pricer_bond::creditParamsOf(record));
+    return literal::defaultProbability(pricer_bond::creditParamsOf(record), record.seriesSteps);
 }
 
 double recordRiskyZeroPrice(const BondInputs& record) {
-    return literal::riskyZeroPrice(pricer_bond::creditParamsOf(record));
+    return literal::riskyZeroPrice(pricer_bond::creditParamsOf(record), record.seriesSteps);
 }
 
 double bondPrice(const BondInputs& record, double zeroSpread) {
@@ -26,7 +26,8 @@ double bondPrice(const BondInputs& record, double zeroSpread) {
     for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
         CreditParams p = pricer_bond::creditParamsOf(record);
         p.T = j / record.paymentsPerYear;
-        const double price = literal::riskyZeroPrice(p) * std::exp(-zeroSpread * p.T);
+        const double price =
+            literal::riskyZeroPrice(p, record.seriesSteps) * std::exp(-zeroSpread * p.T);
         V = price * (1.0 / record.paymentsPerYear) * record.C + V;
         if (record.paymentsPerYear * record.T == j) {
             V = price * 100.0 + V;

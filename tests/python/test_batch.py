@@ -231,3 +231,17 @@ def test_every_finding_of_a_line_warns_in_the_command_lines_words(tmp_path, brev
     assert warned == told
     _, warned = domain_warnings(lambda: list(brevant.value_file(path)))
     assert warned == told
+
+
+def test_report_and_value_file_take_the_command_lines_steps(tmp_path, brevant_cli):
+    path = tmp_path / "data.txt"
+    path.write_text("0.5,5,1.4,-0.25\n1,6,1.2,0.1\n")
+    expected = run_program(brevant_cli, "--steps", "61", "--file", str(path)).stdout.decode()
+    assert brevant.report(path, steps=61) == expected
+    assert brevant.report(path, steps=61) != brevant.report(path)
+    lines = list(brevant.value_file(path, steps=61))
+    rows = [line.split("\t") for line in expected.splitlines()]
+    assert [c_fixed(line.P) for line in lines] == [row[3] for row in rows]
+    assert [c_fixed(line.m) for line in lines] == [row[4].strip() for row in rows]
+    with pytest.raises(ValueError, match="steps must be a whole number from 1 to 4000"):
+        brevant.report(path, steps=4001)

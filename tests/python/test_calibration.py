@@ -140,3 +140,26 @@ def test_calibrate_has_the_command_lines_bits_and_recovers_the_record(brevant_cl
     assert fit.residuals_bp.shape == (4,)
     with pytest.raises(ValueError, match="at least as many quotes"):
         brevant.calibrate([1.0], [100.0])
+
+
+def test_steps_reach_implied_values_portfolios_and_fits(brevant_cli, tmp_path):
+    expected = cli_lines(brevant_cli, "--T", "5", "--steps", "37", "--implied", "X", "--from",
+                         "spread_bp=100")
+    value = brevant.implied("X", "spread_bp", 100.0, T=5.0, steps=37)
+    assert bits(value) == bits(brevant._brevant.parse_number(expected["X"]))
+    assert bits(value) != bits(brevant.implied("X", "spread_bp", 100.0, T=5.0))
+    path = tmp_path / "portfolio.csv"
+    path.write_text("id,T,spread_bp\nA,5,100\n")
+    completed = run_program(brevant_cli, "--steps", "37", "--portfolio", str(path), "--implied",
+                            "X", "--from", "spread_bp")
+    frame = brevant.portfolio(path, implied="X", quote="spread_bp", steps=37)
+    cell = completed.stdout.decode().splitlines()[1].split(",")[1]
+    assert bits(brevant._brevant.parse_number(cell)) == bits(frame["X"][0])
+    assert bits(frame["X"][0]) == bits(value)
+    quotes = tmp_path / "quotes.csv"
+    quotes.write_text("T,spread_bp\n1,80\n5,120\n")
+    fitted = cli_lines(brevant_cli, "--steps", "37", "--fit", "X", "--quotes", str(quotes))
+    fit = brevant.calibrate([1.0, 5.0], [80.0, 120.0], fit=("X",), steps=37)
+    assert bits(fit.record.X) == bits(brevant._brevant.parse_number(fitted["X"]))
+    with pytest.raises(ValueError, match="steps must be a whole number from 1 to 4000"):
+        brevant.implied("X", "spread_bp", 100.0, steps=0)

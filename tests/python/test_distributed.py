@@ -133,6 +133,20 @@ def test_command_line_writes_the_report_and_says_what_fails(client, mixed_batch,
         assert run_module(*wrong).returncode == 2
 
 
+def test_steps_reach_the_cluster_as_brevant_cli_takes_them(client, tmp_path, brevant_cli):
+    path = tmp_path / "data.txt"
+    path.write_text("0.5,5,1.4,-0.25\n1,6,1.2,0.1\n2,4,1.3,0\n")
+    expected = run_program(brevant_cli, "--steps", "61", "--file", str(path)).stdout.decode()
+    out = io.StringIO()
+    brevant.distributed.value_file(path, client, out, chunk_lines=2, steps=61)
+    assert out.getvalue() == expected
+    completed = run_module("--scheduler", client.scheduler.address, "--steps", "61", "--file",
+                           str(path))
+    assert (completed.returncode, completed.stdout.decode()) == (0, expected)
+    assert run_module("--scheduler", client.scheduler.address, "--steps", "0", "--file",
+                      str(path)).returncode == 2
+
+
 def test_scheduler_gone_ends_the_run_with_a_clear_error(tmp_path):
     scheduler_file = tmp_path / "scheduler.json"
     started = []

@@ -50,6 +50,29 @@ def test_sensitivities_are_the_command_lines_in_its_order(brevant_cli):
     assert bits(frame.loc["X", "bond_price"]) == bits(found["X"].bond_price)
 
 
+def test_risk_and_sensitivities_take_the_command_lines_steps(brevant_cli):
+    header, rows = cli_rows(brevant_cli, *record_options(QUARTERLY), "--steps", "57", "--risk")
+    found = brevant.risk(brevant.Record(**QUARTERLY), steps=57)
+    assert [bits(value) for value in found] == [bits(float(cell)) for cell in rows[0]]
+    assert bits(found.bond_price) != bits(brevant.risk(brevant.Record(**QUARTERLY)).bond_price)
+    header, rows = cli_rows(brevant_cli, *record_options(QUARTERLY), "--steps", "57",
+                            "--sensitivities")
+    found = brevant.sensitivities(brevant.Record(**QUARTERLY), steps=57)
+    for row in rows:
+        assert [bits(value) for value in found[row[0]]] == [bits(float(c)) for c in row[1:]]
+
+
+def test_where_the_engine_leaves_the_literal_forms_no_figure_is_given():
+    for figures in (brevant.risk, brevant.sensitivities):
+        with pytest.raises(ValueError, match="^at beta = 1e-07 and T = 0.5 the bond is valued in "
+                                             "the stable forms"):
+            figures(brevant.Record(beta=1e-7, **QUARTERLY))
+    frame = brevant.portfolio({"beta": [1e-7, 1.0]}, record=brevant.Record(**QUARTERLY),
+                              risk=True)
+    assert frame["error"][0].startswith("at beta = 1e-07 and T = 0.5 the bond is valued in")
+    assert frame["error"][1] == ""
+
+
 def test_a_refused_schedule_raises_and_inputs_outside_the_model_warn():
     with pytest.raises(brevant.ScheduleRefused):
         brevant.risk(paymentsPerYear=1e7)
@@ -118,6 +141,22 @@ def test_a_portfolio_tells_a_hundred_row_warnings_and_counts_the_rest():
     assert len(messages) == 101
     assert messages[99] == f"row 100: {OUTSIDE_X}"
     assert messages[100] == "50 more warnings not shown"
+
+
+@pytest.mark.parametrize("mode", [{}, {"risk": True}, {"sensitivities": True}],
+                         ids=["values", "risk", "sensitivities"])
+def test_a_portfolio_takes_the_command_lines_steps(tmp_path, brevant_cli, mode):
+    path = tmp_path / "book.csv"
+    path.write_text(BOOK)
+    flags = [f"--{name}" for name in mode]
+    header, rows = cli_rows(brevant_cli, *record_options(QUARTERLY), "--steps", "41",
+                            "--portfolio", str(path), *flags, allowed=(1,))
+    frame = brevant.portfolio(path, record=brevant.Record(**QUARTERLY), steps=41, **mode)
+    assert list(frame.columns) == header
+    for (_, found), row in zip(frame.iterrows(), rows):
+        for name, cell in zip(header, row):
+            if name not in ("id", "parameter", "error") and cell != "":
+                assert bits(found[name]) == bits(float(cell)), (name, cell)
 
 
 def test_a_portfolio_refuses_two_modes_and_a_header_it_cannot_use(tmp_path):

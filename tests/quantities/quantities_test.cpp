@@ -22,6 +22,7 @@ struct Case {
     double X;
     double omega;
     double zeroSpread;
+    int steps = 200;
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -34,6 +35,7 @@ Record recordOf(const Case& c) {
     record.paymentsPerYear = c.paymentsPerYear;
     record.X = c.X;
     record.omega = c.omega;
+    record.seriesSteps = c.steps;
     return record;
 }
 
@@ -63,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"NothingLost", 1, 4, 1.4, 0.0, 0.0},
                     Case{"FarFromDefault", 2, 2, 3.0, 0.5, 0.0},
                     Case{"ZeroSpreadWidens", 1, 4, 1.4, 0.3, 0.01},
-                    Case{"ZeroSpreadNarrows", 0.5, 52, 1.2, 0.6, -0.0001}),
+                    Case{"ZeroSpreadNarrows", 0.5, 52, 1.2, 0.6, -0.0001},
+                    Case{"FewSteps", 1, 4, 1.4, 0.3, 0.0, 7},
+                    Case{"ManySteps", 1, 2, 1.2, 0.6, 0.001, 613}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 // Published: D = 0.96474884159, Q = 0.010540960133, P = 0.96169802786 at the

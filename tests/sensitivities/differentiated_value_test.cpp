@@ -5,11 +5,13 @@
 
 #include "analytics/normal_cdf.hpp"
 #include "literal_risk.hpp"
+#include "oracle_cases.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 #include "pricer/quantities/bond_price.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/normal_cdf_slopes.hpp"
+#include "pricer/sensitivities/tangent_form_check.hpp"
 #include "tests/support/bits.hpp"
 
 using namespace sensitivities;
@@ -33,6 +35,13 @@ TEST(DifferentiatedValuation, ValuesAreTheEnginesPricesToTheBit) {
     noRate.beta = 0.0;
     noRate.paymentsPerYear = 2.0;
     records.push_back(noRate);
+    BondInputs fewSteps = far;
+    fewSteps.seriesSteps = 17;
+    records.push_back(fewSteps);
+    BondInputs manySteps = pricer_bond::initialBondInputs();
+    manySteps.seriesSteps = 1000;
+    manySteps.paymentsPerYear = 4.0;
+    records.push_back(manySteps);
     for (const BondInputs& record : records) {
         const std::vector<double> engine = pricer_bond::priceSchedule(record);
         const auto plain = valueBondClaims<double>(
@@ -52,7 +61,8 @@ TEST(DifferentiatedValuation, ValuesAreTheEnginesPricesToTheBit) {
                                  quantities::bondPrice(record, zeroSpread)));
         }
         pricer_model::CreditParams atT = pricer_bond::creditParamsOf(record);
-        EXPECT_TRUE(sameBits(plain.claimAtMaturity.riskyZeroPrice, pricer_model::riskyZeroPrice(atT)));
+        EXPECT_TRUE(sameBits(plain.claimAtMaturity.riskyZeroPrice,
+                             pricer_model::riskyZeroPrice(atT, record.seriesSteps)));
     }
 }
 
@@ -72,4 +82,28 @@ TEST(DifferentiatedValuation, TheDistributionsSlopesAreThoseOfItsPolynomialForm)
     }
     EXPECT_EQ(normalCdfSlopes(-9.0).slope, 0.0);  // exactly 0 there: flat
     EXPECT_EQ(normalCdfSlopes(9.0).slope, 0.0);   // exactly 1 there: flat
+}
+
+// The tangents follow the literal forms; a record where the engine leaves
+// them (a tiny beta, or beta T past 709) is told, the oracle's records and a
+// finer series are not.
+TEST(TangentForms, AreToldWhereTheEngineLeavesTheLiteralForms) {
+    for (const OracleCase& oracleCase : oracleCases()) {
+        EXPECT_FALSE(tangentFormProblem(oracleCase.record)) << oracleCase.name;
+    }
+    BondInputs slow = pricer_bond::initialBondInputs();
+    slow.beta = 1e-7;
+    slow.paymentsPerYear = 4.0;
+    const auto told = tangentFormProblem(slow);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->rfind("at beta = 1e-07 and T = 0.5 the bond is valued in the stable forms", 0),
+              0u)
+        << *told;
+    BondInputs fast = pricer_bond::initialBondInputs();
+    fast.beta = 20.0;
+    fast.T = 36.0;
+    fast.paymentsPerYear = 2.0;
+    EXPECT_TRUE(tangentFormProblem(fast));
+    fast.T = 30.0;  // beta T = 600: every claim keeps the literal forms
+    EXPECT_FALSE(tangentFormProblem(fast));
 }

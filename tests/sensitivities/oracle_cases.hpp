@@ -28,7 +28,10 @@ inline std::vector<OracleCase> oracleCases() {
     pricer_bond::BondInputs offGrid = pricer_bond::initialBondInputs();
     offGrid.T = 0.7;
     offGrid.paymentsPerYear = 2.0;  // one date at 0.5; no principal
+    pricer_bond::BondInputs finer = yearly;
+    finer.seriesSteps = 333;
     return {{"two quarterly dates", quarterly},
             {"one yearly date", yearly},
-            {"maturity off the grid", offGrid}};
+            {"maturity off the grid", offGrid},
+            {"one yearly date in a 333-step series", finer}};
 }

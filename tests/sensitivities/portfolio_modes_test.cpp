@@ -91,6 +91,36 @@ TEST(PortfolioModes, EachRowHasTheLiteralValuationsBitsInFileOrder) {
     });
 }
 
+// The record's step count reaches every row's valuation and its quantities.
+TEST(PortfolioModes, RowsAreValuedWithTheRecordsSeriesSteps) {
+    BondInputs fewSteps = base();
+    fewSteps.seriesSteps = 23;
+    std::string twoBonds = "id,T,X\nfirst,0.5,1.4\nsecond,1,1.2\n";
+    std::string expected = "id,P,d,m,bond_price,spread_bp,default_probability,error\n";
+    for (const auto& [id, T, X] : {std::tuple{"first", 0.5, 1.4}, std::tuple{"second", 1.0, 1.2}}) {
+        BondInputs inputs = fewSteps;
+        inputs.T = T;
+        inputs.X = X;
+        pricer_commands::PricerRecord record;
+        static_cast<BondInputs&>(record) = inputs;
+        RecordingSink sink;
+        const double m = literal::valueCouponDebt(record, sink);
+        expected += std::string(id) + "," + text(record.P) + "," + text(record.d) + "," + text(m) +
+                    "," + text(literal::bondPrice(inputs)) + "," +
+                    text(literal::spreadBasisPoints(inputs)) + "," +
+                    text(literal::recordDefaultProbability(inputs)) + ",\n";
+    }
+    withOneThreadAndWithAll([&] {
+        std::FILE* input = fmemopen(twoBonds.data(), twoBonds.size(), "r");
+        std::string out;
+        const portfolio::PortfolioSummary summary = portfolio::runPortfolio(
+            input, fewSteps, valuationMode(), [&](std::string_view lines) { out += lines; });
+        std::fclose(input);
+        EXPECT_EQ(out, expected);
+        EXPECT_EQ(summary.failedRows, 0);
+    });
+}
+
 TEST(PortfolioModes, RiskRowsAreTheSingleRecordsAndAgreeWithTheLiteralDefinitions) {
     std::string expected = "id,bond_price,dv01,cs01,rate_duration,spread_duration,convexity,error\n";
     for (const auto& [id, T, X, C] : {std::tuple{"first", 0.5, 1.4, 5.0},
