@@ -298,7 +298,18 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
     }
     std::vector<ImpliedValue> roots;
     for (const Bracket& bracket : brackets) {
-        roots.push_back(solve(along, bracket, target));
+        // A bracket can close on values that are no number (X at or below
+        // 1, say, where the search meets NaN inside it): no root there.
+        const ImpliedValue root = solve(along, bracket, target);
+        if (!std::isnan(root.value) && !std::isnan(root.achieved)) {
+            roots.push_back(root);
+        }
+    }
+    if (roots.empty()) {
+        outcome.problem = std::string(name) + " = " + number_text::fieldNumberText(target) +
+                          " is reached at no " + std::string(field.name) +
+                          " that gives a number at this record";
+        return outcome;
     }
     const auto distance = [&](const ImpliedValue& root) {
         return std::abs(root.value - start);

@@ -169,6 +169,15 @@ TEST(ImpliedValue, WhatCannotBeSearchedIsAProblem) {
     record.T = 1e4;
     record.paymentsPerYear = 1e3;
     EXPECT_FALSE(impliedValue(X, Quantity::bondPrice, 95, record).problem.empty());
+    // Below the threshold the volatility's search meets values that are no
+    // number: a problem, never a NaN given as the answer.
+    record = quantities::initialRecord();
+    record.X = 0.9;
+    const ImpliedOutcome belowThreshold =
+        impliedValue(*impliedFieldNamed("sigma"), Quantity::spreadBasisPoints, 300, record);
+    EXPECT_FALSE(belowThreshold.implied);
+    EXPECT_EQ(belowThreshold.problem,
+              "spread_bp = 300 is reached at no sigma that gives a number at this record");
 }
 
 TEST(ImpliedValue, StartsInsideTheRangeWhenTheRecordIsOutside) {
