@@ -26,4 +26,3 @@
 #include "analytics/short_rate_params.hpp"
 #include "analytics/transition_row.hpp"
 #include "analytics/vector_path.hpp"
-

@@ -30,8 +30,7 @@ std::int64_t unclearPowers(double k, double (&power)[3]) {
 
 double exactPower(double k, int n) {
     double power[3];
-    return (unclearPowers(k, power) >> (n - 3) & 1) == 0 ? power[n - 3]
-                                                          : libm_calls::pow(k, n);
+    return (unclearPowers(k, power) >> (n - 3) & 1) == 0 ? power[n - 3] : libm_calls::pow(k, n);
 }
 
 bool powerTakesLibm(double k, int n) {

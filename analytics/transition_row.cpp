@@ -30,8 +30,8 @@ constexpr std::size_t blockSize = 64;
 constexpr double tailStart = 8.5;
 
 // Flags beside the bits of the powers that are not clear.
-constexpr std::int64_t literalCdf = 8;   // a NaN: the literal form, for its payload
-constexpr std::int64_t pairsDiffer = 16; // libm's pow must choose
+constexpr std::int64_t literalCdf = 8;    // a NaN: the literal form, for its payload
+constexpr std::int64_t pairsDiffer = 16;  // libm's pow must choose
 
 // The polynomial and the rest of normalCdf as it writes them; the powers
 // are given.
@@ -128,7 +128,7 @@ ANALYTICS_INLINE void transitionsOfBlock(double laterMean, double laterVariance,
 
 template <bool fused>
 ANALYTICS_INLINE void normalCdfOfBlock(const double* __restrict x, std::size_t count,
-                                      double* __restrict cdf) {
+                                       double* __restrict cdf) {
     std::array<double, blockSize> k;
     std::array<double, blockSize> exponent;
     std::array<double, blockSize> g;
@@ -209,9 +209,8 @@ ANALYTICS_INLINE void transitionRowOf(double laterMean, double laterVariance,
 
 template <bool fused>
 ANALYTICS_INLINE void transitionCdfRowOf(double laterMean, double laterVariance,
-                                         const double* earlierMean,
-                                         const double* earlierVariance, std::size_t count,
-                                         double* cdf) {
+                                         const double* earlierMean, const double* earlierVariance,
+                                         std::size_t count, double* cdf) {
     std::array<double, blockSize> transition;
     for (std::size_t start = 0; start < count; start += blockSize) {
         const std::size_t length = std::min(blockSize, count - start);
@@ -230,21 +229,21 @@ struct RowFunctions {
     void (*transitionCdf)(double, double, const double*, const double*, std::size_t, double*);
 };
 
-#define ANALYTICS_ROW_FUNCTIONS(name, fused, target)                                           \
-    target void name##NormalCdf(const double* x, std::size_t count, double* cdf) {             \
-        normalCdfRowOf<fused>(x, count, cdf);                                                  \
-    }                                                                                          \
-    target void name##Transitions(double laterMean, double laterVariance,                      \
-                                  const double* earlierMean, const double* earlierVariance,   \
-                                  std::size_t count, double* transition) {                    \
-        transitionRowOf<fused>(laterMean, laterVariance, earlierMean, earlierVariance, count,  \
-                               transition);                                                    \
-    }                                                                                          \
-    target void name##TransitionCdf(double laterMean, double laterVariance,                    \
-                                    const double* earlierMean, const double* earlierVariance, \
-                                    std::size_t count, double* cdf) {                         \
-        transitionCdfRowOf<fused>(laterMean, laterVariance, earlierMean, earlierVariance,      \
-                                  count, cdf);                                                 \
+#define ANALYTICS_ROW_FUNCTIONS(name, fused, target)                                             \
+    target void name##NormalCdf(const double* x, std::size_t count, double* cdf) {               \
+        normalCdfRowOf<fused>(x, count, cdf);                                                    \
+    }                                                                                            \
+    target void name##Transitions(double laterMean, double laterVariance,                        \
+                                  const double* earlierMean, const double* earlierVariance,      \
+                                  std::size_t count, double* transition) {                       \
+        transitionRowOf<fused>(laterMean, laterVariance, earlierMean, earlierVariance, count,    \
+                               transition);                                                      \
+    }                                                                                            \
+    target void name##TransitionCdf(double laterMean, double laterVariance,                      \
+                                    const double* earlierMean, const double* earlierVariance,    \
+                                    std::size_t count, double* cdf) {                            \
+        transitionCdfRowOf<fused>(laterMean, laterVariance, earlierMean, earlierVariance, count, \
+                                  cdf);                                                          \
     }
 
 ANALYTICS_ROW_FUNCTIONS(baseline, false, )
@@ -283,15 +282,15 @@ void normalCdfRow(VectorPath path, const double* x, std::size_t count, double* c
 
 void transitionRow(double laterMean, double laterVariance, const double* earlierMean,
                    const double* earlierVariance, std::size_t count, double* transition) {
-    transitionRow(activeVectorPath(), laterMean, laterVariance, earlierMean, earlierVariance,
-                  count, transition);
+    transitionRow(activeVectorPath(), laterMean, laterVariance, earlierMean, earlierVariance, count,
+                  transition);
 }
 
 void transitionRow(VectorPath path, double laterMean, double laterVariance,
                    const double* earlierMean, const double* earlierVariance, std::size_t count,
                    double* transition) {
-    rowFunctionsOf(path).transitions(laterMean, laterVariance, earlierMean, earlierVariance,
-                                     count, transition);
+    rowFunctionsOf(path).transitions(laterMean, laterVariance, earlierMean, earlierVariance, count,
+                                     transition);
 }
 
 void transitionCdfRow(double laterMean, double laterVariance, const double* earlierMean,

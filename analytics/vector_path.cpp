@@ -42,12 +42,12 @@ bool isSupported(VectorPath path) {
 
 std::string_view nameOf(VectorPath path) {
     switch (path) {
-    case VectorPath::baseline:
-        return "baseline";
-    case VectorPath::avx2:
-        return "avx2";
-    case VectorPath::avx512:
-        return "avx512";
+        case VectorPath::baseline:
+            return "baseline";
+        case VectorPath::avx2:
+            return "avx2";
+        case VectorPath::avx512:
+            return "avx512";
     }
     return "baseline";
 }

@@ -7,8 +7,8 @@
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/info.h>
 
-#include "pricer/commands/commands.hpp"
 #include "pricer/batch/batch_file.hpp"
+#include "pricer/commands/commands.hpp"
 
 using namespace analytics;
 using namespace pricer_bond;

@@ -52,8 +52,9 @@ void runRows(benchmark::State& state, const portfolio::PortfolioMode& mode) {
     for (auto _ : state) {
         std::FILE* stream = fmemopen(csv.data(), csv.size(), "r");
         std::size_t bytes = 0;
-        const auto summary = portfolio::runPortfolio(stream, quantities::initialRecord(), mode,
-                                                     [&](std::string_view text) { bytes += text.size(); });
+        const auto summary =
+            portfolio::runPortfolio(stream, quantities::initialRecord(), mode,
+                                    [&](std::string_view text) { bytes += text.size(); });
         std::fclose(stream);
         benchmark::DoNotOptimize(bytes);
         if (summary.failedRows != 0) {
@@ -68,13 +69,13 @@ void impliedPortfolio(benchmark::State& state) {
 }
 
 void rowsValuedOnce(benchmark::State& state) {
-    runRows(state, portfolio::PortfolioMode{
-                       .columns = {"spread_bp"},
-                       .quotes = {"spread_bp"},
-                       .valueRow = [](const portfolio::PortfolioRow& row) {
-                           return portfolio::RowResult{
-                               {{quantities::spreadBasisPoints(row.record)}}, {}};
-                       }});
+    runRows(state,
+            portfolio::PortfolioMode{
+                .columns = {"spread_bp"},
+                .quotes = {"spread_bp"},
+                .valueRow = [](const portfolio::PortfolioRow& row) {
+                    return portfolio::RowResult{{{quantities::spreadBasisPoints(row.record)}}, {}};
+                }});
 }
 
 }  // namespace

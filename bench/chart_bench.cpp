@@ -10,8 +10,8 @@
 
 #include "discount_sum/charts/curve_chart_window.hpp"
 #include "discount_sum/engine/discount_curve.hpp"
-#include "pricer/charts/term_structure_window.hpp"
 #include "pricer/bond/bond_inputs.hpp"
+#include "pricer/charts/term_structure_window.hpp"
 #include "pricer/model/term_structure.hpp"
 
 namespace {
@@ -19,7 +19,8 @@ namespace {
 const double chartLeverageRatios[] = {1.4, 1.2, 2.0, 3.0};
 
 void termStructureEngine(benchmark::State& state) {
-    const pricer_model::CreditParams record = pricer_bond::creditParamsOf(pricer_bond::initialBondInputs());
+    const pricer_model::CreditParams record =
+        pricer_bond::creditParamsOf(pricer_bond::initialBondInputs());
     const std::vector<double> maturities = pricer_model::termStructureMaturities();
     for (auto _ : state) {
         benchmark::DoNotOptimize(
@@ -36,7 +37,8 @@ void termStructureWindow(benchmark::State& state) {
         return;
     }
     QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
-    pricer_model::CreditParams record = pricer_bond::creditParamsOf(pricer_bond::initialBondInputs());
+    pricer_model::CreditParams record =
+        pricer_bond::creditParamsOf(pricer_bond::initialBondInputs());
     for (auto _ : state) {
         // A new X each time, as typing gives.
         record.X = record.X == 1.4 ? 1.5 : 1.4;

@@ -20,7 +20,8 @@ void valueClaimsOverMaturities(benchmark::State& state) {
         maturities[i] = 0.01 + static_cast<double>(i) * step;
     }
     maturities.back() = 10.0;
-    const pricer_model::CreditParams params = pricer_bond::creditParamsOf(pricer_bond::initialBondInputs());
+    const pricer_model::CreditParams params =
+        pricer_bond::creditParamsOf(pricer_bond::initialBondInputs());
     for (auto _ : state) {
         benchmark::DoNotOptimize(pricer_model::valueClaimsAtMaturities(params, maturities));
     }

@@ -11,8 +11,8 @@
 
 #include "analytics/normal_cdf.hpp"
 #include "literal_pricer.hpp"
-#include "pricer/commands/commands.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/commands/commands.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 
 using namespace analytics;
@@ -79,7 +79,8 @@ SeriesArguments seriesArgumentsOf(const PricerRecord& record) {
             arguments.thresholds.push_back(literal::thresholdTerm(i, p));
             for (int k = 1; k < i; ++k) {
                 const double tk = (k * p.T) * 0.005;
-                arguments.spreads.push_back(literal::varianceTerm(ti, p) - literal::varianceTerm(tk, p));
+                arguments.spreads.push_back(literal::varianceTerm(ti, p) -
+                                            literal::varianceTerm(tk, p));
                 arguments.transitions.push_back(literal::transitionTerm(i, k, p));
             }
         }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "analytics/discount_bond.hpp"
-#include "number_text/report_number.hpp"
 #include "discount_sum/engine/discount_curve.hpp"
+#include "number_text/report_number.hpp"
 
 using namespace analytics;
 using namespace number_text;

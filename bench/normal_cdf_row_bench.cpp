@@ -41,9 +41,9 @@ const RowArguments& rowArguments() {
 
 void setValueRate(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * rowLength));
-    state.counters["ns_per_value"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * rowLength),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_value"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * rowLength),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void normalCdfLiteralRow(benchmark::State& state) {
@@ -97,8 +97,8 @@ void transitionCdfFastRow(benchmark::State& state) {
     std::vector<double> cdf(rowLength);
     for (auto _ : state) {
         analytics::transitionCdfRow(path, arguments.laterMean, arguments.laterVariance,
-                                    arguments.earlierMean.data(),
-                                    arguments.earlierVariance.data(), rowLength, cdf.data());
+                                    arguments.earlierMean.data(), arguments.earlierVariance.data(),
+                                    rowLength, cdf.data());
         benchmark::DoNotOptimize(cdf.data());
     }
     setValueRate(state);

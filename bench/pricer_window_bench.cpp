@@ -37,9 +37,10 @@ struct Options {
 };
 
 [[noreturn]] void usage() {
-    std::fputs("usage: pricer_window_bench run-single|run-from-file [--T X] "
-               "[--payments-per-year X] [--escape-after MS | --close-after MS]\n",
-               stderr);
+    std::fputs(
+        "usage: pricer_window_bench run-single|run-from-file [--T X] "
+        "[--payments-per-year X] [--escape-after MS | --close-after MS]\n",
+        stderr);
     std::exit(2);
 }
 
@@ -73,8 +74,7 @@ Options optionsOf(int argc, char** argv) {
 
 void closeNow(PricerDialog& dialog, bool withEscape) {
     const double now =
-        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     std::fprintf(stderr, "sent at %.6f\n", now);
     if (withEscape) {
         QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -91,10 +91,9 @@ void drive(PricerDialog& dialog, const Options& options) {
         QTest::keyClicks(field, text);
     }
     if (options.closeAfterMilliseconds >= 0) {
-        QTimer::singleShot(options.closeAfterMilliseconds, &dialog,
-                           [&dialog, withEscape = options.closeWithEscape] {
-                               closeNow(dialog, withEscape);
-                           });
+        QTimer::singleShot(
+            options.closeAfterMilliseconds, &dialog,
+            [&dialog, withEscape = options.closeWithEscape] { closeNow(dialog, withEscape); });
     }
     QTest::mouseClick(dialog.control(options.command), Qt::LeftButton);
     if (dialog.isVisible()) {

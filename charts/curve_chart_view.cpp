@@ -354,9 +354,9 @@ void CurveChartView::showHover(QPointF viewPosition) {
         clearHover();
         return;
     }
-    hoverText_ =
-        QStringLiteral("%1   %2 = %3   %4 = %5")
-            .arg(found->name, xName_, chartNumberText(value.x()), yName_, chartNumberText(value.y()));
+    hoverText_ = QStringLiteral("%1   %2 = %3   %4 = %5")
+                     .arg(found->name, xName_, chartNumberText(value.x()), yName_,
+                          chartNumberText(value.y()));
     hoverLabel_->setText(hoverText_);
     hoverMark_->setBrush(found->color);
     hoverMark_->setPos(chart()->mapToPosition(value));

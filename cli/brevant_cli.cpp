@@ -19,18 +19,18 @@
 #include "cli/market_options.hpp"
 #include "cli/maturity_list.hpp"
 #include "cli/portfolio_command.hpp"
+#include "cli/pricing_threads.hpp"
 #include "cli/risk_command.hpp"
 #include "cli/terminal_progress.hpp"
 #include "files/file_byte_source.hpp"
 #include "files/owned_file.hpp"
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
-#include "cli/pricing_threads.hpp"
 #include "pricer/batch/batch.hpp"
 #include "pricer/bond/bond.hpp"
 #include "pricer/checks/checks.hpp"
-#include "pricer/model/model.hpp"
 #include "pricer/checks/valuation_messages.hpp"
+#include "pricer/model/model.hpp"
 
 namespace {
 
@@ -49,10 +49,9 @@ std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<s
     for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
         options.push_back(numberOption(field.option, field.help, record.*field.member));
     }
-    options.push_back(
-        textOption("--file", "PATH",
-                   "value one bond per line of PATH (- for standard input), write the report",
-                   file));
+    options.push_back(textOption(
+        "--file", "PATH",
+        "value one bond per line of PATH (- for standard input), write the report", file));
     options.push_back(textOption("--term-structure", "LIST",
                                  "print the record's risky zero-coupon claims as CSV at the "
                                  "maturities LIST: T1,T2,... or FROM:TO:COUNT",
@@ -272,8 +271,9 @@ int main(int argc, char** argv) {
         }
         if (riskMode != RiskMode::none || isValuedPortfolio(market)) {
             if (file || termStructure || (market.requested() && !isValuedPortfolio(market))) {
-                return usageFailure("--risk, --sensitivities and --portfolio without --implied "
-                                    "go alone");
+                return usageFailure(
+                    "--risk, --sensitivities and --portfolio without --implied "
+                    "go alone");
             }
             return market.portfolio ? runPortfolioCommand(program, record, *market.portfolio,
                                                           portfolioModeOf(riskMode))

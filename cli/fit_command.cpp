@@ -30,9 +30,9 @@ int runFitCommand(std::string_view program, const quantities::Record& record,
     }
     const calibration::SpreadQuotesOutcome quotes =
         calibration::readSpreadQuotes(fromStandardInput ? stdin : opened.file.get());
-    const std::string name = fromStandardInput
-                                 ? "standard input"
-                                 : number_text::inQuotes(files::fileError(quotesFile, 0).path.string());
+    const std::string name =
+        fromStandardInput ? "standard input"
+                          : number_text::inQuotes(files::fileError(quotesFile, 0).path.string());
     if (!quotes.problem.empty()) {
         return reportFailure(program, name + ": " + quotes.problem);
     }

@@ -56,8 +56,10 @@ std::optional<ImpliedRequest> readImpliedRequest(std::string_view program,
     }
     if (request.portfolio) {
         if (equals != std::string_view::npos) {
-            usageFailure(program, "--from takes no value with --portfolio: the quotes are the "
-                                  "column " + std::string(name));
+            usageFailure(program,
+                         "--from takes no value with --portfolio: the quotes are the "
+                         "column " +
+                             std::string(name));
             return std::nullopt;
         }
         return read;
@@ -82,25 +84,24 @@ int runImpliedValue(std::string_view program, const quantities::Record& record,
     quantities::Record others = record;
     others.*request.field->member = calibration::searchStart(*request.field, record);
     const bool claim = request.quantity != quantities::Quantity::bondPrice;
-    for (const std::string& message :
-         pricer_checks::outOfRangeMessages(others, claim ? pricer_checks::isClaimInput : anyField)) {
+    for (const std::string& message : pricer_checks::outOfRangeMessages(
+             others, claim ? pricer_checks::isClaimInput : anyField)) {
         warn(program, message);
     }
     const calibration::ImpliedOutcome outcome =
         calibration::impliedValue(*request.field, request.quantity, *request.target, record);
     if (!outcome.implied) {
-        return reportFailure(program, outcome.unattainable ? outcome.unattainable->message
-                                                           : outcome.problem);
+        return reportFailure(
+            program, outcome.unattainable ? outcome.unattainable->message : outcome.problem);
     }
     if (outcome.implied->otherValue) {
         warn(program, calibration::otherRootWarning(*request.field, request.quantity,
                                                     *request.target, *outcome.implied));
     }
-    const std::string text =
-        std::string(request.field->name) + "\t" +
-        number_text::fieldNumberText(outcome.implied->value) + "\n" +
-        std::string(quantities::definitionOf(request.quantity).name) + "\t" +
-        number_text::fieldNumberText(outcome.implied->achieved) + "\n";
+    const std::string text = std::string(request.field->name) + "\t" +
+                             number_text::fieldNumberText(outcome.implied->value) + "\n" +
+                             std::string(quantities::definitionOf(request.quantity).name) + "\t" +
+                             number_text::fieldNumberText(outcome.implied->achieved) + "\n";
     return writeStandardOutput(program, text);
 }
 

@@ -49,7 +49,8 @@ int runPortfolioCommand(std::string_view program, const quantities::Record& base
                     throw OutputFailure{errno != 0 ? errno : EIO};
                 }
             },
-            1, [&](long long, std::string_view text) {
+            1,
+            [&](long long, std::string_view text) {
                 if (++warnings <= warningsShown) {
                     warn(program, std::string(text));
                 }

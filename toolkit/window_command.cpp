@@ -56,15 +56,15 @@ class CommandInput final : public QObject {
             case QEvent::MouseButtonRelease:
                 if (isCancelButton(widget) &&
                     static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-                    widget->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+                    widget->rect().contains(
+                        static_cast<QMouseEvent*>(event)->position().toPoint())) {
                     askClose();
                 }
                 return true;
             case QEvent::ContextMenu:
                 // The window menu (background or keyboard), not a field's own.
-                return widget != &window_ &&
-                       static_cast<QContextMenuEvent*>(event)->reason() !=
-                           QContextMenuEvent::Keyboard;
+                return widget != &window_ && static_cast<QContextMenuEvent*>(event)->reason() !=
+                                                 QContextMenuEvent::Keyboard;
             case QEvent::KeyRelease:
             case QEvent::ShortcutOverride:
             case QEvent::Shortcut:
@@ -132,7 +132,8 @@ WindowCommandEnd runWindowCommand(TemplateDialog& window, const std::function<vo
         } catch (...) {
             failure = std::current_exception();
         }
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
 
     window.setCommandRunning(true);

@@ -11,8 +11,8 @@ const QColor previousColour(0x60, 0x60, 0x60);
 
 QString nameOf(const analytics::ShortRateParams& params) {
     return QStringLiteral("r = %1, alpha = %2, beta = %3, eta = %4")
-        .arg(charts::chartNumberText(params.r), charts::chartNumberText(params.alpha), charts::chartNumberText(params.beta),
-             charts::chartNumberText(params.eta));
+        .arg(charts::chartNumberText(params.r), charts::chartNumberText(params.alpha),
+             charts::chartNumberText(params.beta), charts::chartNumberText(params.eta));
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 namespace discount_sum_commands {
 
-void runTabulation(const analytics::ShortRateParams& params, double& integral,
-                   std::string& report, commands::ProgressSink& sink) {
+void runTabulation(const analytics::ShortRateParams& params, double& integral, std::string& report,
+                   commands::ProgressSink& sink) {
     const discount_sum::DiscountCurve curve = discount_sum::tabulateDiscountCurve(params, &sink);
     report = discount_sum::discountCurveReport(curve);
     integral = curve.integral;

@@ -13,7 +13,7 @@ namespace discount_sum_commands {
 
 // OK: tabulates the curve of params with the sink as its progress, stores the
 // report text and the integral, shows the record and sets the bar back to 0.
-void runTabulation(const analytics::ShortRateParams& params, double& integral,
-                   std::string& report, commands::ProgressSink& sink);
+void runTabulation(const analytics::ShortRateParams& params, double& integral, std::string& report,
+                   commands::ProgressSink& sink);
 
 }  // namespace discount_sum_commands

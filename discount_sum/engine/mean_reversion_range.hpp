@@ -11,7 +11,6 @@ namespace discount_sum {
 // 0/0 and below it the factors grow without bound; the tabulation still runs.
 // The warning in the pricer's words, or nothing inside the range (a NaN is
 // outside it).
-[[nodiscard]] std::optional<std::string> meanReversionOutOfRange(
-    analytics::ShortRateParams params);
+[[nodiscard]] std::optional<std::string> meanReversionOutOfRange(analytics::ShortRateParams params);
 
 }  // namespace discount_sum

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "commands/progress_sink.hpp"
 #include "analytics/short_rate_params.hpp"
+#include "commands/progress_sink.hpp"
 #include "discount_sum/ui/discount_sum_field_map.hpp"
 #include "shell/main_dialog_shell.hpp"
 

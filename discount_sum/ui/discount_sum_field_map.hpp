@@ -11,7 +11,8 @@ class QProgressBar;
 
 // The members the discount-sum window exchanges with its controls.
 struct DiscountSumDialogMembers {
-    analytics::ShortRateParams params = discount_sum::initialDiscountSumParams();  // r, alpha, beta, eta
+    analytics::ShortRateParams params =
+        discount_sum::initialDiscountSumParams();  // r, alpha, beta, eta
     double integral = 0.0;
     std::string report;
     QProgressBar* bar = nullptr;  // control 1006: the tabulation's progress

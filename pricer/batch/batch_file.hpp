@@ -16,8 +16,8 @@ namespace pricer_batch {
 // cannot be opened, or when a read fails part way or the file is cut short
 // while it is read (the lines before have been handed over).
 [[nodiscard]] std::optional<files::FileError> valueBatchFile(
-    const std::filesystem::path& path, const pricer_bond::BondInputs& record, const BatchLineConsumer& consume,
-    const BatchValuation& valuation = engineBatchValuation(),
+    const std::filesystem::path& path, const pricer_bond::BondInputs& record,
+    const BatchLineConsumer& consume, const BatchValuation& valuation = engineBatchValuation(),
     analytics::ProgressObserver* progress = nullptr, std::stop_token stop = {});
 
 // The same for a file the caller has opened (for reading, nothing read yet),

@@ -21,16 +21,17 @@ ResolvedBatchLine BatchLineResolver::resolve(std::string_view line) {
 const BatchValuation& engineBatchValuation() {
     static const BatchValuation engine{
         .refuse = pricer_bond::checkSchedule,
-        .value = [](const pricer_bond::BondInputs& record, analytics::ProgressObserver* progress,
-                    std::stop_token stop) {
-            return pricer_bond::valueCouponDebt(record, progress, stop).value;
-        },
+        .value =
+            [](const pricer_bond::BondInputs& record, analytics::ProgressObserver* progress,
+               std::stop_token stop) {
+                return pricer_bond::valueCouponDebt(record, progress, stop).value;
+            },
         .replayProgress = pricer_bond::replayValuationProgress};
     return engine;
 }
 
 BatchLineValue valueBatchLine(const ResolvedBatchLine& line, const BatchValuation& valuation,
-                               analytics::ProgressObserver* progress, std::stop_token stop) {
+                              analytics::ProgressObserver* progress, std::stop_token stop) {
     BatchLineValue result;
     result.lineNumber = line.lineNumber;
     result.inputs = line.inputs;

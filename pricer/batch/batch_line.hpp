@@ -8,8 +8,8 @@
 
 #include "analytics/progress_observer.hpp"
 #include "pricer/batch/batch_holding_values.hpp"
-#include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/bond_inputs.hpp"
+#include "pricer/bond/coupon_debt.hpp"
 
 namespace pricer_batch {
 
@@ -45,11 +45,13 @@ class BatchLineResolver {
 // the valuation sets them, or none of them. Once its stop is requested it
 // may end early with a value to be thrown away.
 struct BatchValuation {
-    std::function<std::optional<pricer_bond::ScheduleRefusal>(const pricer_bond::BondInputs&)> refuse;
+    std::function<std::optional<pricer_bond::ScheduleRefusal>(const pricer_bond::BondInputs&)>
+        refuse;
     std::function<pricer_bond::CouponDebtValue(const pricer_bond::BondInputs&,
                                                analytics::ProgressObserver*, std::stop_token)>
         value;
-    std::function<void(const pricer_bond::BondInputs&, analytics::ProgressObserver&)> replayProgress;
+    std::function<void(const pricer_bond::BondInputs&, analytics::ProgressObserver&)>
+        replayProgress;
 };
 
 // The engine's: checkSchedule, valueCouponDebt, replayValuationProgress.
@@ -57,9 +59,9 @@ struct BatchValuation {
 
 // One line, valued.
 struct BatchLineValue {
-    long long lineNumber = 0;  // 1-based
-    pricer_bond::BondInputs inputs;       // as resolved
-    pricer_bond::CouponDebtValue value;     // P, d, m; all nan when the schedule was refused
+    long long lineNumber = 0;            // 1-based
+    pricer_bond::BondInputs inputs;      // as resolved
+    pricer_bond::CouponDebtValue value;  // P, d, m; all nan when the schedule was refused
     std::optional<pricer_bond::ScheduleRefusal> refusal;
     std::vector<UnreadBatchField> unreadFields;  // as resolved
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <limits>
@@ -162,8 +162,9 @@ struct PendingLine {
     }
 };
 
-void runInline(LineSource& source, const BatchValuation& valuation, const BatchLineConsumer& consume,
-               analytics::ProgressObserver* progress, std::stop_token stop) {
+void runInline(LineSource& source, const BatchValuation& valuation,
+               const BatchLineConsumer& consume, analytics::ProgressObserver* progress,
+               std::stop_token stop) {
     ResolvedBatchLine line;
     while (!stop.stop_requested() && source.next(line) == BatchLineReader::Status::line) {
         std::size_t shown = 0;
@@ -311,9 +312,9 @@ void runAhead(LineSource& source, const BatchValuation& valuation, const BatchLi
 
 }  // namespace
 
-void runBatch(BatchLineReader& reader, const pricer_bond::BondInputs& record, const BatchLineConsumer& consume,
-              const BatchValuation& valuation, analytics::ProgressObserver* progress,
-              std::stop_token stop) {
+void runBatch(BatchLineReader& reader, const pricer_bond::BondInputs& record,
+              const BatchLineConsumer& consume, const BatchValuation& valuation,
+              analytics::ProgressObserver* progress, std::stop_token stop) {
     LineSource source(reader, record);
     // With a single thread allowed no worker would ever take a queued line.
     const std::size_t threads = std::min<std::size_t>(

@@ -4,8 +4,8 @@
 #include <stop_token>
 
 #include "analytics/progress_observer.hpp"
-#include "pricer/batch/batch_line_reader.hpp"
 #include "pricer/batch/batch_line.hpp"
+#include "pricer/batch/batch_line_reader.hpp"
 #include "pricer/bond/bond_inputs.hpp"
 
 namespace pricer_batch {
@@ -27,7 +27,8 @@ using BatchLineConsumer = std::function<void(const BatchLineValue&)>;
 // order, on the caller's thread, before the line reaches consume: those of
 // the next line to show while it is still being valued, as the valuation
 // sets them, and the rest when it is handed over.
-void runBatch(BatchLineReader& reader, const pricer_bond::BondInputs& record, const BatchLineConsumer& consume,
+void runBatch(BatchLineReader& reader, const pricer_bond::BondInputs& record,
+              const BatchLineConsumer& consume,
               const BatchValuation& valuation = engineBatchValuation(),
               analytics::ProgressObserver* progress = nullptr, std::stop_token stop = {});
 

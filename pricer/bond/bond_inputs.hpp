@@ -24,9 +24,9 @@ struct BondInputs {
 };
 
 inline pricer_model::CreditParams creditParamsOf(const BondInputs& inputs) {
-    return pricer_model::CreditParams{inputs.rho, inputs.sigma, inputs.eta,
+    return pricer_model::CreditParams{inputs.rho,  inputs.sigma, inputs.eta,
                                       inputs.beta, inputs.alpha, inputs.r,
-                                      inputs.T,   inputs.X,     inputs.omega};
+                                      inputs.T,    inputs.X,     inputs.omega};
 }
 
 // inputs with their nine claim fields replaced by params'.

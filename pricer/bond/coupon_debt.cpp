@@ -29,8 +29,9 @@ double trialPrincipal(int pass, const std::array<double, passCount + 1>& x,
             return secantStep(f[1], f[2], x[1], x[2], 0.0);
         default:
             // A tie or a NaN pairs the third trial with the first.
-            return analytics::absValue(f[2]) < analytics::absValue(f[1]) ? secantStep(f[3], f[2], x[3], x[2], 0.0)
-                                                   : secantStep(f[3], f[1], x[3], x[1], 0.0);
+            return analytics::absValue(f[2]) < analytics::absValue(f[1])
+                       ? secantStep(f[3], f[2], x[3], x[2], 0.0)
+                       : secantStep(f[3], f[1], x[3], x[1], 0.0);
     }
 }
 
@@ -139,8 +140,7 @@ double secantStep(double fa, double fb, double xa, double xb, double target) {
     return xb + (xa - xb) / (fa - fb) * (target - fb);
 }
 
-CouponDebtValue couponDebtFromPrices(const BondInputs& record,
-                                     const std::vector<double>& prices) {
+CouponDebtValue couponDebtFromPrices(const BondInputs& record, const std::vector<double>& prices) {
     CouponDebtValue value = secantPasses(
         record, prices, [](int, double) {}, [](int, std::size_t) {});
     value.probabilityOutOfRange = probabilityOutOfRangeOf(record, prices);

@@ -48,7 +48,7 @@ struct CouponDebtValue {
     double couponValue = 0.0;
     double principalWeight = 0.0;
     // The first payment date whose price says its Q left [0, 1].
-    std::optional<pricer_model::ProbabilityOutOfRange> probabilityOutOfRange;
+    std::optional<pricer_model::ProbabilityOutOfRange> probabilityOutOfRange = std::nullopt;
 };
 
 // The value of a bond that was not valued (a refused schedule, a stopped
@@ -57,7 +57,8 @@ struct CouponDebtValue {
 
 // The four passes over the prices of the schedule's dates (entry j for date
 // j, entry 0 unused), the prices being the same in every pass.
-[[nodiscard]] CouponDebtValue couponDebtFromPrices(const BondInputs& record, const std::vector<double>& prices);
+[[nodiscard]] CouponDebtValue couponDebtFromPrices(const BondInputs& record,
+                                                   const std::vector<double>& prices);
 
 // What valuing a record yields: its results, or the refusal of a schedule
 // too long to price (then nothing was priced and all three results are nan).

@@ -121,8 +121,7 @@ double addOneByOne(double m, const std::vector<double>& terms, std::size_t first
 }
 
 // m + couponTerms[1] + ... + couponTerms[last], as the chain forms it.
-double addRow(double m, CountedTerms& counted, const std::vector<double>& terms,
-              std::size_t last) {
+double addRow(double m, CountedTerms& counted, const std::vector<double>& terms, std::size_t last) {
     // A row whose additions keep leaving the binade (negative terms, say)
     // would recount its terms more often than it has terms: it is finished as
     // a chain, which costs no more.
@@ -166,7 +165,8 @@ double addRow(double m, CountedTerms& counted, const std::vector<double>& terms,
 
 }  // namespace
 
-double ladderSum(const std::vector<double>& couponTerms, const std::vector<double>& principalTerms) {
+double ladderSum(const std::vector<double>& couponTerms,
+                 const std::vector<double>& principalTerms) {
     const std::size_t n = couponTerms.size() - 1;
     CountedTerms counted(couponTerms);
     double m = 0.0;

@@ -140,7 +140,8 @@ CurveFit fitFrom(const Record& start, std::span<const ImpliedField* const> field
     const auto weighted = std::count_if(quotes.begin(), quotes.end(),
                                         [](const SpreadQuote& quote) { return quote.weight > 0; });
     if (fields.empty() || static_cast<std::size_t>(weighted) < fields.size()) {
-        fit.problem = "fitting " + number_text::wholeNumberText(static_cast<long long>(fields.size())) +
+        fit.problem = "fitting " +
+                      number_text::wholeNumberText(static_cast<long long>(fields.size())) +
                       " fields needs at least as many quotes of positive weight; there are " +
                       number_text::wholeNumberText(weighted);
         return fit;
@@ -213,7 +214,8 @@ CurveFit fitCurve(const Record& start, std::span<const ImpliedField* const> fiel
         }
         CurveFit tried = fitFrom(again, fields, quotes, stop);
         iterations += tried.iterations;
-        if (tried.stopped || (tried.problem.empty() && tried.rmseBasisPoints < best.rmseBasisPoints)) {
+        if (tried.stopped ||
+            (tried.problem.empty() && tried.rmseBasisPoints < best.rmseBasisPoints)) {
             best = std::move(tried);
         }
     }
@@ -229,8 +231,9 @@ FieldList readFieldList(std::string_view list) {
         const std::string_view name = list.substr(at, comma - at);
         const ImpliedField* field = impliedFieldNamed(name);
         if (field == nullptr) {
-            read.problem = number_text::inQuotes(name) + " is not a field a fit can set (X, sigma "
-                                                         "or omega)";
+            read.problem = number_text::inQuotes(name) +
+                           " is not a field a fit can set (X, sigma "
+                           "or omega)";
             return read;
         }
         if (std::find(read.fields.begin(), read.fields.end(), field) != read.fields.end()) {

@@ -14,7 +14,7 @@ namespace calibration {
 // A record whose fitted fields minimise the weighted squared differences
 // between its spreads and the quoted ones.
 struct CurveFit {
-    quantities::Record record;                // the start, its fitted fields replaced
+    quantities::Record record;                 // the start, its fitted fields replaced
     std::vector<double> residualsBasisPoints;  // the record's spread less the quote, per quote
     double rmseBasisPoints = 0.0;              // sqrt(sum w r^2 / sum w)
     int iterations = 0;                        // the solver's iterations

@@ -13,8 +13,8 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 // sigma's far value stands in for an infinite volatility: default within
 // any maturity is then certain to the last bit.
 const std::array fields{
-    ImpliedField{"X", &quantities::Record::X, "X > 1", std::nextafter(1.0, 2.0), infinity,
-                 infinity, "as X approaches 1", "as X grows", -1, false, 1.5, 1.0, 0.05,
+    ImpliedField{"X", &quantities::Record::X, "X > 1", std::nextafter(1.0, 2.0), infinity, infinity,
+                 "as X approaches 1", "as X grows", -1, false, 1.5, 1.0, 0.05,
                  RangeCoordinate::aboveOne},
     ImpliedField{"sigma", &quantities::Record::sigma, "sigma >= 0", 0.0, infinity, 1e8,
                  "at sigma = 0", "as sigma grows", +1, true, 0.2, 0.0, 0.05,

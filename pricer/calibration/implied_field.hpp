@@ -17,10 +17,10 @@ enum class RangeCoordinate { aboveOne, positive, unitInterval };
 struct ImpliedField {
     std::string_view name;  // "X", "sigma", "omega"
     double quantities::Record::*member;
-    std::string_view range;  // as a person reads it: "X > 1"
-    double nearEnd;          // the lowest value searched: the range's end, or next to it
-    double farEnd;           // the highest value searched (infinity: found by widening)
-    double farLimit;         // where the far end's value is read, for the attainable range
+    std::string_view range;         // as a person reads it: "X > 1"
+    double nearEnd;                 // the lowest value searched: the range's end, or next to it
+    double farEnd;                  // the highest value searched (infinity: found by widening)
+    double farLimit;                // where the far end's value is read, for the attainable range
     std::string_view nearEndWords;  // "as X approaches 1"
     std::string_view farEndWords;   // "as X grows"
     // +1 when a larger value makes default likelier, -1 when less likely.

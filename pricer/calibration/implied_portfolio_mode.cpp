@@ -45,7 +45,8 @@ portfolio::PortfolioMode impliedPortfolioMode(const ImpliedField& field,
                     {{outcome.implied->value, outcome.implied->achieved}}, {}, std::move(warnings)};
             }
             return portfolio::RowResult{
-                {}, outcome.unattainable ? outcome.unattainable->message : outcome.problem,
+                {},
+                outcome.unattainable ? outcome.unattainable->message : outcome.problem,
                 std::move(warnings)};
         }};
 }

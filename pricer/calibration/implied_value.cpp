@@ -51,7 +51,7 @@ double turningRegionEnd(const ImpliedField& field, const Record& record) {
 
 // The quantity at values of the field, each formed once.
 class QuantityAlongField {
-public:
+  public:
     QuantityAlongField(const ImpliedField& field, Quantity quantity, const Record& record)
         : field_(field), quantity_(quantity), record_(record) {}
 
@@ -73,7 +73,7 @@ public:
     // Every value formed so far, with the quantity there.
     const std::vector<std::pair<double, double>>& known() const { return known_; }
 
-private:
+  private:
     const ImpliedField& field_;
     Quantity quantity_;
     Record record_;
@@ -134,7 +134,8 @@ Unattainable unattainable(const ImpliedField& field, Quantity quantity, double t
         std::swap(lowest, highest);
     }
     for (const auto& [x, value] : along.known()) {
-        const std::string words = "at " + std::string(field.name) + " = " + number_text::fieldNumberText(x);
+        const std::string words =
+            "at " + std::string(field.name) + " = " + number_text::fieldNumberText(x);
         if (value < lowest.value) {
             lowest = End{value, words};
         } else if (value > highest.value) {
@@ -143,9 +144,10 @@ Unattainable unattainable(const ImpliedField& field, Quantity quantity, double t
     }
     const std::string name(quantities::definitionOf(quantity).name);
     std::string message = "no " + std::string(field.range) + " gives " + name + " = " +
-                          number_text::fieldNumberText(target) + ": at this record " + name + " spans " +
-                          number_text::fieldNumberText(lowest.value) + " (" + lowest.words + ") to " +
-                          number_text::fieldNumberText(highest.value) + " (" + highest.words + ")";
+                          number_text::fieldNumberText(target) + ": at this record " + name +
+                          " spans " + number_text::fieldNumberText(lowest.value) + " (" +
+                          lowest.words + ") to " + number_text::fieldNumberText(highest.value) +
+                          " (" + highest.words + ")";
     return Unattainable{.target = target,
                         .nearEndValue = nearValue,
                         .farEndValue = farValue,
@@ -275,7 +277,8 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
     const double start = searchStart(field, record);
     if (std::isnan(along(start))) {
         outcome.problem = std::string(name) + " is not a number at this record (" +
-                          std::string(field.name) + " = " + number_text::fieldNumberText(start) + ")";
+                          std::string(field.name) + " = " + number_text::fieldNumberText(start) +
+                          ")";
         return outcome;
     }
     // Where the quantity may turn, the search takes it as monotonic beyond
@@ -288,7 +291,8 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
         brackets.push_back(*bracket);
     }
     if (regionEnd > field.nearEnd) {
-        for (const Bracket& bracket : turningBrackets(field, quantity, record, regionEnd, target, along)) {
+        for (const Bracket& bracket :
+             turningBrackets(field, quantity, record, regionEnd, target, along)) {
             brackets.push_back(bracket);
         }
     }
@@ -311,9 +315,7 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
                           " that gives a number at this record";
         return outcome;
     }
-    const auto distance = [&](const ImpliedValue& root) {
-        return std::abs(root.value - start);
-    };
+    const auto distance = [&](const ImpliedValue& root) { return std::abs(root.value - start); };
     std::stable_sort(roots.begin(), roots.end(), [&](const ImpliedValue& a, const ImpliedValue& b) {
         return distance(a) < distance(b);
     });
@@ -334,8 +336,7 @@ std::string otherRootWarning(const ImpliedField& field, Quantity quantity, doubl
     const std::string_view name = quantities::definitionOf(quantity).name;
     return std::string(name) + " = " + number_text::fieldNumberText(target) + " is reached at " +
            std::string(field.name) + " = " + number_text::fieldNumberText(*implied.otherValue) +
-           " too; the value nearest the record's own " + std::string(field.name) +
-           " is taken";
+           " too; the value nearest the record's own " + std::string(field.name) + " is taken";
 }
 
 }  // namespace calibration

@@ -24,9 +24,10 @@ struct ImpliedValue {
 // spans at this record, its two ends as the field's ends give them.
 struct Unattainable {
     double target = 0.0;
-    double nearEndValue = 0.0;  // the quantity at the field's near end (X -> 1, sigma = 0, omega = 0)
-    double farEndValue = 0.0;   // ... and at its far end
-    std::string message;        // one sentence naming the target and the range
+    double nearEndValue =
+        0.0;  // the quantity at the field's near end (X -> 1, sigma = 0, omega = 0)
+    double farEndValue = 0.0;  // ... and at its far end
+    std::string message;       // one sentence naming the target and the range
 };
 
 struct ImpliedOutcome {

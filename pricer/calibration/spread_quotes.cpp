@@ -58,8 +58,7 @@ SpreadQuotesOutcome readSpreadQuotes(std::FILE* stream) {
             }
         }
         if (!column.at && column.name != "weight") {
-            outcome.problem =
-                "the quotes have no column " + number_text::inQuotes(column.name);
+            outcome.problem = "the quotes have no column " + number_text::inQuotes(column.name);
             return outcome;
         }
     }
@@ -82,8 +81,8 @@ SpreadQuotesOutcome readSpreadQuotes(std::FILE* stream) {
             }
             const auto value = number_text::parseFieldNumber(cell);
             if (!value) {
-                outcome.problem = rowText(number) + ", column " + std::string(column.name) +
-                                  ": " + number_text::inQuotes(cell) + " is not a number";
+                outcome.problem = rowText(number) + ", column " + std::string(column.name) + ": " +
+                                  number_text::inQuotes(cell) + " is not a number";
                 return outcome;
             }
             if (const auto problem = valueProblem(column.name, *value)) {
@@ -103,10 +102,9 @@ SpreadQuotesOutcome readSpreadQuotes(std::FILE* stream) {
 
 std::string spreadQuotesProblem(const std::vector<SpreadQuote>& quotes) {
     for (std::size_t k = 0; k < quotes.size(); ++k) {
-        for (const auto& [name, value] :
-             {std::pair<std::string_view, double>{"T", quotes[k].T},
-              {"spread_bp", quotes[k].spreadBasisPoints},
-              {"weight", quotes[k].weight}}) {
+        for (const auto& [name, value] : {std::pair<std::string_view, double>{"T", quotes[k].T},
+                                          {"spread_bp", quotes[k].spreadBasisPoints},
+                                          {"weight", quotes[k].weight}}) {
             if (const auto problem = valueProblem(name, value)) {
                 return "quote " + number_text::wholeNumberText(static_cast<long long>(k + 1)) +
                        ": " + *problem;

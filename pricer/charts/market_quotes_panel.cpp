@@ -93,8 +93,8 @@ MarketQuotesPanel::MarketQuotesPanel(std::vector<double> curveMaturities, QWidge
     auto* choices = new QHBoxLayout;
     choices->addWidget(new QLabel(QStringLiteral("Fit:")));
     for (const calibration::ImpliedField& field : calibration::impliedFields()) {
-        auto* choice = new QCheckBox(QString::fromLatin1(field.name.data(),
-                                                         static_cast<qsizetype>(field.name.size())));
+        auto* choice = new QCheckBox(
+            QString::fromLatin1(field.name.data(), static_cast<qsizetype>(field.name.size())));
         choice->setChecked(field.name != "omega");
         choices->addWidget(choice);
         fieldChoices_.push_back(choice);
@@ -167,7 +167,8 @@ void MarketQuotesPanel::setQuotes(const std::vector<calibration::SpreadQuote>& q
         table_->setItem(row, spreadColumn,
                         new QTableWidgetItem(quoteCellText(quotes[k].spreadBasisPoints)));
         if (quotes[k].weight != 1.0) {
-            table_->setItem(row, weightColumn, new QTableWidgetItem(quoteCellText(quotes[k].weight)));
+            table_->setItem(row, weightColumn,
+                            new QTableWidgetItem(quoteCellText(quotes[k].weight)));
         }
     }
     filling_ = false;
@@ -247,8 +248,9 @@ void MarketQuotesPanel::loadQuotes() {
         file ? calibration::readSpreadQuotes(file.get())
              : calibration::SpreadQuotesOutcome{{}, "the file cannot be opened"};
     if (!read.problem.empty()) {
-        QMessageBox::warning(this, QStringLiteral("Load Quotes"),
-                             QStringLiteral("%1: %2").arg(path, QString::fromStdString(read.problem)));
+        QMessageBox::warning(
+            this, QStringLiteral("Load Quotes"),
+            QStringLiteral("%1: %2").arg(path, QString::fromStdString(read.problem)));
         return;
     }
     setQuotes(read.quotes);

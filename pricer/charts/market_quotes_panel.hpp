@@ -54,7 +54,7 @@ class MarketQuotesPanel final : public QWidget {
 
   Q_SIGNALS:
     void quotesChanged();
-    void fitShown();     // a fit finished, was stopped or failed
+    void fitShown();  // a fit finished, was stopped or failed
     void fittedValuesChosen(const FittedValues& fitted);
 
   protected:

@@ -23,10 +23,10 @@
 namespace {
 
 bool sameBits(const pricer_bond::BondInputs& a, const pricer_bond::BondInputs& b) {
-    const double left[] = {a.rho, a.sigma, a.eta, a.beta, a.alpha, a.r,
-                           a.T,   a.X,     a.omega, a.paymentsPerYear, a.C};
-    const double right[] = {b.rho, b.sigma, b.eta, b.beta, b.alpha, b.r,
-                            b.T,   b.X,     b.omega, b.paymentsPerYear, b.C};
+    const double left[] = {a.rho,   a.sigma,           a.eta, a.beta, a.alpha, a.r, a.T, a.X,
+                           a.omega, a.paymentsPerYear, a.C};
+    const double right[] = {b.rho,   b.sigma,           b.eta, b.beta, b.alpha, b.r, b.T, b.X,
+                            b.omega, b.paymentsPerYear, b.C};
     for (std::size_t i = 0; i < std::size(left); ++i) {
         if (std::bit_cast<std::uint64_t>(left[i]) != std::bit_cast<std::uint64_t>(right[i])) {
             return false;
@@ -75,9 +75,8 @@ void setNumber(QTableWidget& table, int row, int column, double value) {
 
 SensitivitiesWindow::SensitivitiesWindow(QWidget* owner)
     : QWidget(owner, Qt::Window),
-      sensitivitiesTable_(figureTable(
-          static_cast<int>(sensitivities::modelParameterCount),
-          columnsOf("bond_price,spread_bp,default_probability"))),
+      sensitivitiesTable_(figureTable(static_cast<int>(sensitivities::modelParameterCount),
+                                      columnsOf("bond_price,spread_bp,default_probability"))),
       riskTable_(figureTable(static_cast<int>(columnsOf(sensitivities::riskCsvColumns()).size()),
                              {QStringLiteral("value")})),
       status_(new QLabel) {
@@ -94,8 +93,8 @@ SensitivitiesWindow::SensitivitiesWindow(QWidget* owner)
     auto* layout = new QVBoxLayout(this);
     auto* tables = new QHBoxLayout;
     auto* derivatives = new QVBoxLayout;
-    auto* derivativesLabel = new QLabel(QStringLiteral(
-        "Partial derivatives at T, per unit of each input, the others fixed:"));
+    auto* derivativesLabel = new QLabel(
+        QStringLiteral("Partial derivatives at T, per unit of each input, the others fixed:"));
     derivativesLabel->setWordWrap(true);
     derivatives->addWidget(derivativesLabel);
     derivatives->addWidget(sensitivitiesTable_);
@@ -176,8 +175,8 @@ void SensitivitiesWindow::showEvent(QShowEvent* event) {
 }
 
 void SensitivitiesWindow::setPale(bool pale) {
-    const QColor colour = palette().color(pale ? QPalette::Disabled : QPalette::Active,
-                                          QPalette::Text);
+    const QColor colour =
+        palette().color(pale ? QPalette::Disabled : QPalette::Active, QPalette::Text);
     for (QTableWidget* table : {sensitivitiesTable_, riskTable_}) {
         for (int row = 0; row < table->rowCount(); ++row) {
             for (int column = 0; column < table->columnCount(); ++column) {
@@ -245,7 +244,7 @@ void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures)
         setNumber(*sensitivitiesTable_, at, 2, row.defaultProbability);
     }
     const sensitivities::BondRisk& risk = figures.risk;
-    const double riskCells[] = {risk.bondPrice,     risk.dv01,           risk.cs01,
+    const double riskCells[] = {risk.bondPrice,    risk.dv01,           risk.cs01,
                                 risk.rateDuration, risk.spreadDuration, risk.convexity};
     for (int row = 0; row < static_cast<int>(std::size(riskCells)); ++row) {
         setNumber(*riskTable_, row, 0, riskCells[row]);

@@ -1,20 +1,20 @@
 #include "pricer/charts/term_structure_window.hpp"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QColor>
 #include <QLineEdit>
-#include <QSpinBox>
 #include <QMetaObject>
+#include <QSpinBox>
 #include <algorithm>
-#include <limits>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
-#include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/bond/bond_inputs.hpp"
+#include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 
 namespace {
@@ -36,16 +36,17 @@ bool sameBits(const pricer_model::CreditParams& a, const pricer_model::CreditPar
 
 // The claim inputs of every curve outside the model's range: the record's,
 // then each other X.
-std::vector<pricer_checks::InputOutOfRange> inputsOutsideModel(const pricer_model::CreditParams& record,
-                                                        const std::vector<double>& leverageRatios) {
+std::vector<pricer_checks::InputOutOfRange> inputsOutsideModel(
+    const pricer_model::CreditParams& record, const std::vector<double>& leverageRatios) {
     pricer_bond::BondInputs inputs =
         pricer_bond::withCreditParams(pricer_bond::initialBondInputs(), record);
     std::vector<pricer_checks::InputOutOfRange> outside;
     for (std::size_t curve = 0; curve < leverageRatios.size(); ++curve) {
         inputs.X = leverageRatios[curve];
-        for (const pricer_checks::InputOutOfRange& input : pricer_checks::inputsOutOfRange(inputs)) {
-            const bool wanted =
-                curve == 0 ? pricer_checks::isClaimInput(input.range->field) : input.range->field == "X";
+        for (const pricer_checks::InputOutOfRange& input :
+             pricer_checks::inputsOutOfRange(inputs)) {
+            const bool wanted = curve == 0 ? pricer_checks::isClaimInput(input.range->field)
+                                           : input.range->field == "X";
             if (wanted) {
                 outside.push_back(input);
             }
@@ -112,7 +113,8 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     controlRow().addWidget(quotesPanel_, 3);
     controlRow().setAlignment(label, Qt::AlignTop);
     controlRow().setAlignment(otherField_, Qt::AlignTop);
-    connect(quotesPanel_, &MarketQuotesPanel::quotesChanged, this, &TermStructureWindow::showCurves);
+    connect(quotesPanel_, &MarketQuotesPanel::quotesChanged, this,
+            &TermStructureWindow::showCurves);
     connect(quotesPanel_, &MarketQuotesPanel::fitShown, this, &TermStructureWindow::showCurves);
     connect(quotesPanel_, &MarketQuotesPanel::fittedValuesChosen, this,
             &TermStructureWindow::fittedValuesChosen);
@@ -190,16 +192,17 @@ void TermStructureWindow::startRun() {
                  maturities = maturities_, steps = seriesSteps_](std::stop_token stop) {
         QMetaObject::invokeMethod(
             this, [this] { Q_EMIT runStarted(); }, Qt::QueuedConnection);
-        auto curves = std::make_shared<std::optional<std::vector<pricer_model::TermStructureCurve>>>(
-            pricer_model::valueTermStructures(record, ratios, maturities, stop, steps));
+        auto curves =
+            std::make_shared<std::optional<std::vector<pricer_model::TermStructureCurve>>>(
+                pricer_model::valueTermStructures(record, ratios, maturities, stop, steps));
         QMetaObject::invokeMethod(
             this, [this, generation, curves] { finishRun(generation, std::move(*curves)); },
             Qt::QueuedConnection);
     });
 }
 
-void TermStructureWindow::finishRun(unsigned generation,
-                                    std::optional<std::vector<pricer_model::TermStructureCurve>> curves) {
+void TermStructureWindow::finishRun(
+    unsigned generation, std::optional<std::vector<pricer_model::TermStructureCurve>> curves) {
     if (!curves) {
         Q_EMIT runCancelled();
         return;

@@ -40,7 +40,8 @@ void addValuationFindings(std::vector<Finding>& findings, const pricer_bond::Bon
     }
 }
 
-std::vector<Finding> unreadFieldFindings(const std::vector<pricer_batch::UnreadBatchField>& fields) {
+std::vector<Finding> unreadFieldFindings(
+    const std::vector<pricer_batch::UnreadBatchField>& fields) {
     std::vector<Finding> findings;
     for (const pricer_batch::UnreadBatchField& field : fields) {
         findings.push_back({Finding::Kind::unreadField, unreadFieldMessage(field)});

@@ -15,15 +15,15 @@ namespace pricer_checks {
 // route these.
 struct Finding {
     enum class Kind {
-        unreadField,     // a batch field that is neither empty nor a number
-        outsideModel,    // an input outside the model's range
-        refused,         // a schedule too long to price: nothing was valued
-        offPaymentGrid,  // T off the payment grid, or no payment date at all
+        unreadField,              // a batch field that is neither empty nor a number
+        outsideModel,             // an input outside the model's range
+        refused,                  // a schedule too long to price: nothing was valued
+        offPaymentGrid,           // T off the payment grid, or no payment date at all
         probabilityOutsideRange,  // a date's Q left [0, 1], the inputs inside the model
-        noParPrincipal,  // the P the search ends on is no par principal
+        noParPrincipal,           // the P the search ends on is no par principal
     };
     Kind kind;
-    std::string message;  // one line, without a program's name or a line number
+    std::string message;          // one line, without a program's name or a line number
     std::string_view field = {};  // the input an outsideModel finding is of
 };
 
@@ -45,7 +45,8 @@ struct Finding {
 [[nodiscard]] std::vector<Finding> batchFindings(const pricer_bond::BondInputs& record);
 
 // What is known of a batch line once it is resolved: its unread fields.
-[[nodiscard]] std::vector<Finding> resolvedLineFindings(const pricer_batch::ResolvedBatchLine& line);
+[[nodiscard]] std::vector<Finding> resolvedLineFindings(
+    const pricer_batch::ResolvedBatchLine& line);
 
 // What its valuation adds: the line's own fields outside the model, then
 // its refusal, or the payment grid (T read in single precision), a Q

@@ -12,9 +12,8 @@ using pricer_bond::BondInputs;
 
 // The order of the findings: the inputs whose range matters most first.
 constexpr std::array<double BondInputs::*, 7> rangeOrder = {
-    &BondInputs::X,   &BondInputs::rho,
-    &BondInputs::omega, &BondInputs::sigma,
-    &BondInputs::eta, &BondInputs::paymentsPerYear,
+    &BondInputs::X,     &BondInputs::rho, &BondInputs::omega,
+    &BondInputs::sigma, &BondInputs::eta, &BondInputs::paymentsPerYear,
     &BondInputs::beta};
 
 constexpr double infinity = std::numeric_limits<double>::infinity();

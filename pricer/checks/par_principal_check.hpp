@@ -26,6 +26,7 @@ inline constexpr double parResidualTolerance = 1e-6;
 // away: couponValue - (1 - principalWeight) P.
 [[nodiscard]] double parResidual(const pricer_bond::CouponDebtValue& value);
 
-[[nodiscard]] std::optional<ParPrincipalFault> checkParPrincipal(const pricer_bond::CouponDebtValue& value);
+[[nodiscard]] std::optional<ParPrincipalFault> checkParPrincipal(
+    const pricer_bond::CouponDebtValue& value);
 
 }  // namespace pricer_checks

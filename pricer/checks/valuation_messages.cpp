@@ -20,10 +20,9 @@ namespace {
 // 300 digits to tell.
 std::string wholeDateCountText(double value) {
     char buffer[number_text::maxReportNumberLength];
-    const auto result =
-        value < 0x1p53
-            ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-            : std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = value < 0x1p53 ? std::to_chars(buffer, buffer + sizeof buffer, value,
+                                                       std::chars_format::fixed)
+                                       : std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
@@ -71,7 +70,8 @@ std::string paymentGridMessage(const pricer_bond::BondInputs& record, const OffP
     return text;
 }
 
-std::string parPrincipalMessage(ParPrincipalFault fault, const pricer_bond::CouponDebtValue& value) {
+std::string parPrincipalMessage(ParPrincipalFault fault,
+                                const pricer_bond::CouponDebtValue& value) {
     const std::string values =
         "P = " + fieldNumberText(value.P) + " (d = " + fieldNumberText(value.d) + ")";
     switch (fault) {
@@ -105,8 +105,8 @@ std::string probabilityRangeMessage(const ProbabilityOutOfRange& outside) {
             break;
         }
     }
-    return "the default probability left [0, 1] (Q = " + text + " at T = " +
-           messageNumber(outside.T) + ")";
+    return "the default probability left [0, 1] (Q = " + text +
+           " at T = " + messageNumber(outside.T) + ")";
 }
 
 std::optional<std::string> bondProbabilityMessage(const pricer_bond::BondInputs& record,

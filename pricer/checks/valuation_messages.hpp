@@ -29,8 +29,8 @@ namespace pricer_checks {
 
 // T is not on the payment grid, or leaves no payment date. inBatch: T was read
 // from a batch field in single precision.
-[[nodiscard]] std::string paymentGridMessage(const pricer_bond::BondInputs& record, const OffPaymentGrid& off,
-                                             bool inBatch);
+[[nodiscard]] std::string paymentGridMessage(const pricer_bond::BondInputs& record,
+                                             const OffPaymentGrid& off, bool inBatch);
 
 [[nodiscard]] std::string parPrincipalMessage(ParPrincipalFault fault,
                                               const pricer_bond::CouponDebtValue& value);

@@ -11,7 +11,8 @@ std::optional<pricer_bond::ScheduleRefusal> runSingle(PricerRecord& record, std:
         return refusal;
     }
     report.clear();
-    const pricer_bond::CouponDebtValue value = pricer_bond::valueCouponDebt(record, &sink, stop).value;
+    const pricer_bond::CouponDebtValue value =
+        pricer_bond::valueCouponDebt(record, &sink, stop).value;
     record.P = value.P;
     record.d = value.d;
     number_text::appendReportNumber(report, value.m);

@@ -15,8 +15,9 @@ namespace pricer_commands {
 // the order the window's painting expects. A refused schedule changes
 // nothing and is returned for the window to tell. After a stop what is left
 // is to be thrown away.
-[[nodiscard]] std::optional<pricer_bond::ScheduleRefusal> runSingle(
-    PricerRecord& record, std::string& report, commands::ProgressSink& sink,
-    std::stop_token stop = {});
+[[nodiscard]] std::optional<pricer_bond::ScheduleRefusal> runSingle(PricerRecord& record,
+                                                                    std::string& report,
+                                                                    commands::ProgressSink& sink,
+                                                                    std::stop_token stop = {});
 
 }  // namespace pricer_commands

@@ -63,9 +63,9 @@ StableForm stableMean(const CreditParams& p, double t) {
     const double start = p.r * t * exponentialRemainder(1, -x);
     const double covariance = p.rho * p.sigma * p.eta * m1;
     const double rate = (p.eta * p.eta) * m2;
-    return {drift + level + start + covariance + rate,
-            std::fabs(drift) + std::fabs(level) + std::fabs(start) + std::fabs(covariance) +
-                std::fabs(rate)};
+    return {drift + level + start + covariance + rate, std::fabs(drift) + std::fabs(level) +
+                                                           std::fabs(start) +
+                                                           std::fabs(covariance) + std::fabs(rate)};
 }
 
 // Which literal values stay at t, and the stable ones where they do not.
@@ -92,18 +92,17 @@ MomentForms momentFormsAt(const CreditParams& p, double t) {
                         (covariance / betaSquared + 2.0 * etaSquared / betaCubed) + h);
     const double growth = covariance / betaSquared + h;
     double meanRounding =
-        unitRoundoff * (t * (alpha / beta + covariance / beta + etaSquared / betaSquared +
-                             0.5 * sigmaSquared) +
-                        growth + (std::fabs(p.r) / beta + alpha / betaSquared + etaSquared / betaCubed) +
-                        h);
+        unitRoundoff *
+        (t * (alpha / beta + covariance / beta + etaSquared / betaSquared + 0.5 * sigmaSquared) +
+         growth + (std::fabs(p.r) / beta + alpha / betaSquared + etaSquared / betaCubed) + h);
     if (std::exp(-beta * p.T) < std::numeric_limits<double>::min()) {
         // A subnormal exp(-beta T) carries an absolute error of up to its
         // step, which exp(beta t) multiplies up to the whole growth term;
         // past the largest double exp(beta t) makes that term inf, or NaN
         // (inf x 0) without growth, whatever its true size.
         const double growing = std::exp(beta * t);
-        meanRounding = std::isinf(growing) ? growing
-                                           : meanRounding + growth * growing * subnormalStep;
+        meanRounding =
+            std::isinf(growing) ? growing : meanRounding + growth * growing * subnormalStep;
     }
     // t sigma^2 bounds S's scale from below: most records are settled here,
     // without the stable forms.

@@ -35,8 +35,8 @@ struct TermStructureCurve {
 };
 
 // One curve per leverage ratio, in the order given, every point the bits of
-// valueClaim with the series of steps steps. All curves are valued together on all cores; once stop is
-// requested nothing is returned.
+// valueClaim with the series of steps steps. All curves are valued together on all cores; once stop
+// is requested nothing is returned.
 [[nodiscard]] std::optional<std::vector<TermStructureCurve>> valueTermStructures(
     CreditParams record, std::span<const double> leverageRatios, std::span<const double> maturities,
     std::stop_token stop = {}, int steps = seriesSteps);

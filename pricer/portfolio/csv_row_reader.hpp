@@ -19,7 +19,7 @@ struct CsvRow {
 
 // Where a portfolio run's rows come from, in order.
 class RowSource {
-public:
+  public:
     virtual ~RowSource() = default;
 
     // The next row, or nothing at the end of the input or on a read failure.
@@ -34,13 +34,13 @@ public:
 // quote; a carriage return before the line feed is dropped; rows holding
 // nothing at all are skipped.
 class CsvRowReader : public RowSource {
-public:
+  public:
     explicit CsvRowReader(std::FILE* stream);
 
     [[nodiscard]] std::optional<CsvRow> next() override;
     [[nodiscard]] int readError() const override;
 
-private:
+  private:
     std::FILE* stream_;
     int readError_ = 0;
 };

@@ -25,7 +25,8 @@ std::optional<std::size_t> columnNamed(std::span<const std::string> header, std:
 
 }  // namespace
 
-LayoutOutcome layoutOf(std::span<const std::string> header, std::span<const std::string> quoteNames) {
+LayoutOutcome layoutOf(std::span<const std::string> header,
+                       std::span<const std::string> quoteNames) {
     PortfolioLayout layout;
     std::string problem;
     layout.columnNames.assign(header.begin(), header.end());

@@ -21,22 +21,18 @@ struct RowInFlight {
 
 }  // namespace
 
-PortfolioSummary runPortfolio(std::FILE* input, const quantities::Record& base,
-                              const PortfolioMode& mode,
-                              const std::function<void(std::string_view)>& write,
-                              long long firstRowNumber,
-                              const std::function<void(long long row, std::string_view text)>&
-                                  warn) {
+PortfolioSummary runPortfolio(
+    std::FILE* input, const quantities::Record& base, const PortfolioMode& mode,
+    const std::function<void(std::string_view)>& write, long long firstRowNumber,
+    const std::function<void(long long row, std::string_view text)>& warn) {
     CsvRowReader reader(input);
     return runPortfolio(reader, base, mode, write, firstRowNumber, warn);
 }
 
-PortfolioSummary runPortfolio(RowSource& reader, const quantities::Record& base,
-                              const PortfolioMode& mode,
-                              const std::function<void(std::string_view)>& write,
-                              long long firstRowNumber,
-                              const std::function<void(long long row, std::string_view text)>&
-                                  warn) {
+PortfolioSummary runPortfolio(
+    RowSource& reader, const quantities::Record& base, const PortfolioMode& mode,
+    const std::function<void(std::string_view)>& write, long long firstRowNumber,
+    const std::function<void(long long row, std::string_view text)>& warn) {
     PortfolioSummary summary;
     const std::optional<CsvRow> header = reader.next();
     if (!header) {
@@ -76,16 +72,15 @@ PortfolioSummary runPortfolio(RowSource& reader, const quantities::Record& base,
                 }
                 return RowInFlight{resolveRow(*layout.layout, *row, base, ++number), {}};
             }) &
-            tbb::make_filter<RowInFlight, RowInFlight>(
-                tbb::filter_mode::parallel,
-                [&](RowInFlight row) {
-                    if (row.row.problem.empty()) {
-                        row.result = mode.valueRow(row.row);
-                    } else {
-                        row.result.error = row.row.problem;
-                    }
-                    return row;
-                }) &
+            tbb::make_filter<RowInFlight, RowInFlight>(tbb::filter_mode::parallel,
+                                                       [&](RowInFlight row) {
+                                                           if (row.row.problem.empty()) {
+                                                               row.result = mode.valueRow(row.row);
+                                                           } else {
+                                                               row.result.error = row.row.problem;
+                                                           }
+                                                           return row;
+                                                       }) &
             tbb::make_filter<RowInFlight, void>(
                 tbb::filter_mode::serial_in_order, [&](const RowInFlight& row) {
                     ++summary.rows;
@@ -94,10 +89,9 @@ PortfolioSummary runPortfolio(RowSource& reader, const quantities::Record& base,
                     }
                     if (warn) {
                         for (const RowWarning& warning : row.result.warnings) {
-                            const bool everyRow =
-                                !warning.field.empty() &&
-                                std::ranges::find(withoutColumn, warning.field) !=
-                                    withoutColumn.end();
+                            const bool everyRow = !warning.field.empty() &&
+                                                  std::ranges::find(withoutColumn, warning.field) !=
+                                                      withoutColumn.end();
                             if (!everyRow) {
                                 warn(row.row.number, rowText(row.row.number, warning.message));
                             } else if (std::ranges::find(toldOnce, warning.field) ==

@@ -28,19 +28,15 @@ struct PortfolioSummary {
 // order, just before the row's lines; how many to show is the front end's.
 // An input outside the model whose field has no column holds for every row,
 // so it is told once, when first found, as row 0 and without a row number.
-PortfolioSummary runPortfolio(RowSource& input, const quantities::Record& base,
-                              const PortfolioMode& mode,
-                              const std::function<void(std::string_view)>& write,
-                              long long firstRowNumber = 1,
-                              const std::function<void(long long row, std::string_view text)>&
-                                  warn = {});
+PortfolioSummary runPortfolio(
+    RowSource& input, const quantities::Record& base, const PortfolioMode& mode,
+    const std::function<void(std::string_view)>& write, long long firstRowNumber = 1,
+    const std::function<void(long long row, std::string_view text)>& warn = {});
 
 // The same over the CSV rows of a stream.
-PortfolioSummary runPortfolio(std::FILE* input, const quantities::Record& base,
-                              const PortfolioMode& mode,
-                              const std::function<void(std::string_view)>& write,
-                              long long firstRowNumber = 1,
-                              const std::function<void(long long row, std::string_view text)>&
-                                  warn = {});
+PortfolioSummary runPortfolio(
+    std::FILE* input, const quantities::Record& base, const PortfolioMode& mode,
+    const std::function<void(std::string_view)>& write, long long firstRowNumber = 1,
+    const std::function<void(long long row, std::string_view text)>& warn = {});
 
 }  // namespace portfolio

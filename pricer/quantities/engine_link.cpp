@@ -38,7 +38,7 @@ std::optional<std::vector<double>> spreadsAtMaturities(const Record& record,
                                                        std::span<const double> maturities,
                                                        std::stop_token stop) {
     std::vector<pricer_model::CreditParams> claims(maturities.size(),
-                                                 pricer_bond::creditParamsOf(record));
+                                                   pricer_bond::creditParamsOf(record));
     for (std::size_t k = 0; k < maturities.size(); ++k) {
         claims[k].T = maturities[k];
     }

@@ -31,7 +31,7 @@ class CommandProgress final : public commands::ProgressSink {
         int position;
     };
     struct Frame {
-        std::vector<BarMove> barMoves;  // in the order the command set them
+        std::vector<BarMove> barMoves;                        // in the order the command set them
         std::optional<pricer_commands::PricerRecord> record;  // when shown since the last frame
         bool reportReplaced = false;  // reportText replaces the report, or extends it
         std::string reportText;

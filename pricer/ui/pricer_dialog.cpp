@@ -5,8 +5,8 @@
 
 #include "pricer/charts/sensitivities_window.hpp"
 #include "pricer/charts/term_structure_window.hpp"
-#include "pricer/commands/commands.hpp"
 #include "pricer/checks/valuation_messages.hpp"
+#include "pricer/commands/commands.hpp"
 #include "pricer/ui/brevant_program.hpp"
 #include "pricer/ui/pricer_templates.hpp"
 #include "toolkit/message_notifier.hpp"
@@ -30,7 +30,8 @@ QString refusedLinesMessage(const std::vector<pricer_commands::RefusedBatchLine>
     for (std::size_t i = 0; i < refused.size() && i < listedAtMost; ++i) {
         message += QStringLiteral("\nLine %1: %2")
                        .arg(refused[i].lineNumber)
-                       .arg(QString::fromStdString(pricer_checks::scheduleRefusalMessage(refused[i].refusal)));
+                       .arg(QString::fromStdString(
+                           pricer_checks::scheduleRefusalMessage(refused[i].refusal)));
     }
     if (refused.size() > listedAtMost) {
         message += QStringLiteral("\n... and %1 more lines.").arg(refused.size() - listedAtMost);
@@ -199,22 +200,25 @@ void PricerDialog::showFrame(CommandProgress::Frame frame) {
 
 void PricerDialog::runSingleCommand() {
     std::optional<pricer_bond::ScheduleRefusal> refusal;
-    const bool finished = runCommand([&refusal](pricer_commands::PricerRecord& record, std::string& report,
-                                                commands::ProgressSink& sink, std::stop_token stop) {
-        refusal = pricer_commands::runSingle(record, report, sink, stop);
-    });
+    const bool finished =
+        runCommand([&refusal](pricer_commands::PricerRecord& record, std::string& report,
+                              commands::ProgressSink& sink, std::stop_token stop) {
+            refusal = pricer_commands::runSingle(record, report, sink, stop);
+        });
     if (finished && refusal) {
-        toolkit::messageNotifier().notify(this, QString::fromStdString(pricer_checks::scheduleRefusalMessage(*refusal)));
+        toolkit::messageNotifier().notify(
+            this, QString::fromStdString(pricer_checks::scheduleRefusalMessage(*refusal)));
     }
 }
 
 void PricerDialog::runFromFileCommand() {
     pricer_commands::BatchOutcome outcome;
-    const bool finished = runCommand([&outcome](pricer_commands::PricerRecord& record, std::string& report,
-                                                commands::ProgressSink& sink, std::stop_token stop) {
-        outcome = pricer_commands::runFromFile(record, report, sink, batchFileName,
-                                               pricer_batch::engineBatchValuation(), stop);
-    });
+    const bool finished =
+        runCommand([&outcome](pricer_commands::PricerRecord& record, std::string& report,
+                              commands::ProgressSink& sink, std::stop_token stop) {
+            outcome = pricer_commands::runFromFile(record, report, sink, batchFileName,
+                                                   pricer_batch::engineBatchValuation(), stop);
+        });
     if (!finished) {
         return;
     }

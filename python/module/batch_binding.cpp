@@ -59,7 +59,8 @@ struct LineFindings {
                 noParPrincipal.emplace_back(lineNumber, finding.message);
             }
             if (pricer_checks::isWarning(finding.kind)) {
-                warnings.emplace_back(lineNumber, pricer_checks::batchLineText(lineNumber, finding));
+                warnings.emplace_back(lineNumber,
+                                      pricer_checks::batchLineText(lineNumber, finding));
             }
         }
     }
@@ -273,9 +274,10 @@ void bindBatch(py::module_& module) {
              py::arg("path"), py::arg("record"), py::arg("chunk_lines"))
         .def("__iter__", [](ResolvedLineChunks& chunks) -> ResolvedLineChunks& { return chunks; })
         .def("__next__", [](ResolvedLineChunks& chunks) { return chunks.next(true); })
-        .def("next_ready", [](ResolvedLineChunks& chunks) { return chunks.next(false); },
-             "The next chunk without waiting for input, or None when its first line has "
-             "not come.")
+        .def(
+            "next_ready", [](ResolvedLineChunks& chunks) { return chunks.next(false); },
+            "The next chunk without waiting for input, or None when its first line has "
+            "not come.")
         .def("close", &ResolvedLineChunks::close, "Closes the file; no further chunks.");
     module.def("value_lines", &valueLines, py::arg("first_line"), py::arg("records"),
                py::arg("unread") = std::vector<LineMessage>(),

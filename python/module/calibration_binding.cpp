@@ -2,8 +2,8 @@
 // portfolio's CSV as the command line writes it, and the curve fit. Each runs
 // with the GIL released and gives the command line's bits.
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -80,21 +80,20 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
     std::vector<calibration::ImpliedOutcome> outcomes(count);
     {
         py::gil_scoped_release released;
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
-                          [&](const tbb::blocked_range<std::size_t>& range) {
-                              for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                                  RecordValues row{};
-                                  for (std::size_t k = 0; k < recordFieldCount; ++k) {
-                                      row[k] = data[k][i * step[k]];
-                                  }
-                                  const double target =
-                                      data[recordFieldCount][i * step[recordFieldCount]];
-                                  quantities::Record record = recordOf(row);
-                                  record.seriesSteps = steps;
-                                  outcomes[i] = calibration::impliedValue(field, quantity, target,
-                                                                          record);
-                              }
-                          });
+        tbb::parallel_for(
+            tbb::blocked_range<std::size_t>(0, count, 1),
+            [&](const tbb::blocked_range<std::size_t>& range) {
+                for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                    RecordValues row{};
+                    for (std::size_t k = 0; k < recordFieldCount; ++k) {
+                        row[k] = data[k][i * step[k]];
+                    }
+                    const double target = data[recordFieldCount][i * step[recordFieldCount]];
+                    quantities::Record record = recordOf(row);
+                    record.seriesSteps = steps;
+                    outcomes[i] = calibration::impliedValue(field, quantity, target, record);
+                }
+            });
     }
     std::vector<std::tuple<std::size_t, std::string, py::object>> failures;
     std::vector<std::tuple<std::size_t, double, std::string>> others;
@@ -107,18 +106,18 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
             reached[i] = outcome.implied->achieved;
             if (outcome.implied->otherValue) {
                 const double target = data[recordFieldCount][i * step[recordFieldCount]];
-                others.emplace_back(i, *outcome.implied->otherValue,
-                                    calibration::otherRootWarning(field, quantity, target,
-                                                                  *outcome.implied));
+                others.emplace_back(
+                    i, *outcome.implied->otherValue,
+                    calibration::otherRootWarning(field, quantity, target, *outcome.implied));
             }
         } else {
             value[i] = reached[i] = std::numeric_limits<double>::quiet_NaN();
             if (outcome.unattainable) {
                 const double nearValue = outcome.unattainable->nearEndValue;
                 const double farValue = outcome.unattainable->farEndValue;
-                failures.emplace_back(i, outcome.unattainable->message,
-                                      py::make_tuple(std::min(nearValue, farValue),
-                                                     std::max(nearValue, farValue)));
+                failures.emplace_back(
+                    i, outcome.unattainable->message,
+                    py::make_tuple(std::min(nearValue, farValue), std::max(nearValue, farValue)));
             } else {
                 failures.emplace_back(i, outcome.problem, py::none());
             }
@@ -189,7 +188,8 @@ py::tuple fitCurve(const RecordValues& record, const std::vector<std::string>& f
     }
     std::vector<calibration::SpreadQuote> quotes;
     for (std::size_t k = 0; k < maturities.size(); ++k) {
-        quotes.push_back({.T = maturities[k], .spreadBasisPoints = spreads[k], .weight = weights[k]});
+        quotes.push_back(
+            {.T = maturities[k], .spreadBasisPoints = spreads[k], .weight = weights[k]});
     }
     quantities::Record start = recordOf(record);
     start.seriesSteps = steps;
@@ -209,8 +209,7 @@ py::tuple fitCurve(const RecordValues& record, const std::vector<std::string>& f
 
 void bindCalibration(py::module_& module) {
     module.def("implied_values", &impliedValues, py::arg("field"), py::arg("quantity"),
-               py::arg("columns"), py::arg("count"),
-               py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("columns"), py::arg("count"), py::arg("steps") = pricer_model::seriesSteps,
                "(values, achieved, [(index, message, attainable range or None)], [(index, other "
                "value, warning)]) of count targets; columns are the eleven record fields and "
                "the target.");
@@ -218,9 +217,8 @@ void bindCalibration(py::module_& module) {
                py::arg("record"), py::arg("field"), py::arg("quantity"),
                py::arg("steps") = pricer_model::seriesSteps,
                "(the CSV of brevant-cli --portfolio --implied, failed rows, [(row, warning)]).");
-    module.def("fit_curve", &fitCurve, py::arg("record"), py::arg("fields"),
-               py::arg("maturities"), py::arg("spreads"), py::arg("weights"),
-               py::arg("steps") = pricer_model::seriesSteps,
+    module.def("fit_curve", &fitCurve, py::arg("record"), py::arg("fields"), py::arg("maturities"),
+               py::arg("spreads"), py::arg("weights"), py::arg("steps") = pricer_model::seriesSteps,
                "(fitted record, residuals in bp, rmse_bp, iterations) of brevant-cli --fit.");
 }
 

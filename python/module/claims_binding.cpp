@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <span>
 #include <stdexcept>
 #include <stop_token>
@@ -20,9 +19,9 @@
 
 #include "module/bindings.hpp"
 #include "module/interrupt_watch.hpp"
+#include "number_text/message_text.hpp"
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/bond/record_fields.hpp"
-#include "number_text/message_text.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/risky_claim.hpp"
@@ -65,7 +64,8 @@ class CreditColumns {
         for (std::size_t field = 0; field < creditFieldCount; ++field) {
             const auto size = static_cast<std::size_t>(fields[field].size());
             if (size != 1 && size != count) {
-                throw std::invalid_argument("a credit field has neither one value nor one per claim");
+                throw std::invalid_argument(
+                    "a credit field has neither one value nor one per claim");
             }
             data_[field] = fields[field].data();
             step_[field] = size == 1 ? 0 : 1;
@@ -85,8 +85,7 @@ class CreditColumns {
     std::array<std::size_t, creditFieldCount> step_{};
 };
 
-py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count,
-                            int steps) {
+py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count, int steps) {
     const CreditColumns columns(fields, count);
     DoubleArray probabilities(static_cast<py::ssize_t>(count));
     DoubleArray factors(static_cast<py::ssize_t>(count));
@@ -170,9 +169,9 @@ std::vector<std::string> claimColumnWarnings(const std::vector<DoubleArray>& fie
         std::string message = pricer_checks::outOfRangeMessage(
             pricer_checks::InputOutOfRange{.range = &range, .value = first});
         if (column.size() > 1) {
-            message += " (" + number_text::wholeNumberText(static_cast<long long>(outside)) +
-                       " of " + number_text::wholeNumberText(static_cast<long long>(column.size())) +
-                       " values)";
+            message +=
+                " (" + number_text::wholeNumberText(static_cast<long long>(outside)) + " of " +
+                number_text::wholeNumberText(static_cast<long long>(column.size())) + " values)";
         }
         warnings.push_back(std::move(message));
     }

@@ -80,7 +80,9 @@ class EngineThread {
     }
 
   private:
-    EngineThread() { std::thread([this] { serve(); }).detach(); }
+    EngineThread() {
+        std::thread([this] { serve(); }).detach();
+    }
 
     [[noreturn]] void serve() {
         while (true) {

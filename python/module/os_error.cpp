@@ -19,8 +19,7 @@ void raiseFileError(const std::filesystem::path& path, int errnoValue) {
     if (!filename) {
         throw pybind11::error_already_set();
     }
-    PyErr_SetObject(PyExc_OSError,
-                    pybind11::make_tuple(errnoValue, error.reason, filename).ptr());
+    PyErr_SetObject(PyExc_OSError, pybind11::make_tuple(errnoValue, error.reason, filename).ptr());
     throw pybind11::error_already_set();
 }
 

@@ -2,8 +2,8 @@
 // portfolio modes over CSV text or a file, each with the command line's
 // bits and the GIL released while the engine runs.
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>

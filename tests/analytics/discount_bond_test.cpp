@@ -94,7 +94,8 @@ TEST(DiscountBondAtTheEdges, MatchesTheLimitOfNoMeanReversion) {
         ShortRateParams params = initialRecord;
         params.beta = 1e-12;
         const double eta2 = params.eta * params.eta;
-        const double limit = std::exp(-params.r * T - params.alpha * T * T / 2 + eta2 * T * T * T / 6);
+        const double limit =
+            std::exp(-params.r * T - params.alpha * T * T / 2 + eta2 * T * T * T / 6);
         EXPECT_NEAR(discountFactor(params, T) / limit, 1.0, 1e-10) << T;
     }
     ShortRateParams noDrift = initialRecord;

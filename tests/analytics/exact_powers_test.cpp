@@ -28,10 +28,10 @@ const double quietNaN = std::nan("");
 const double negativeNaN = -std::nan("0x5a5a");
 
 TEST(ExactRoot, EdgesGiveLibmsBits) {
-    for (double v : {0.0, -0.0, infinity, -infinity, quietNaN, negativeNaN, -1.0, 0x1p-1074,
-                     0x1p-1022, std::nextafter(0x1p-64, 0.0), 0x1p-64, 0x1p64,
-                     std::nextafter(0x1p64, infinity), 1.0, 4.0, 2.0, 0.5,
-                     std::numeric_limits<double>::max()}) {
+    for (double v :
+         {0.0, -0.0, infinity, -infinity, quietNaN, negativeNaN, -1.0, 0x1p-1074, 0x1p-1022,
+          std::nextafter(0x1p-64, 0.0), 0x1p-64, 0x1p64, std::nextafter(0x1p64, infinity), 1.0, 4.0,
+          2.0, 0.5, std::numeric_limits<double>::max()}) {
         EXPECT_EQ(bitsOf(exactRoot(v)), bitsOf(std::pow(v, 0.5))) << v;
     }
     // pow(-0, 0.5) is +0 where sqrt(-0) is -0; pow(-inf, 0.5) is +inf.
@@ -69,7 +69,8 @@ TEST(ExactForms, TakeLibmExactlyWithinTheMarginOfAMidpoint) {
     for (int i = 0; i < 200000; ++i) {
         const double k = base(random);
         const double v = std::exp2(exponent(random));
-        if (const auto libm = expected(exact_bits::offsetOfRoot(v)); libm && !isPowerOfTwo(std::sqrt(v))) {
+        if (const auto libm = expected(exact_bits::offsetOfRoot(v));
+            libm && !isPowerOfTwo(std::sqrt(v))) {
             EXPECT_EQ(rootTakesLibm(v), *libm) << v;
             unclearRoots += *libm ? 1 : 0;
         }
@@ -77,7 +78,8 @@ TEST(ExactForms, TakeLibmExactlyWithinTheMarginOfAMidpoint) {
                                        fifthPowerTakesLibm(k)};
         for (int n = 3; n <= 5; ++n) {
             const double power = std::pow(k, n);
-            if (const auto libm = expected(exact_bits::offsetOfPower(k, n)); libm && !isPowerOfTwo(power)) {
+            if (const auto libm = expected(exact_bits::offsetOfPower(k, n));
+                libm && !isPowerOfTwo(power)) {
                 EXPECT_EQ(powerTakesLibm[n - 3], *libm) << k << "^" << n;
                 unclearCubes += n == 3 && *libm ? 1 : 0;
             }
@@ -108,9 +110,9 @@ TEST_P(ExactFormsOfEveryKind, GiveLibmsBits) {
 
 std::vector<ScalarCase> scalarCases() {
     std::vector<ScalarCase> cases;
-    for (auto function : {exact_bits::ComparedFunction::root, exact_bits::ComparedFunction::cube,
-                          exact_bits::ComparedFunction::fourthPower,
-                          exact_bits::ComparedFunction::fifthPower}) {
+    for (auto function :
+         {exact_bits::ComparedFunction::root, exact_bits::ComparedFunction::cube,
+          exact_bits::ComparedFunction::fourthPower, exact_bits::ComparedFunction::fifthPower}) {
         for (exact_bits::ArgumentKind kind : exact_bits::argumentKinds) {
             cases.push_back({function, kind});
         }

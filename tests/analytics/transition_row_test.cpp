@@ -73,8 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Random, RowsOfEveryKind, testing::ValuesIn(rowCases()),
 // zeros, NaNs, infinities and tails at every position: each entry is its own
 // literal value, wherever it falls.
 TEST(TransitionRow, EveryLengthAndPositionGivesTheLiteralBits) {
-    const double specials[] = {0.0, -0.0, std::numeric_limits<double>::infinity(),
-                               -std::nan("0x77"), 9.0, -8.5, 1e-300, 0.3};
+    const double specials[] = {
+        0.0,    -0.0, std::numeric_limits<double>::infinity(), -std::nan("0x77"), 9.0, -8.5,
+        1e-300, 0.3};
     for (VectorPath path : paths) {
         if (!isSupported(path)) {
             continue;
@@ -87,9 +88,9 @@ TEST(TransitionRow, EveryLengthAndPositionGivesTheLiteralBits) {
                 x[j] = j % 5 == 0 ? specials[(j + length) % std::size(specials)]
                                   : std::sin(static_cast<double>(j * 7 + length)) * 4.0;
                 earlierMean[j] = std::cos(static_cast<double>(j + length));
-                earlierVariance[j] = j % 7 == 3 ? specials[j % std::size(specials)]
-                                                : 0.8 * static_cast<double>(j) /
-                                                      static_cast<double>(length + 1);
+                earlierVariance[j] =
+                    j % 7 == 3 ? specials[j % std::size(specials)]
+                               : 0.8 * static_cast<double>(j) / static_cast<double>(length + 1);
             }
             const double laterMean = 0.125;
             const double laterVariance = 0.9;
@@ -102,8 +103,8 @@ TEST(TransitionRow, EveryLengthAndPositionGivesTheLiteralBits) {
             transitionCdfRow(path, laterMean, laterVariance, earlierMean.data(),
                              earlierVariance.data(), length, transitionCdf.data());
             for (std::size_t j = 0; j < length; ++j) {
-                SCOPED_TRACE(testing::Message() << nameOf(path) << " length " << length
-                                                << " entry " << j);
+                SCOPED_TRACE(testing::Message()
+                             << nameOf(path) << " length " << length << " entry " << j);
                 EXPECT_EQ(bitsOf(cdf[j]), bitsOf(normalCdf(x[j])));
                 const double literal = (earlierMean[j] - laterMean) /
                                        std::pow(laterVariance - earlierVariance[j], 0.5);
@@ -119,9 +120,14 @@ TEST(TransitionRow, EveryLengthAndPositionGivesTheLiteralBits) {
 TEST(TransitionRow, SeriesRowsGiveTheLiteralBits) {
     for (const double T : {0.05, 1.0, 10.0, 30.0}) {
         for (const double rho : {-0.9, -0.25, 0.6}) {
-            const pricer_model::CreditParams p{.rho = rho, .sigma = 0.2,
-                                               .eta = 0.03162277660168379, .beta = 1.0,
-                                               .alpha = 0.06, .r = 0.075, .T = T, .X = 1.4,
+            const pricer_model::CreditParams p{.rho = rho,
+                                               .sigma = 0.2,
+                                               .eta = 0.03162277660168379,
+                                               .beta = 1.0,
+                                               .alpha = 0.06,
+                                               .r = 0.075,
+                                               .T = T,
+                                               .X = 1.4,
                                                .omega = 0.3};
             std::vector<double> mean(201);
             std::vector<double> variance(201);
@@ -140,8 +146,8 @@ TEST(TransitionRow, SeriesRowsGiveTheLiteralBits) {
                     transitionCdfRow(path, mean[i], variance[i], mean.data() + 1,
                                      variance.data() + 1, i - 1, cdf.data());
                     for (std::size_t j = 1; j < i; ++j) {
-                        const double literal = normalCdf(
-                            (mean[j] - mean[i]) / std::pow(variance[i] - variance[j], 0.5));
+                        const double literal = normalCdf((mean[j] - mean[i]) /
+                                                         std::pow(variance[i] - variance[j], 0.5));
                         mismatches += bitsOf(cdf[j - 1]) == bitsOf(literal) ? 0 : 1;
                     }
                 }

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "pricer/commands/commands.hpp"
 #include "pricer/batch/batch_file.hpp"
+#include "pricer/commands/commands.hpp"
 #include "tests/support/test_folder.hpp"
 
 using namespace analytics;
@@ -56,23 +56,23 @@ class RecordingSink final : public ProgressSink {
 // lines valued ahead finish out of order; P is 10 T, and the replayed
 // indicator shows T.
 BatchValuation unevenStub() {
-    return BatchValuation{.refuse = checkSchedule,
-                          .value =
-                              [](const BondInputs& record, analytics::ProgressObserver*, std::stop_token) {
-                                  const int work = (static_cast<int>(record.T) % 7) * 20000;
-                                  std::atomic<double> sink = 0.0;
-                                  for (int i = 0; i < work; ++i) {
-                                      sink.store(sink.load(std::memory_order_relaxed) + 1.0,
-                                                 std::memory_order_relaxed);
-                                  }
-                                  return CouponDebtValue{
-                                      .P = 10 * record.T, .d = 0.0, .m = sink.load()};
-                              },
-                          .replayProgress =
-                              [](const BondInputs& record, analytics::ProgressObserver& sink) {
-                                  sink.setOuterPosition(static_cast<int>(record.T) % 100);
-                                  sink.setInnerPosition(50);
-                              }};
+    return BatchValuation{
+        .refuse = checkSchedule,
+        .value =
+            [](const BondInputs& record, analytics::ProgressObserver*, std::stop_token) {
+                const int work = (static_cast<int>(record.T) % 7) * 20000;
+                std::atomic<double> sink = 0.0;
+                for (int i = 0; i < work; ++i) {
+                    sink.store(sink.load(std::memory_order_relaxed) + 1.0,
+                               std::memory_order_relaxed);
+                }
+                return CouponDebtValue{.P = 10 * record.T, .d = 0.0, .m = sink.load()};
+            },
+        .replayProgress =
+            [](const BondInputs& record, analytics::ProgressObserver& sink) {
+                sink.setOuterPosition(static_cast<int>(record.T) % 100);
+                sink.setInnerPosition(50);
+            }};
 }
 
 constexpr int lineCount = 300;
@@ -187,7 +187,8 @@ void expectTheNextLineShownWhileValued() {
                     progress->setInnerPosition(10);
                     const auto deadline =
                         std::chrono::steady_clock::now() + std::chrono::seconds(10);
-                    while (!sink.firstPositionsSeen && std::chrono::steady_clock::now() < deadline) {
+                    while (!sink.firstPositionsSeen &&
+                           std::chrono::steady_clock::now() < deadline) {
                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
                     }
                     shownInTime = sink.firstPositionsSeen.load();

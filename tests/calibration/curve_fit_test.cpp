@@ -37,7 +37,8 @@ std::vector<SpreadQuote> ownCurve(int steps = 200) {
         Record record = truth();
         record.seriesSteps = steps;
         record.T = T;
-        quotes.push_back(SpreadQuote{.T = T, .spreadBasisPoints = literal::spreadBasisPoints(record)});
+        quotes.push_back(
+            SpreadQuote{.T = T, .spreadBasisPoints = literal::spreadBasisPoints(record)});
     }
     return quotes;
 }
@@ -50,9 +51,10 @@ TEST(CurveFit, RecoversAKnownRecordFromItsOwnCurveFromSeveralStarts) {
         double sigma;
         double omega;
     };
-    for (const Start start : {Start{"X,sigma", 1.4, 0.2, 0.45}, Start{"X,sigma", 3, 0.1, 0.45},
-                              Start{"X,sigma", 1.1, 0.4, 0.45}, Start{"sigma,omega", 1.6, 0.1, 0.8},
-                              Start{"X,sigma,omega", 1.4, 0.2, 0.3}, Start{"omega", 1.6, 0.25, 0}}) {
+    for (const Start start :
+         {Start{"X,sigma", 1.4, 0.2, 0.45}, Start{"X,sigma", 3, 0.1, 0.45},
+          Start{"X,sigma", 1.1, 0.4, 0.45}, Start{"sigma,omega", 1.6, 0.1, 0.8},
+          Start{"X,sigma,omega", 1.4, 0.2, 0.3}, Start{"omega", 1.6, 0.25, 0}}) {
         SCOPED_TRACE(std::string(start.fields) + " from X " + std::to_string(start.X));
         Record record = truth();
         record.X = start.X;
@@ -126,7 +128,8 @@ TEST(CurveFit, AStopRequestedEndsTheFit) {
     std::stop_source stop;
     stop.request_stop();
     const FieldList list = readFieldList("X,sigma");
-    const CurveFit fit = fitCurve(quantities::initialRecord(), list.fields, ownCurve(), stop.get_token());
+    const CurveFit fit =
+        fitCurve(quantities::initialRecord(), list.fields, ownCurve(), stop.get_token());
     EXPECT_TRUE(fit.stopped);
 }
 
@@ -165,8 +168,10 @@ TEST(SpreadQuotes, AreReadByColumnNameAndRefusedByRowAndColumn) {
     };
     for (const Refused refused :
          {Refused{"T\n1\n", "the quotes have no column \"spread_bp\""},
-          Refused{"T,spread_bp\n1,100\n2,wide\n", "row 2, column spread_bp: \"wide\" is not a number"},
-          Refused{"T,spread_bp\n0,100\n", "row 1, column T: a maturity must be a finite positive number"},
+          Refused{"T,spread_bp\n1,100\n2,wide\n",
+                  "row 2, column spread_bp: \"wide\" is not a number"},
+          Refused{"T,spread_bp\n0,100\n",
+                  "row 1, column T: a maturity must be a finite positive number"},
           Refused{"T,spread_bp,weight\n1,100,-1\n",
                   "row 1, column weight: a weight must be a finite number, 0 or more"}}) {
         EXPECT_EQ(quotesOf(refused.text).problem, refused.problem);

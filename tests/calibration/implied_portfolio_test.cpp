@@ -36,8 +36,8 @@ TEST(ImpliedPortfolio, KeepsEveryRowWithTheSingleRecordsBits) {
     fiveYear.T = 5;
     const ImpliedOutcome five = impliedValue(X, Quantity::spreadBasisPoints, 100, fiveYear);
     ASSERT_TRUE(five.implied);
-    expected += "five-year," + number(five.implied->value) + "," + number(five.implied->achieved) +
-                ",\n";
+    expected +=
+        "five-year," + number(five.implied->value) + "," + number(five.implied->achieved) + ",\n";
     const ImpliedOutcome far = impliedValue(X, Quantity::spreadBasisPoints, 1e5, fiveYear);
     ASSERT_TRUE(far.unattainable);
     expected += "far,,," + far.unattainable->message + "\n";

@@ -69,9 +69,11 @@ TEST_P(ImpliedValueOfACase, ReachesTheTargetAtTheNearestDouble) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AcrossFieldsQuantitiesAndMaturities, ImpliedValueOfACase, testing::ValuesIn(impliedCases()),
-    [](const testing::TestParamInfo<ImpliedCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(AcrossFieldsQuantitiesAndMaturities, ImpliedValueOfACase,
+                         testing::ValuesIn(impliedCases()),
+                         [](const testing::TestParamInfo<ImpliedCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // The quantity of the record's own value implies that value again, to
 // within what the quantity's last bit resolves.
@@ -128,7 +130,8 @@ TEST(ImpliedValue, AnUnattainableTargetTellsTheRange) {
     EXPECT_TRUE(sameBits(outcome.unattainable->farEndValue, 0.0));
     EXPECT_EQ(outcome.unattainable->message,
               "no X > 1 gives spread_bp = 1e+05: at this record spread_bp spans 0 (as X grows) "
-              "to " + number_text::fieldNumberText(outcome.unattainable->nearEndValue) +
+              "to " +
+                  number_text::fieldNumberText(outcome.unattainable->nearEndValue) +
                   " (as X approaches 1)");
 }
 
@@ -139,14 +142,14 @@ TEST(ImpliedValue, TargetsBeyondEitherEndAreUnattainable) {
         Quantity quantity;
         double target;
     };
-    for (const Beyond beyond : {Beyond{"X", Quantity::spreadBasisPoints, -1},
-                                Beyond{"X", Quantity::defaultProbability, 1.5},
-                                Beyond{"sigma", Quantity::riskyZeroPrice, 2},
-                                Beyond{"omega", Quantity::bondPrice, 101},
-                                Beyond{"omega", Quantity::riskyZeroPrice, 0.1}}) {
+    for (const Beyond beyond :
+         {Beyond{"X", Quantity::spreadBasisPoints, -1},
+          Beyond{"X", Quantity::defaultProbability, 1.5},
+          Beyond{"sigma", Quantity::riskyZeroPrice, 2}, Beyond{"omega", Quantity::bondPrice, 101},
+          Beyond{"omega", Quantity::riskyZeroPrice, 0.1}}) {
         SCOPED_TRACE(beyond.field);
-        const ImpliedOutcome outcome = impliedValue(*impliedFieldNamed(beyond.field),
-                                                    beyond.quantity, beyond.target, record);
+        const ImpliedOutcome outcome =
+            impliedValue(*impliedFieldNamed(beyond.field), beyond.quantity, beyond.target, record);
         EXPECT_TRUE(outcome.unattainable);
         EXPECT_FALSE(outcome.implied);
     }

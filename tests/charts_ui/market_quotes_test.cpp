@@ -25,7 +25,7 @@ class MarketQuotesTest : public PricerDialogTest {
         EXPECT_NE(window, nullptr);
         // A person works in the window that opened.
         EXPECT_TRUE(openAndActivate(*window));
-            return *window;
+        return *window;
     }
 
     QTableWidget& table(TermStructureWindow& window) {
@@ -68,7 +68,8 @@ class MarketQuotesTest : public PricerDialogTest {
         }
     }
 
-    static const charts::Curve* curveNamed(const charts::CurveChartView& view, const QString& name) {
+    static const charts::Curve* curveNamed(const charts::CurveChartView& view,
+                                           const QString& name) {
         for (const charts::Curve& curve : view.curves()) {
             if (curve.name == name) {
                 return &curve;
@@ -89,7 +90,6 @@ class MarketQuotesTest : public PricerDialogTest {
         }
         ADD_FAILURE() << "no button " << text.toStdString();
     }
-
 };
 
 TEST_F(MarketQuotesTest, TypedQuotesAreFittedAndTheFittedValuesBecomeTheRecords) {
@@ -114,7 +114,8 @@ TEST_F(MarketQuotesTest, TypedQuotesAreFittedAndTheFittedValuesBecomeTheRecords)
     EXPECT_NEAR(panel.fitted()->record.sigma, 0.25, 0.25e-8);
     EXPECT_TRUE(panel.fitText().startsWith(QStringLiteral("Fitted X = 1.6, sigma = 0.25; RMSE ")))
         << panel.fitText().toStdString();
-    const charts::Curve* fittedCurve = curveNamed(*window.chartViews()[0], QStringLiteral("Fitted"));
+    const charts::Curve* fittedCurve =
+        curveNamed(*window.chartViews()[0], QStringLiteral("Fitted"));
     ASSERT_NE(fittedCurve, nullptr);
     EXPECT_EQ(fittedCurve->x.size(), window.maturities().size());
 

@@ -83,8 +83,9 @@ TEST_F(SensitivitiesWindowTest, CtrlCCopiesBothTablesAsTheCommandLinePrintsThem)
     EXPECT_EQ(cell(table, 7, 2), "0");  // dQ/domega
     ASSERT_EQ(window.riskTable().rowCount(), 6);
     EXPECT_EQ(window.riskTable().verticalHeaderItem(1)->text(), "dv01");
-    EXPECT_TRUE(csv.contains(QStringLiteral("\n%1,%2,").arg(cell(window.riskTable(), 0, 0),
-                                                              cell(window.riskTable(), 1, 0))));
+    EXPECT_TRUE(
+        csv.contains(QStringLiteral("\n%1,%2,")
+                         .arg(cell(window.riskTable(), 0, 0), cell(window.riskTable(), 1, 0))));
 }
 
 TEST_F(SensitivitiesWindowTest, EditingTheRecordRevaluesAndTheOldFiguresStayMeanwhile) {

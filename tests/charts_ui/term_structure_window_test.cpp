@@ -225,9 +225,9 @@ TEST_F(TermStructureWindowTest, TheStatusTellsADefaultProbabilityOutsideZeroToOn
     for (const double T : window.maturities()) {
         list += (list.empty() ? "" : ",") + fieldNumberText(T);
     }
-    const ProgramRun printed = runProgram(
-        BREVANT_CLI, {"--sigma", "0.001", "--X", "1.0001", "--eta", "0", "--r", "-0.01", "--alpha",
-                      "0.005", "--omega", "1", "--term-structure", list});
+    const ProgramRun printed =
+        runProgram(BREVANT_CLI, {"--sigma", "0.001", "--X", "1.0001", "--eta", "0", "--r", "-0.01",
+                                 "--alpha", "0.005", "--omega", "1", "--term-structure", list});
     const std::string prefix = "brevant-cli: ";
     ASSERT_TRUE(printed.err.starts_with(prefix + "the default probability left [0, 1] (Q = "))
         << printed.err;

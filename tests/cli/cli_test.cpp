@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "tests/support/child_program.hpp"
-#include "tests/support/test_folder.hpp"
 #include "tests/support/comma_decimal_locale.hpp"
+#include "tests/support/test_folder.hpp"
 #include "version/program_version.hpp"
 
 namespace {
@@ -81,7 +81,7 @@ const std::string exampleReport =
 struct SingleCase {
     Arguments arguments;
     double P;
-    double m;                 // 0: not published
+    double m;                  // 0: not published
     std::string warning = {};  // a one-line warning on standard error that names this
 };
 
@@ -222,16 +222,22 @@ TEST_F(CommandLineTest, EdgeMessagesAreOneLineInTheCommandLinesWords) {
         {{"--term-structure", "--T", "1"}, 2, "brevant-cli: --term-structure needs a value LIST\n"},
         {{"--T", "--rho", "1"}, 2, "brevant-cli: --T needs a value V\n"},
         {{"--file", "--help"}, 2, "brevant-cli: --file needs a value PATH\n"},
-        {{"--term-structure", "1e400"}, 2, "brevant-cli: --term-structure: \"1e400\" is out of range\n"},
-        {{"--term-structure", "1,-1e400"}, 2,
+        {{"--term-structure", "1e400"},
+         2,
+         "brevant-cli: --term-structure: \"1e400\" is out of range\n"},
+        {{"--term-structure", "1,-1e400"},
+         2,
          "brevant-cli: --term-structure: \"-1e400\" is out of range\n"},
-        {{"--term-structure", "inf"}, 2,
+        {{"--term-structure", "inf"},
+         2,
          "brevant-cli: --term-structure: \"inf\" is not a positive maturity\n"},
         // Counts past 2^53 in the shortest form, the others in every digit.
-        {{"--payments-per-year", "1e300"}, 1,
+        {{"--payments-per-year", "1e300"},
+         1,
          "brevant-cli: A schedule of 5e+299 payment dates is longer than the limit of 100000 "
          "payment dates.\n"},
-        {{"--payments-per-year", "2e15"}, 1,
+        {{"--payments-per-year", "2e15"},
+         1,
          "brevant-cli: A schedule of 1000000000000000 payment dates is longer than the limit of "
          "100000 payment dates.\n"},
     };

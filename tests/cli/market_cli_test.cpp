@@ -53,8 +53,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 TEST_F(MarketCommandLine, AnImpliedValueReachesItsTargetWhateverTheLocale) {
-    const Arguments arguments{"--T", "5", "--omega", "0.4", "--implied", "X", "--from",
-                              "spread_bp=300"};
+    const Arguments arguments{"--T",       "5", "--omega", "0.4",
+                              "--implied", "X", "--from",  "spread_bp=300"};
     const ProgramRun plain = run(arguments);
     ASSERT_EQ(plain.exitStatus, 0) << plain.err;
     EXPECT_EQ(plain.err, "");
@@ -85,12 +85,11 @@ TEST_F(MarketCommandLine, AnUnattainableTargetFailsWithItsRange) {
 
 TEST_F(MarketCommandLine, ASecondRootIsWarnedOf) {
     const ProgramRun turning =
-        run({"--rho", "-0.9", "--eta", "0.1", "--beta", "0.5", "--X", "1.15", "--T", "2",
-             "--sigma", "0.3", "--implied", "sigma", "--from", "default_probability=0.008"});
+        run({"--rho", "-0.9", "--eta", "0.1", "--beta", "0.5", "--X", "1.15", "--T", "2", "--sigma",
+             "0.3", "--implied", "sigma", "--from", "default_probability=0.008"});
     EXPECT_EQ(turning.exitStatus, 0);
-    EXPECT_EQ(turning.err.rfind("brevant-cli: default_probability = 0.008 is reached at sigma = ",
-                                0),
-              0u)
+    EXPECT_EQ(
+        turning.err.rfind("brevant-cli: default_probability = 0.008 is reached at sigma = ", 0), 0u)
         << turning.err;
     EXPECT_EQ(linesOf(turning.out).size(), 2u);
 }
@@ -139,9 +138,8 @@ TEST_F(MarketCommandLine, APortfolioKeepsEveryRowWithTheSingleRecordsBits) {
         "rich,0.5,150,,\r\n"
         ",1,90,,1.3\r\n";
     const fs::path file = write("portfolio.csv", portfolio);
-    const ProgramRun fromFile =
-        run({"--sigma", "0.25", "--portfolio", file.string(), "--implied", "X", "--from",
-             "bond_price"});
+    const ProgramRun fromFile = run({"--sigma", "0.25", "--portfolio", file.string(), "--implied",
+                                     "X", "--from", "bond_price"});
     EXPECT_EQ(fromFile.exitStatus, 1);
     EXPECT_EQ(fromFile.err,
               "brevant-cli: 2 of 4 rows failed; their messages are in the error column\n");

@@ -65,7 +65,8 @@ TEST(RiskCommandLine, RiskPrintsTheSixMeasuresOfTheLiteralValuation) {
     EXPECT_EQ(number(cells[0]), literal::bondPrice(record));
     EXPECT_NEAR(number(cells[1]), literal::dv01(record), 1e-9 * literal::dv01(record));
     EXPECT_NEAR(number(cells[2]), literal::cs01(record), 1e-9 * literal::cs01(record));
-    EXPECT_NEAR(number(cells[3]), literal::rateDuration(record), 1e-7 * literal::rateDuration(record));
+    EXPECT_NEAR(number(cells[3]), literal::rateDuration(record),
+                1e-7 * literal::rateDuration(record));
     EXPECT_NEAR(number(cells[4]), literal::spreadDuration(record),
                 1e-7 * literal::spreadDuration(record));
     EXPECT_NEAR(number(cells[5]), literal::convexity(record),
@@ -80,7 +81,8 @@ TEST(RiskCommandLine, SensitivitiesPrintOneRowPerParameterWhateverTheLocale) {
     const std::vector<std::string> lines = split(run.out, '\n');
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[0], "parameter,bond_price,spread_bp,default_probability");
-    const std::vector<std::string> names = {"r", "alpha", "beta", "eta", "sigma", "rho", "X", "omega"};
+    const std::vector<std::string> names = {"r",     "alpha", "beta", "eta",
+                                            "sigma", "rho",   "X",    "omega"};
     for (std::size_t k = 0; k < names.size(); ++k) {
         const std::vector<std::string> cells = split(lines[k + 1], ',');
         ASSERT_EQ(cells.size(), 4u);

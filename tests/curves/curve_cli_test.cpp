@@ -118,8 +118,9 @@ namespace probability_range {
 // Close to its threshold with a small sigma the series sums past 1: the
 // values stay as valued, the finding is told once, the run succeeds.
 TEST(TermStructureCommandLine, TellsADefaultProbabilityOutsideZeroToOne) {
-    const std::vector<std::string> record = {"--sigma", "0.001", "--X", "1.0001", "--eta", "0",
-                                             "--r", "-0.01", "--alpha", "0.005", "--omega", "1"};
+    const std::vector<std::string> record = {"--sigma", "0.001", "--X",     "1.0001",
+                                             "--eta",   "0",     "--r",     "-0.01",
+                                             "--alpha", "0.005", "--omega", "1"};
     std::vector<std::string> arguments = record;
     arguments.insert(arguments.end(), {"--term-structure", "10,20,40"});
     const ProgramRun result = runProgram(BREVANT_CLI, arguments);

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <stop_token>
 
-#include "pricer/model/risky_zero_price.hpp"
 #include "pricer/model/many_claims.hpp"
+#include "pricer/model/risky_zero_price.hpp"
 #include "tests/support/record_bits.hpp"
 
 using namespace pricer_model;

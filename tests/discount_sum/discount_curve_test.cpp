@@ -1,5 +1,5 @@
-#include "discount_sum/commands/run_tabulation.hpp"
 #include "discount_sum/engine/discount_curve.hpp"
+#include "discount_sum/commands/run_tabulation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "tests/support/bits.hpp"
-#include "tests/support/recording_sink.hpp"
 #include "tests/support/comma_decimal_locale.hpp"
+#include "tests/support/recording_sink.hpp"
 
 using namespace analytics;
 using namespace discount_sum;
@@ -41,8 +41,7 @@ TEST(DiscountCurve, InitialRecordReport) {
     EXPECT_EQ(bitsOf(curve.integral), bitsOf(0x1.08dcc34c7ee5cp+4)) << curve.integral;
     EXPECT_EQ(report.size(), 989002u);
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 50000);
-    EXPECT_EQ(
-        report.rfind("0.010000\t0.999251\n0.020000\t0.998504\n0.030000\t0.997759\n", 0), 0u);
+    EXPECT_EQ(report.rfind("0.010000\t0.999251\n0.020000\t0.998504\n0.030000\t0.997759\n", 0), 0u);
     EXPECT_EQ(lineFor(report, "1.000000"), "1.000000\t0.932956\n");
     EXPECT_EQ(lineFor(report, "10.000000"), "10.000000\t0.542944\n");
     EXPECT_EQ(lineFor(report, "100.000000"), "100.000000\t0.002565\n");
@@ -81,7 +80,8 @@ TEST(DiscountSumCommand, OkStoresReportAndIntegralShowsTheRecordThenResetsTheBar
     EXPECT_EQ(integral, curve.integral);
     EXPECT_EQ(report, discountCurveReport(curve));
     ASSERT_GE(sink.calls.size(), 2u);
-    EXPECT_EQ(sink.calls[sink.calls.size() - 2], (RecordingSink::Call{RecordingSink::Kind::showRecord, 0}));
+    EXPECT_EQ(sink.calls[sink.calls.size() - 2],
+              (RecordingSink::Call{RecordingSink::Kind::showRecord, 0}));
     EXPECT_EQ(sink.calls.back(), (RecordingSink::Call{RecordingSink::Kind::outer, 0}));
 }
 
@@ -92,8 +92,7 @@ TEST(DiscountCurve, ZeroMeanReversionWritesEveryLineAsNotANumber) {
     const std::string report = discountCurveReport(curve);
     EXPECT_TRUE(std::isnan(curve.integral));
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 50000);
-    EXPECT_TRUE(report.starts_with("0.010000\t-nan\n") ||
-                report.starts_with("0.010000\tnan\n"));
+    EXPECT_TRUE(report.starts_with("0.010000\t-nan\n") || report.starts_with("0.010000\tnan\n"));
 }
 
 TEST(DiscountCurve, SameBytesUnderACommaDecimalLocale) {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "number_text/field_number.hpp"
 #include "discount_sum/ui/discount_sum_dialog.hpp"
 #include "discount_sum/ui/discount_sum_templates.hpp"
+#include "number_text/field_number.hpp"
 #include "tests/toolkit/window_test_support.hpp"
 #include "toolkit/field_tip.hpp"
 #include "toolkit/message_notifier.hpp"

@@ -1,5 +1,5 @@
-#include "pricer/commands/commands.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/commands/commands.hpp"
 
 #include <gtest/gtest.h>
 

@@ -154,18 +154,25 @@ TEST(DomainChecks, InputRangesAndTheirBounds) {
 
 }  // namespace
 
-
 namespace {
 
 // Close to its threshold with a small sigma the literal series sums past 1;
 // the first such claim is the finding, Q to three digits.
 TEST(DomainChecks, DefaultProbabilityOutsideZeroToOne) {
-    pricer_model::CreditParams p{.rho = -0.25, .sigma = 0.001, .eta = 0.0, .beta = 1.0, .alpha = 0.005,
-                   .r = -0.01, .T = 0.0, .X = 1.0001, .omega = 1.0};
+    pricer_model::CreditParams p{.rho = -0.25,
+                                 .sigma = 0.001,
+                                 .eta = 0.0,
+                                 .beta = 1.0,
+                                 .alpha = 0.005,
+                                 .r = -0.01,
+                                 .T = 0.0,
+                                 .X = 1.0001,
+                                 .omega = 1.0};
     std::vector<pricer_model::ClaimValue> claims;
     for (const double T : {0.05, 10.0, 20.0, 0.5}) {
         p.T = T;
-        claims.push_back(pricer_model::ClaimValue{.T = T, .defaultProbability = literal::defaultProbability(p)});
+        claims.push_back(
+            pricer_model::ClaimValue{.T = T, .defaultProbability = literal::defaultProbability(p)});
     }
     ASSERT_LE(claims[0].defaultProbability, 1.0);
     const auto outside = firstProbabilityOutOfRange(claims);
@@ -178,10 +185,11 @@ TEST(DomainChecks, DefaultProbabilityOutsideZeroToOne) {
               "the default probability left [0, 1] (Q = 1.00000003 at T = 0.5)");
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<pricer_model::ClaimValue> inside = {{.T = 1.0, .defaultProbability = 0.0},
-                                            {.T = 2.0, .defaultProbability = 1.0},
-                                            {.T = 3.0, .defaultProbability = nan}};
+                                                          {.T = 2.0, .defaultProbability = 1.0},
+                                                          {.T = 3.0, .defaultProbability = nan}};
     EXPECT_FALSE(firstProbabilityOutOfRange(inside).has_value());
-    const std::vector<pricer_model::ClaimValue> negative = {{.T = 0.25, .defaultProbability = -1e-3}};
+    const std::vector<pricer_model::ClaimValue> negative = {
+        {.T = 0.25, .defaultProbability = -1e-3}};
     EXPECT_EQ(probabilityRangeMessage(*firstProbabilityOutOfRange(negative)),
               "the default probability left [0, 1] (Q = -0.001 at T = 0.25)");
 }

@@ -12,13 +12,13 @@
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/parallel_for.h>
 
-#include "number_text/report_number.hpp"
 #include "literal_pricer.hpp"
-#include "tests/support/bits.hpp"
-#include "tests/support/thread_counts.hpp"
-#include "pricer/commands/commands.hpp"
+#include "number_text/report_number.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/commands/commands.hpp"
+#include "tests/support/bits.hpp"
 #include "tests/support/recording_sink.hpp"
+#include "tests/support/thread_counts.hpp"
 
 using namespace analytics;
 using namespace number_text;
@@ -173,8 +173,9 @@ TEST(ManyValuationsAtOnce, SameBitsAsThePricedOnceForm) {
         expectedM[line] = literal::pricedOnceValueCouponDebt(expected[line]);
     }
     std::vector<CouponDebtValue> values(records.size());
-    tbb::parallel_for(std::size_t{0}, records.size(),
-                      [&](std::size_t line) { values[line] = valueCouponDebt(records[line]).value; });
+    tbb::parallel_for(std::size_t{0}, records.size(), [&](std::size_t line) {
+        values[line] = valueCouponDebt(records[line]).value;
+    });
     for (std::size_t line = 0; line < records.size(); ++line) {
         SCOPED_TRACE(testing::Message() << "line " << line);
         EXPECT_EQ(bitsOf(values[line].P), bitsOf(expected[line].P));

@@ -74,8 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                 [](std::size_t, std::mt19937_64& r) { return uniform(r, 0.9, 1.0) * 5e-7; },
                 [](std::size_t, std::mt19937_64& r) { return uniform(r, 0.9, 1.0) * 1e-2; }},
         Pattern{"TermsAcrossMagnitudes", 1500,
-                [](std::size_t, std::mt19937_64& r) { return std::ldexp(uniform(r, 1, 2), -60 + static_cast<int>(r() % 70)); },
-                [](std::size_t, std::mt19937_64& r) { return std::ldexp(uniform(r, 1, 2), -60 + static_cast<int>(r() % 70)); }},
+                [](std::size_t, std::mt19937_64& r) {
+                    return std::ldexp(uniform(r, 1, 2), -60 + static_cast<int>(r() % 70));
+                },
+                [](std::size_t, std::mt19937_64& r) {
+                    return std::ldexp(uniform(r, 1, 2), -60 + static_cast<int>(r() % 70));
+                }},
         Pattern{"TiesWhileMIsBetweenOneAndTwo", 800,
                 [](std::size_t i, std::mt19937_64&) { return i % 3 == 0 ? tie : 0x1p-52; },
                 [](std::size_t j, std::mt19937_64&) { return j == 1 ? 1.0 : 0.0; }},
@@ -88,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         Pattern{"NotANumberHalfWay", 500,
                 [](std::size_t i, std::mt19937_64&) { return i == 250 ? nan : 1e-4; },
                 [](std::size_t, std::mt19937_64&) { return 0.5; }},
-        Pattern{"InfinityHalfWay", 500,
-                [](std::size_t, std::mt19937_64&) { return 1e-4; },
+        Pattern{"InfinityHalfWay", 500, [](std::size_t, std::mt19937_64&) { return 1e-4; },
                 [](std::size_t j, std::mt19937_64&) { return j == 250 ? infinity : 0.5; }},
         Pattern{"ZeroCoupon", 700,
                 [](std::size_t i, std::mt19937_64&) { return i % 2 == 0 ? 0.0 : -0.0; },

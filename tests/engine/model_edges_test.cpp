@@ -24,8 +24,15 @@ using namespace pricer_model;
 namespace {
 
 CreditParams initialClaim(double T) {
-    return CreditParams{.rho = -0.25, .sigma = 0.2, .eta = 0.03162277660168379, .beta = 1.0,
-                        .alpha = 0.06, .r = 0.075, .T = T, .X = 1.4, .omega = 0.3};
+    return CreditParams{.rho = -0.25,
+                        .sigma = 0.2,
+                        .eta = 0.03162277660168379,
+                        .beta = 1.0,
+                        .alpha = 0.06,
+                        .r = 0.075,
+                        .T = T,
+                        .X = 1.4,
+                        .omega = 0.3};
 }
 
 // The 200-step series as its recursion reads, on the reference moments.
@@ -159,8 +166,15 @@ double firstPassageProbability(const CreditParams& p) {
 // A step of T / N misses the crossings between grid points: the error falls
 // as N grows, and ten times the steps at least halve it.
 TEST(SeriesSteps, ConvergeToTheFirstPassageProbabilityAtAConstantRate) {
-    const CreditParams p{.rho = -0.25, .sigma = 0.05, .eta = 0.0, .beta = 1.0, .alpha = 0.075,
-                         .r = 0.075, .T = 30.0, .X = 1.05, .omega = 0.3};
+    const CreditParams p{.rho = -0.25,
+                         .sigma = 0.05,
+                         .eta = 0.0,
+                         .beta = 1.0,
+                         .alpha = 0.075,
+                         .r = 0.075,
+                         .T = 30.0,
+                         .X = 1.05,
+                         .omega = 0.3};
     const double exact = firstPassageProbability(p);
     double previous = 1.0;
     for (const int steps : {200, 800}) {

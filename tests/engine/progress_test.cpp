@@ -6,10 +6,10 @@
 
 #include <oneapi/tbb/global_control.h>
 
-#include "pricer/commands/commands.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/bond/valuation_progress.hpp"
+#include "pricer/commands/commands.hpp"
 #include "tests/support/recording_sink.hpp"
 
 using namespace analytics;

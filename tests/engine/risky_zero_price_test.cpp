@@ -1,5 +1,5 @@
-#include "pricer/model/many_claims.hpp"
 #include "pricer/model/risky_zero_price.hpp"
+#include "pricer/model/many_claims.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "pricer/commands/commands.hpp"
-#include "pricer/checks/valuation_messages.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/valuation_messages.hpp"
+#include "pricer/commands/commands.hpp"
 #include "tests/support/recording_sink.hpp"
 
 using namespace analytics;

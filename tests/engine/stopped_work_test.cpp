@@ -8,8 +8,8 @@
 
 #include "pricer/batch/batch_file.hpp"
 #include "pricer/bond/coupon_debt.hpp"
-#include "tests/support/thread_counts.hpp"
 #include "tests/support/test_folder.hpp"
+#include "tests/support/thread_counts.hpp"
 
 namespace {
 
@@ -69,7 +69,8 @@ TEST(StoppedWork, ABatchHandsOverNoLineAfterTheStop) {
 
 TEST(StoppedWork, WithoutAStopTheRunGivesTheUsualValue) {
     const std::stop_source run;
-    const CouponDebtOutcome outcome = valueCouponDebt(initialBondInputs(), nullptr, run.get_token());
+    const CouponDebtOutcome outcome =
+        valueCouponDebt(initialBondInputs(), nullptr, run.get_token());
     EXPECT_NEAR(outcome.value.P, 64.008418563, 0.5e-9);
 }
 

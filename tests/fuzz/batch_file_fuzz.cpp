@@ -21,9 +21,9 @@
 #include <oneapi/tbb/global_control.h>
 
 #include "number_text/batch_field.hpp"
-#include "pricer/commands/commands.hpp"
-#include "pricer/batch/batch_report_line.hpp"
 #include "pricer/batch/batch_file.hpp"
+#include "pricer/batch/batch_report_line.hpp"
+#include "pricer/commands/commands.hpp"
 #include "tests/support/record_bits.hpp"
 
 using namespace analytics;
@@ -109,7 +109,8 @@ Expected expectedOutcome(std::string_view bytes, const PricerRecord& initial) {
             record.P = record.T + record.C;
             record.d = record.X;
         }
-        appendBatchReportLine(expected.report, record, CouponDebtValue{.P = record.P, .d = record.d, .m = m});
+        appendBatchReportLine(expected.report, record,
+                              CouponDebtValue{.P = record.P, .d = record.d, .m = m});
     }
     return expected;
 }

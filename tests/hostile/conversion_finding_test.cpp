@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "number_text/field_number.hpp"
 #include "number_text/batch_field.hpp"
+#include "number_text/field_number.hpp"
 
 using namespace number_text;
 

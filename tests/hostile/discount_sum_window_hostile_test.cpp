@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "number_text/field_number.hpp"
 #include "discount_sum/ui/discount_sum_dialog.hpp"
 #include "discount_sum/ui/discount_sum_templates.hpp"
+#include "number_text/field_number.hpp"
 #include "tests/discount_sum_ui/discount_sum_dialog_fixture.hpp"
 #include "tests/hostile/hostile_files.hpp"
 #include "tests/toolkit/window_test_support.hpp"

@@ -259,9 +259,11 @@ std::vector<CommandLineCase> commandLineCases() {
          0,
          {"line 2, field 3 (X): \"l.2\" is not a number; X stays 1.4\n",
           "line 3, field 3 (X): \"\\\"1.2\\\"\" is not a number; X stays 1.4\n",
-          "line 4, field 1 (T): \"\xe2\x88\x92" "1\" is not a number; T stays 1\n"},
+          "line 4, field 1 (T): \"\xe2\x88\x92"
+          "1\" is not a number; T stays 1\n"},
          {},
-         "0.5,5,1.4,-0.25\n1,6,l.2,-0.25\n1,6,\"1.2\",-0.25\n\xe2\x88\x92" "1,6,1.4,-0.25\n"},
+         "0.5,5,1.4,-0.25\n1,6,l.2,-0.25\n1,6,\"1.2\",-0.25\n\xe2\x88\x92"
+         "1,6,1.4,-0.25\n"},
         // Blank fields are empty, not typos: nothing to tell.
         {"brevant_file_blank_fields",
          brevant,

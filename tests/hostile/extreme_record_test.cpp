@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "hostile_files.hpp"
-#include "pricer/commands/commands.hpp"
-#include "pricer/checks/valuation_messages.hpp"
 #include "pricer/batch/batch_file.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/valuation_messages.hpp"
+#include "pricer/commands/commands.hpp"
 #include "tests/support/record_bits.hpp"
 #include "tests/support/recording_sink.hpp"
 
@@ -126,9 +126,12 @@ TEST_P(ExtremeRecordInEngine, RunSingle) {
     switch (extreme.outcome) {
         case Outcome::refused:
             ASSERT_TRUE(refusal.has_value());
-            EXPECT_NE(pricer_checks::scheduleRefusalMessage(*refusal).find(extreme.refusedDates), std::string::npos)
+            EXPECT_NE(pricer_checks::scheduleRefusalMessage(*refusal).find(extreme.refusedDates),
+                      std::string::npos)
                 << pricer_checks::scheduleRefusalMessage(*refusal);
-            EXPECT_NE(pricer_checks::scheduleRefusalMessage(*refusal).find("100000"), std::string::npos) << pricer_checks::scheduleRefusalMessage(*refusal);
+            EXPECT_NE(pricer_checks::scheduleRefusalMessage(*refusal).find("100000"),
+                      std::string::npos)
+                << pricer_checks::scheduleRefusalMessage(*refusal);
             EXPECT_EQ(report, "left from the last command\n");
             EXPECT_TRUE(sink.calls.empty());
             expectSameInputs(record, before, true);

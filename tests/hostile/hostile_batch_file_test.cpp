@@ -19,11 +19,11 @@
 
 #include <oneapi/tbb/task_arena.h>
 
-#include "hostile_files.hpp"
-#include "pricer/commands/commands.hpp"
 #include "files/file_byte_source.hpp"
 #include "files/owned_file.hpp"
+#include "hostile_files.hpp"
 #include "pricer/batch/batch_file.hpp"
+#include "pricer/commands/commands.hpp"
 #include "tests/support/record_bits.hpp"
 using namespace pricer_batch;
 
@@ -276,9 +276,11 @@ TEST(HostileBatchFileMemory, LongLinesKeepOnlyTheFirstBytesOfTheirFields) {
         ASSERT_TRUE(reader.readLine(line));
         ASSERT_EQ(line.count, 2u);
         EXPECT_FALSE(line.fields[0].value().has_value());
-        EXPECT_EQ(line.fields[0].excerpt(), repeated("x", number_text::BatchFieldReader::excerptLength));
+        EXPECT_EQ(line.fields[0].excerpt(),
+                  repeated("x", number_text::BatchFieldReader::excerptLength));
         EXPECT_TRUE(line.fields[0].cut());
-        EXPECT_EQ(line.fields[1].value(), std::optional<float>(std::numeric_limits<float>::infinity()));
+        EXPECT_EQ(line.fields[1].value(),
+                  std::optional<float>(std::numeric_limits<float>::infinity()));
         EXPECT_LE(line.fields[1].excerpt().size(), number_text::BatchFieldReader::excerptLength);
     }
     ASSERT_TRUE(reader.readLine(line));
@@ -305,7 +307,8 @@ TEST(HostileBatchFileMemory, LinesReadAheadOfTheShownOneAreBounded) {
             ++read;
             return std::nullopt;
         },
-        .value = [](const BondInputs&, analytics::ProgressObserver*, std::stop_token) { return CouponDebtValue{}; },
+        .value = [](const BondInputs&, analytics::ProgressObserver*,
+                    std::stop_token) { return CouponDebtValue{}; },
         .replayProgress = [](const BondInputs&, analytics::ProgressObserver&) {},
     };
     long long shown = 0;

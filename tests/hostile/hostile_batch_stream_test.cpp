@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/file_error.hpp"
 #include "files/file_byte_source.hpp"
+#include "files/file_error.hpp"
 #include "files/owned_file.hpp"
 #include "pricer/batch/batch_file.hpp"
 #include "tests/support/test_folder.hpp"
@@ -31,11 +31,9 @@ namespace {
 // Costs nothing: P is T, so the report shows which line was valued.
 BatchValuation stubValuation() {
     return BatchValuation{
-        .refuse = [](const BondInputs&) -> std::optional<ScheduleRefusal> {
-            return std::nullopt;
-        },
-        .value = [](const BondInputs& record,
-                    analytics::ProgressObserver*, std::stop_token) { return CouponDebtValue{.P = record.T}; },
+        .refuse = [](const BondInputs&) -> std::optional<ScheduleRefusal> { return std::nullopt; },
+        .value = [](const BondInputs& record, analytics::ProgressObserver*,
+                    std::stop_token) { return CouponDebtValue{.P = record.T}; },
         .replayProgress = [](const BondInputs&, analytics::ProgressObserver&) {},
     };
 }

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -301,14 +301,16 @@ TEST_P(PricerWindowDataFile, ThatIsNoRegularFileIsToldAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, PricerWindowDataFile,
-    testing::Values(
-        NotAFile{"fifo_without_a_writer",
-                 [](const QString& path) { return mkfifo(path.toLocal8Bit().constData(), 0600) == 0; },
-                 "Not a regular file"},
-        NotAFile{"endless_device",
-                 [](const QString& path) { return QFile::link("/dev/zero", path); },
-                 "Not a regular file"},
-        NotAFile{"directory", [](const QString& path) { return QDir().mkdir(path); }, ""}),
+    testing::Values(NotAFile{"fifo_without_a_writer",
+                             [](const QString& path) {
+                                 return mkfifo(path.toLocal8Bit().constData(), 0600) == 0;
+                             },
+                             "Not a regular file"},
+                    NotAFile{"endless_device",
+                             [](const QString& path) { return QFile::link("/dev/zero", path); },
+                             "Not a regular file"},
+                    NotAFile{"directory", [](const QString& path) { return QDir().mkdir(path); },
+                             ""}),
     [](const testing::TestParamInfo<NotAFile>& test) { return test.param.name; });
 
 // nan results are shown, read back as numbers at the next edit, and leave

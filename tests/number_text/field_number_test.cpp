@@ -7,10 +7,10 @@
 #include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <ostream>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -75,30 +75,29 @@ TEST_P(FieldNumberParse, ReadsOnlyWholeNumbers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FieldNumberParse,
-    testing::Values(ParseCase{"1", 1.0}, ParseCase{" -0.3 ", -0.3}, ParseCase{"+2.5", 2.5},
-                    ParseCase{".5", 0.5}, ParseCase{"5.", 5.0}, ParseCase{"1e-8", 1e-8},
-                    ParseCase{"1E3", 1000.0},
-                    ParseCase{"INF", std::numeric_limits<double>::infinity()},
-                    ParseCase{"-Infinity", -std::numeric_limits<double>::infinity()},
-                    ParseCase{"1e999", std::numeric_limits<double>::infinity()},
-                    ParseCase{"-1e999", -std::numeric_limits<double>::infinity()},
-                    ParseCase{"1e-999", 0.0}, ParseCase{"", std::nullopt},
-                    ParseCase{"-", std::nullopt}, ParseCase{".", std::nullopt},
-                    ParseCase{"+-1", std::nullopt}, ParseCase{"1,5", std::nullopt},
-                    ParseCase{"0x1p3", std::nullopt}, ParseCase{"1e", std::nullopt},
-                    ParseCase{"nan(1)", std::nullopt}, ParseCase{"1 2", std::nullopt},
-                    ParseCase{"abc", std::nullopt},
-                    // 1 + 2^-53 in full, halfway between 1 and the next double:
-                    // the tie goes to the even 1, a nonzero digit far out
-                    // rounds up.
-                    ParseCase{"1.00000000000000011102230246251565404236316680908203125", 1.0},
-                    ParseCase{joined({"1.00000000000000011102230246251565404236316680908203125",
-                                      std::string(2000, '0'), "1"}),
-                              1.0000000000000002220446049250313},
-                    ParseCase{joined({"1", std::string(100'000, '0'), "e-100000"}), 1.0},
-                    ParseCase{joined({"0.", std::string(100'000, '0'), "25e100001"}), 2.5},
-                    ParseCase{joined({"1e", std::string(40, '9')}), std::numeric_limits<double>::infinity()},
-                    ParseCase{joined({"1e", std::string(40, '9'), "x"}), std::nullopt}));
+    testing::Values(
+        ParseCase{"1", 1.0}, ParseCase{" -0.3 ", -0.3}, ParseCase{"+2.5", 2.5},
+        ParseCase{".5", 0.5}, ParseCase{"5.", 5.0}, ParseCase{"1e-8", 1e-8},
+        ParseCase{"1E3", 1000.0}, ParseCase{"INF", std::numeric_limits<double>::infinity()},
+        ParseCase{"-Infinity", -std::numeric_limits<double>::infinity()},
+        ParseCase{"1e999", std::numeric_limits<double>::infinity()},
+        ParseCase{"-1e999", -std::numeric_limits<double>::infinity()}, ParseCase{"1e-999", 0.0},
+        ParseCase{"", std::nullopt}, ParseCase{"-", std::nullopt}, ParseCase{".", std::nullopt},
+        ParseCase{"+-1", std::nullopt}, ParseCase{"1,5", std::nullopt},
+        ParseCase{"0x1p3", std::nullopt}, ParseCase{"1e", std::nullopt},
+        ParseCase{"nan(1)", std::nullopt}, ParseCase{"1 2", std::nullopt},
+        ParseCase{"abc", std::nullopt},
+        // 1 + 2^-53 in full, halfway between 1 and the next double:
+        // the tie goes to the even 1, a nonzero digit far out
+        // rounds up.
+        ParseCase{"1.00000000000000011102230246251565404236316680908203125", 1.0},
+        ParseCase{joined({"1.00000000000000011102230246251565404236316680908203125",
+                          std::string(2000, '0'), "1"}),
+                  1.0000000000000002220446049250313},
+        ParseCase{joined({"1", std::string(100'000, '0'), "e-100000"}), 1.0},
+        ParseCase{joined({"0.", std::string(100'000, '0'), "25e100001"}), 2.5},
+        ParseCase{joined({"1e", std::string(40, '9')}), std::numeric_limits<double>::infinity()},
+        ParseCase{joined({"1e", std::string(40, '9'), "x"}), std::nullopt}));
 
 TEST(FieldNumber, IgnoresACommaDecimalLocale) {
     const CommaDecimalLocale german;

@@ -73,7 +73,8 @@ double passageTerm(int i, CreditParams p, int steps) {
     } else {
         double s = 0.0;
         for (int j = 1; j <= i - 1; ++j) {
-            s = normalCdf(transitionTerm(i, j, p, steps)) * passageTable[static_cast<std::size_t>(j)] +
+            s = normalCdf(transitionTerm(i, j, p, steps)) *
+                    passageTable[static_cast<std::size_t>(j)] +
                 s;
         }
         q = normalCdf(thresholdTerm(i, p, steps)) - s;

@@ -7,16 +7,15 @@
 #include <string>
 
 #include "commands/progress_sink.hpp"
+#include "pricer/commands/pricer_record.hpp"
 #include "pricer/model/credit_params.hpp"
 #include "pricer/model/risky_zero_price.hpp"
-#include "pricer/commands/pricer_record.hpp"
-
 
 namespace literal {
 
 using commands::ProgressSink;
-using pricer_model::CreditParams;
 using pricer_commands::PricerRecord;
+using pricer_model::CreditParams;
 
 // exp(A - B r) with A and B as their formulas read, whatever they cancel.
 double discountFactor(analytics::ShortRateParams params, double T);

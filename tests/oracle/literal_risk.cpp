@@ -95,22 +95,21 @@ double bondPriceAtRate(const BondInputs& record, double r) {
 }  // namespace
 
 double rateDuration(const BondInputs& record) {
-    const double slope = richardsonSlope(
-        [&](double r) { return bondPriceAtRate(record, r); }, record.r, rateStep(record));
+    const double slope = richardsonSlope([&](double r) { return bondPriceAtRate(record, r); },
+                                         record.r, rateStep(record));
     return -slope / bondPrice(record);
 }
 
 double spreadDuration(const BondInputs& record) {
-    const double slope =
-        richardsonSlope([&](double s) { return bondPrice(record, s); }, 0.0, 1e-3);
+    const double slope = richardsonSlope([&](double s) { return bondPrice(record, s); }, 0.0, 1e-3);
     return -slope / bondPrice(record);
 }
 
 double convexity(const BondInputs& record) {
     // A wider step than for the slope: the second difference loses
     // precision as the square of the step.
-    const double curvature = richardsonCurvature(
-        [&](double r) { return bondPriceAtRate(record, r); }, record.r, 1e-3);
+    const double curvature =
+        richardsonCurvature([&](double r) { return bondPriceAtRate(record, r); }, record.r, 1e-3);
     return curvature / bondPrice(record);
 }
 

@@ -101,17 +101,17 @@ TEST(PortfolioLayout, RefusesAMissingQuoteAndAColumnTwice) {
 
 // A mode of two quantities and the quote handed back, to see every path.
 PortfolioMode claimMode() {
-    return PortfolioMode{
-        .columns = {"spread_bp", "default_probability", "quote"},
-        .quotes = {"quote"},
-        .valueRow = [](const PortfolioRow& row) {
-            if (row.quotes[0] < 0) {
-                return RowResult{{}, "the quote is negative"};
-            }
-            return RowResult{{{quantities::spreadBasisPoints(row.record),
-                               quantities::defaultProbability(row.record), row.quotes[0]}},
-                             {}};
-        }};
+    return PortfolioMode{.columns = {"spread_bp", "default_probability", "quote"},
+                         .quotes = {"quote"},
+                         .valueRow = [](const PortfolioRow& row) {
+                             if (row.quotes[0] < 0) {
+                                 return RowResult{{}, "the quote is negative"};
+                             }
+                             return RowResult{
+                                 {{quantities::spreadBasisPoints(row.record),
+                                   quantities::defaultProbability(row.record), row.quotes[0]}},
+                                 {}};
+                         }};
 }
 
 struct RunOutput {
@@ -122,8 +122,8 @@ struct RunOutput {
 RunOutput run(const std::string& input, const quantities::Record& base, const PortfolioMode& mode) {
     const Stream stream = streamOf(input);
     RunOutput output;
-    output.summary = runPortfolio(stream.get(), base, mode,
-                                  [&](std::string_view text) { output.text += text; });
+    output.summary =
+        runPortfolio(stream.get(), base, mode, [&](std::string_view text) { output.text += text; });
     return output;
 }
 

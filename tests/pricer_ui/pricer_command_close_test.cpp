@@ -74,12 +74,11 @@ class PricerCommandCloseTest : public PricerDialogTest,
     // as a person's input comes).
     void whenTheCommandIsUnderWay(std::function<void()> act) {
         auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = QObject::connect(
-            bar(control::outerBar), &QProgressBar::valueChanged, &dialog,
-            [connection, act] {
-                QObject::disconnect(*connection);
-                QTimer::singleShot(0, act);
-            });
+        *connection = QObject::connect(bar(control::outerBar), &QProgressBar::valueChanged, &dialog,
+                                       [connection, act] {
+                                           QObject::disconnect(*connection);
+                                           QTimer::singleShot(0, act);
+                                       });
     }
 
     void expectClosedWithTheCancelResult() {

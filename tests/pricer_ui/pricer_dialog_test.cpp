@@ -168,7 +168,8 @@ TEST_F(PricerDialogTest, ARefusedScheduleIsToldWithTheEnginesReasonAndChangesNot
     press(control::runSingle);
     const std::optional<ScheduleRefusal> refusal = checkSchedule(before);
     ASSERT_TRUE(refusal.has_value());
-    EXPECT_EQ(notifier.messages, QStringList{QString::fromStdString(pricer_checks::scheduleRefusalMessage(*refusal))});
+    EXPECT_EQ(notifier.messages,
+              QStringList{QString::fromStdString(pricer_checks::scheduleRefusalMessage(*refusal))});
     EXPECT_EQ(text(control::P), "0");
     EXPECT_EQ(reportBox()->toPlainText(), "");
     EXPECT_EQ(text(control::paymentsPerYear), "1e9");

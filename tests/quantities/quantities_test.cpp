@@ -57,18 +57,19 @@ TEST_P(QuantitiesMatchTheLiteralForm, BitForBitWithOneThreadAndWithAll) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Records, QuantitiesMatchTheLiteralForm,
-    testing::Values(Case{"InitialRecord", 0.5, 52, 1.4, 0.3, 0.0},
-                    Case{"OffTheGridNoPrincipal", 0.3, 52, 1.4, 0.3, 0.0},
-                    Case{"OneDate", 0.1, 10, 1.4, 0.3, 0.0},
-                    Case{"NothingLost", 1, 4, 1.4, 0.0, 0.0},
-                    Case{"FarFromDefault", 2, 2, 3.0, 0.5, 0.0},
-                    Case{"ZeroSpreadWidens", 1, 4, 1.4, 0.3, 0.01},
-                    Case{"ZeroSpreadNarrows", 0.5, 52, 1.2, 0.6, -0.0001},
-                    Case{"FewSteps", 1, 4, 1.4, 0.3, 0.0, 7},
-                    Case{"ManySteps", 1, 2, 1.2, 0.6, 0.001, 613}),
-    [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Records, QuantitiesMatchTheLiteralForm,
+                         testing::Values(Case{"InitialRecord", 0.5, 52, 1.4, 0.3, 0.0},
+                                         Case{"OffTheGridNoPrincipal", 0.3, 52, 1.4, 0.3, 0.0},
+                                         Case{"OneDate", 0.1, 10, 1.4, 0.3, 0.0},
+                                         Case{"NothingLost", 1, 4, 1.4, 0.0, 0.0},
+                                         Case{"FarFromDefault", 2, 2, 3.0, 0.5, 0.0},
+                                         Case{"ZeroSpreadWidens", 1, 4, 1.4, 0.3, 0.01},
+                                         Case{"ZeroSpreadNarrows", 0.5, 52, 1.2, 0.6, -0.0001},
+                                         Case{"FewSteps", 1, 4, 1.4, 0.3, 0.0, 7},
+                                         Case{"ManySteps", 1, 2, 1.2, 0.6, 0.001, 613}),
+                         [](const testing::TestParamInfo<Case>& param) {
+                             return std::string(param.param.name);
+                         });
 
 // Published: D = 0.96474884159, Q = 0.010540960133, P = 0.96169802786 at the
 // initial record; P = d = 1.4260150683, the coupons alone, at T = 0.3.
@@ -91,7 +92,8 @@ TEST(Quantities, NothingLostHasNoSpreadAndTheDiscountBondsPrice) {
 }
 
 TEST(Quantities, AreNamedAsColumnsNameThem) {
-    for (const char* name : {"spread_bp", "default_probability", "risky_zero_price", "bond_price"}) {
+    for (const char* name :
+         {"spread_bp", "default_probability", "risky_zero_price", "bond_price"}) {
         const auto quantity = quantityNamed(name);
         ASSERT_TRUE(quantity.has_value()) << name;
         EXPECT_EQ(definitionOf(*quantity).name, name);

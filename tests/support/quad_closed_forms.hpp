@@ -68,9 +68,10 @@ inline Quad bondB(Quad beta, Quad t) {
 inline Quad discountExponent(analytics::ShortRateParams p, double Tin) {
     const Quad beta = p.beta, alpha = p.alpha, eta2 = Quad(p.eta) * p.eta, T = Tin;
     if (beta >= integralBelowBeta) {
-        const Quad A = (expq(-beta * T) - 1) * (eta2 / (beta * beta * beta) - alpha / (beta * beta)) +
-                       T * (eta2 / (2 * beta * beta) - alpha / beta) -
-                       (expq(-2 * beta * T) - 1) * (eta2 / (4 * beta * beta * beta));
+        const Quad A =
+            (expq(-beta * T) - 1) * (eta2 / (beta * beta * beta) - alpha / (beta * beta)) +
+            T * (eta2 / (2 * beta * beta) - alpha / beta) -
+            (expq(-2 * beta * T) - 1) * (eta2 / (4 * beta * beta * beta));
         return A - bondB(beta, T) * p.r;
     }
     const Quad A = integral(
@@ -90,10 +91,10 @@ inline double variance(const pricer_model::CreditParams& p, double tin) {
     const Quad beta = p.beta, sigma = p.sigma, eta = p.eta, rho = p.rho, t = tin;
     if (beta >= integralBelowBeta) {
         const Quad b2 = beta * beta, b3 = b2 * beta;
-        return static_cast<double>(
-            t * (sigma * sigma + rho / beta * sigma * eta + eta * eta / b2) -
-            (1 - expq(-beta * t)) * (rho * sigma * eta / b2 + 2 * eta * eta / b3) +
-            (1 - expq(-2 * beta * t)) * (eta * eta / (2 * b3)));
+        return static_cast<double>(t * (sigma * sigma + rho / beta * sigma * eta + eta * eta / b2) -
+                                   (1 - expq(-beta * t)) *
+                                       (rho * sigma * eta / b2 + 2 * eta * eta / b3) +
+                                   (1 - expq(-2 * beta * t)) * (eta * eta / (2 * b3)));
     }
     return static_cast<double>(integral(
         [&](Quad s) {
@@ -107,8 +108,8 @@ inline double variance(const pricer_model::CreditParams& p, double tin) {
 // measure, r e^(-beta s) + alpha B(s) - (eta^2 / beta) (B(s) - e^(-beta T)
 // sinh(beta s) / beta), less rho sigma eta B(T - s), integrated to t.
 inline double mean(const pricer_model::CreditParams& p, double tin) {
-    const Quad beta = p.beta, sigma = p.sigma, eta = p.eta, rho = p.rho, alpha = p.alpha,
-               r = p.r, t = tin, T = p.T;
+    const Quad beta = p.beta, sigma = p.sigma, eta = p.eta, rho = p.rho, alpha = p.alpha, r = p.r,
+               t = tin, T = p.T;
     if (beta >= integralBelowBeta) {
         const Quad b2 = beta * beta, b3 = b2 * beta, h = eta * eta / (2 * b3);
         return static_cast<double>(
@@ -117,17 +118,17 @@ inline double mean(const pricer_model::CreditParams& p, double tin) {
             (1 - expq(-beta * t)) * (r / beta - alpha / b2 + eta * eta / b3) -
             (1 - expq(-beta * t)) * expq(-beta * T) * h);
     }
-    return static_cast<double>(
-        -sigma * sigma / 2 * t +
-        integral(
-            [&](Quad s) {
-                const Quad B = bondB(beta, s);
-                const Quad forwardMean = r * expq(-beta * s) + alpha * B -
-                                         eta * eta / beta *
-                                             (B - expq(-beta * T) * sinhq(beta * s) / beta);
-                return forwardMean - rho * sigma * eta * bondB(beta, T - s);
-            },
-            t));
+    return static_cast<double>(-sigma * sigma / 2 * t +
+                               integral(
+                                   [&](Quad s) {
+                                       const Quad B = bondB(beta, s);
+                                       const Quad forwardMean =
+                                           r * expq(-beta * s) + alpha * B -
+                                           eta * eta / beta *
+                                               (B - expq(-beta * T) * sinhq(beta * s) / beta);
+                                       return forwardMean - rho * sigma * eta * bondB(beta, T - s);
+                                   },
+                                   t));
 }
 
 }  // namespace quad_reference

@@ -56,12 +56,12 @@ double near(double value, Random& random) {
 
 double specialOf(const double* table, std::size_t size, Random& random) {
     switch (random() % 4) {
-    case 0:
-        return nanWithPayload(random);
-    case 1:
-        return coin(random) ? subnormal(random) : -subnormal(random);
-    default:
-        return near(table[random() % size], random);
+        case 0:
+            return nanWithPayload(random);
+        case 1:
+            return coin(random) ? subnormal(random) : -subnormal(random);
+        default:
+            return near(table[random() % size], random);
     }
 }
 
@@ -110,93 +110,93 @@ double offsetOfRoot(double v) {
 
 std::string_view nameOf(ArgumentKind kind) {
     switch (kind) {
-    case ArgumentKind::uniform:
-        return "uniform";
-    case ArgumentKind::logUniform:
-        return "log-uniform";
-    case ArgumentKind::nearMidpoint:
-        return "near midpoint";
-    case ArgumentKind::special:
-        return "special";
-    case ArgumentKind::anyBits:
-        return "any bits";
+        case ArgumentKind::uniform:
+            return "uniform";
+        case ArgumentKind::logUniform:
+            return "log-uniform";
+        case ArgumentKind::nearMidpoint:
+            return "near midpoint";
+        case ArgumentKind::special:
+            return "special";
+        case ArgumentKind::anyBits:
+            return "any bits";
     }
     return "";
 }
 
 double powerBase(ArgumentKind kind, Random& random) {
-    static constexpr double specials[] = {0.0,    -0.0,   infinity, -infinity, 1.0,  0.25,
-                                          1.0 / 3, 0.5,   2.0,      -1.0,      -0.5, largest,
-                                          0x1p-1022, 0x1p-300, 0x1p300};
+    static constexpr double specials[] = {0.0,  -0.0,    infinity,  -infinity, 1.0,
+                                          0.25, 1.0 / 3, 0.5,       2.0,       -1.0,
+                                          -0.5, largest, 0x1p-1022, 0x1p-300,  0x1p300};
     switch (kind) {
-    case ArgumentKind::uniform:
-        return uniform(random, 1.0 / 3, 1.0);
-    case ArgumentKind::logUniform:
-        return logUniformSigned(random);
-    case ArgumentKind::nearMidpoint:
-        for (;;) {
-            const double k = uniform(random, 0.25, 1.0);
-            if (hasPowerNearMidpoint(k)) {
-                return k;
+        case ArgumentKind::uniform:
+            return uniform(random, 1.0 / 3, 1.0);
+        case ArgumentKind::logUniform:
+            return logUniformSigned(random);
+        case ArgumentKind::nearMidpoint:
+            for (;;) {
+                const double k = uniform(random, 0.25, 1.0);
+                if (hasPowerNearMidpoint(k)) {
+                    return k;
+                }
             }
-        }
-    case ArgumentKind::special:
-        return specialOf(specials, std::size(specials), random);
-    case ArgumentKind::anyBits:
-        return anyBits(random);
+        case ArgumentKind::special:
+            return specialOf(specials, std::size(specials), random);
+        case ArgumentKind::anyBits:
+            return anyBits(random);
     }
     return 0.0;
 }
 
 double rootSpread(ArgumentKind kind, Random& random) {
-    static constexpr double specials[] = {0.0,      -0.0,     infinity, -infinity, 1.0,
-                                          4.0,      0x1p-64,  0x1p64,   0x1p-63,   0x1p63,
-                                          -1.0,     largest,  0x1p-1022, 2.0,      0.5};
+    static constexpr double specials[] = {0.0,  -0.0,    infinity,  -infinity, 1.0,
+                                          4.0,  0x1p-64, 0x1p64,    0x1p-63,   0x1p63,
+                                          -1.0, largest, 0x1p-1022, 2.0,       0.5};
     switch (kind) {
-    case ArgumentKind::uniform:
-        return uniform(random, 0.0, 1.0);
-    case ArgumentKind::logUniform:
-        return logUniformSigned(random);
-    case ArgumentKind::nearMidpoint: {
-        // s^2 + s ulp(s), rounded, has its root within a few 2^-53 ULP of
-        // s + ulp(s) / 2; a few ULPs of the square either side move it
-        // across the margin both ways.
-        const double s = std::ldexp(uniform(random, 1.0, 2.0),
-                                    static_cast<int>(random() % 68) - 34);
-        int exponent = 0;
-        std::frexp(s, &exponent);
-        const double ulp = std::ldexp(1.0, exponent - 53);
-        return near(std::fma(s, s, s * ulp), random);
-    }
-    case ArgumentKind::special:
-        return specialOf(specials, std::size(specials), random);
-    case ArgumentKind::anyBits:
-        return anyBits(random);
+        case ArgumentKind::uniform:
+            return uniform(random, 0.0, 1.0);
+        case ArgumentKind::logUniform:
+            return logUniformSigned(random);
+        case ArgumentKind::nearMidpoint: {
+            // s^2 + s ulp(s), rounded, has its root within a few 2^-53 ULP of
+            // s + ulp(s) / 2; a few ULPs of the square either side move it
+            // across the margin both ways.
+            const double s =
+                std::ldexp(uniform(random, 1.0, 2.0), static_cast<int>(random() % 68) - 34);
+            int exponent = 0;
+            std::frexp(s, &exponent);
+            const double ulp = std::ldexp(1.0, exponent - 53);
+            return near(std::fma(s, s, s * ulp), random);
+        }
+        case ArgumentKind::special:
+            return specialOf(specials, std::size(specials), random);
+        case ArgumentKind::anyBits:
+            return anyBits(random);
     }
     return 0.0;
 }
 
 double cdfArgument(ArgumentKind kind, Random& random) {
-    static constexpr double specials[] = {0.0,   -0.0,   infinity, -infinity, 8.5,     -8.5,
-                                          8.2937, -8.2937, 8.29, -8.29, 1e-300, -1e-300,
-                                          largest, -largest, 1.0,     -1.0};
+    static constexpr double specials[] = {0.0,     -0.0,     infinity, -infinity, 8.5,    -8.5,
+                                          8.2937,  -8.2937,  8.29,     -8.29,     1e-300, -1e-300,
+                                          largest, -largest, 1.0,      -1.0};
     switch (kind) {
-    case ArgumentKind::uniform:
-        return uniform(random, -9.0, 9.0);
-    case ArgumentKind::logUniform:
-        return logUniformSigned(random);
-    case ArgumentKind::nearMidpoint:
-        for (;;) {
-            const double x = uniform(random, -8.5, 8.5);
-            const double y = std::fabs(x);
-            if (hasPowerNearMidpoint(1.0 / (1.0 + 0.2316419 * y))) {
-                return x;
+        case ArgumentKind::uniform:
+            return uniform(random, -9.0, 9.0);
+        case ArgumentKind::logUniform:
+            return logUniformSigned(random);
+        case ArgumentKind::nearMidpoint:
+            for (;;) {
+                const double x = uniform(random, -8.5, 8.5);
+                const double y = std::fabs(x);
+                if (hasPowerNearMidpoint(1.0 / (1.0 + 0.2316419 * y))) {
+                    return x;
+                }
             }
-        }
-    case ArgumentKind::special:
-        return specialOf(specials, std::size(specials), random);
-    case ArgumentKind::anyBits:
-        return anyBits(random);
+        case ArgumentKind::special:
+            return specialOf(specials, std::size(specials), random);
+        case ArgumentKind::anyBits:
+            return anyBits(random);
     }
     return 0.0;
 }
@@ -204,15 +204,15 @@ double cdfArgument(ArgumentKind kind, Random& random) {
 double transitionRise(ArgumentKind kind, Random& random) {
     static constexpr double specials[] = {0.0, -0.0, infinity, -infinity, 1.0, -1.0, largest};
     switch (kind) {
-    case ArgumentKind::uniform:
-    case ArgumentKind::nearMidpoint:
-        return uniform(random, -3.0, 3.0);
-    case ArgumentKind::logUniform:
-        return logUniformSigned(random);
-    case ArgumentKind::special:
-        return specialOf(specials, std::size(specials), random);
-    case ArgumentKind::anyBits:
-        return anyBits(random);
+        case ArgumentKind::uniform:
+        case ArgumentKind::nearMidpoint:
+            return uniform(random, -3.0, 3.0);
+        case ArgumentKind::logUniform:
+            return logUniformSigned(random);
+        case ArgumentKind::special:
+            return specialOf(specials, std::size(specials), random);
+        case ArgumentKind::anyBits:
+            return anyBits(random);
     }
     return 0.0;
 }

@@ -60,11 +60,11 @@ Counts run(ComparedFunction function, analytics::VectorPath path, const Options&
     Counts total;
     tbb::parallel_for(std::uint64_t{0}, chunks, [&](std::uint64_t chunk) {
         const std::uint64_t start = chunk * chunkSize;
-        const auto size = static_cast<std::size_t>(
-            std::min<std::uint64_t>(chunkSize, options.arguments - start));
+        const auto size =
+            static_cast<std::size_t>(std::min<std::uint64_t>(chunkSize, options.arguments - start));
         const ArgumentKind kind = argumentKinds[chunk % std::size(argumentKinds)];
-        const Counts part = compare(function, path, kind,
-                                    options.seed * 0x9e3779b97f4a7c15 + chunk, size);
+        const Counts part =
+            compare(function, path, kind, options.seed * 0x9e3779b97f4a7c15 + chunk, size);
         const std::lock_guard lock(guard);
         add(total, part);
     });
@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (!analytics::isSupported(path)) {
-                std::printf("%-20s %-9s not supported here\n", std::string(nameOf(function)).c_str(),
+                std::printf("%-20s %-9s not supported here\n",
+                            std::string(nameOf(function)).c_str(),
                             std::string(analytics::nameOf(path)).c_str());
                 continue;
             }
@@ -112,8 +113,8 @@ int main(int argc, char** argv) {
             for (std::size_t kind = 0; kind < std::size(argumentKinds); ++kind) {
                 std::printf(" %s %.3f%%", std::string(nameOf(argumentKinds[kind])).c_str(),
                             100.0 * static_cast<double>(counts.libmPowCallsOfKind[kind]) /
-                                static_cast<double>(std::max<std::uint64_t>(
-                                    1, counts.argumentsOfKind[kind])));
+                                static_cast<double>(
+                                    std::max<std::uint64_t>(1, counts.argumentsOfKind[kind])));
             }
             std::printf("\n");
             for (const Mismatch& mismatch : counts.firstMismatches) {

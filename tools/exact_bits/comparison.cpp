@@ -40,28 +40,28 @@ Counts compareScalar(ComparedFunction function, ArgumentKind kind, Random& rando
     const unsigned long long callsBefore = analytics::libm_calls::powCallsOnThisThread();
     for (std::size_t i = 0; i < size; ++i) {
         switch (function) {
-        case ComparedFunction::root: {
-            const double v = rootSpread(kind, random);
-            count(counts, v, 0.0, std::pow(v, 0.5), analytics::exactRoot(v));
-            break;
-        }
-        case ComparedFunction::cube: {
-            const double k = powerBase(kind, random);
-            count(counts, k, 0.0, std::pow(k, 3), analytics::exactCube(k));
-            break;
-        }
-        case ComparedFunction::fourthPower: {
-            const double k = powerBase(kind, random);
-            count(counts, k, 0.0, std::pow(k, 4), analytics::exactFourthPower(k));
-            break;
-        }
-        case ComparedFunction::fifthPower: {
-            const double k = powerBase(kind, random);
-            count(counts, k, 0.0, std::pow(k, 5), analytics::exactFifthPower(k));
-            break;
-        }
-        default:
-            break;
+            case ComparedFunction::root: {
+                const double v = rootSpread(kind, random);
+                count(counts, v, 0.0, std::pow(v, 0.5), analytics::exactRoot(v));
+                break;
+            }
+            case ComparedFunction::cube: {
+                const double k = powerBase(kind, random);
+                count(counts, k, 0.0, std::pow(k, 3), analytics::exactCube(k));
+                break;
+            }
+            case ComparedFunction::fourthPower: {
+                const double k = powerBase(kind, random);
+                count(counts, k, 0.0, std::pow(k, 4), analytics::exactFourthPower(k));
+                break;
+            }
+            case ComparedFunction::fifthPower: {
+                const double k = powerBase(kind, random);
+                count(counts, k, 0.0, std::pow(k, 5), analytics::exactFifthPower(k));
+                break;
+            }
+            default:
+                break;
         }
     }
     counts.libmPowCalls = analytics::libm_calls::powCallsOnThisThread() - callsBefore;
@@ -98,8 +98,8 @@ Counts compareRows(ComparedFunction function, analytics::VectorPath path, Argume
             analytics::transitionRow(path, laterMean, laterVariance, second.data(), first.data(),
                                      size, fast.data());
         } else {
-            analytics::transitionCdfRow(path, laterMean, laterVariance, second.data(),
-                                        first.data(), size, fast.data());
+            analytics::transitionCdfRow(path, laterMean, laterVariance, second.data(), first.data(),
+                                        size, fast.data());
         }
     }
     Counts counts;
@@ -125,20 +125,20 @@ Counts compareRows(ComparedFunction function, analytics::VectorPath path, Argume
 
 std::string_view nameOf(ComparedFunction function) {
     switch (function) {
-    case ComparedFunction::root:
-        return "pow(v, 0.5)";
-    case ComparedFunction::cube:
-        return "pow(k, 3)";
-    case ComparedFunction::fourthPower:
-        return "pow(k, 4)";
-    case ComparedFunction::fifthPower:
-        return "pow(k, 5)";
-    case ComparedFunction::transitionRow:
-        return "transition row";
-    case ComparedFunction::normalCdfRow:
-        return "normalCdf row";
-    case ComparedFunction::transitionCdfRow:
-        return "transition cdf row";
+        case ComparedFunction::root:
+            return "pow(v, 0.5)";
+        case ComparedFunction::cube:
+            return "pow(k, 3)";
+        case ComparedFunction::fourthPower:
+            return "pow(k, 4)";
+        case ComparedFunction::fifthPower:
+            return "pow(k, 5)";
+        case ComparedFunction::transitionRow:
+            return "transition row";
+        case ComparedFunction::normalCdfRow:
+            return "normalCdf row";
+        case ComparedFunction::transitionCdfRow:
+            return "transition cdf row";
     }
     return "";
 }

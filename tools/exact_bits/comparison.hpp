@@ -13,14 +13,23 @@ namespace exact_bits {
 
 // The functions compared: the scalar powers and root against libm's pow, and
 // each path's rows against the literal normalCdf and transition.
-enum class ComparedFunction { root, cube, fourthPower, fifthPower, transitionRow, normalCdfRow,
-                              transitionCdfRow };
+enum class ComparedFunction {
+    root,
+    cube,
+    fourthPower,
+    fifthPower,
+    transitionRow,
+    normalCdfRow,
+    transitionCdfRow
+};
 
-inline constexpr ComparedFunction comparedFunctions[] = {
-    ComparedFunction::root,          ComparedFunction::cube,
-    ComparedFunction::fourthPower,   ComparedFunction::fifthPower,
-    ComparedFunction::transitionRow, ComparedFunction::normalCdfRow,
-    ComparedFunction::transitionCdfRow};
+inline constexpr ComparedFunction comparedFunctions[] = {ComparedFunction::root,
+                                                         ComparedFunction::cube,
+                                                         ComparedFunction::fourthPower,
+                                                         ComparedFunction::fifthPower,
+                                                         ComparedFunction::transitionRow,
+                                                         ComparedFunction::normalCdfRow,
+                                                         ComparedFunction::transitionCdfRow};
 
 std::string_view nameOf(ComparedFunction function);
 // Whether it has one copy per vector path; the scalar forms have one.

@@ -84,6 +84,5 @@ bool chartPictures(PricerDialog& dialog, const std::function<QString(const char*
 
 int main(int argc, char** argv) {
     return window_screenshot::render<PricerDialog>(argc, argv, QStringLiteral("brevant"),
-                                                   QStringLiteral("About Brevant"),
-                                                   chartPictures);
+                                                   QStringLiteral("About Brevant"), chartPictures);
 }
