@@ -5,6 +5,8 @@
 #include "number_text/field_number.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
+#include "pricer/sensitivities/tangent_form_check.hpp"
+#include "pricer/sensitivities/valuation_differences.hpp"
 
 namespace sensitivities {
 
@@ -26,6 +28,9 @@ ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record,
         result.values = notANumber();
         result.byParameter.fill(notANumber());
         return result;
+    }
+    if (!tangentsFollowEngine(record)) {
+        return differencedSensitivities(record, stop);
     }
     // Each parameter is its own direction: its slope 1 there, 0 elsewhere.
     const auto seed = [&](double pricer_bond::BondInputs::*member) {

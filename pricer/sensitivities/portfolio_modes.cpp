@@ -14,7 +14,6 @@
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
-#include "pricer/sensitivities/tangent_form_check.hpp"
 
 namespace sensitivities {
 
@@ -90,9 +89,6 @@ RowResult riskRow(const PortfolioRow& row) {
     if (auto refusal = refusalOf(row.record)) {
         return RowResult{.lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    if (auto problem = tangentFormProblem(row.record)) {
-        return RowResult{.lines = {}, .error = std::move(*problem)};
-    }
     const BondRisk risk = bondRisk(row.record);
     return RowResult{.lines = {{risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
                                 risk.spreadDuration, risk.convexity}},
@@ -103,9 +99,6 @@ RowResult riskRow(const PortfolioRow& row) {
 RowResult sensitivitiesRow(const PortfolioRow& row) {
     if (auto refusal = refusalOf(row.record)) {
         return RowResult{.lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
-    }
-    if (auto problem = tangentFormProblem(row.record)) {
-        return RowResult{.lines = {}, .error = std::move(*problem)};
     }
     const ModelSensitivities found = modelSensitivities(row.record);
     RowResult result;
