@@ -18,7 +18,7 @@ namespace {
 using Triple = std::array<double, 3>;  // bond price, spread, Q
 
 constexpr double slopeStep = 1e-3;
-constexpr double curvatureStep = 1e-2;
+constexpr double curvatureStep = 3e-3;
 
 Triple quantitiesOf(const pricer_bond::BondInputs& record) {
     return {quantities::bondPrice(record), quantities::spreadBasisPoints(record),
@@ -63,8 +63,12 @@ pricer_bond::BondInputs moved(const pricer_bond::BondInputs& record,
 double parameterScale(const pricer_bond::BondInputs& record,
                       double pricer_bond::BondInputs::*member) {
     const double x = std::fabs(record.*member);
-    if (member == &pricer_bond::BondInputs::r || member == &pricer_bond::BondInputs::alpha ||
-        member == &pricer_bond::BondInputs::beta) {
+    // The rate's reach is B(T), about min(T, 1 / beta): the quantities move
+    // on a scale of r no finer than 1 / B(T).
+    if (member == &pricer_bond::BondInputs::r || member == &pricer_bond::BondInputs::alpha) {
+        return std::max({x, 1.0 / record.T, record.beta});
+    }
+    if (member == &pricer_bond::BondInputs::beta) {
         return std::max(x, 1.0 / record.T);
     }
     if (member == &pricer_bond::BondInputs::eta || member == &pricer_bond::BondInputs::sigma) {
