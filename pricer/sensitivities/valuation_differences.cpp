@@ -8,7 +8,8 @@
 
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/quantities/bond_price.hpp"
-#include "pricer/quantities/claim_quantities.hpp"
+#include "pricer/model/risky_claim.hpp"
+#include "pricer/model/term_structure.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 
 namespace sensitivities {
@@ -20,9 +21,13 @@ using Triple = std::array<double, 3>;  // bond price, spread, Q
 constexpr double slopeStep = 1e-3;
 constexpr double curvatureStep = 3e-3;
 
+// The bond price, and the spread and Q of one claim at T: the bits of the
+// quantities of those names.
 Triple quantitiesOf(const pricer_bond::BondInputs& record) {
-    return {quantities::bondPrice(record), quantities::spreadBasisPoints(record),
-            quantities::defaultProbability(record)};
+    const pricer_model::ClaimValue claim =
+        pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
+    return {quantities::bondPrice(record), pricer_model::creditSpreadBasisPoints(claim),
+            claim.defaultProbability};
 }
 
 Triple combine(double a, const Triple& x, double b, const Triple& y, double divisor) {
