@@ -26,7 +26,7 @@ BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop) {
         return BondRisk{nan, nan, nan, nan, nan, nan};
     }
     if (!tangentsFollowEngine(record)) {
-        return differencedRisk(record);
+        return differencedRisk(record, stop);
     }
     // r is the one direction, to second order; every other input is fixed.
     const auto seed = [&](double pricer_bond::BondInputs::*member) {

@@ -129,8 +129,8 @@ ModelSensitivities differencedSensitivities(const pricer_bond::BondInputs& recor
     return result;
 }
 
-BondRisk differencedRisk(const pricer_bond::BondInputs& record) {
-    const std::vector<double> prices = pricer_bond::priceSchedule(record);
+BondRisk differencedRisk(const pricer_bond::BondInputs& record, std::stop_token stop) {
+    const std::vector<double> prices = pricer_bond::priceSchedule(record, stop);
     const double V = bondPriceOf(record, prices, 0.0);
     const double r = record.r;
     const double scale = parameterScale(record, &pricer_bond::BondInputs::r);
@@ -141,6 +141,10 @@ BondRisk differencedRisk(const pricer_bond::BondInputs& record) {
         slope = (bondPriceAtRate(record, r + step) - bondPriceAtRate(record, r - step)) /
                 (2.0 * step);
         step = step / 2.0;
+    }
+    BondRisk risk;
+    if (stop.stop_requested()) {
+        return risk;
     }
     std::array<double, 3> curvatures{};
     step = curvatureStep * scale;
@@ -156,7 +160,6 @@ BondRisk differencedRisk(const pricer_bond::BondInputs& record) {
         return (16.0 * fine - coarse) / 15.0;
     };
 
-    BondRisk risk;
     risk.bondPrice = V;
     risk.dv01 = (bondPriceAtRate(record, r - basisPoint) - bondPriceAtRate(record, r + basisPoint)) / 2.0;
     risk.cs01 = (bondPriceOf(record, prices, -basisPoint) - bondPriceOf(record, prices, basisPoint)) / 2.0;

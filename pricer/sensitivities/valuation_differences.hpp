@@ -28,7 +28,9 @@ namespace sensitivities {
 
 // bondRisk's measures with rate_duration and convexity from those
 // differences of the engine's bond price in r; dv01, cs01 and the spread
-// duration as bondRisk forms them.
-[[nodiscard]] BondRisk differencedRisk(const pricer_bond::BondInputs& record);
+// duration as bondRisk forms them. Once stop is requested the figures end
+// early and are to be thrown away.
+[[nodiscard]] BondRisk differencedRisk(const pricer_bond::BondInputs& record,
+                                       std::stop_token stop = {});
 
 }  // namespace sensitivities
