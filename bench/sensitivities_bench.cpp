@@ -30,6 +30,11 @@ pricer_bond::BondInputs recordOf(benchmark::State& state) {
         record.T = 5.0;
         record.paymentsPerYear = 2.0;
     }
+    if (state.range(1) == 2) {  // the same at beta 0.01: stable forms, so differences
+        record.T = 5.0;
+        record.paymentsPerYear = 2.0;
+        record.beta = 0.01;
+    }
     return record;
 }
 
@@ -66,11 +71,12 @@ void modelSensitivities(benchmark::State& state) {
 }
 
 // Arguments: threads (1 for one, 0 for all), record (0: 26 weekly dates to
-// T = 0.5, 1: ten half-yearly dates to T = 5).
+// T = 0.5, 1: ten half-yearly dates to T = 5, 2: those at beta 0.01, where the
+// engine's stable forms make the figures Richardson differences).
 void cases(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgNames({"one_thread", "record"});
     for (const int oneThread : {1, 0}) {
-        for (const int record : {0, 1}) {
+        for (const int record : {0, 1, 2}) {
             benchmark->Args({oneThread, record});
         }
     }

@@ -6,6 +6,8 @@
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
+#include "pricer/sensitivities/tangent_form_check.hpp"
+#include "pricer/sensitivities/valuation_differences.hpp"
 
 namespace sensitivities {
 
@@ -22,6 +24,9 @@ BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop) {
     if (pricer_bond::checkSchedule(record)) {
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();
         return BondRisk{nan, nan, nan, nan, nan, nan};
+    }
+    if (!tangentsFollowEngine(record)) {
+        return differencedRisk(record, stop);
     }
     // r is the one direction, to second order; every other input is fixed.
     const auto seed = [&](double pricer_bond::BondInputs::*member) {
@@ -42,7 +47,8 @@ BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop) {
     BondRisk risk;
     risk.bondPrice = V.value;
     risk.dv01 = (bondPriceAt(lower, stop) - bondPriceAt(upper, stop)) / 2.0;
-    risk.cs01 = (bondPriceOf(record, prices, -basisPoint) - bondPriceOf(record, prices, basisPoint)) / 2.0;
+    risk.cs01 =
+        (bondPriceOf(record, prices, -basisPoint) - bondPriceOf(record, prices, basisPoint)) / 2.0;
     risk.rateDuration = -V.slope / V.value;
     risk.spreadDuration = -bondPriceSpreadSlope(record, prices) / V.value;
     risk.convexity = V.curvature / V.value;

@@ -11,8 +11,8 @@
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
 
-#include "pricer/bond/payment_schedule.hpp"
 #include "pricer/bond/bond_inputs.hpp"
+#include "pricer/bond/payment_schedule.hpp"
 #include "pricer/sensitivities/differentiated_claim.hpp"
 
 namespace sensitivities {
@@ -65,7 +65,8 @@ BondValuation<Number> valueBondClaims(const pricer_bond::BondInputs& record, See
                                   return;
                               }
                               const double T = c < n ? paymentDate(record, c + 1) : record.T;
-                              claims[c] = claimOf(claimInputsOf<Number>(T, record.seriesSteps, seed));
+                              claims[c] =
+                                  claimOf(claimInputsOf<Number>(T, record.seriesSteps, seed));
                           }
                       });
     BondValuation<Number> valuation;

@@ -31,9 +31,9 @@ struct ClaimInputs {
 
 template <typename Number>
 struct ClaimOutcome {
-    Number discountFactor{};       // D
-    Number defaultProbability{};   // Q
-    Number riskyZeroPrice{};       // D - Q D omega
+    Number discountFactor{};      // D
+    Number defaultProbability{};  // Q
+    Number riskyZeroPrice{};      // D - Q D omega
 };
 
 template <typename Number>
@@ -79,11 +79,13 @@ void fillGrid(Grid<Number>& grid, const ClaimInputs<Number>& p) {
     const Number h = 0.5 * etaSquared / betaCubed;
     const Number u = 1.0 / p.beta;
     const Number E = exp(-p.beta * p.T);
-    const Number varianceSlope = sigmaSquared + p.rho / p.beta * p.sigma * p.eta + etaSquared / betaSquared;
-    const Number varianceDecay = p.rho * p.sigma * p.eta / betaSquared + 2.0 * etaSquared / betaCubed;
+    const Number varianceSlope =
+        sigmaSquared + p.rho / p.beta * p.sigma * p.eta + etaSquared / betaSquared;
+    const Number varianceDecay =
+        p.rho * p.sigma * p.eta / betaSquared + 2.0 * etaSquared / betaCubed;
     const Number varianceDoubleDecay = 0.5 * etaSquared / betaCubed;
-    const Number meanSlope = (p.alpha - p.rho * p.sigma * p.eta) * u - etaSquared / betaSquared -
-                             0.5 * sigmaSquared;
+    const Number meanSlope =
+        (p.alpha - p.rho * p.sigma * p.eta) * u - etaSquared / betaSquared - 0.5 * sigmaSquared;
     const Number meanGrowth = p.rho * p.sigma * p.eta / betaSquared + h;
     const Number meanDecay = u * p.r - p.alpha / betaSquared + etaSquared / betaCubed;
     grid.mean.assign(static_cast<std::size_t>(p.steps) + 1, Number{});

@@ -5,6 +5,8 @@
 #include "number_text/field_number.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
+#include "pricer/sensitivities/tangent_form_check.hpp"
+#include "pricer/sensitivities/valuation_differences.hpp"
 
 namespace sensitivities {
 
@@ -19,13 +21,15 @@ QuantityValues notANumber() {
 
 }  // namespace
 
-ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record,
-                                      std::stop_token stop) {
+ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record, std::stop_token stop) {
     ModelSensitivities result;
     if (pricer_bond::checkSchedule(record)) {
         result.values = notANumber();
         result.byParameter.fill(notANumber());
         return result;
+    }
+    if (!tangentsFollowEngine(record)) {
+        return differencedSensitivities(record, stop);
     }
     // Each parameter is its own direction: its slope 1 there, 0 elsewhere.
     const auto seed = [&](double pricer_bond::BondInputs::*member) {
@@ -41,8 +45,7 @@ ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record,
     const Parameters& Q = valuation.claimAtMaturity.defaultProbability;
     result.values = QuantityValues{bondPrice.value, spread.value, Q.value};
     for (std::size_t k = 0; k < modelParameterCount; ++k) {
-        result.byParameter[k] =
-            QuantityValues{bondPrice.slope[k], spread.slope[k], Q.slope[k]};
+        result.byParameter[k] = QuantityValues{bondPrice.slope[k], spread.slope[k], Q.slope[k]};
     }
     return result;
 }

@@ -5,16 +5,15 @@
 #include <vector>
 
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/bond/payment_schedule.hpp"
 #include "pricer/checks/findings.hpp"
 #include "pricer/checks/par_principal_check.hpp"
-#include "pricer/bond/payment_schedule.hpp"
+#include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
-#include "pricer/checks/valuation_messages.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
-#include "pricer/sensitivities/tangent_form_check.hpp"
 
 namespace sensitivities {
 
@@ -65,7 +64,8 @@ std::vector<portfolio::RowWarning> inputWarnings(const pricer_bond::BondInputs& 
 RowResult valueRow(const PortfolioRow& row) {
     const pricer_bond::BondInputs& record = row.record;
     if (auto refusal = refusalOf(record)) {
-        return RowResult{.lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(record)};
+        return RowResult{
+            .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(record)};
     }
     const std::vector<double> prices = pricer_bond::priceSchedule(record);
     const pricer_bond::CouponDebtValue value = pricer_bond::couponDebtFromPrices(record, prices);
@@ -79,19 +79,17 @@ RowResult valueRow(const PortfolioRow& row) {
     }
     const pricer_model::ClaimValue claim =
         pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
-    return RowResult{.lines = {{value.P, value.d, value.m, bondPriceOf(record, prices, 0.0),
-                                pricer_model::creditSpreadBasisPoints(claim),
-                                claim.defaultProbability}},
-                     .error = {},
-                     .warnings = std::move(warnings)};
+    return RowResult{
+        .lines = {{value.P, value.d, value.m, bondPriceOf(record, prices, 0.0),
+                   pricer_model::creditSpreadBasisPoints(claim), claim.defaultProbability}},
+        .error = {},
+        .warnings = std::move(warnings)};
 }
 
 RowResult riskRow(const PortfolioRow& row) {
     if (auto refusal = refusalOf(row.record)) {
-        return RowResult{.lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
-    }
-    if (auto problem = tangentFormProblem(row.record)) {
-        return RowResult{.lines = {}, .error = std::move(*problem)};
+        return RowResult{
+            .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
     const BondRisk risk = bondRisk(row.record);
     return RowResult{.lines = {{risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
@@ -102,10 +100,8 @@ RowResult riskRow(const PortfolioRow& row) {
 
 RowResult sensitivitiesRow(const PortfolioRow& row) {
     if (auto refusal = refusalOf(row.record)) {
-        return RowResult{.lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
-    }
-    if (auto problem = tangentFormProblem(row.record)) {
-        return RowResult{.lines = {}, .error = std::move(*problem)};
+        return RowResult{
+            .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
     const ModelSensitivities found = modelSensitivities(row.record);
     RowResult result;

@@ -9,12 +9,16 @@
 //   their formulas order them, differentiated in forward mode (a value with
 //   its tangents carried through every operation). Values keep the engine's
 //   bits; derivatives are exact up to rounding.
+// - Where the engine leaves the literal closed forms for their stable ones at
+//   any claim or grid point (tangentsFollowEngine is false), the tangents
+//   would follow a form the engine does not value: there the derivatives are
+//   Richardson-extrapolated central differences of the engine's own
+//   quantities, with steps relative to each parameter's size, within 1e-7
+//   relative (valuation_differences.hpp says how).
 // - Pure and exact: the same bits on every machine and with any number of
 //   threads, callable from many threads at once.
 // - Nothing is validated: out-of-domain inputs give NaNs and infinities; a
-//   schedule the engine refuses gives NaN throughout. Where the engine
-//   leaves the literal closed forms for their stable ones, tangentFormProblem
-//   tells it, and every front end gives that message in place of numbers.
+//   schedule the engine refuses gives NaN throughout.
 #pragma once
 
 #include "pricer/sensitivities/bond_risk.hpp"
@@ -22,3 +26,4 @@
 #include "pricer/sensitivities/model_sensitivities.hpp"
 #include "pricer/sensitivities/portfolio_modes.hpp"
 #include "pricer/sensitivities/tangent_form_check.hpp"
+#include "pricer/sensitivities/valuation_differences.hpp"

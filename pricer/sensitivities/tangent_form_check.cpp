@@ -1,7 +1,6 @@
 #include "pricer/sensitivities/tangent_form_check.hpp"
 
 #include "analytics/discount_bond.hpp"
-#include "number_text/field_number.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/model/log_ratio_moments.hpp"
@@ -26,10 +25,9 @@ bool keepsLiteralForms(pricer_model::CreditParams p, double T, int steps) {
 
 }  // namespace
 
-std::optional<std::string> tangentFormProblem(const pricer_bond::BondInputs& record) {
-    // A refused schedule is told as such, and its figures are NaN.
+bool tangentsFollowEngine(const pricer_bond::BondInputs& record) {
     if (pricer_bond::checkSchedule(record)) {
-        return std::nullopt;
+        return true;
     }
     const pricer_model::CreditParams p = pricer_bond::creditParamsOf(record);
     bool literal = keepsLiteralForms(p, record.T, record.seriesSteps);
@@ -38,13 +36,7 @@ std::optional<std::string> tangentFormProblem(const pricer_bond::BondInputs& rec
         literal = keepsLiteralForms(p, static_cast<double>(j) / record.paymentsPerYear,
                                     record.seriesSteps);
     }
-    if (literal) {
-        return std::nullopt;
-    }
-    return "at beta = " + number_text::fieldNumberText(record.beta) + " and T = " +
-           number_text::fieldNumberText(record.T) +
-           " the bond is valued in the stable forms of the discount factor and of M and S, "
-           "which the derivatives do not follow: no sensitivities or risk are given";
+    return literal;
 }
 
 }  // namespace sensitivities

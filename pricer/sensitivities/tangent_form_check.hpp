@@ -1,18 +1,14 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "pricer/bond/bond_inputs.hpp"
 
 namespace sensitivities {
 
-// The tangents follow the literal closed forms of D, M and S. Where the
-// engine leaves them for their stable forms (a small beta, beta T past the
-// overflow of exp(beta t)) at any of the bond's claims, at a payment date,
-// at T or at a grid point of their series, the derivatives would be those of
-// a form the engine does not value: this says so, or nothing where every
-// claim keeps the literal forms, or the engine refuses the schedule.
-[[nodiscard]] std::optional<std::string> tangentFormProblem(const pricer_bond::BondInputs& record);
+// The tangents follow the literal closed forms of D, M and S. Whether every
+// one of the bond's claims keeps them in the engine, at each payment date,
+// at T and at every grid point of their series; false where the engine
+// leaves them for their stable forms (a small beta, beta T past the overflow
+// of exp(beta t)). A schedule the engine refuses counts as keeping them.
+[[nodiscard]] bool tangentsFollowEngine(const pricer_bond::BondInputs& record);
 
 }  // namespace sensitivities

@@ -37,29 +37,31 @@ Tangent<Count> chained(const Tangent<Count>& x, double value, double slope, doub
 }
 
 inline SecondOrder chained(const SecondOrder& x, double value, double slope, double curvature) {
-    return SecondOrder{value, slope * x.slope,
-                       slope * x.curvature + curvature * x.slope * x.slope};
+    return SecondOrder{value, slope * x.slope, slope * x.curvature + curvature * x.slope * x.slope};
 }
 
 // Tangent arithmetic.
 template <std::size_t Count>
 Tangent<Count> operator+(const Tangent<Count>& a, const Tangent<Count>& b) {
     Tangent<Count> c{a.value + b.value, {}};
-    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = a.slope[k] + b.slope[k];
+    for (std::size_t k = 0; k < Count; ++k)
+        c.slope[k] = a.slope[k] + b.slope[k];
     return c;
 }
 
 template <std::size_t Count>
 Tangent<Count> operator-(const Tangent<Count>& a, const Tangent<Count>& b) {
     Tangent<Count> c{a.value - b.value, {}};
-    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = a.slope[k] - b.slope[k];
+    for (std::size_t k = 0; k < Count; ++k)
+        c.slope[k] = a.slope[k] - b.slope[k];
     return c;
 }
 
 template <std::size_t Count>
 Tangent<Count> operator*(const Tangent<Count>& a, const Tangent<Count>& b) {
     Tangent<Count> c{a.value * b.value, {}};
-    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = a.slope[k] * b.value + a.value * b.slope[k];
+    for (std::size_t k = 0; k < Count; ++k)
+        c.slope[k] = a.slope[k] * b.value + a.value * b.slope[k];
     return c;
 }
 
@@ -69,14 +71,16 @@ template <std::size_t Count>
 Tangent<Count> operator/(const Tangent<Count>& a, const Tangent<Count>& b) {
     Tangent<Count> c{a.value / b.value, {}};
     const double reciprocal = 1.0 / b.value;
-    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = (a.slope[k] - c.value * b.slope[k]) * reciprocal;
+    for (std::size_t k = 0; k < Count; ++k)
+        c.slope[k] = (a.slope[k] - c.value * b.slope[k]) * reciprocal;
     return c;
 }
 
 template <std::size_t Count>
 Tangent<Count> operator-(const Tangent<Count>& a) {
     Tangent<Count> c{-a.value, {}};
-    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = -a.slope[k];
+    for (std::size_t k = 0; k < Count; ++k)
+        c.slope[k] = -a.slope[k];
     return c;
 }
 
@@ -98,21 +102,24 @@ Tangent<Count> operator-(const Tangent<Count>& a, double b) {
 template <std::size_t Count>
 Tangent<Count> operator-(double a, const Tangent<Count>& b) {
     Tangent<Count> c{a - b.value, {}};
-    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = -b.slope[k];
+    for (std::size_t k = 0; k < Count; ++k)
+        c.slope[k] = -b.slope[k];
     return c;
 }
 
 template <std::size_t Count>
 Tangent<Count> operator*(const Tangent<Count>& a, double b) {
     Tangent<Count> c{a.value * b, {}};
-    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = a.slope[k] * b;
+    for (std::size_t k = 0; k < Count; ++k)
+        c.slope[k] = a.slope[k] * b;
     return c;
 }
 
 template <std::size_t Count>
 Tangent<Count> operator*(double a, const Tangent<Count>& b) {
     Tangent<Count> c{a * b.value, {}};
-    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = a * b.slope[k];
+    for (std::size_t k = 0; k < Count; ++k)
+        c.slope[k] = a * b.slope[k];
     return c;
 }
 
@@ -120,7 +127,8 @@ template <std::size_t Count>
 Tangent<Count> operator/(const Tangent<Count>& a, double b) {
     Tangent<Count> c{a.value / b, {}};
     const double reciprocal = 1.0 / b;
-    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = a.slope[k] * reciprocal;
+    for (std::size_t k = 0; k < Count; ++k)
+        c.slope[k] = a.slope[k] * reciprocal;
     return c;
 }
 
@@ -128,7 +136,8 @@ template <std::size_t Count>
 Tangent<Count> operator/(double a, const Tangent<Count>& b) {
     Tangent<Count> c{a / b.value, {}};
     const double factor = -c.value / b.value;
-    for (std::size_t k = 0; k < Count; ++k) c.slope[k] = factor * b.slope[k];
+    for (std::size_t k = 0; k < Count; ++k)
+        c.slope[k] = factor * b.slope[k];
     return c;
 }
 

@@ -41,9 +41,6 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
 py::tuple recordSensitivities(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    if (const auto problem = sensitivities::tangentFormProblem(record)) {
-        throw py::value_error(*problem);
-    }
     sensitivities::ModelSensitivities found;
     {
         py::gil_scoped_release released;
@@ -63,9 +60,6 @@ py::tuple recordSensitivities(const RecordValues& values, int steps) {
 py::tuple recordRisk(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    if (const auto problem = sensitivities::tangentFormProblem(record)) {
-        throw py::value_error(*problem);
-    }
     sensitivities::BondRisk risk;
     {
         py::gil_scoped_release released;

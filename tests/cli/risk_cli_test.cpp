@@ -115,16 +115,14 @@ TEST(RiskCommandLine, InputsOutsideTheModelAreWarnedOfAndRefusedSchedulesFail) {
     EXPECT_EQ(combined.exitStatus, 2);
 }
 
-TEST(RiskCommandLine, WhereTheEngineLeavesTheLiteralFormsNoFigureIsPrinted) {
+TEST(RiskCommandLine, WhereTheEngineLeavesTheLiteralFormsFiguresArePrinted) {
     for (const char* mode : {"--risk", "--sensitivities"}) {
         const ProgramRun told = brevant({"--payments-per-year", "4", "--beta", "1e-7", mode});
-        EXPECT_EQ(told.exitStatus, 1) << mode;
-        EXPECT_EQ(told.out, "");
-        EXPECT_EQ(told.err.rfind("brevant-cli: at beta = 1e-07 and T = 0.5 the bond is valued in "
-                                 "the stable forms",
-                                 0),
-                  0u)
-            << told.err;
+        EXPECT_EQ(told.exitStatus, 0) << mode;
+        EXPECT_EQ(told.err, "");
+        EXPECT_EQ(split(told.out, '\n').size(), std::string(mode) == "--risk" ? 3u : 10u)
+            << told.out;
+        EXPECT_EQ(told.out.find("nan"), std::string::npos) << told.out;
     }
 }
 

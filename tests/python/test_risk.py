@@ -62,15 +62,15 @@ def test_risk_and_sensitivities_take_the_command_lines_steps(brevant_cli):
         assert [bits(value) for value in found[row[0]]] == [bits(float(c)) for c in row[1:]]
 
 
-def test_where_the_engine_leaves_the_literal_forms_no_figure_is_given():
-    for figures in (brevant.risk, brevant.sensitivities):
-        with pytest.raises(ValueError, match="^at beta = 1e-07 and T = 0.5 the bond is valued in "
-                                             "the stable forms"):
-            figures(brevant.Record(beta=1e-7, **QUARTERLY))
+def test_where_the_engine_leaves_the_literal_forms_figures_are_given():
+    found = brevant.risk(brevant.Record(beta=1e-7, **QUARTERLY))
+    assert all(math.isfinite(value) for value in found)
+    slopes = brevant.sensitivities(brevant.Record(beta=1e-7, **QUARTERLY))
+    assert all(math.isfinite(value) for row in slopes.values() for value in row)
     frame = brevant.portfolio({"beta": [1e-7, 1.0]}, record=brevant.Record(**QUARTERLY),
                               risk=True)
-    assert frame["error"][0].startswith("at beta = 1e-07 and T = 0.5 the bond is valued in")
-    assert frame["error"][1] == ""
+    assert list(frame["error"]) == ["", ""]
+    assert bits(frame["bond_price"][0]) == bits(found.bond_price)
 
 
 def test_a_refused_schedule_raises_and_inputs_outside_the_model_warn():

@@ -46,8 +46,9 @@ TEST(DifferentiatedValuation, ValuesAreTheEnginesPricesToTheBit) {
         const std::vector<double> engine = pricer_bond::priceSchedule(record);
         const auto plain = valueBondClaims<double>(
             record, [&](double BondInputs::*member) { return record.*member; });
-        const auto tangent = valueBondClaims<Tangent<8>>(
-            record, [&](double BondInputs::*member) { return Tangent<8>{record.*member, {}}; });
+        const auto tangent = valueBondClaims<Tangent<8>>(record, [&](double BondInputs::*member) {
+            return Tangent<8>{record.*member, {}};
+        });
         const auto second = valueBondClaims<SecondOrder>(
             record, [&](double BondInputs::*member) { return SecondOrder{record.*member}; });
         ASSERT_EQ(plain.datePrices.size(), engine.size());
@@ -85,25 +86,21 @@ TEST(DifferentiatedValuation, TheDistributionsSlopesAreThoseOfItsPolynomialForm)
 }
 
 // The tangents follow the literal forms; a record where the engine leaves
-// them (a tiny beta, or beta T past 709) is told, the oracle's records and a
+// them (a tiny beta, or beta T past 709) is found, the oracle's records and a
 // finer series are not.
-TEST(TangentForms, AreToldWhereTheEngineLeavesTheLiteralForms) {
+TEST(TangentForms, AreFoundWhereTheEngineLeavesTheLiteralForms) {
     for (const OracleCase& oracleCase : oracleCases()) {
-        EXPECT_FALSE(tangentFormProblem(oracleCase.record)) << oracleCase.name;
+        EXPECT_TRUE(tangentsFollowEngine(oracleCase.record)) << oracleCase.name;
     }
     BondInputs slow = pricer_bond::initialBondInputs();
     slow.beta = 1e-7;
     slow.paymentsPerYear = 4.0;
-    const auto told = tangentFormProblem(slow);
-    ASSERT_TRUE(told);
-    EXPECT_EQ(told->rfind("at beta = 1e-07 and T = 0.5 the bond is valued in the stable forms", 0),
-              0u)
-        << *told;
+    EXPECT_FALSE(tangentsFollowEngine(slow));
     BondInputs fast = pricer_bond::initialBondInputs();
     fast.beta = 20.0;
     fast.T = 36.0;
     fast.paymentsPerYear = 2.0;
-    EXPECT_TRUE(tangentFormProblem(fast));
+    EXPECT_FALSE(tangentsFollowEngine(fast));
     fast.T = 30.0;  // beta T = 600: every claim keeps the literal forms
-    EXPECT_FALSE(tangentFormProblem(fast));
+    EXPECT_TRUE(tangentsFollowEngine(fast));
 }

@@ -5,11 +5,11 @@
 
 #include "literal_pricer.hpp"
 #include "literal_risk.hpp"
+#include "number_text/field_number.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
 #include "tests/support/recording_sink.hpp"
 #include "tests/support/thread_counts.hpp"
-#include "number_text/field_number.hpp"
 
 using namespace sensitivities;
 using pricer_bond::BondInputs;
@@ -34,8 +34,8 @@ std::string run(const portfolio::PortfolioMode& mode, portfolio::PortfolioSummar
     std::string text = book;
     std::FILE* input = fmemopen(text.data(), text.size(), "r");
     std::string out;
-    summary = portfolio::runPortfolio(input, base(), mode,
-                                      [&](std::string_view lines) { out += lines; });
+    summary =
+        portfolio::runPortfolio(input, base(), mode, [&](std::string_view lines) { out += lines; });
     std::fclose(input);
     return out;
 }
@@ -58,10 +58,9 @@ const std::string badLine = "bad,,,,,,,\"row 3, column X: \"\"x\"\" is not a num
 
 TEST(PortfolioModes, EachRowHasTheLiteralValuationsBitsInFileOrder) {
     std::string expected = "id,P,d,m,bond_price,spread_bp,default_probability,error\n";
-    for (const auto& [id, T, X, C] : {std::tuple{"first", 0.5, 1.4, 5.0},
-                                      std::tuple{"second", 1.0, 1.2, 6.0},
-                                      std::tuple{"bad", 0.0, 0.0, 0.0},
-                                      std::tuple{"last", 0.25, 2.0, 0.0}}) {
+    for (const auto& [id, T, X, C] :
+         {std::tuple{"first", 0.5, 1.4, 5.0}, std::tuple{"second", 1.0, 1.2, 6.0},
+          std::tuple{"bad", 0.0, 0.0, 0.0}, std::tuple{"last", 0.25, 2.0, 0.0}}) {
         if (std::string(id) == "bad") {
             expected += badLine;
             continue;
@@ -69,8 +68,9 @@ TEST(PortfolioModes, EachRowHasTheLiteralValuationsBitsInFileOrder) {
         if (std::string(id) == "last") {
             // A zero-coupon bond has no par principal: the row says so, as
             // the single record's run does.
-            expected += "last,,,,,,,P = -nan (d = -nan) is no par principal: the search gave no "
-                        "finite value\n";
+            expected +=
+                "last,,,,,,,P = -nan (d = -nan) is no par principal: the search gave no "
+                "finite value\n";
             continue;
         }
         const BondInputs inputs = rowRecord(T, X, C);
@@ -122,9 +122,10 @@ TEST(PortfolioModes, RowsAreValuedWithTheRecordsSeriesSteps) {
 }
 
 TEST(PortfolioModes, RiskRowsAreTheSingleRecordsAndAgreeWithTheLiteralDefinitions) {
-    std::string expected = "id,bond_price,dv01,cs01,rate_duration,spread_duration,convexity,error\n";
-    for (const auto& [id, T, X, C] : {std::tuple{"first", 0.5, 1.4, 5.0},
-                                      std::tuple{"second", 1.0, 1.2, 6.0}}) {
+    std::string expected =
+        "id,bond_price,dv01,cs01,rate_duration,spread_duration,convexity,error\n";
+    for (const auto& [id, T, X, C] :
+         {std::tuple{"first", 0.5, 1.4, 5.0}, std::tuple{"second", 1.0, 1.2, 6.0}}) {
         const BondInputs record = rowRecord(T, X, C);
         const BondRisk risk = bondRisk(record);
         EXPECT_NEAR(risk.dv01, literal::dv01(record), 1e-9 * risk.dv01);

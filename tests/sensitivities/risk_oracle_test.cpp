@@ -51,8 +51,7 @@ TEST(BondRisk, FarFromDefaultTheRateMeasuresAreTheDefaultFreeBonds) {
     record.T = 1.0;
     record.X = 1e6;
     const BondRisk risk = bondRisk(record);
-    EXPECT_NEAR(risk.bondPrice, literal::defaultFreeBondPrice(record),
-                1e-12 * risk.bondPrice);
+    EXPECT_NEAR(risk.bondPrice, literal::defaultFreeBondPrice(record), 1e-12 * risk.bondPrice);
     EXPECT_NEAR(risk.rateDuration, literal::defaultFreeRateDuration(record),
                 1e-12 * risk.rateDuration);
     EXPECT_NEAR(risk.convexity, literal::defaultFreeConvexity(record), 1e-12 * risk.convexity);

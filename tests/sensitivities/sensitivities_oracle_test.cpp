@@ -55,8 +55,7 @@ TEST(Sensitivities, EveryDerivativeAgreesWithRichardsonDifferencesOfTheLiteralVa
                          literalSlope(record, parameter.member, literal::spreadBasisPoints),
                          "spread_bp");
             expectAgrees(row.defaultProbability,
-                         literalSlope(record, parameter.member,
-                                      literal::recordDefaultProbability),
+                         literalSlope(record, parameter.member, literal::recordDefaultProbability),
                          "default_probability");
         }
     }

@@ -64,10 +64,11 @@ inline Quad bondB(Quad beta, Quad t) {
     return -expm1q(-beta * t) / beta;
 }
 
-// A(T) - B(T) r, so D = exp of it.
-inline Quad discountExponent(analytics::ShortRateParams p, double Tin) {
+// A(T) - B(T) r, so D = exp of it; integrated, the integral form whatever
+// beta is (it holds for any beta, and is exact while beta T is small).
+inline Quad discountExponent(analytics::ShortRateParams p, double Tin, bool integrated) {
     const Quad beta = p.beta, alpha = p.alpha, eta2 = Quad(p.eta) * p.eta, T = Tin;
-    if (beta >= integralBelowBeta) {
+    if (!integrated) {
         const Quad A =
             (expq(-beta * T) - 1) * (eta2 / (beta * beta * beta) - alpha / (beta * beta)) +
             T * (eta2 / (2 * beta * beta) - alpha / beta) -
@@ -83,52 +84,61 @@ inline Quad discountExponent(analytics::ShortRateParams p, double Tin) {
     return A - bondB(beta, T) * p.r;
 }
 
+inline Quad discountExponent(analytics::ShortRateParams p, double T) {
+    return discountExponent(p, T, p.beta < integralBelowBeta);
+}
+
 inline double discountFactor(analytics::ShortRateParams p, double T) {
     return static_cast<double>(expq(discountExponent(p, T)));
 }
 
-inline double variance(const pricer_model::CreditParams& p, double tin) {
+inline Quad varianceQuad(const pricer_model::CreditParams& p, double tin, bool integrated) {
     const Quad beta = p.beta, sigma = p.sigma, eta = p.eta, rho = p.rho, t = tin;
-    if (beta >= integralBelowBeta) {
+    if (!integrated) {
         const Quad b2 = beta * beta, b3 = b2 * beta;
-        return static_cast<double>(t * (sigma * sigma + rho / beta * sigma * eta + eta * eta / b2) -
-                                   (1 - expq(-beta * t)) *
-                                       (rho * sigma * eta / b2 + 2 * eta * eta / b3) +
-                                   (1 - expq(-2 * beta * t)) * (eta * eta / (2 * b3)));
+        return t * (sigma * sigma + rho / beta * sigma * eta + eta * eta / b2) -
+               (1 - expq(-beta * t)) * (rho * sigma * eta / b2 + 2 * eta * eta / b3) +
+               (1 - expq(-2 * beta * t)) * (eta * eta / (2 * b3));
     }
-    return static_cast<double>(integral(
+    return integral(
         [&](Quad s) {
             const Quad B = bondB(beta, s);
             return sigma * sigma + rho * sigma * eta * B + eta * eta * B * B;
         },
-        t));
+        t);
+}
+
+inline double variance(const pricer_model::CreditParams& p, double t) {
+    return static_cast<double>(varianceQuad(p, t, p.beta < integralBelowBeta));
 }
 
 // M(t, T): the drift -sigma^2 / 2 and the rate's mean under the T-forward
 // measure, r e^(-beta s) + alpha B(s) - (eta^2 / beta) (B(s) - e^(-beta T)
 // sinh(beta s) / beta), less rho sigma eta B(T - s), integrated to t.
-inline double mean(const pricer_model::CreditParams& p, double tin) {
+inline Quad meanQuad(const pricer_model::CreditParams& p, double tin, bool integrated) {
     const Quad beta = p.beta, sigma = p.sigma, eta = p.eta, rho = p.rho, alpha = p.alpha, r = p.r,
                t = tin, T = p.T;
-    if (beta >= integralBelowBeta) {
+    if (!integrated) {
         const Quad b2 = beta * beta, b3 = b2 * beta, h = eta * eta / (2 * b3);
-        return static_cast<double>(
-            t * ((alpha - rho * sigma * eta) / beta - eta * eta / b2 - sigma * sigma / 2) +
-            (expq(beta * t) - 1) * (rho * sigma * eta / b2 + h) * expq(-beta * T) +
-            (1 - expq(-beta * t)) * (r / beta - alpha / b2 + eta * eta / b3) -
-            (1 - expq(-beta * t)) * expq(-beta * T) * h);
+        return t * ((alpha - rho * sigma * eta) / beta - eta * eta / b2 - sigma * sigma / 2) +
+               (expq(beta * t) - 1) * (rho * sigma * eta / b2 + h) * expq(-beta * T) +
+               (1 - expq(-beta * t)) * (r / beta - alpha / b2 + eta * eta / b3) -
+               (1 - expq(-beta * t)) * expq(-beta * T) * h;
     }
-    return static_cast<double>(-sigma * sigma / 2 * t +
-                               integral(
-                                   [&](Quad s) {
-                                       const Quad B = bondB(beta, s);
-                                       const Quad forwardMean =
-                                           r * expq(-beta * s) + alpha * B -
-                                           eta * eta / beta *
-                                               (B - expq(-beta * T) * sinhq(beta * s) / beta);
-                                       return forwardMean - rho * sigma * eta * bondB(beta, T - s);
-                                   },
-                                   t));
+    return -sigma * sigma / 2 * t +
+           integral(
+               [&](Quad s) {
+                   const Quad B = bondB(beta, s);
+                   const Quad forwardMean =
+                       r * expq(-beta * s) + alpha * B -
+                       eta * eta / beta * (B - expq(-beta * T) * sinhq(beta * s) / beta);
+                   return forwardMean - rho * sigma * eta * bondB(beta, T - s);
+               },
+               t);
+}
+
+inline double mean(const pricer_model::CreditParams& p, double t) {
+    return static_cast<double>(meanQuad(p, t, p.beta < integralBelowBeta));
 }
 
 }  // namespace quad_reference
