@@ -16,24 +16,13 @@
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 #include "tests/support/bits.hpp"
+#include "tests/support/initial_claim.hpp"
 #include "tests/support/quad_closed_forms.hpp"
 #include "tests/support/thread_counts.hpp"
 
 using namespace pricer_model;
 
 namespace {
-
-CreditParams initialClaim(double T) {
-    return CreditParams{.rho = -0.25,
-                        .sigma = 0.2,
-                        .eta = 0.03162277660168379,
-                        .beta = 1.0,
-                        .alpha = 0.06,
-                        .r = 0.075,
-                        .T = T,
-                        .X = 1.4,
-                        .omega = 0.3};
-}
 
 // The 200-step series as its recursion reads, on the reference moments.
 double referenceDefaultProbability(const CreditParams& p) {

@@ -13,24 +13,13 @@
 #include "analytics/discount_bond.hpp"
 #include "literal_pricer.hpp"
 #include "tests/support/bits.hpp"
+#include "tests/support/initial_claim.hpp"
 #include "tests/support/thread_counts.hpp"
 
 using namespace pricer_model;
 using namespace analytics;
 
 namespace {
-
-CreditParams example(double T) {
-    return CreditParams{.rho = -0.25,
-                        .sigma = 0.2,
-                        .eta = 0.03162277660168379,
-                        .beta = 1.0,
-                        .alpha = 0.06,
-                        .r = 0.075,
-                        .T = T,
-                        .X = 1.4,
-                        .omega = 0.3};
-}
 
 struct PublishedPrice {
     const char* name;
@@ -50,7 +39,7 @@ class PublishedRiskyZeroPrice : public testing::TestWithParam<PublishedPrice> {}
 // Values to 11 significant digits.
 TEST_P(PublishedRiskyZeroPrice, EngineAndLiteralFormGiveThem) {
     const PublishedPrice published = GetParam();
-    const CreditParams p = example(published.T);
+    const CreditParams p = initialClaim(published.T);
     const double tolerance = 1e-11;
     EXPECT_NEAR(discountFactor(shortRateOf(p), p.T), published.D, tolerance);
     EXPECT_NEAR(defaultProbability(p), published.Q, published.Q * 1e-10);
@@ -68,17 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(RiskyZeroPrice, FirstPassageTermOfTheExampleIsExactlyZero) {
-    EXPECT_EQ(bitsOf(literal::passageTerm(1, example(0.5))), bitsOf(0.0));
+    EXPECT_EQ(bitsOf(literal::passageTerm(1, initialClaim(0.5))), bitsOf(0.0));
 }
 
 TEST(RiskyZeroPrice, NoLossInDefaultGivesTheDiscountFactor) {
-    CreditParams p = example(2.0);
+    CreditParams p = initialClaim(2.0);
     p.omega = 0.0;
     EXPECT_EQ(bitsOf(riskyZeroPrice(p)), bitsOf(discountFactor(shortRateOf(p), p.T)));
 }
 
 CreditParams withField(double CreditParams::*field, double value, double T) {
-    CreditParams p = example(T);
+    CreditParams p = initialClaim(T);
     p.*field = value;
     return p;
 }
@@ -99,9 +88,9 @@ TEST(RiskyZeroPrice, SameBitsAsTheLiteralSeries) {
         farFromTheThreshold(-0.25, 5.0),
         farFromTheThreshold(-10.0, 3.0),
         withField(&CreditParams::rho, -10.0, 3.0),
-        example(0.5),
-        example(5.0),
-        example(1.0 / 52.0),
+        initialClaim(0.5),
+        initialClaim(5.0),
+        initialClaim(1.0 / 52.0),
         withField(&CreditParams::beta, 0.0, 0.5),
         withField(&CreditParams::X, -1.0, 0.5),
         withField(&CreditParams::T, 0.0, 0.0),
@@ -127,13 +116,13 @@ TEST(RiskyZeroPrice, OutOfDomainInputsGiveNaN) {
 }
 
 TEST(RiskyZeroPrice, APriceDoesNotDependOnTheOneBefore) {
-    const double first = riskyZeroPrice(example(0.5));
-    (void)riskyZeroPrice(example(5.0));
-    EXPECT_EQ(bitsOf(riskyZeroPrice(example(0.5))), bitsOf(first));
+    const double first = riskyZeroPrice(initialClaim(0.5));
+    (void)riskyZeroPrice(initialClaim(5.0));
+    EXPECT_EQ(bitsOf(riskyZeroPrice(initialClaim(0.5))), bitsOf(first));
 }
 
 TEST(RiskyZeroPrice, TermFormsMatchTheSeries) {
-    const CreditParams p = example(0.5);
+    const CreditParams p = initialClaim(0.5);
     double Q = 0.0;
     for (int i = 1; i <= seriesSteps; ++i) {
         Q = literal::passageTerm(i, p) + Q;
@@ -152,7 +141,7 @@ TEST(RiskyClaims, ManyAtOnceGiveTheBitsOfOneAtATime) {
     maturities.push_back(0.0);
     maturities.push_back(-1.0);
     maturities.push_back(std::nan(""));
-    const CreditParams p = example(0.5);
+    const CreditParams p = initialClaim(0.5);
     withOneThreadAndWithAll([&] {
         const std::vector<ClaimValue> claims = valueClaimsAtMaturities(p, maturities);
         ASSERT_EQ(claims.size(), maturities.size());
