@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "analytics/transition_row.hpp"
 #include "pricer/sensitivities/normal_cdf_slopes.hpp"
 #include "pricer/sensitivities/tangent_number.hpp"
 
@@ -131,6 +132,14 @@ Number transitionCdf(const Grid<Number>& grid, std::size_t i, std::size_t j) {
     return normalCdf((grid.mean[j] - grid.mean[i]) / pow(grid.variance[i] - grid.variance[j], 0.5));
 }
 
+// The same with its value from the row the engine forms, to the bit; the
+// transition itself is then read only for its derivatives.
+template <typename Number>
+Number transitionCdf(const Grid<Number>& grid, std::size_t i, std::size_t j, double value) {
+    return normalCdfWithValue(
+        (grid.mean[j] - grid.mean[i]) / sqrt(grid.variance[i] - grid.variance[j]), value);
+}
+
 }  // namespace series_detail
 
 // Q: the steps passage probabilities summed in ascending order. The rows
@@ -149,6 +158,13 @@ Number defaultProbabilityOf(const ClaimInputs<Number>& p) {
         thresholdCdf[i] = normalCdf((-logX - grid.mean[i]) / pow(grid.variance[i], 0.5));
     }
     const std::size_t first = firstPossiblePassage(grid, thresholdCdf);
+    std::vector<double> meanValue(steps + 1);
+    std::vector<double> varianceValue(steps + 1);
+    for (std::size_t i = 1; i <= steps; ++i) {
+        meanValue[i] = valueOf(grid.mean[i]);
+        varianceValue[i] = valueOf(grid.variance[i]);
+    }
+    std::vector<double> rowCdf(steps + 1);
     std::vector<Number> passage(steps + 1, Number{});
     Number sum{};
     for (std::size_t i = 1; i <= steps; ++i) {
@@ -158,8 +174,12 @@ Number defaultProbabilityOf(const ClaimInputs<Number>& p) {
                 s = transitionCdf(grid, i, j) * passage[j] + s;
             }
         }
+        if (i > first) {
+            analytics::transitionCdfRow(meanValue[i], varianceValue[i], &meanValue[first],
+                                        &varianceValue[first], i - first, &rowCdf[first]);
+        }
         for (std::size_t j = first; j < i; ++j) {
-            s = transitionCdf(grid, i, j) * passage[j] + s;
+            s = transitionCdf(grid, i, j, rowCdf[j]) * passage[j] + s;
         }
         const Number q = i == 1 ? thresholdCdf[i] : thresholdCdf[i] - s;
         passage[i] = q;

@@ -5,7 +5,11 @@
 namespace sensitivities {
 
 NormalCdfSlopes normalCdfSlopes(double x) {
-    NormalCdfSlopes slopes{.value = analytics::normalCdf(x)};
+    return normalCdfSlopesAt(x, analytics::normalCdf(x));
+}
+
+NormalCdfSlopes normalCdfSlopesAt(double x, double value) {
+    NormalCdfSlopes slopes{.value = value};
     if (slopes.value == 0.0 || slopes.value == 1.0 || std::isnan(slopes.value)) {
         return slopes;
     }

@@ -17,6 +17,10 @@ struct NormalCdfSlopes {
 
 [[nodiscard]] NormalCdfSlopes normalCdfSlopes(double x);
 
+// The same where the value is known already, analytics::normalCdf's bits
+// from the series' exact rows: only the derivatives are formed.
+[[nodiscard]] NormalCdfSlopes normalCdfSlopesAt(double x, double value);
+
 inline double normalCdf(double x) {
     return analytics::normalCdf(x);
 }
@@ -24,6 +28,16 @@ inline double normalCdf(double x) {
 template <typename Number>
 Number normalCdf(const Number& x) {
     const NormalCdfSlopes slopes = normalCdfSlopes(x.value);
+    return chained(x, slopes.value, slopes.slope, slopes.curvature);
+}
+
+inline double normalCdfWithValue(double, double value) {
+    return value;
+}
+
+template <typename Number>
+Number normalCdfWithValue(const Number& x, double value) {
+    const NormalCdfSlopes slopes = normalCdfSlopesAt(x.value, value);
     return chained(x, slopes.value, slopes.slope, slopes.curvature);
 }
 

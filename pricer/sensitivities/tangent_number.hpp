@@ -237,6 +237,15 @@ Number pow(const Number& x, double exponent) {
     return chained(x, value, slope, curvature);
 }
 
+// The square root, correctly rounded: for arguments whose value is only read
+// for derivatives, where pow(x, 0.5)'s last bit does not matter.
+template <typename Number>
+Number sqrt(const Number& x) {
+    const double value = std::sqrt(x.value);
+    const double slope = 0.5 / value;
+    return chained(x, value, slope, -0.5 * slope / x.value);
+}
+
 // The same function names for plain doubles, so one formula serves all three.
 inline double exp(double x) {
     return std::exp(x);
@@ -248,6 +257,10 @@ inline double log(double x) {
 
 inline double pow(double x, double exponent) {
     return std::pow(x, exponent);
+}
+
+inline double sqrt(double x) {
+    return std::sqrt(x);
 }
 
 // The value of any of the three kinds.
