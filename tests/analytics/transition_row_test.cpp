@@ -12,6 +12,7 @@
 #include "analytics/normal_cdf.hpp"
 #include "literal_pricer.hpp"
 #include "tests/support/bits.hpp"
+#include "tests/support/initial_claim.hpp"
 #include "tools/exact_bits/comparison.hpp"
 
 using namespace analytics;
@@ -120,15 +121,8 @@ TEST(TransitionRow, EveryLengthAndPositionGivesTheLiteralBits) {
 TEST(TransitionRow, SeriesRowsGiveTheLiteralBits) {
     for (const double T : {0.05, 1.0, 10.0, 30.0}) {
         for (const double rho : {-0.9, -0.25, 0.6}) {
-            const pricer_model::CreditParams p{.rho = rho,
-                                               .sigma = 0.2,
-                                               .eta = 0.03162277660168379,
-                                               .beta = 1.0,
-                                               .alpha = 0.06,
-                                               .r = 0.075,
-                                               .T = T,
-                                               .X = 1.4,
-                                               .omega = 0.3};
+            pricer_model::CreditParams p = initialClaim(T);
+            p.rho = rho;
             std::vector<double> mean(201);
             std::vector<double> variance(201);
             for (int i = 1; i <= 200; ++i) {

@@ -54,6 +54,17 @@ BondInputs rowRecord(double T, double X, double C) {
 
 const std::string badLine = "bad,,,,,,,\"row 3, column X: \"\"x\"\" is not a number\"\n";
 
+// A row of the values mode as the literal valuation gives it.
+std::string literalValuesLine(const std::string& id, const BondInputs& inputs) {
+    pricer_commands::PricerRecord record;
+    static_cast<BondInputs&>(record) = inputs;
+    RecordingSink sink;
+    const double m = literal::valueCouponDebt(record, sink);
+    return id + "," + text(record.P) + "," + text(record.d) + "," + text(m) + "," +
+           text(literal::bondPrice(inputs)) + "," + text(literal::spreadBasisPoints(inputs)) + "," +
+           text(literal::recordDefaultProbability(inputs)) + ",\n";
+}
+
 }  // namespace
 
 TEST(PortfolioModes, EachRowHasTheLiteralValuationsBitsInFileOrder) {
@@ -74,14 +85,7 @@ TEST(PortfolioModes, EachRowHasTheLiteralValuationsBitsInFileOrder) {
             continue;
         }
         const BondInputs inputs = rowRecord(T, X, C);
-        pricer_commands::PricerRecord record;
-        static_cast<BondInputs&>(record) = inputs;
-        RecordingSink sink;
-        const double m = literal::valueCouponDebt(record, sink);
-        expected += std::string(id) + "," + text(record.P) + "," + text(record.d) + "," + text(m) +
-                    "," + text(literal::bondPrice(inputs)) + "," +
-                    text(literal::spreadBasisPoints(inputs)) + "," +
-                    text(literal::recordDefaultProbability(inputs)) + ",\n";
+        expected += literalValuesLine(id, inputs);
     }
     withOneThreadAndWithAll([&] {
         portfolio::PortfolioSummary summary;
@@ -101,14 +105,7 @@ TEST(PortfolioModes, RowsAreValuedWithTheRecordsSeriesSteps) {
         BondInputs inputs = fewSteps;
         inputs.T = T;
         inputs.X = X;
-        pricer_commands::PricerRecord record;
-        static_cast<BondInputs&>(record) = inputs;
-        RecordingSink sink;
-        const double m = literal::valueCouponDebt(record, sink);
-        expected += std::string(id) + "," + text(record.P) + "," + text(record.d) + "," + text(m) +
-                    "," + text(literal::bondPrice(inputs)) + "," +
-                    text(literal::spreadBasisPoints(inputs)) + "," +
-                    text(literal::recordDefaultProbability(inputs)) + ",\n";
+        expected += literalValuesLine(id, inputs);
     }
     withOneThreadAndWithAll([&] {
         std::FILE* input = fmemopen(twoBonds.data(), twoBonds.size(), "r");
