@@ -11,7 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-math-dev libeigen3-dev
   python3 python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest python3-dask python3-distributed
-  locales xvfb
+  locales xvfb xauth  # xvfb-run needs xauth, which xvfb only recommends
+  file  # CPack's .deb generator reads the binaries' type with file(1)
   python3-pil  # scripts/make-icons.py
 )
 if [[ "${1:-}" == "--test" ]]; then
