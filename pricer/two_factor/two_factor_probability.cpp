@@ -130,7 +130,9 @@ std::optional<TwoFactorProbabilities> twoFactorDefaultProbabilities(
         const auto found = std::lower_bound(solved.begin(), solved.end(), maturities[i]);
         if (found != solved.end() && *found == maturities[i]) {
             const auto j = static_cast<std::size_t>(found - solved.begin());
-            result.defaultProbability[i] = values[j];
+            // The extrapolation may overshoot 0 or 1 by rounding's few units,
+            // well within its estimate: a probability is told as one.
+            result.defaultProbability[i] = std::clamp(values[j], 0.0, 1.0);
             result.errorEstimate[i] = estimates[j];
         }
     }

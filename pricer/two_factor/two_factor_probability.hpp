@@ -35,7 +35,8 @@ enum class SolveOutcome {
 };
 
 struct TwoFactorProbabilities {
-    std::vector<double> defaultProbability;  // entry i for maturities[i]
+    // Entry i for maturities[i], within [0, 1].
+    std::vector<double> defaultProbability;
     std::vector<double> errorEstimate;       // of the same entry, absolute
     SolveOutcome outcome = SolveOutcome::converged;
     int grids = 0;  // how many grids were solved
