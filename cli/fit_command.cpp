@@ -12,9 +12,9 @@
 
 namespace cli {
 
-int runFitCommand(std::string_view program, const quantities::Record& record,
+int runFitCommand(std::string_view program, const pricer_quantities::Record& record,
                   const std::string& fields, const std::string& quotesFile) {
-    const calibration::FieldList list = calibration::readFieldList(fields);
+    const pricer_calibration::FieldList list = pricer_calibration::readFieldList(fields);
     if (!list.problem.empty()) {
         return usageFailure(program, "--fit: " + list.problem);
     }
@@ -28,20 +28,21 @@ int runFitCommand(std::string_view program, const quantities::Record& record,
                                               ": " + opened.error->reason);
         }
     }
-    const calibration::SpreadQuotesOutcome quotes =
-        calibration::readSpreadQuotes(fromStandardInput ? stdin : opened.file.get());
+    const pricer_calibration::SpreadQuotesOutcome quotes =
+        pricer_calibration::readSpreadQuotes(fromStandardInput ? stdin : opened.file.get());
     const std::string name =
         fromStandardInput ? "standard input"
                           : number_text::inQuotes(files::fileError(quotesFile, 0).path.string());
     if (!quotes.problem.empty()) {
         return reportFailure(program, name + ": " + quotes.problem);
     }
-    const calibration::CurveFit fit = calibration::fitCurve(record, list.fields, quotes.quotes);
+    const pricer_calibration::CurveFit fit =
+        pricer_calibration::fitCurve(record, list.fields, quotes.quotes);
     if (!fit.problem.empty()) {
         return reportFailure(program, fit.problem);
     }
     std::string text;
-    for (const calibration::ImpliedField* field : list.fields) {
+    for (const pricer_calibration::ImpliedField* field : list.fields) {
         text += std::string(field->name) + "\t" +
                 number_text::fieldNumberText(fit.record.*field->member) + "\n";
     }

@@ -49,7 +49,7 @@ void appendMarketOptions(std::vector<CommandLineOption>& options, MarketRequest&
     }
 }
 
-int runMarketCommand(std::string_view program, const quantities::Record& record,
+int runMarketCommand(std::string_view program, const pricer_quantities::Record& record,
                      const MarketRequest& request) {
     if (request.fit || request.quotes) {
         if (!request.fit || !request.quotes) {

@@ -27,7 +27,7 @@ void appendMarketOptions(std::vector<CommandLineOption>& options, MarketRequest&
 
 // The exit status of the command asked for: 0, 1 for a failed run, 2 for a
 // command line that does not make one.
-int runMarketCommand(std::string_view program, const quantities::Record& record,
+int runMarketCommand(std::string_view program, const pricer_quantities::Record& record,
                      const MarketRequest& request);
 
 }  // namespace cli

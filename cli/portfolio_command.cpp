@@ -21,8 +21,8 @@ struct OutputFailure {
 
 }  // namespace
 
-int runPortfolioCommand(std::string_view program, const quantities::Record& base,
-                        const std::string& file, const portfolio::PortfolioMode& mode) {
+int runPortfolioCommand(std::string_view program, const pricer_quantities::Record& base,
+                        const std::string& file, const pricer_portfolio::PortfolioMode& mode) {
     const bool fromStandardInput = file == "-";
     files::OpenedFile opened;
     if (!fromStandardInput) {
@@ -36,12 +36,12 @@ int runPortfolioCommand(std::string_view program, const quantities::Record& base
     const std::string name = fromStandardInput
                                  ? "standard input"
                                  : number_text::inQuotes(files::fileError(file, 0).path.string());
-    portfolio::PortfolioSummary summary;
+    pricer_portfolio::PortfolioSummary summary;
     // Each row's warnings as brevant-cli --file tells a line's: on standard
     // error, the first ones in full and the rest counted.
     long long warnings = 0;
     try {
-        summary = portfolio::runPortfolio(
+        summary = pricer_portfolio::runPortfolio(
             fromStandardInput ? stdin : opened.file.get(), base, mode,
             [](std::string_view text) {
                 errno = 0;

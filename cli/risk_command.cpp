@@ -42,11 +42,12 @@ int runRiskMode(std::string_view program, RiskMode mode, const pricer_bond::Bond
     }
     std::string csv;
     if (mode == RiskMode::sensitivities) {
-        csv = sensitivities::sensitivitiesCsvHeader() +
-              sensitivities::sensitivitiesCsvRows(sensitivities::modelSensitivities(record));
+        csv = pricer_sensitivities::sensitivitiesCsvHeader() +
+              pricer_sensitivities::sensitivitiesCsvRows(
+                  pricer_sensitivities::modelSensitivities(record));
     } else {
-        csv = std::string(sensitivities::riskCsvColumns()) + "\n" +
-              sensitivities::riskCsvFields(sensitivities::bondRisk(record)) + "\n";
+        csv = std::string(pricer_sensitivities::riskCsvColumns()) + "\n" +
+              pricer_sensitivities::riskCsvFields(pricer_sensitivities::bondRisk(record)) + "\n";
     }
     return writeStandardOutput(program, csv);
 }
@@ -55,16 +56,16 @@ bool isValuedPortfolio(const MarketRequest& market) {
     return market.portfolio && !market.implied && !market.from && !market.fit && !market.quotes;
 }
 
-portfolio::PortfolioMode portfolioModeOf(RiskMode mode) {
+pricer_portfolio::PortfolioMode portfolioModeOf(RiskMode mode) {
     switch (mode) {
         case RiskMode::risk:
-            return sensitivities::riskMode();
+            return pricer_sensitivities::riskMode();
         case RiskMode::sensitivities:
-            return sensitivities::sensitivitiesMode();
+            return pricer_sensitivities::sensitivitiesMode();
         case RiskMode::none:
             break;
     }
-    return sensitivities::valuationMode();
+    return pricer_sensitivities::valuationMode();
 }
 
 }  // namespace cli

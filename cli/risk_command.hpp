@@ -26,6 +26,6 @@ int runRiskMode(std::string_view program, RiskMode mode, const pricer_bond::Bond
 [[nodiscard]] bool isValuedPortfolio(const MarketRequest& market);
 
 // The portfolio mode of --portfolio alone, with --risk or with --sensitivities.
-[[nodiscard]] portfolio::PortfolioMode portfolioModeOf(RiskMode mode);
+[[nodiscard]] pricer_portfolio::PortfolioMode portfolioModeOf(RiskMode mode);
 
 }  // namespace cli

@@ -29,10 +29,14 @@ forbid '#include <Q|#include "(toolkit|shell|pricer/ui|discount_sum/ui)/' "${qt_
 forbid 'showRecord|report box' analytics number_text files "${pricer_engine[@]}" "${market[@]}" discount_sum/engine
 forbid '#include "(commands|pricer/commands|discount_sum/commands|cli)/' \
     analytics number_text files "${pricer_engine[@]}" "${market[@]}" discount_sum/engine
-# The pricer's concerns, lowest first: model, bond, batch, checks.
-forbid '#include "pricer/(bond|batch|checks)/' pricer/model
-forbid '#include "pricer/(batch|checks)/' pricer/bond
-forbid '#include "pricer/checks/' pricer/batch
+# The pricer's folders, lowest first: each includes only those before it.
+pricer_order=(model bond batch checks quantities portfolio calibration sensitivities commands charts ui)
+for ((low = 0; low < ${#pricer_order[@]}; ++low)); do
+    above=("${pricer_order[@]:low+1}")
+    if ((${#above[@]} > 0)); then
+        forbid "#include \"pricer/($(IFS='|'; echo "${above[*]}"))/" "pricer/${pricer_order[low]}"
+    fi
+done
 forbid '#include "files/' pricer/model pricer/bond pricer/checks
 # Reading files, threads' cores and the like belong to files/ and cli/.
 forbid '#include <(unistd|fcntl|poll|pthread|sched|dirent|signal)\.h>|#include <sys/' \

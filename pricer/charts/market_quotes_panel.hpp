@@ -18,8 +18,8 @@ class QTableWidget;
 // What a fit of the quotes gave: the fitted fields and the record they were
 // fitted in, the fitted spread curve at the window's maturities, the RMSE.
 struct FittedValues {
-    std::vector<const calibration::ImpliedField*> fields;
-    quantities::Record record;
+    std::vector<const pricer_calibration::ImpliedField*> fields;
+    pricer_quantities::Record record;
     std::vector<double> maturities;
     std::vector<double> spreads;
     double rmseBasisPoints = 0.0;
@@ -43,8 +43,8 @@ class MarketQuotesPanel final : public QWidget {
     void followRecord(const pricer_model::CreditParams& record);
 
     // The rows whose cells read as numbers; an empty weight is 1.
-    [[nodiscard]] std::vector<calibration::SpreadQuote> quotes() const;
-    void setQuotes(const std::vector<calibration::SpreadQuote>& quotes);
+    [[nodiscard]] std::vector<pricer_calibration::SpreadQuote> quotes() const;
+    void setQuotes(const std::vector<pricer_calibration::SpreadQuote>& quotes);
     // Cells from a spreadsheet's text, from the current cell on.
     void pasteText(const QString& text);
 

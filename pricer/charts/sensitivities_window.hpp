@@ -55,8 +55,8 @@ class SensitivitiesWindow final : public QWidget {
   private:
     struct Figures {
         std::optional<std::string> refusal;
-        sensitivities::ModelSensitivities sensitivities;
-        sensitivities::BondRisk risk;
+        pricer_sensitivities::ModelSensitivities sensitivities;
+        pricer_sensitivities::BondRisk risk;
     };
 
     void startRun();

@@ -1,7 +1,7 @@
 // The portfolio CSV format of bonds and its run on all cores.
 //
 // Contract:
-// - Plain C++, no Qt, no locale, namespace portfolio.
+// - Plain C++, no Qt, no locale, namespace pricer_portfolio.
 // - Input: CSV with a header row. Columns are named by the record's fields
 //   as Python names them (rho, sigma, eta, beta, alpha, r, T, X, omega,
 //   paymentsPerYear, C), an optional id, and the quotes a mode reads; other

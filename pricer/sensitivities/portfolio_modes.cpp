@@ -15,13 +15,13 @@
 #include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 namespace {
 
-using portfolio::OutputCell;
-using portfolio::PortfolioRow;
-using portfolio::RowResult;
+using pricer_portfolio::OutputCell;
+using pricer_portfolio::PortfolioRow;
+using pricer_portfolio::RowResult;
 
 std::vector<std::string> columnsOf(std::string_view csv) {
     std::vector<std::string> columns;
@@ -45,8 +45,8 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
 
 // The warnings of the findings the record valued alone is told, less the
 // refusal and the par principal, which fail the row instead.
-std::vector<portfolio::RowWarning> warningsOf(std::vector<pricer_checks::Finding> findings) {
-    std::vector<portfolio::RowWarning> warnings;
+std::vector<pricer_portfolio::RowWarning> warningsOf(std::vector<pricer_checks::Finding> findings) {
+    std::vector<pricer_portfolio::RowWarning> warnings;
     for (pricer_checks::Finding& finding : findings) {
         if (pricer_checks::isWarning(finding.kind) &&
             finding.kind != pricer_checks::Finding::Kind::noParPrincipal) {
@@ -57,7 +57,7 @@ std::vector<portfolio::RowWarning> warningsOf(std::vector<pricer_checks::Finding
 }
 
 // brevant-cli --risk and --sensitivities warn of every input outside the model.
-std::vector<portfolio::RowWarning> inputWarnings(const pricer_bond::BondInputs& record) {
+std::vector<pricer_portfolio::RowWarning> inputWarnings(const pricer_bond::BondInputs& record) {
     return warningsOf(pricer_checks::inputFindings(record, [](std::string_view) { return true; }));
 }
 
@@ -70,7 +70,7 @@ RowResult valueRow(const PortfolioRow& row) {
     const std::vector<double> prices = pricer_bond::priceSchedule(record);
     const pricer_bond::CouponDebtValue value = pricer_bond::couponDebtFromPrices(record, prices);
     // The findings of "Run Single" on the row's record.
-    std::vector<portfolio::RowWarning> warnings = warningsOf(
+    std::vector<pricer_portfolio::RowWarning> warnings = warningsOf(
         pricer_checks::recordFindings(record, {.refusal = std::nullopt, .value = value}));
     if (const auto fault = pricer_checks::checkParPrincipal(value)) {
         return RowResult{.lines = {},
@@ -116,23 +116,23 @@ RowResult sensitivitiesRow(const PortfolioRow& row) {
 
 }  // namespace
 
-portfolio::PortfolioMode valuationMode() {
-    return portfolio::PortfolioMode{
+pricer_portfolio::PortfolioMode valuationMode() {
+    return pricer_portfolio::PortfolioMode{
         .columns = {"P", "d", "m", "bond_price", "spread_bp", "default_probability"},
         .quotes = {},
         .valueRow = valueRow};
 }
 
-portfolio::PortfolioMode riskMode() {
-    return portfolio::PortfolioMode{
+pricer_portfolio::PortfolioMode riskMode() {
+    return pricer_portfolio::PortfolioMode{
         .columns = columnsOf(riskCsvColumns()), .quotes = {}, .valueRow = riskRow};
 }
 
-portfolio::PortfolioMode sensitivitiesMode() {
+pricer_portfolio::PortfolioMode sensitivitiesMode() {
     std::string header = sensitivitiesCsvHeader();
     header.pop_back();
-    return portfolio::PortfolioMode{
+    return pricer_portfolio::PortfolioMode{
         .columns = columnsOf(header), .quotes = {}, .valueRow = sensitivitiesRow};
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

@@ -124,7 +124,7 @@ void PricerDialog::openSensitivitiesWindow() {
 }
 
 void PricerDialog::useFittedValues(const FittedValues& fitted) {
-    for (const calibration::ImpliedField* field : fitted.fields) {
+    for (const pricer_calibration::ImpliedField* field : fitted.fields) {
         members_.record.*field->member = fitted.record.*field->member;
     }
     showRecord();

@@ -41,15 +41,15 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
 py::tuple recordSensitivities(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    sensitivities::ModelSensitivities found;
+    pricer_sensitivities::ModelSensitivities found;
     {
         py::gil_scoped_release released;
-        found = sensitivities::modelSensitivities(record);
+        found = pricer_sensitivities::modelSensitivities(record);
     }
     std::vector<py::tuple> rows;
-    for (std::size_t k = 0; k < sensitivities::modelParameterCount; ++k) {
-        const sensitivities::QuantityValues& row = found.byParameter[k];
-        rows.push_back(py::make_tuple(std::string(sensitivities::modelParameters[k].name),
+    for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {
+        const pricer_sensitivities::QuantityValues& row = found.byParameter[k];
+        rows.push_back(py::make_tuple(std::string(pricer_sensitivities::modelParameters[k].name),
                                       row.bondPrice, row.spreadBasisPoints,
                                       row.defaultProbability));
     }
@@ -60,25 +60,25 @@ py::tuple recordSensitivities(const RecordValues& values, int steps) {
 py::tuple recordRisk(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    sensitivities::BondRisk risk;
+    pricer_sensitivities::BondRisk risk;
     {
         py::gil_scoped_release released;
-        risk = sensitivities::bondRisk(record);
+        risk = pricer_sensitivities::bondRisk(record);
     }
     return py::make_tuple(py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
                                          risk.spreadDuration, risk.convexity),
                           refusalOf(record));
 }
 
-portfolio::PortfolioMode modeNamed(const std::string& mode) {
+pricer_portfolio::PortfolioMode modeNamed(const std::string& mode) {
     if (mode == "risk") {
-        return sensitivities::riskMode();
+        return pricer_sensitivities::riskMode();
     }
     if (mode == "sensitivities") {
-        return sensitivities::sensitivitiesMode();
+        return pricer_sensitivities::sensitivitiesMode();
     }
     if (mode == "value") {
-        return sensitivities::valuationMode();
+        return pricer_sensitivities::valuationMode();
     }
     throw py::value_error("no portfolio mode " + mode);
 }
@@ -86,19 +86,19 @@ portfolio::PortfolioMode modeNamed(const std::string& mode) {
 // The rows of a chunk that PortfolioChunks wrote out again: its text, with
 // the rows too long to keep back in their places, told as too long, since
 // their text was never kept.
-class ChunkRows : public portfolio::RowSource {
+class ChunkRows : public pricer_portfolio::RowSource {
   public:
     ChunkRows(std::FILE* text, std::vector<std::size_t> tooLong)
         : reader_(text), tooLong_(std::move(tooLong)) {}
 
-    std::optional<portfolio::CsvRow> next() override {
+    std::optional<pricer_portfolio::CsvRow> next() override {
         // The header comes first; rows count from the one after it.
         if (read_ > 0 && nextTooLong_ < tooLong_.size() && tooLong_[nextTooLong_] == read_ - 1) {
             ++nextTooLong_;
             ++read_;
-            return portfolio::CsvRow{.cells = {}, .tooLong = true};
+            return pricer_portfolio::CsvRow{.cells = {}, .tooLong = true};
         }
-        std::optional<portfolio::CsvRow> row = reader_.next();
+        std::optional<pricer_portfolio::CsvRow> row = reader_.next();
         if (row) {
             ++read_;
         }
@@ -108,7 +108,7 @@ class ChunkRows : public portfolio::RowSource {
     int readError() const override { return reader_.readError(); }
 
   private:
-    portfolio::CsvRowReader reader_;
+    pricer_portfolio::CsvRowReader reader_;
     std::vector<std::size_t> tooLong_;  // positions from 0 after the header, ascending
     std::size_t nextTooLong_ = 0;
     std::size_t read_ = 0;
@@ -116,17 +116,18 @@ class ChunkRows : public portfolio::RowSource {
 
 // (the command line's CSV, rows, failed rows, problem with the header or None,
 // [(row, warning as brevant-cli --portfolio words it)]).
-py::tuple runOn(portfolio::RowSource& input, const RecordValues& values, const std::string& mode,
-                const std::filesystem::path& path, int steps, long long firstRow = 1) {
-    const portfolio::PortfolioMode portfolioMode = modeNamed(mode);
+py::tuple runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
+                const std::string& mode, const std::filesystem::path& path, int steps,
+                long long firstRow = 1) {
+    const pricer_portfolio::PortfolioMode portfolioMode = modeNamed(mode);
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     std::string csv;
     std::vector<RowWarning> warnings;
-    portfolio::PortfolioSummary summary;
+    pricer_portfolio::PortfolioSummary summary;
     {
         py::gil_scoped_release released;
-        summary = portfolio::runPortfolio(
+        summary = pricer_portfolio::runPortfolio(
             input, record, portfolioMode, [&](std::string_view lines) { csv += lines; }, firstRow,
             [&](long long row, std::string_view text) { warnings.emplace_back(row, text); });
     }
@@ -154,7 +155,7 @@ py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
 py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
                           const std::string& mode, int steps) {
     const files::OwnedFile input = openForReading(path);
-    portfolio::CsvRowReader rows(input.get());
+    pricer_portfolio::CsvRowReader rows(input.get());
     return runOn(rows, values, mode, path, steps);
 }
 
@@ -163,7 +164,7 @@ void appendRow(std::string& text, const std::vector<std::string>& cells) {
         if (c > 0) {
             text += ',';
         }
-        portfolio::appendCsvCell(text, cells[c]);
+        pricer_portfolio::appendCsvCell(text, cells[c]);
     }
     text += '\n';
 }
@@ -177,7 +178,7 @@ class PortfolioChunks {
     PortfolioChunks(const std::filesystem::path& path, std::size_t chunkRows)
         : path_(path), chunkRows_(chunkRows), file_(openForReading(path)) {
         reader_.emplace(file_.get());
-        std::optional<portfolio::CsvRow> header;
+        std::optional<pricer_portfolio::CsvRow> header;
         {
             py::gil_scoped_release released;
             header = reader_->next();
@@ -203,7 +204,7 @@ class PortfolioChunks {
         {
             py::gil_scoped_release released;
             while (rows < chunkRows_) {
-                const std::optional<portfolio::CsvRow> row = reader_->next();
+                const std::optional<pricer_portfolio::CsvRow> row = reader_->next();
                 if (!row) {
                     break;
                 }
@@ -241,7 +242,7 @@ class PortfolioChunks {
     std::filesystem::path path_;
     std::size_t chunkRows_;
     files::OwnedFile file_;
-    std::optional<portfolio::CsvRowReader> reader_;
+    std::optional<pricer_portfolio::CsvRowReader> reader_;
     std::string header_;
     long long nextRow_ = 1;
 };

@@ -11,7 +11,7 @@
 #include "tests/support/recording_sink.hpp"
 #include "tests/support/thread_counts.hpp"
 
-using namespace sensitivities;
+using namespace pricer_sensitivities;
 using pricer_bond::BondInputs;
 
 namespace {
@@ -30,12 +30,13 @@ const std::string book =
     "bad,0.5,x,5,\n"
     "last,0.25,2,0,\n";
 
-std::string run(const portfolio::PortfolioMode& mode, portfolio::PortfolioSummary& summary) {
+std::string run(const pricer_portfolio::PortfolioMode& mode,
+                pricer_portfolio::PortfolioSummary& summary) {
     std::string text = book;
     std::FILE* input = fmemopen(text.data(), text.size(), "r");
     std::string out;
-    summary =
-        portfolio::runPortfolio(input, base(), mode, [&](std::string_view lines) { out += lines; });
+    summary = pricer_portfolio::runPortfolio(input, base(), mode,
+                                             [&](std::string_view lines) { out += lines; });
     std::fclose(input);
     return out;
 }
@@ -88,7 +89,7 @@ TEST(PortfolioModes, EachRowHasTheLiteralValuationsBitsInFileOrder) {
         expected += literalValuesLine(id, inputs);
     }
     withOneThreadAndWithAll([&] {
-        portfolio::PortfolioSummary summary;
+        pricer_portfolio::PortfolioSummary summary;
         EXPECT_EQ(run(valuationMode(), summary), expected);
         EXPECT_EQ(summary.rows, 4);
         EXPECT_EQ(summary.failedRows, 2);
@@ -110,7 +111,7 @@ TEST(PortfolioModes, RowsAreValuedWithTheRecordsSeriesSteps) {
     withOneThreadAndWithAll([&] {
         std::FILE* input = fmemopen(twoBonds.data(), twoBonds.size(), "r");
         std::string out;
-        const portfolio::PortfolioSummary summary = portfolio::runPortfolio(
+        const pricer_portfolio::PortfolioSummary summary = pricer_portfolio::runPortfolio(
             input, fewSteps, valuationMode(), [&](std::string_view lines) { out += lines; });
         std::fclose(input);
         EXPECT_EQ(out, expected);
@@ -132,7 +133,7 @@ TEST(PortfolioModes, RiskRowsAreTheSingleRecordsAndAgreeWithTheLiteralDefinition
     expected += badLine;
     expected += "last," + riskCsvFields(bondRisk(rowRecord(0.25, 2.0, 0.0))) + ",\n";
     withOneThreadAndWithAll([&] {
-        portfolio::PortfolioSummary summary;
+        pricer_portfolio::PortfolioSummary summary;
         EXPECT_EQ(run(riskMode(), summary), expected);
     });
 }
@@ -144,7 +145,7 @@ TEST(PortfolioModes, SensitivitiesComeInLongFormEightLinesARow) {
     expected += "bad,,,,,\"row 3, column X: \"\"x\"\" is not a number\"\n";
     expected += sensitivitiesCsvRows(modelSensitivities(rowRecord(0.25, 2.0, 0.0)), "last,", ",");
     withOneThreadAndWithAll([&] {
-        portfolio::PortfolioSummary summary;
+        pricer_portfolio::PortfolioSummary summary;
         EXPECT_EQ(run(sensitivitiesMode(), summary), expected);
     });
 }
