@@ -16,8 +16,8 @@
 #include <oneapi/tbb/info.h>
 
 #include "pricer/portfolio/portfolio_run.hpp"
+#include "pricer/portfolio/valuation_modes.hpp"
 #include "pricer/quantities/bond_price.hpp"
-#include "pricer/sensitivities/portfolio_modes.hpp"
 
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
@@ -123,7 +123,8 @@ double oneRowSeconds() {
 void portfolioRisk(benchmark::State& state) {
     const double rowSeconds = oneRowSeconds();
     std::string text = portfolioText();
-    const pricer_portfolio::PortfolioMode mode = pricer_sensitivities::riskMode();
+    const pricer_portfolio::PortfolioMode mode =
+        pricer_portfolio::portfolioModeOf(pricer_portfolio::ValuationMode::risk);
     double seconds = 0.0;
     long long iterations = 0;
     for (auto _ : state) {

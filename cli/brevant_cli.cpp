@@ -44,7 +44,7 @@ constexpr std::string_view program = "brevant-cli";
 std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<std::string>& file,
                                              std::optional<std::string>& termStructure,
                                              std::optional<std::string>& steps,
-                                             RiskMode& riskMode) {
+                                             pricer_portfolio::ValuationMode& valuationMode) {
     std::vector<CommandLineOption> options;
     for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
         options.push_back(numberOption(field.option, field.help, record.*field.member));
@@ -61,14 +61,16 @@ std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<s
                                  "200); each price costs about N^2 / 2 evaluations of the "
                                  "normal distribution",
                                  steps));
-    options.push_back(flagOption("--sensitivities",
-                                 "print the derivatives of bond_price, spread_bp and "
-                                 "default_probability by each model input as CSV",
-                                 [&riskMode] { riskMode = RiskMode::sensitivities; }));
-    options.push_back(flagOption("--risk",
-                                 "print the bond's price, dv01, cs01, durations and convexity "
-                                 "as CSV",
-                                 [&riskMode] { riskMode = RiskMode::risk; }));
+    options.push_back(flagOption(
+        "--sensitivities",
+        "print the derivatives of bond_price, spread_bp and "
+        "default_probability by each model input as CSV",
+        [&valuationMode] { valuationMode = pricer_portfolio::ValuationMode::sensitivities; }));
+    options.push_back(
+        flagOption("--risk",
+                   "print the bond's price, dv01, cs01, durations and convexity "
+                   "as CSV",
+                   [&valuationMode] { valuationMode = pricer_portfolio::ValuationMode::risk; }));
     return options;
 }
 
@@ -245,8 +247,8 @@ int main(int argc, char** argv) {
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
         std::optional<std::string> steps;
-        RiskMode riskMode = RiskMode::none;
-        auto options = recordOptions(record, file, termStructure, steps, riskMode);
+        pricer_portfolio::ValuationMode valuationMode = pricer_portfolio::ValuationMode::values;
+        auto options = recordOptions(record, file, termStructure, steps, valuationMode);
         MarketRequest market;
         appendMarketOptions(options, market);
         const std::string purpose = std::string(
@@ -269,15 +271,16 @@ int main(int argc, char** argv) {
             }
             record.seriesSteps = *count;
         }
-        if (riskMode != RiskMode::none || isValuedPortfolio(market)) {
+        if (valuationMode != pricer_portfolio::ValuationMode::values || isValuedPortfolio(market)) {
             if (file || termStructure || (market.requested() && !isValuedPortfolio(market))) {
                 return usageFailure(
                     "--risk, --sensitivities and --portfolio without --implied "
                     "go alone");
             }
-            return market.portfolio ? runPortfolioCommand(program, record, *market.portfolio,
-                                                          portfolioModeOf(riskMode))
-                                    : runRiskMode(program, riskMode, record);
+            return market.portfolio
+                       ? runPortfolioCommand(program, record, *market.portfolio,
+                                             pricer_portfolio::portfolioModeOf(valuationMode))
+                       : runRiskMode(program, valuationMode, record);
         }
         if (market.requested()) {
             if (file || termStructure) {

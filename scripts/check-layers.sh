@@ -30,7 +30,7 @@ forbid '(\.|->)showRecord\(|report box' analytics number_text files "${pricer_en
 forbid '#include "(pricer/commands|discount_sum/commands|cli)/' \
     analytics number_text files "${pricer_engine[@]}" "${market[@]}" discount_sum/engine
 # The pricer's folders, lowest first: each includes only those before it.
-pricer_order=(model bond batch checks quantities portfolio calibration sensitivities commands charts ui)
+pricer_order=(model bond batch checks quantities sensitivities portfolio calibration commands charts ui)
 for ((low = 0; low < ${#pricer_order[@]}; ++low)); do
     above=("${pricer_order[@]:low+1}")
     if ((${#above[@]} > 0)); then

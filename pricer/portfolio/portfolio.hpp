@@ -8,7 +8,10 @@
 //   columns are ignored, and a field without a column, or with an empty
 //   cell, comes from the record the run is given.
 // - A mode (PortfolioMode) is its output columns and the valuation of one
-//   row; the reader, the runner and the writer serve every mode.
+//   row; the reader, the runner and the writer serve every mode. The modes
+//   of a book's values, risk and sensitivities are one table
+//   (valuation_modes.hpp) that every front end reads; an implied field's
+//   mode is the calibration's.
 // - Output: CSV "id,<columns>,error", one or more lines per row in file
 //   order, numbers in shortest round-trip form. A row that fails keeps its
 //   place with empty values and its message; every other row has the bits of
@@ -24,3 +27,4 @@
 #include "pricer/portfolio/portfolio_mode.hpp"
 #include "pricer/portfolio/portfolio_row.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
+#include "pricer/portfolio/valuation_modes.hpp"

@@ -24,6 +24,5 @@
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/model_parameters.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
-#include "pricer/sensitivities/portfolio_modes.hpp"
 #include "pricer/sensitivities/tangent_form_check.hpp"
 #include "pricer/sensitivities/valuation_differences.hpp"

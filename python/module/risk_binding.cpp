@@ -22,6 +22,7 @@
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/csv_text.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
+#include "pricer/portfolio/valuation_modes.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
 
 namespace py = pybind11;
@@ -71,14 +72,8 @@ py::tuple recordRisk(const RecordValues& values, int steps) {
 }
 
 pricer_portfolio::PortfolioMode modeNamed(const std::string& mode) {
-    if (mode == "risk") {
-        return pricer_sensitivities::riskMode();
-    }
-    if (mode == "sensitivities") {
-        return pricer_sensitivities::sensitivitiesMode();
-    }
-    if (mode == "value") {
-        return pricer_sensitivities::valuationMode();
+    if (const auto found = pricer_portfolio::valuationModeNamed(mode)) {
+        return pricer_portfolio::portfolioModeOf(*found);
     }
     throw py::value_error("no portfolio mode " + mode);
 }
