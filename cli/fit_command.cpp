@@ -1,10 +1,7 @@
 #include "cli/fit_command.hpp"
 
-#include <cstdio>
-
-#include "cli/command_line_options.hpp"
-#include "cli/usage_failure.hpp"
-#include "files/owned_file.hpp"
+#include "cli/command_output.hpp"
+#include "cli/input_file.hpp"
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/calibration/curve_fit.hpp"
@@ -18,23 +15,14 @@ int runFitCommand(std::string_view program, const pricer_quantities::Record& rec
     if (!list.problem.empty()) {
         return usageFailure(program, "--fit: " + list.problem);
     }
-    const bool fromStandardInput = quotesFile == "-";
-    files::OpenedFile opened;
-    if (!fromStandardInput) {
-        opened = files::openFile(quotesFile, "r");
-        if (!opened.file) {
-            return reportFailure(program, "cannot read " +
-                                              number_text::inQuotes(opened.error->path.string()) +
-                                              ": " + opened.error->reason);
-        }
+    const std::optional<InputFile> input = openInput(program, quotesFile);
+    if (!input) {
+        return exitFailure;
     }
     const pricer_calibration::SpreadQuotesOutcome quotes =
-        pricer_calibration::readSpreadQuotes(fromStandardInput ? stdin : opened.file.get());
-    const std::string name =
-        fromStandardInput ? "standard input"
-                          : number_text::inQuotes(files::fileError(quotesFile, 0).path.string());
+        pricer_calibration::readSpreadQuotes(input->stream);
     if (!quotes.problem.empty()) {
-        return reportFailure(program, name + ": " + quotes.problem);
+        return reportFailure(program, input->name + ": " + quotes.problem);
     }
     const pricer_calibration::CurveFit fit =
         pricer_calibration::fitCurve(record, list.fields, quotes.quotes);

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "cli/command_output.hpp"
 #include "cli/portfolio_command.hpp"
-#include "cli/usage_failure.hpp"
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/calibration/implied_portfolio_mode.hpp"

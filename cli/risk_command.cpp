@@ -53,8 +53,4 @@ int runRiskMode(std::string_view program, pricer_portfolio::ValuationMode mode,
     return writeStandardOutput(program, csv);
 }
 
-bool isValuedPortfolio(const MarketRequest& market) {
-    return market.portfolio && !market.implied && !market.from && !market.fit && !market.quotes;
-}
-
 }  // namespace cli

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "cli/market_options.hpp"
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/portfolio/valuation_modes.hpp"
 
@@ -19,8 +18,5 @@ namespace cli {
 // A schedule the engine refuses is told on standard error, status 1.
 int runRiskMode(std::string_view program, pricer_portfolio::ValuationMode mode,
                 const pricer_bond::BondInputs& record);
-
-// --portfolio without --implied: each row's values, risk or sensitivities.
-[[nodiscard]] bool isValuedPortfolio(const MarketRequest& market);
 
 }  // namespace cli
