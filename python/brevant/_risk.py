@@ -10,10 +10,13 @@ import os
 import warnings
 from typing import Any, Iterator, Mapping, NamedTuple, Union
 
-from . import (
-    DomainWarning, PathLike, Record, ScheduleRefused, _BatchWarnings, _brevant, _path_of,
-    _record_of, _series_steps,
-)
+from . import _brevant, _calibration
+from ._arguments import _series_steps
+from ._batch_warnings import _warn_rows
+from ._errors import DomainWarning, ScheduleRefused
+from ._paths import PathLike
+from ._paths import path_argument as _path_of
+from ._record import Record, _record_of
 
 __all__ = ["PortfolioData", "Risk", "Sensitivities", "Sensitivity", "portfolio", "risk",
            "sensitivities"]
@@ -168,8 +171,6 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
             raise ValueError("implied values come without risk and sensitivities")
         if implied is None or quote is None:
             raise TypeError("implied and quote go together")
-        from . import _calibration
-
         return _calibration.portfolio(data, implied, quote, record, steps=steps)
     if risk and sensitivities:
         raise ValueError("risk and sensitivities cannot both be asked for")
@@ -187,9 +188,3 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     _warn_rows(told, depth=1)
     return _frame_of(csv)
 
-
-def _warn_rows(told: list[tuple[int, str]], depth: int) -> None:
-    # A portfolio's row warnings, as brevant-cli --portfolio tells them.
-    row_warnings = _BatchWarnings(None, depth=depth + 1)
-    row_warnings.lines(told, depth=depth + 1)
-    row_warnings.close(depth=depth + 1)
