@@ -72,8 +72,8 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     columns = [_numbers(name, fields.get(name, getattr(record, name))) for name in _RECORD_FIELDS]
     columns.append(_numbers("target", target))
     shape, flat, count = _broadcast_columns(columns)
-    values, _, failures, others = _brevant.implied_values(field, quantity, flat, count,
-                                                          _series_steps(steps))
+    found = _brevant.implied_values(field, quantity, flat, count, _series_steps(steps))
+    values, failures, others = found.values, found.failures, found.other_roots
     if shape == ():
         if failures:
             _, message, attainable = failures[0]
@@ -132,14 +132,14 @@ def portfolio(data: PathLike | pandas.DataFrame | Mapping[str, Any], implied: st
     record = _record_of(record, {})
     steps = _series_steps(steps)
     if isinstance(data, (str, bytes, os.PathLike)):
-        csv, _, told = _brevant.implied_portfolio(os.fsdecode(os.fspath(data)), True,
-                                                  record._values(), implied, quote, steps)
+        run = _brevant.implied_portfolio(os.fsdecode(os.fspath(data)), True, record._values(),
+                                         implied, quote, steps)
     else:
-        csv, _, told = _brevant.implied_portfolio(_csv_text(data), False, record._values(),
-                                                  implied, quote, steps)
+        run = _brevant.implied_portfolio(_csv_text(data), False, record._values(), implied,
+                                         quote, steps)
     # brevant.portfolio is the user's caller.
-    _warn_rows(told, depth=2)
-    return _frame_of(csv, (implied, quote))
+    _warn_rows(run.warnings, depth=2)
+    return _frame_of(run.csv, (implied, quote))
 
 
 class Calibration(NamedTuple):
@@ -174,7 +174,8 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     T = _numbers("maturities", maturities).reshape(-1)
     spreads = _numbers("spreads_bp", spreads_bp).reshape(-1)
     w = np.ones_like(T) if weights is None else _numbers("weights", weights).reshape(-1)
-    values, residuals, rmse, iterations = _brevant.fit_curve(
-        record._values(), list(fit), T.tolist(), spreads.tolist(), w.tolist(), steps)
-    fitted = record.replace(**dict(zip(_RECORD_FIELDS, values)))
-    return Calibration(fitted, np.asarray(residuals, dtype=np.float64), rmse, iterations)
+    found = _brevant.fit_curve(record._values(), list(fit), T.tolist(), spreads.tolist(),
+                               w.tolist(), steps)
+    fitted = record.replace(**dict(zip(_RECORD_FIELDS, found.record)))
+    return Calibration(fitted, np.asarray(found.residuals_bp, dtype=np.float64), found.rmse_bp,
+                       found.iterations)

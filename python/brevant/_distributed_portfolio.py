@@ -65,10 +65,10 @@ def _mode_of(risk: bool, sensitivities: bool) -> str:
 
 
 def _output_header(input_header: str, values: tuple[float, ...], mode: str) -> bytes:
-    csv, _, _, problem, _ = _brevant.portfolio_of_text(input_header, values, mode)
-    if problem is not None:
-        raise ValueError(problem)
-    return csv
+    run = _brevant.portfolio_of_text(input_header, values, mode)
+    if run.problem is not None:
+        raise ValueError(run.problem)
+    return run.csv
 
 
 class _RowsWritten:

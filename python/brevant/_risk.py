@@ -94,10 +94,10 @@ def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_
     model; raises ScheduleRefused for a schedule the engine refuses.
     """
     steps = _series_steps(steps)
-    rows, refusal = _brevant.record_sensitivities(_checked_values(record, fields), steps)
-    if refusal is not None:
-        raise ScheduleRefused(refusal)
-    return Sensitivities(rows)
+    found = _brevant.record_sensitivities(_checked_values(record, fields), steps)
+    if found.refusal is not None:
+        raise ScheduleRefused(found.refusal)
+    return Sensitivities(found.rows)
 
 
 def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
@@ -106,10 +106,10 @@ def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
     --risk`` prints them; the conventions are Risk's. Arguments and errors as
     for sensitivities."""
     steps = _series_steps(steps)
-    values, refusal = _brevant.record_risk(_checked_values(record, fields), steps)
-    if refusal is not None:
-        raise ScheduleRefused(refusal)
-    return Risk(*values)
+    found = _brevant.record_risk(_checked_values(record, fields), steps)
+    if found.refusal is not None:
+        raise ScheduleRefused(found.refusal)
+    return Risk(*found.risk)
 
 
 PortfolioData = Union[PathLike, "Any"]
@@ -178,13 +178,11 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     steps = _series_steps(steps)
     values = _record_of(record, {})._values()
     if isinstance(data, (str, bytes, os.PathLike)):
-        csv, _, _, problem, told = _brevant.portfolio_of_file(_path_of(data), values, mode,
-                                                              steps)
+        run = _brevant.portfolio_of_file(_path_of(data), values, mode, steps)
     else:
-        csv, _, _, problem, told = _brevant.portfolio_of_text(_portfolio_text(data), values,
-                                                              mode, steps=steps)
-    if problem is not None:
-        raise ValueError(problem)
-    _warn_rows(told, depth=1)
-    return _frame_of(csv)
+        run = _brevant.portfolio_of_text(_portfolio_text(data), values, mode, steps=steps)
+    if run.problem is not None:
+        raise ValueError(run.problem)
+    _warn_rows(run.warnings, depth=1)
+    return _frame_of(run.csv)
 

@@ -145,14 +145,15 @@ def value(record: Record | None = None, *, steps: int = SERIES_STEPS, **fields: 
     """
     steps = _series_steps(steps)
     values = _record_of(record, fields)._values()
-    P, d, m, refusal, fault, told = _brevant.value_record(values, steps)
-    for message in told:
+    found = _brevant.value_record(values, steps)
+    for message in found.warnings:
         warnings.warn(message, DomainWarning, stacklevel=2)
-    if refusal is not None:
-        raise ScheduleRefused(refusal)
-    if fault is not None:
-        raise NoParPrincipal(fault, valuation=Valuation(P, d, m))
-    return Valuation(P, d, m)
+    if found.refusal is not None:
+        raise ScheduleRefused(found.refusal)
+    valuation = Valuation(found.P, found.d, found.m)
+    if found.no_par_principal is not None:
+        raise NoParPrincipal(found.no_par_principal, valuation=valuation)
+    return valuation
 
 
 def _line_failure(kind: type[ScheduleRefused] | type[NoParPrincipal], lines: list[tuple[int, str]],
@@ -181,15 +182,15 @@ def report(path: PathLike, record: Record | None = None, *, steps: int = SERIES_
     """
     steps = _series_steps(steps)
     values = _record_of(record, {})._values()
-    text, refused, no_par, told = _brevant.file_report(_path_of(path), values, steps)
+    found = _brevant.file_report(_path_of(path), values, steps)
     batch_warnings = _BatchWarnings(values, depth=1)
-    batch_warnings.lines(told, depth=1)
+    batch_warnings.lines(found.warnings, depth=1)
     batch_warnings.close(depth=1)
-    if refused:
-        raise _line_failure(ScheduleRefused, refused, report_text=text)
-    if no_par:
-        raise _line_failure(NoParPrincipal, no_par, report_text=text)
-    return text
+    if found.refused:
+        raise _line_failure(ScheduleRefused, found.refused, report_text=found.report)
+    if found.no_par_principal:
+        raise _line_failure(NoParPrincipal, found.no_par_principal, report_text=found.report)
+    return found.report
 
 
 _BATCH_FIELDS = _brevant.batch_field_names

@@ -22,6 +22,7 @@
 #include "module/bindings.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
+#include "module/result_types.hpp"
 #include "pricer/calibration/calibration.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 
@@ -55,8 +56,8 @@ pricer_quantities::Quantity quantityNamed(const std::string& name) {
 // [(index, other value, warning)]) for count
 // targets; each of the twelve columns (the eleven record fields, then the
 // target) holds one value or count values.
-py::tuple impliedValues(const std::string& fieldName, const std::string& quantityName,
-                        const std::vector<DoubleArray>& columns, std::size_t count, int steps) {
+py::object impliedValues(const std::string& fieldName, const std::string& quantityName,
+                         const std::vector<DoubleArray>& columns, std::size_t count, int steps) {
     const pricer_calibration::ImpliedField& field = fieldNamed(fieldName);
     const pricer_quantities::Quantity quantity = quantityNamed(quantityName);
     if (const auto problem = pricer_calibration::pairProblem(field, quantity)) {
@@ -123,14 +124,14 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
             }
         }
     }
-    return py::make_tuple(values, achieved, failures, others);
+    return resultOf(Result::impliedValues, values, achieved, failures, others);
 }
 
 // The command line's CSV of an implied portfolio and its number of failed
 // rows, from a file or from the CSV text given.
-py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordValues& record,
-                           const std::string& fieldName, const std::string& quantityName,
-                           int steps) {
+py::object impliedPortfolio(const std::string& source, bool isPath, const RecordValues& record,
+                            const std::string& fieldName, const std::string& quantityName,
+                            int steps) {
     const pricer_calibration::ImpliedField& field = fieldNamed(fieldName);
     const pricer_quantities::Quantity quantity = quantityNamed(quantityName);
     if (const auto problem = pricer_calibration::pairProblem(field, quantity)) {
@@ -168,13 +169,13 @@ py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordV
     if (summary.readError != 0) {
         raiseFileError(source, summary.readError);
     }
-    return py::make_tuple(csv, summary.failedRows, warnings);
+    return resultOf(Result::impliedPortfolio, csv, summary.failedRows, warnings);
 }
 
 // (fitted record, residuals in bp, rmse_bp, iterations) of a fit.
-py::tuple fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
-                   const std::vector<double>& maturities, const std::vector<double>& spreads,
-                   const std::vector<double>& weights, int steps) {
+py::object fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
+                    const std::vector<double>& maturities, const std::vector<double>& spreads,
+                    const std::vector<double>& weights, int steps) {
     std::vector<const pricer_calibration::ImpliedField*> fields;
     for (const std::string& name : fieldNames) {
         fields.push_back(&fieldNamed(name));
@@ -202,8 +203,8 @@ py::tuple fitCurve(const RecordValues& record, const std::vector<std::string>& f
     if (!fit.problem.empty()) {
         throw py::value_error(fit.problem);
     }
-    return py::make_tuple(valuesOf(fit.record), fit.residualsBasisPoints, fit.rmseBasisPoints,
-                          fit.iterations);
+    return resultOf(Result::curveFit, valuesOf(fit.record), fit.residualsBasisPoints,
+                    fit.rmseBasisPoints, fit.iterations);
 }
 
 }  // namespace

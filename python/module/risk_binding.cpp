@@ -17,6 +17,7 @@
 #include "module/bindings.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
+#include "module/result_types.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
@@ -39,7 +40,7 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
 }
 
 // ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
-py::tuple recordSensitivities(const RecordValues& values, int steps) {
+py::object recordSensitivities(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     pricer_sensitivities::ModelSensitivities found;
@@ -54,11 +55,11 @@ py::tuple recordSensitivities(const RecordValues& values, int steps) {
                                       row.bondPrice, row.spreadBasisPoints,
                                       row.defaultProbability));
     }
-    return py::make_tuple(rows, refusalOf(record));
+    return resultOf(Result::recordSensitivities, rows, refusalOf(record));
 }
 
 // ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
-py::tuple recordRisk(const RecordValues& values, int steps) {
+py::object recordRisk(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     pricer_sensitivities::BondRisk risk;
@@ -66,9 +67,10 @@ py::tuple recordRisk(const RecordValues& values, int steps) {
         py::gil_scoped_release released;
         risk = pricer_sensitivities::bondRisk(record);
     }
-    return py::make_tuple(py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
-                                         risk.spreadDuration, risk.convexity),
-                          refusalOf(record));
+    return resultOf(Result::recordRisk,
+                    py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
+                                   risk.spreadDuration, risk.convexity),
+                    refusalOf(record));
 }
 
 pricer_portfolio::PortfolioMode modeNamed(const std::string& mode) {
@@ -111,9 +113,9 @@ class ChunkRows : public pricer_portfolio::RowSource {
 
 // (the command line's CSV, rows, failed rows, problem with the header or None,
 // [(row, warning as brevant-cli --portfolio words it)]).
-py::tuple runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
-                const std::string& mode, const std::filesystem::path& path, int steps,
-                long long firstRow = 1) {
+py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
+                 const std::string& mode, const std::filesystem::path& path, int steps,
+                 long long firstRow = 1) {
     const pricer_portfolio::PortfolioMode portfolioMode = modeNamed(mode);
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
@@ -131,12 +133,13 @@ py::tuple runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
     }
     const py::object problem =
         summary.problem.empty() ? py::object(py::none()) : py::object(py::str(summary.problem));
-    return py::make_tuple(py::bytes(csv), summary.rows, summary.failedRows, problem, warnings);
+    return resultOf(Result::portfolioRun, py::bytes(csv), summary.rows, summary.failedRows, problem,
+                    warnings);
 }
 
-py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
-                          const std::string& mode, long long firstRow, int steps,
-                          std::vector<std::size_t> tooLong) {
+py::object portfolioOfText(const std::string& text, const RecordValues& values,
+                           const std::string& mode, long long firstRow, int steps,
+                           std::vector<std::size_t> tooLong) {
     std::string copy = text;
     files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
     if (!input) {
@@ -147,8 +150,8 @@ py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
     return runOn(rows, values, mode, "<text>", steps, firstRow);
 }
 
-py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
-                          const std::string& mode, int steps) {
+py::object portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
+                           const std::string& mode, int steps) {
     const files::OwnedFile input = openForReading(path);
     pricer_portfolio::CsvRowReader rows(input.get());
     return runOn(rows, values, mode, path, steps);
@@ -188,7 +191,7 @@ class PortfolioChunks {
     // The header row as CSV, empty when the file has none.
     [[nodiscard]] const std::string& header() const { return header_; }
 
-    py::tuple next() {
+    py::object next() {
         if (header_.empty() || !reader_) {
             throw py::stop_iteration();
         }
@@ -217,7 +220,7 @@ class PortfolioChunks {
             throw py::stop_iteration();
         }
         nextRow_ += static_cast<long long>(rows);
-        return py::make_tuple(first, static_cast<long long>(rows), text, tooLong);
+        return resultOf(Result::rowChunk, first, static_cast<long long>(rows), text, tooLong);
     }
 
     void close() {

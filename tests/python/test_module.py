@@ -419,3 +419,14 @@ def test_the_package_names_its_types_as_it_always_has():
     assert pickle.loads(pickle.dumps(brevant.Record(T=2))) == brevant.Record(T=2)
     valuation = brevant.Valuation(1.0, 2.0, 3.0)
     assert pickle.loads(pickle.dumps(valuation)) == valuation
+
+
+def test_the_engine_returns_named_results_that_pickle():
+    # A Dask worker's result crosses to the client pickled.
+    from brevant import _brevant
+
+    found = _brevant.value_record(brevant.Record()._values(), brevant.SERIES_STEPS)
+    assert found._fields == ("P", "d", "m", "refusal", "no_par_principal", "warnings")
+    assert (found.P, found.d, found.m) == tuple(brevant.value())
+    assert pickle.loads(pickle.dumps(found)) == found
+    assert type(found).__module__ == "brevant._brevant"
