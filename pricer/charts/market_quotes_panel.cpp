@@ -260,17 +260,16 @@ QString MarketQuotesPanel::fitText() const {
     return fitLabel_->text();
 }
 
-void MarketQuotesPanel::setFitting(bool fitting) {
-    fitting_ = fitting;
+void MarketQuotesPanel::showFitting(bool fitting) {
     fitButton_->setText(fitting ? QStringLiteral("&Stop") : QStringLiteral("&Fit"));
 }
 
 void MarketQuotesPanel::fitOrStop() {
-    if (fitting_) {
+    if (fit_.isValuing()) {
         // A job that is no longer wanted: the runner stops it through its token.
-        ++generation_;
+        fit_.abandon();
         runner_.run([](std::stop_token) {});
-        setFitting(false);
+        showFitting(false);
         fitLabel_->setText(QStringLiteral("Fit stopped."));
         Q_EMIT fitShown();
         return;
@@ -286,8 +285,8 @@ void MarketQuotesPanel::fitOrStop() {
         Q_EMIT fitShown();
         return;
     }
-    const unsigned generation = ++generation_;
-    setFitting(true);
+    const unsigned generation = fit_.startNow();
+    showFitting(true);
     fitLabel_->setText(QStringLiteral("Fitting..."));
     runner_.run([this, generation, fields, start = recordOf(record_), quotes = quotes(),
                  maturities = curveMaturities_](std::stop_token stop) {
@@ -319,10 +318,10 @@ void MarketQuotesPanel::fitOrStop() {
 
 void MarketQuotesPanel::finishFit(unsigned generation, std::optional<FittedValues> fitted,
                                   QString problem) {
-    if (generation != generation_) {
+    if (!fit_.finish(generation)) {
         return;
     }
-    setFitting(false);
+    showFitting(false);
     if (!fitted) {
         fitLabel_->setText(QStringLiteral("No fit: %1.").arg(problem));
         Q_EMIT fitShown();

@@ -138,12 +138,11 @@ void SensitivitiesWindow::placeBeside(const QWidget& owner) {
 }
 
 void SensitivitiesWindow::followRecord(const pricer_bond::BondInputs& record) {
-    if (hasRecord_ && sameBits(record, record_)) {
+    if (run_.hasRecord() && sameBits(record, record_)) {
         return;
     }
     record_ = record;
-    hasRecord_ = true;
-    runWanted_ = true;
+    run_.recordChanged();
     startRun();
 }
 
@@ -189,12 +188,11 @@ void SensitivitiesWindow::setPale(bool pale) {
 }
 
 void SensitivitiesWindow::startRun() {
-    if (!runWanted_ || !hasRecord_ || !isVisible()) {
+    const std::optional<unsigned> started = run_.start(isVisible());
+    if (!started) {
         return;
     }
-    runWanted_ = false;
-    const unsigned generation = ++generation_;
-    valuing_ = true;
+    const unsigned generation = *started;
     runStart_ = std::chrono::steady_clock::now();
     setPale(true);
     status_->setText(QStringLiteral("Valuing..."));
@@ -219,10 +217,9 @@ void SensitivitiesWindow::startRun() {
 }
 
 void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures) {
-    if (generation != generation_) {
+    if (!run_.finish(generation)) {
         return;  // a newer run is under way and will be shown instead
     }
-    valuing_ = false;
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - runStart_);
     if (figures.refusal) {
