@@ -6,26 +6,28 @@
 
 namespace pricer_two_factor {
 
-StateAxis concentratedAxis(double lower, double upper, double centre, double spread,
-                           int intervals) {
-    // Equal steps of u from the lower end, sized so that centre falls on a
-    // node: the upper end moves out to the node that ends the last step.
-    // The lower end stays where it is asked (the threshold), and the axes
-    // of finer grids are refinements of one smooth map, so that the
-    // solutions converge evenly, as extrapolation needs.
+AxisShape axisShape(double lower, double upper, double centre, double spread) {
     const double first = std::asinh((lower - centre) / spread);
     const double last = std::asinh((upper - centre) / spread);
-    const double share = -first / (last - first);
+    return {.lower = lower,
+            .upper = upper,
+            .centre = centre,
+            .spread = spread,
+            .shareBelow = -first / (last - first)};
+}
+
+StateAxis concentratedAxis(const AxisShape& shape, int intervals) {
+    const double first = std::asinh((shape.lower - shape.centre) / shape.spread);
     const int below =
-        std::clamp(static_cast<int>(std::lround(share * intervals)), 1, intervals - 1);
+        std::clamp(static_cast<int>(std::lround(shape.shareBelow * intervals)), 1, intervals - 1);
     const double step = -first / below;
     StateAxis axis;
     axis.nodes.resize(static_cast<std::size_t>(intervals) + 1);
     for (int i = 0; i <= intervals; ++i) {
         axis.nodes[static_cast<std::size_t>(i)] =
-            i == below ? centre : centre + spread * std::sinh(first + step * i);
+            i == below ? shape.centre : shape.centre + shape.spread * std::sinh(first + step * i);
     }
-    axis.nodes.front() = lower;
+    axis.nodes.front() = shape.lower;
     axis.anchor = below;
     return axis;
 }

@@ -416,37 +416,6 @@ double rateSpread(const CreditParams& p, double t) {
     return p.eta * std::sqrt(bondB(2.0 * p.beta, t));
 }
 
-StateGrid gridFor(const CreditParams& p, double horizon, GridResolution resolution,
-                  ForwardEvent event) {
-    const double start = std::log(p.X);
-    const double spread = std::sqrt(logRatioVariance(p, horizon));
-    // The log ratio's mean change, bounded over the rates the grid holds.
-    const double rateReach = reachInSpreads * rateSpread(p, horizon);
-    const double highRate = std::max(p.r, rateMean(p, horizon)) + rateReach;
-    const double lowRate = std::min(p.r, rateMean(p, horizon)) - rateReach;
-    const double rise = std::max(0.0, (highRate - 0.5 * p.sigma * p.sigma) * horizon);
-    const double fall = std::min(0.0, (lowRate - 0.5 * p.sigma * p.sigma) * horizon);
-    const double reach = reachInSpreads * spread;
-    double lower = 0.0;
-    if (event == ForwardEvent::endsBelowThreshold) {
-        lower = std::min(0.0, start + fall) - reach;
-    }
-    const double upper = std::max(0.0, start + rise) + reach;
-    const double logRatioConcentration = 0.5 * std::min(spread, std::max(start, 0.25 * spread));
-    StateAxis logRatio =
-        concentratedAxis(lower, upper, start, logRatioConcentration, resolution.logRatioIntervals);
-
-    // A rate that cannot move (eta 0) still drifts toward its level: the
-    // grid spans the path with a margin of its own scale.
-    const double rateMargin = std::max(
-        rateReach, 0.05 * std::max(std::fabs(p.r), std::fabs(rateMean(p, horizon))) + 1e-3);
-    const double rateConcentration = std::max(0.5 * rateSpread(p, horizon), 0.25 * rateMargin);
-    StateAxis rate = concentratedAxis(std::min(p.r, rateMean(p, horizon)) - rateMargin,
-                                      std::max(p.r, rateMean(p, horizon)) + rateMargin, p.r,
-                                      rateConcentration, resolution.rateIntervals);
-    return StateGrid(std::move(logRatio), std::move(rate));
-}
-
 // The event's indicator at tau = 0 and at the two ends of the log ratio.
 void setInitialValues(const StateGrid& grid, ForwardEvent event, std::vector<double>& w) {
     const std::vector<double>& x = grid.logRatio().nodes;
@@ -478,6 +447,43 @@ double logRatioVariance(const CreditParams& p, double t) {
            p.eta * p.eta * integralOfBSquared(p.beta, t);
 }
 
+GridFrame gridFrameFor(const CreditParams& p, double horizon, ForwardEvent event) {
+    const double start = std::log(p.X);
+    const double spread = std::sqrt(logRatioVariance(p, horizon));
+    // The log ratio's mean change, bounded over the rates the grid holds.
+    const double rateReach = reachInSpreads * rateSpread(p, horizon);
+    const double highRate = std::max(p.r, rateMean(p, horizon)) + rateReach;
+    const double lowRate = std::min(p.r, rateMean(p, horizon)) - rateReach;
+    const double rise = std::max(0.0, (highRate - 0.5 * p.sigma * p.sigma) * horizon);
+    const double fall = std::min(0.0, (lowRate - 0.5 * p.sigma * p.sigma) * horizon);
+    const double reach = reachInSpreads * spread;
+    double lower = 0.0;
+    if (event == ForwardEvent::endsBelowThreshold) {
+        lower = std::min(0.0, start + fall) - reach;
+    }
+    const double upper = std::max(0.0, start + rise) + reach;
+    const double logRatioConcentration = 0.5 * std::min(spread, std::max(start, 0.25 * spread));
+
+    // A rate that cannot move (eta 0) still drifts toward its level: the
+    // grid spans the path with a margin of its own scale.
+    const double rateMargin = std::max(
+        rateReach, 0.05 * std::max(std::fabs(p.r), std::fabs(rateMean(p, horizon))) + 1e-3);
+    const double rateConcentration = std::max(0.5 * rateSpread(p, horizon), 0.25 * rateMargin);
+    return {.logRatio = axisShape(lower, upper, start, logRatioConcentration),
+            .rate = axisShape(std::min(p.r, rateMean(p, horizon)) - rateMargin,
+                              std::max(p.r, rateMean(p, horizon)) + rateMargin, p.r,
+                              rateConcentration)};
+}
+
+GridFrame frameAbout(GridFrame frame, const CreditParams& nudged) {
+    frame.logRatio.centre = std::log(nudged.X);
+    const double shift = nudged.r - frame.rate.centre;
+    frame.rate.lower += shift;
+    frame.rate.upper += shift;
+    frame.rate.centre = nudged.r;
+    return frame;
+}
+
 std::vector<double> forwardProbabilitiesOnGrid(const CreditParams& params,
                                                std::span<const double> maturities,
                                                GridResolution resolution, ForwardEvent event,
@@ -485,7 +491,19 @@ std::vector<double> forwardProbabilitiesOnGrid(const CreditParams& params,
     if (maturities.empty()) {
         return {};
     }
-    const StateGrid grid = gridFor(params, maturities.back(), resolution, event);
+    return forwardProbabilitiesOnGrid(params, maturities, resolution,
+                                      gridFrameFor(params, maturities.back(), event), event, stop);
+}
+
+std::vector<double> forwardProbabilitiesOnGrid(const CreditParams& params,
+                                               std::span<const double> maturities,
+                                               GridResolution resolution, const GridFrame& frame,
+                                               ForwardEvent event, std::stop_token stop) {
+    if (maturities.empty()) {
+        return {};
+    }
+    const StateGrid grid(concentratedAxis(frame.logRatio, resolution.logRatioIntervals),
+                         concentratedAxis(frame.rate, resolution.rateIntervals));
     std::vector<double> w(grid.size());
     setInitialValues(grid, event, w);
     SurvivalStepper stepper(params, grid);

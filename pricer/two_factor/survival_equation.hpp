@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pricer/model/credit_params.hpp"
+#include "pricer/two_factor/state_axis.hpp"
 
 namespace pricer_two_factor {
 
@@ -43,6 +44,20 @@ enum class ForwardEvent {
     endsBelowThreshold,
 };
 
+// Where the grid runs in both state variables, from the spreads the record
+// can reach by horizon.
+struct GridFrame {
+    AxisShape logRatio;
+    AxisShape rate;
+};
+
+[[nodiscard]] GridFrame gridFrameFor(const pricer_model::CreditParams& params, double horizon,
+                                     ForwardEvent event = ForwardEvent::firstPassage);
+
+// frame about a nudged record's own ln X and r: the rate's axis moves with
+// r, the log ratio's keeps its ends.
+[[nodiscard]] GridFrame frameAbout(GridFrame frame, const pricer_model::CreditParams& nudged);
+
 // params.T is ignored; maturities ascend and are positive and finite. Entry
 // i belongs to maturities[i]. Nothing once stop is requested (an empty
 // vector). Single-threaded, so the same bits wherever it runs.
@@ -50,6 +65,12 @@ enum class ForwardEvent {
     const pricer_model::CreditParams& params, std::span<const double> maturities,
     GridResolution resolution, ForwardEvent event = ForwardEvent::firstPassage,
     std::stop_token stop = {});
+
+// The same on a given frame, about the frame's own centres.
+[[nodiscard]] std::vector<double> forwardProbabilitiesOnGrid(
+    const pricer_model::CreditParams& params, std::span<const double> maturities,
+    GridResolution resolution, const GridFrame& frame,
+    ForwardEvent event = ForwardEvent::firstPassage, std::stop_token stop = {});
 
 // The variance of the log ratio's change over t under the dynamics above:
 // the integral of sigma^2 + 2 rho sigma eta B(s) + eta^2 B(s)^2.

@@ -21,5 +21,7 @@
 // - A solve stops within one time step once stop is requested.
 #pragma once
 
+#include "pricer/two_factor/grid_ladder.hpp"
 #include "pricer/two_factor/survival_equation.hpp"
 #include "pricer/two_factor/two_factor_probability.hpp"
+#include "pricer/two_factor/two_factor_slopes.hpp"

@@ -11,13 +11,8 @@ namespace pricer_two_factor {
 
 // Default probabilities of the model's own dynamics, from the survival
 // equation in the log ratio and the rate (survival_equation.hpp), solved on
-// finer and finer grids until the estimated error of every probability is
-// within the tolerance.
-//
-// Each grid is finer than the one before by sqrt 2 in the log ratio, the
-// rate and time. Two grids in a row give a Richardson extrapolation of the
-// second-order scheme; the estimate is the change between two extrapolations
-// in a row, so three grids are the fewest that can answer.
+// a ladder of finer and finer grids (grid_ladder.hpp) until the estimated
+// error of every probability is within the tolerance.
 
 inline constexpr double defaultTolerance = 1e-5;
 inline constexpr double leastTolerance = 1e-8;
@@ -37,7 +32,7 @@ enum class SolveOutcome {
 struct TwoFactorProbabilities {
     // Entry i for maturities[i], within [0, 1].
     std::vector<double> defaultProbability;
-    std::vector<double> errorEstimate;       // of the same entry, absolute
+    std::vector<double> errorEstimate;  // of the same entry, absolute
     SolveOutcome outcome = SolveOutcome::converged;
     int grids = 0;  // how many grids were solved
 };

@@ -167,3 +167,42 @@ TEST(TwoFactorProbability, AToleranceBeyondTheFinestGridIsToldAndAStoppedSolveGi
 }
 
 }  // namespace
+
+namespace {
+
+// The slopes by differences on the base's grids, against the derivatives of
+// the closed form at a constant rate, where rho does not enter at all.
+TEST(TwoFactorSlopes, MatchTheClosedFormsDerivativesInSigmaAndX) {
+    const CreditParams p{.rho = -0.25,
+                         .sigma = 0.2,
+                         .eta = 0.0,
+                         .beta = 1.0,
+                         .alpha = 0.06,
+                         .r = 0.06,
+                         .T = 10.0,
+                         .X = 1.4,
+                         .omega = 0.3};
+    const std::vector<double> maturities{1.0, 5.0, 10.0};
+    const auto slopes = pricer_two_factor::twoFactorSlopes(p, maturities);
+    ASSERT_TRUE(slopes.has_value());
+    for (std::size_t j = 0; j < maturities.size(); ++j) {
+        const auto closedForm = [&](double sigma, double X) {
+            return literal::firstPassageAtConstantRate(std::log(X), p.r - 0.5 * sigma * sigma,
+                                                       sigma, maturities[j]);
+        };
+        const double h = 1e-5;
+        const double bySigma =
+            (closedForm(p.sigma + h, p.X) - closedForm(p.sigma - h, p.X)) / (2 * h);
+        const double byX = (closedForm(p.sigma, p.X + h) - closedForm(p.sigma, p.X - h)) / (2 * h);
+        using pricer_two_factor::SlopeInput;
+        const auto slope = [&](SlopeInput input) {
+            return slopes->slope[static_cast<std::size_t>(input)][j];
+        };
+        EXPECT_NEAR(slope(SlopeInput::sigma), bySigma, 1e-4 * std::fabs(bySigma));
+        EXPECT_NEAR(slope(SlopeInput::X), byX, 1e-4 * std::fabs(byX));
+        EXPECT_EQ(slope(SlopeInput::rho), 0.0);
+        EXPECT_TRUE(std::isfinite(slope(SlopeInput::eta)));  // one-sided at eta 0
+    }
+}
+
+}  // namespace
