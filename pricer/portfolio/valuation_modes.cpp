@@ -13,7 +13,7 @@
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
-#include "pricer/sensitivities/bond_valuation.hpp"
+#include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
 
 namespace pricer_portfolio {
@@ -82,7 +82,7 @@ RowResult valueRow(const PortfolioRow& row) {
         pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
     return RowResult{
         .lines = {{value.P, value.d, value.m,
-                   pricer_sensitivities::bondPriceOf(record, prices, 0.0),
+                   pricer_bond::bondPriceSum(record, prices, 0.0),
                    pricer_model::creditSpreadBasisPoints(claim), claim.defaultProbability}},
         .error = {},
         .warnings = std::move(warnings)};

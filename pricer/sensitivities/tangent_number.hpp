@@ -207,6 +207,12 @@ Number exp(const Number& x) {
 }
 
 template <typename Number>
+Number expm1(const Number& x) {
+    const double slope = std::exp(x.value);
+    return chained(x, std::expm1(x.value), slope, slope);
+}
+
+template <typename Number>
 Number log(const Number& x) {
     return chained(x, std::log(x.value), 1.0 / x.value, -1.0 / (x.value * x.value));
 }
