@@ -38,17 +38,19 @@ int runRiskMode(std::string_view program, pricer_portfolio::ValuationMode mode,
          pricer_checks::outOfRangeMessages(record, [](std::string_view) { return true; })) {
         writeText(stderr, std::string(program) + ": " + message + "\n");
     }
-    if (const auto refusal = pricer_bond::checkSchedule(record)) {
-        return reportFailure(program, pricer_checks::scheduleRefusalMessage(*refusal));
+    if (const auto refusal = pricer_checks::scheduleRefusalText(record)) {
+        return reportFailure(program, *refusal);
     }
     std::string csv;
     if (mode == pricer_portfolio::ValuationMode::sensitivities) {
         csv = pricer_sensitivities::sensitivitiesCsvHeader() +
               pricer_sensitivities::sensitivitiesCsvRows(
-                  pricer_sensitivities::modelSensitivities(record));
+                  pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(record));
     } else {
         csv = std::string(pricer_sensitivities::riskCsvColumns()) + "\n" +
-              pricer_sensitivities::riskCsvFields(pricer_sensitivities::bondRisk(record)) + "\n";
+              pricer_sensitivities::riskCsvFields(
+                  pricer_sensitivities::bondRiskOfAcceptedSchedule(record)) +
+              "\n";
     }
     return writeStandardOutput(program, csv);
 }

@@ -59,10 +59,7 @@ std::vector<double> paymentDatePrices(const Record& record) {
 }
 
 std::optional<std::string> scheduleRefusal(const Record& record) {
-    if (const auto refusal = pricer_bond::checkSchedule(record)) {
-        return pricer_checks::scheduleRefusalMessage(*refusal);
-    }
-    return std::nullopt;
+    return pricer_checks::scheduleRefusalText(record);
 }
 
 }  // namespace engine_link

@@ -20,10 +20,14 @@ double bondPriceAt(const pricer_bond::BondInputs& record, std::stop_token stop) 
 
 BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop) {
     if (pricer_bond::checkSchedule(record)) {
-        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-        return BondRisk{nan, nan, nan, nan, nan, nan};
+        return unvaluedBondRisk();
     }
     return bondRiskOfAcceptedSchedule(record, stop);
+}
+
+BondRisk unvaluedBondRisk() {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    return BondRisk{nan, nan, nan, nan, nan, nan};
 }
 
 BondRisk bondRiskOfAcceptedSchedule(const pricer_bond::BondInputs& record, std::stop_token stop) {
@@ -46,10 +50,9 @@ BondRisk bondRiskOfAcceptedSchedule(const pricer_bond::BondInputs& record, std::
     BondRisk risk;
     risk.bondPrice = V.value;
     risk.dv01 = (bondPriceAt(lower, stop) - bondPriceAt(upper, stop)) / 2.0;
-    risk.cs01 =
-        (pricer_bond::bondPriceSum(record, prices, -basisPoint) -
-         pricer_bond::bondPriceSum(record, prices, basisPoint)) /
-        2.0;
+    risk.cs01 = (pricer_bond::bondPriceSum(record, prices, -basisPoint) -
+                 pricer_bond::bondPriceSum(record, prices, basisPoint)) /
+                2.0;
     risk.rateDuration = -V.slope / V.value;
     risk.spreadDuration = -bondPriceSpreadSlope(record, prices) / V.value;
     risk.convexity = V.curvature / V.value;

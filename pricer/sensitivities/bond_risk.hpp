@@ -32,7 +32,9 @@ struct BondRisk {
 [[nodiscard]] BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop = {});
 
 // The same for a record whose schedule the caller has found the engine
-// prices (pricer_bond::checkSchedule), so that one valuation checks it once.
+// prices (pricer_bond::checkSchedule), so that one valuation checks it once;
+// and what a refused one gives, NaN throughout.
+[[nodiscard]] BondRisk unvaluedBondRisk();
 [[nodiscard]] BondRisk bondRiskOfAcceptedSchedule(const pricer_bond::BondInputs& record,
                                                   std::stop_token stop = {});
 

@@ -21,12 +21,16 @@ QuantityValues notANumber() {
 
 ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record, std::stop_token stop) {
     if (pricer_bond::checkSchedule(record)) {
-        ModelSensitivities result;
-        result.values = notANumber();
-        result.byParameter.fill(notANumber());
-        return result;
+        return unvaluedSensitivities();
     }
     return modelSensitivitiesOfAcceptedSchedule(record, stop);
+}
+
+ModelSensitivities unvaluedSensitivities() {
+    ModelSensitivities result;
+    result.values = notANumber();
+    result.byParameter.fill(notANumber());
+    return result;
 }
 
 ModelSensitivities modelSensitivitiesOfAcceptedSchedule(const pricer_bond::BondInputs& record,

@@ -33,7 +33,9 @@ struct ModelSensitivities {
                                                     std::stop_token stop = {});
 
 // The same for a record whose schedule the caller has found the engine
-// prices (pricer_bond::checkSchedule), so that one valuation checks it once.
+// prices (pricer_bond::checkSchedule), so that one valuation checks it once;
+// and what a refused one gives, NaN throughout.
+[[nodiscard]] ModelSensitivities unvaluedSensitivities();
 [[nodiscard]] ModelSensitivities modelSensitivitiesOfAcceptedSchedule(
     const pricer_bond::BondInputs& record, std::stop_token stop = {});
 
