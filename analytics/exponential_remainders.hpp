@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <type_traits>
 
 #include "analytics/number_kinds.hpp"
 
@@ -27,14 +28,61 @@ inline double factorial(int n) {
     return product;
 }
 
-// sum_{k>=0} z^k / (k + n)!, nested from the smallest term.
+// sum_{k>=0} z^k / (k + n)!, nested from the smallest term. A number that
+// carries derivatives takes the value as a double forms it, to the bit, and
+// its first and second derivatives from the nesting's own recurrence in
+// doubles, a few operations a term instead of a tangent's.
 template <typename Number>
 Number remainderSeries(int n, const Number& z) {
-    Number sum{1.0};
-    for (int k = seriesTerms; k >= 1; --k) {
-        sum = 1.0 + z * sum / (n + k);
+    if constexpr (std::is_same_v<Number, double>) {
+        double sum = 1.0;
+        for (int k = seriesTerms; k >= 1; --k) {
+            sum = 1.0 + z * sum / (n + k);
+        }
+        return sum / factorial(n);
+    } else {
+        const double x = valueOf(z);
+        double sum = 1.0;
+        double slope = 0.0;
+        double curvature = 0.0;
+        for (int k = seriesTerms; k >= 1; --k) {
+            const double divisor = n + k;
+            curvature = (2.0 * slope + x * curvature) / divisor;
+            slope = (sum + x * slope) / divisor;
+            sum = 1.0 + x * sum / (n + k);
+        }
+        const double scale = factorial(n);
+        return chained(z, sum / scale, slope / scale, curvature / scale);
     }
-    return sum / factorial(n);
+}
+
+// 2 sum_{m>=0} q^m / (2m + 4)! at q = x^2, nested from the smallest term;
+// for a number that carries derivatives as remainderSeries forms them.
+template <typename Number>
+Number coshSeries(const Number& x) {
+    if constexpr (std::is_same_v<Number, double>) {
+        const double square = x * x;
+        double sum = 1.0;
+        for (int m = 12; m >= 1; --m) {
+            sum = 1.0 + square * sum / ((2.0 * m + 3.0) * (2.0 * m + 4.0));
+        }
+        return 2.0 * sum / 24.0;
+    } else {
+        const double v = valueOf(x);
+        const double square = v * v;
+        double sum = 1.0;
+        double slope = 0.0;  // by the square
+        double curvature = 0.0;
+        for (int m = 12; m >= 1; --m) {
+            const double divisor = (2.0 * m + 3.0) * (2.0 * m + 4.0);
+            curvature = (2.0 * slope + square * curvature) / divisor;
+            slope = (sum + square * slope) / divisor;
+            sum = 1.0 + square * sum / ((2.0 * m + 3.0) * (2.0 * m + 4.0));
+        }
+        // By x: d/dx = 2x d/dq, d2/dx2 = 4x^2 d2/dq2 + 2 d/dq.
+        return chained(x, 2.0 * sum / 24.0, 2.0 * (2.0 * v * slope) / 24.0,
+                       2.0 * (4.0 * square * curvature + 2.0 * slope) / 24.0);
+    }
 }
 
 }  // namespace remainder_detail
@@ -73,13 +121,7 @@ template <typename Number>
 template <typename Number>
 [[nodiscard]] Number coshRemainder(const Number& x) {
     if (std::fabs(valueOf(x)) <= 1.0) {
-        // 2 sum_{m>=0} x^(2m) / (2m + 4)!
-        const Number square = x * x;
-        Number sum{1.0};
-        for (int m = 12; m >= 1; --m) {
-            sum = 1.0 + square * sum / ((2.0 * m + 3.0) * (2.0 * m + 4.0));
-        }
-        return 2.0 * sum / 24.0;
+        return remainder_detail::coshSeries(x);
     }
     return (exponentialRemainder(1, x) * exponentialRemainder(1, -x) - 1.0) / (x * x);
 }

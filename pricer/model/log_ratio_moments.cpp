@@ -55,8 +55,9 @@ bool keepsLiteralMoments(const CreditParams& p, double t) {
     if (rounding.settled) {
         return true;
     }
-    const auto variance = moments_detail::stableVariance(p, t);
-    const auto mean = moments_detail::stableMean(p, t);
+    const auto shared = moments_detail::sharedRemaindersOf(p, t);
+    const auto variance = moments_detail::stableVariance(p, t, shared);
+    const auto mean = moments_detail::stableMean(p, t, shared);
     return !(rounding.variance > analytics::closedFormTolerance * variance.scale) &&
            !(rounding.mean >
              analytics::closedFormTolerance * std::max(std::sqrt(variance.scale), mean.scale));

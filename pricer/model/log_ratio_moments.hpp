@@ -41,16 +41,41 @@ struct StableForm {
     double scale;
 };
 
-// S = t sigma^2 + rho sigma eta t^2 e_2(-beta t) + 2 eta^2 t^3 g(beta t).
+// The remainders both stable moments read at x = beta t, formed once.
 template <typename Number>
-StableForm<Number> stableVariance(const BasicCreditParams<Number>& p, double t) {
-    using analytics::doubledDecayRemainder;
+struct SharedRemainders {
+    Number x;
+    Number decaySecond;  // e_2(-x)
+    Number decayThird;   // e_3(-x)
+};
+
+template <typename Number>
+SharedRemainders<Number> sharedRemaindersOf(const BasicCreditParams<Number>& p, double t) {
+    using analytics::exponentialRemainder;
+    const Number x = p.beta * t;
+    return {x, exponentialRemainder(2, -x), exponentialRemainder(3, -x)};
+}
+
+// (e_2(-x) - e_2(-2x)) / x as analytics::doubledDecayRemainder forms it, with
+// the shared e_3(-x) below x = 1.
+template <typename Number>
+Number doubledDecayOf(const SharedRemainders<Number>& shared) {
     using analytics::exponentialRemainder;
     using analytics::valueOf;
-    const Number x = p.beta * t;
+    if (valueOf(shared.x) <= 1.0) {
+        return 2.0 * exponentialRemainder(3, -2.0 * shared.x) - shared.decayThird;
+    }
+    return (shared.decaySecond - exponentialRemainder(2, -2.0 * shared.x)) / shared.x;
+}
+
+// S = t sigma^2 + rho sigma eta t^2 e_2(-beta t) + 2 eta^2 t^3 g(beta t).
+template <typename Number>
+StableForm<Number> stableVariance(const BasicCreditParams<Number>& p, double t,
+                                  const SharedRemainders<Number>& shared) {
+    using analytics::valueOf;
     const Number spread = t * (p.sigma * p.sigma);
-    const Number covariance = p.rho * p.sigma * p.eta * (t * t) * exponentialRemainder(2, -x);
-    const Number rate = 2.0 * (p.eta * p.eta) * (t * t * t) * doubledDecayRemainder(x);
+    const Number covariance = p.rho * p.sigma * p.eta * (t * t) * shared.decaySecond;
+    const Number rate = 2.0 * (p.eta * p.eta) * (t * t * t) * doubledDecayOf(shared);
     return {spread + covariance + rate,
             valueOf(spread) + std::fabs(valueOf(covariance)) + std::fabs(valueOf(rate))};
 }
@@ -61,7 +86,8 @@ StableForm<Number> stableVariance(const BasicCreditParams<Number>& p, double t) 
 // their brackets no longer cancel, and exp(beta (t - T)) stands for
 // exp(beta t) exp(-beta T), which overflows past beta t = 709.
 template <typename Number>
-StableForm<Number> stableMean(const BasicCreditParams<Number>& p, double t) {
+StableForm<Number> stableMean(const BasicCreditParams<Number>& p, double t,
+                              const SharedRemainders<Number>& shared) {
     using analytics::coshRemainder;
     using analytics::exponentialRemainder;
     using analytics::valueOf;
@@ -69,7 +95,7 @@ StableForm<Number> stableMean(const BasicCreditParams<Number>& p, double t) {
     using std::expm1;
     const Number& beta = p.beta;
     const double T = p.T;
-    const Number x = beta * t;
+    const Number& x = shared.x;
     const Number y = beta * T;
     Number m1{};
     Number m2{};
@@ -77,16 +103,16 @@ StableForm<Number> stableMean(const BasicCreditParams<Number>& p, double t) {
         const Number toMaturity = exponentialRemainder(1, -y);
         m1 = t * (t * exponentialRemainder(2, x) - T * exponentialRemainder(1, x) * toMaturity);
         m2 = (t * t) * (-0.5 * T * toMaturity + 0.5 * exp(-y) * x * t * coshRemainder(x) +
-                        t * exponentialRemainder(3, -x));
+                        t * shared.decayThird);
     } else {
         const Number decayToMaturity = exp(beta * (t - T));
         const Number unreverted = -expm1(-x);
-        const Number settled = (x * x) * exponentialRemainder(2, -x);
+        const Number settled = (x * x) * shared.decaySecond;
         m1 = (decayToMaturity * unreverted - x) / (beta * beta);
         m2 = (0.5 * decayToMaturity * (unreverted * unreverted) - settled) / (beta * beta * beta);
     }
     const Number drift = -0.5 * (p.sigma * p.sigma) * t;
-    const Number level = p.alpha * (t * t) * exponentialRemainder(2, -x);
+    const Number level = p.alpha * (t * t) * shared.decaySecond;
     const Number start = p.r * t * exponentialRemainder(1, -x);
     const Number covariance = p.rho * p.sigma * p.eta * m1;
     const Number rate = (p.eta * p.eta) * m2;
@@ -108,20 +134,23 @@ StableForm<Number> stableMean(const BasicCreditParams<Number>& p, double t) {
 // and anything not finite keep the literal values. The choice is made on the
 // values, so derivatives carried along follow the form the valuation takes.
 template <typename Number>
-[[nodiscard]] BasicLogRatioMoments<Number> logRatioMomentsAt(
-    const BasicCreditParams<Number>& p, double t, BasicLogRatioMoments<Number> literal) {
+[[nodiscard]] BasicLogRatioMoments<Number> logRatioMomentsAt(const BasicCreditParams<Number>& p,
+                                                             double t,
+                                                             BasicLogRatioMoments<Number> literal) {
     const LiteralMomentRounding rounding = literalMomentRoundingAt(valuesOf(p), t);
     if (rounding.settled) {
         return literal;
     }
-    const moments_detail::StableForm<Number> variance = moments_detail::stableVariance(p, t);
-    const moments_detail::StableForm<Number> mean = moments_detail::stableMean(p, t);
+    const moments_detail::SharedRemainders<Number> shared =
+        moments_detail::sharedRemaindersOf(p, t);
+    const moments_detail::StableForm<Number> variance =
+        moments_detail::stableVariance(p, t, shared);
+    const moments_detail::StableForm<Number> mean = moments_detail::stableMean(p, t, shared);
     const bool keepVariance =
         !(rounding.variance > analytics::closedFormTolerance * variance.scale);
     const bool keepMean = !(rounding.mean > analytics::closedFormTolerance *
                                                 std::max(std::sqrt(variance.scale), mean.scale));
-    return {keepMean ? literal.mean : mean.value,
-            keepVariance ? literal.variance : variance.value};
+    return {keepMean ? literal.mean : mean.value, keepVariance ? literal.variance : variance.value};
 }
 
 // Whether logRatioMomentsAt keeps both literal values at t.
