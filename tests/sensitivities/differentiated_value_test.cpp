@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string_view>
 #include <vector>
 
+#include "analytics/exponential_remainders.hpp"
 #include "analytics/normal_cdf.hpp"
+#include "literal_forms.hpp"
 #include "literal_risk.hpp"
 #include "oracle_cases.hpp"
 #include "pricer/bond/payment_schedule.hpp"
@@ -11,7 +15,6 @@
 #include "pricer/quantities/bond_price.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/normal_cdf_slopes.hpp"
-#include "literal_forms.hpp"
 #include "tests/support/bits.hpp"
 
 using namespace pricer_sensitivities;
@@ -116,4 +119,42 @@ TEST(LiteralForms, AreLeftWhereBetaIsTinyOrBetaTPast709) {
     EXPECT_FALSE(keepsLiteralFormsThroughout(fast));
     fast.T = 30.0;  // beta T = 600: every claim keeps the literal forms
     EXPECT_TRUE(keepsLiteralFormsThroughout(fast));
+}
+
+// The remainders of the exponential series carry their derivatives, in both
+// the series and the closed form, with the value of the double's own form.
+TEST(DifferentiatedValuation, TheRemaindersSlopesAreThoseOfTheirFunctions) {
+    struct Remainder {
+        const char* name;
+        std::function<double(double)> plain;
+        std::function<SecondOrder(const SecondOrder&)> carried;
+    };
+    const std::vector<Remainder> remainders = {
+        {"e_1", [](double z) { return analytics::exponentialRemainder(1, z); },
+         [](const SecondOrder& z) { return analytics::exponentialRemainder(1, z); }},
+        {"e_2", [](double z) { return analytics::exponentialRemainder(2, z); },
+         [](const SecondOrder& z) { return analytics::exponentialRemainder(2, z); }},
+        {"e_3", [](double z) { return analytics::exponentialRemainder(3, z); },
+         [](const SecondOrder& z) { return analytics::exponentialRemainder(3, z); }},
+        {"doubled decay", [](double x) { return analytics::doubledDecayRemainder(x); },
+         [](const SecondOrder& x) { return analytics::doubledDecayRemainder(x); }},
+        {"cosh", [](double x) { return analytics::coshRemainder(x); },
+         [](const SecondOrder& x) { return analytics::coshRemainder(x); }},
+    };
+    for (const Remainder& remainder : remainders) {
+        // Inside and outside the series' reach, both signs.
+        for (const double z : {-3.5, -1.5, -0.2, 0.3, 0.9, 1.7, 2.8}) {
+            if (std::string_view(remainder.name) == "doubled decay" && z < 0.0) {
+                continue;  // taken for x >= 0 only
+            }
+            const SecondOrder found = remainder.carried(SecondOrder{z, 1.0, 0.0});
+            EXPECT_TRUE(sameBits(found.value, remainder.plain(z))) << remainder.name << " " << z;
+            const double slope = literal::richardsonSlope(remainder.plain, z, 1e-3);
+            EXPECT_NEAR(found.slope, slope, 1e-9 * std::fabs(slope) + 1e-13)
+                << remainder.name << " " << z;
+            const double curvature = literal::richardsonCurvature(remainder.plain, z, 1e-2);
+            EXPECT_NEAR(found.curvature, curvature, 1e-6 * std::fabs(curvature) + 1e-10)
+                << remainder.name << " " << z;
+        }
+    }
 }
