@@ -116,6 +116,13 @@ PortfolioData = Union[PathLike, "Any"]
 _TEXT_COLUMNS = ("id", "parameter", "error")
 
 
+def _mode_of(risk: bool, sensitivities: bool) -> str:
+    # The engine's name of the valuation mode asked for.
+    if risk and sensitivities:
+        raise ValueError("risk and sensitivities cannot both be asked for")
+    return "risk" if risk else "sensitivities" if sensitivities else "value"
+
+
 def _portfolio_text(data: Any) -> str:
     import pandas
 
@@ -171,9 +178,7 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
         if implied is None or quote is None:
             raise TypeError("implied and quote go together")
         return _calibration.portfolio(data, implied, quote, record, steps=steps)
-    if risk and sensitivities:
-        raise ValueError("risk and sensitivities cannot both be asked for")
-    mode = "risk" if risk else "sensitivities" if sensitivities else "value"
+    mode = _mode_of(risk, sensitivities)
     steps = _series_steps(steps)
     values = _record_of(record, {})._values()
     if isinstance(data, (str, bytes, os.PathLike)):
