@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "pricer/bond/bond_price_sum.hpp"
-
 #include "pricer/quantities/engine_link.hpp"
 
 namespace pricer_quantities {
@@ -12,7 +10,7 @@ double bondPrice(const Record& record, double zeroSpread) {
     if (engine_link::scheduleRefusal(record)) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    return pricer_bond::bondPriceSum(record, engine_link::paymentDatePrices(record), zeroSpread);
+    return engine_link::bondPrice(record, zeroSpread);
 }
 
 std::optional<std::string> scheduleRefusal(const Record& record) {
