@@ -93,8 +93,8 @@ Number varianceAt(const SeriesFactors<Number>& f, double t, const Number& decay)
 template <typename Number>
 Number meanAt(const SeriesFactors<Number>& f, double t, const Number& decay) {
     using std::exp;
-    return t * f.meanSlope + (exp(f.beta * t) - 1.0) * f.meanGrowth * f.E +
-           decay * f.meanDecay - decay * f.E * f.h;
+    return t * f.meanSlope + (exp(f.beta * t) - 1.0) * f.meanGrowth * f.E + decay * f.meanDecay -
+           decay * f.E * f.h;
 }
 
 // The grid values of M and S of one record, entries 1 ... steps.

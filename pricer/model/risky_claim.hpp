@@ -13,7 +13,7 @@ namespace pricer_model {
 // is made of, over any kind of number (analytics/number_kinds.hpp).
 template <typename Number>
 struct BasicClaimValue {
-    double T = 0.0;                 // maturity
+    double T = 0.0;               // maturity
     Number defaultProbability{};  // Q
     Number discountFactor{};      // D
     Number riskyZeroPrice{};      // D - Q D omega

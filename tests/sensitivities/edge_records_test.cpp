@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "pricer/sensitivities/sensitivities.hpp"
 #include "literal_forms.hpp"
+#include "pricer/sensitivities/sensitivities.hpp"
 #include "quad_valuation.hpp"
 #include "tests/support/bits.hpp"
 #include "tests/support/thread_counts.hpp"
