@@ -158,6 +158,17 @@ inline std::size_t rowOffset(int first, int i) {
     return before == 0 ? 0 : before * (before - 1) / 2;
 }
 
+// N(b_ij) with its derivatives, its value from the exact row, to the bit;
+// the transition itself is read for its derivatives. Out of line, so that
+// the recursion around it keeps its own registers.
+template <typename Number>
+[[gnu::noinline]] Number transitionCdfWithValue(const SeriesGrid<Number>& grid, std::size_t i,
+                                                std::size_t j, double value) {
+    using std::sqrt;
+    return normalCdfWithValue(
+        (grid.mean[j] - grid.mean[i]) / sqrt(grid.variance[i] - grid.variance[j]), value);
+}
+
 // Q: the sum of the steps passage probabilities, added in ascending order.
 // The recursion runs in order on the calling thread.
 template <typename Number>
@@ -222,13 +233,7 @@ Number defaultProbabilityOf(const BasicCreditParams<Number>& p, int steps) {
                     if constexpr (plain) {
                         s = row[j - first] * passage[j] + s;
                     } else {
-                        // The value from the exact row, to the bit; the
-                        // transition itself is read for its derivatives.
-                        s = normalCdfWithValue((grid.mean[j] - grid.mean[ui]) /
-                                                   sqrt(grid.variance[ui] - grid.variance[j]),
-                                               row[j - first]) *
-                                passage[j] +
-                            s;
+                        s = transitionCdfWithValue(grid, ui, j, row[j - first]) * passage[j] + s;
                     }
                 }
             }
