@@ -65,10 +65,11 @@ std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<s
                                  "print the derivatives of bond_price, spread_bp and "
                                  "default_probability by each model input as CSV",
                                  [&riskMode] { riskMode = RiskMode::sensitivities; }));
-    options.push_back(flagOption("--risk",
-                                 "print the bond's price, dv01, cs01, durations and convexity "
-                                 "as CSV",
-                                 [&riskMode] { riskMode = RiskMode::risk; }));
+    options.push_back(
+        flagOption("--risk",
+                   "print the bond's price, dv01, cs01, durations and convexity in the short rate "
+                   "as CSV",
+                   [&riskMode] { riskMode = RiskMode::risk; }));
     return options;
 }
 

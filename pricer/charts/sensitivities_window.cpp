@@ -109,10 +109,11 @@ SensitivitiesWindow::SensitivitiesWindow(QWidget* owner)
     tables->addLayout(risk, 2);
     layout->addLayout(tables, 1);
     auto* conventions = new QLabel(QStringLiteral(
-        "Forward-mode automatic differentiation through the valuation. dv01 = (V(r - 1bp) - "
+        "Forward-mode automatic differentiation through the valuation. short_rate_dv01 = (V(r - "
+        "1bp) - "
         "V(r + 1bp)) / 2; cs01 the same for a parallel zero spread s multiplying each date's "
-        "price by exp(-s t); rate_duration = -(dV/dr) / V; spread_duration = -(dV/ds) / V; "
-        "convexity = (d2V/dr2) / V."));
+        "price by exp(-s t); short_rate_duration = -(dV/dr) / V; spread_duration = -(dV/ds) / V; "
+        "short_rate_convexity = (d2V/dr2) / V."));
     conventions->setWordWrap(true);
     layout->addWidget(conventions);
     auto* buttons = new QHBoxLayout;
@@ -244,8 +245,9 @@ void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures)
         setNumber(*sensitivitiesTable_, at, 2, row.defaultProbability);
     }
     const sensitivities::BondRisk& risk = figures.risk;
-    const double riskCells[] = {risk.bondPrice,    risk.dv01,           risk.cs01,
-                                risk.rateDuration, risk.spreadDuration, risk.convexity};
+    const double riskCells[] = {risk.bondPrice,      risk.shortRateDv01,
+                                risk.cs01,           risk.shortRateDuration,
+                                risk.spreadDuration, risk.shortRateConvexity};
     for (int row = 0; row < static_cast<int>(std::size(riskCells)); ++row) {
         setNumber(*riskTable_, row, 0, riskCells[row]);
     }

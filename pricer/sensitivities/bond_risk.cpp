@@ -46,23 +46,25 @@ BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop) {
 
     BondRisk risk;
     risk.bondPrice = V.value;
-    risk.dv01 = (bondPriceAt(lower, stop) - bondPriceAt(upper, stop)) / 2.0;
+    risk.shortRateDv01 = (bondPriceAt(lower, stop) - bondPriceAt(upper, stop)) / 2.0;
     risk.cs01 =
         (bondPriceOf(record, prices, -basisPoint) - bondPriceOf(record, prices, basisPoint)) / 2.0;
-    risk.rateDuration = -V.slope / V.value;
+    risk.shortRateDuration = -V.slope / V.value;
     risk.spreadDuration = -bondPriceSpreadSlope(record, prices) / V.value;
-    risk.convexity = V.curvature / V.value;
+    risk.shortRateConvexity = V.curvature / V.value;
     return risk;
 }
 
 std::string_view riskCsvColumns() {
-    return "bond_price,dv01,cs01,rate_duration,spread_duration,convexity";
+    return "bond_price,short_rate_dv01,cs01,short_rate_duration,spread_duration,short_rate_"
+           "convexity";
 }
 
 std::string riskCsvFields(const BondRisk& risk) {
     std::string csv;
-    for (const double value : {risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
-                               risk.spreadDuration, risk.convexity}) {
+    for (const double value :
+         {risk.bondPrice, risk.shortRateDv01, risk.cs01, risk.shortRateDuration,
+          risk.spreadDuration, risk.shortRateConvexity}) {
         if (!csv.empty()) {
             csv += ',';
         }

@@ -92,10 +92,11 @@ RowResult riskRow(const PortfolioRow& row) {
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
     const BondRisk risk = bondRisk(row.record);
-    return RowResult{.lines = {{risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
-                                risk.spreadDuration, risk.convexity}},
-                     .error = {},
-                     .warnings = inputWarnings(row.record)};
+    return RowResult{
+        .lines = {{risk.bondPrice, risk.shortRateDv01, risk.cs01, risk.shortRateDuration,
+                   risk.spreadDuration, risk.shortRateConvexity}},
+        .error = {},
+        .warnings = inputWarnings(row.record)};
 }
 
 RowResult sensitivitiesRow(const PortfolioRow& row) {

@@ -12,7 +12,7 @@ namespace sensitivities {
 // and m and the three quantities at T, from one pricing of the schedule.
 [[nodiscard]] portfolio::PortfolioMode valuationMode();
 
-// "bond_price,dv01,cs01,rate_duration,spread_duration,convexity".
+// "bond_price,short_rate_dv01,cs01,short_rate_duration,spread_duration,short_rate_convexity".
 [[nodiscard]] portfolio::PortfolioMode riskMode();
 
 // "parameter,bond_price,spread_bp,default_probability", one line per

@@ -161,13 +161,13 @@ BondRisk differencedRisk(const pricer_bond::BondInputs& record, std::stop_token 
     };
 
     risk.bondPrice = V;
-    risk.dv01 =
+    risk.shortRateDv01 =
         (bondPriceAtRate(record, r - basisPoint) - bondPriceAtRate(record, r + basisPoint)) / 2.0;
     risk.cs01 =
         (bondPriceOf(record, prices, -basisPoint) - bondPriceOf(record, prices, basisPoint)) / 2.0;
-    risk.rateDuration = -extrapolated(slopes) / V;
+    risk.shortRateDuration = -extrapolated(slopes) / V;
     risk.spreadDuration = -bondPriceSpreadSlope(record, prices) / V;
-    risk.convexity = extrapolated(curvatures) / V;
+    risk.shortRateConvexity = extrapolated(curvatures) / V;
     return risk;
 }
 

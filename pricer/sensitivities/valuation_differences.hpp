@@ -26,8 +26,8 @@ namespace sensitivities {
 [[nodiscard]] ModelSensitivities differencedSensitivities(const pricer_bond::BondInputs& record,
                                                           std::stop_token stop = {});
 
-// bondRisk's measures with rate_duration and convexity from those
-// differences of the engine's bond price in r; dv01, cs01 and the spread
+// bondRisk's measures with short_rate_duration and short_rate_convexity from those
+// differences of the engine's bond price in r; short_rate_dv01, cs01 and the spread
 // duration as bondRisk forms them. Once stop is requested the figures end
 // early and are to be thrown away.
 [[nodiscard]] BondRisk differencedRisk(const pricer_bond::BondInputs& record,

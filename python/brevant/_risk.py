@@ -61,12 +61,12 @@ class Risk(NamedTuple):
     """A bond's risk, V being its value with principal 100 and s a parallel
     zero spread that multiplies every date's risky price by exp(-s t)."""
 
-    bond_price: float       # V
-    dv01: float             # (V(r - 1bp) - V(r + 1bp)) / 2, 1bp = 1e-4
-    cs01: float             # (V(s = -1bp) - V(s = +1bp)) / 2
-    rate_duration: float    # -(dV/dr) / V
-    spread_duration: float  # -(dV/ds) / V at s = 0
-    convexity: float        # (d2V/dr2) / V
+    bond_price: float            # V
+    short_rate_dv01: float       # (V(r - 1bp) - V(r + 1bp)) / 2, 1bp = 1e-4
+    cs01: float                  # (V(s = -1bp) - V(s = +1bp)) / 2
+    short_rate_duration: float   # -(dV/dr) / V
+    spread_duration: float       # -(dV/ds) / V at s = 0
+    short_rate_convexity: float  # (d2V/dr2) / V
 
 
 def _checked_values(record: Record | None, fields: dict[str, Any]) -> tuple[float, ...]:
@@ -99,7 +99,7 @@ def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_
 
 def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
          **fields: float) -> Risk:
-    """The bond's price, dv01, cs01, durations and convexity, as ``brevant-cli
+    """The bond's price, short-rate dv01, cs01, durations and convexity, as ``brevant-cli
     --risk`` prints them; the conventions are Risk's. Arguments and errors as
     for sensitivities."""
     steps = _series_steps(steps)

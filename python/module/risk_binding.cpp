@@ -56,7 +56,8 @@ py::tuple recordSensitivities(const RecordValues& values, int steps) {
     return py::make_tuple(rows, refusalOf(record));
 }
 
-// ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
+// ((bond_price, short_rate_dv01, cs01, short_rate_duration, spread_duration, short_rate_convexity),
+// refusal or None).
 py::tuple recordRisk(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
@@ -65,9 +66,10 @@ py::tuple recordRisk(const RecordValues& values, int steps) {
         py::gil_scoped_release released;
         risk = sensitivities::bondRisk(record);
     }
-    return py::make_tuple(py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
-                                         risk.spreadDuration, risk.convexity),
-                          refusalOf(record));
+    return py::make_tuple(
+        py::make_tuple(risk.bondPrice, risk.shortRateDv01, risk.cs01, risk.shortRateDuration,
+                       risk.spreadDuration, risk.shortRateConvexity),
+        refusalOf(record));
 }
 
 portfolio::PortfolioMode modeNamed(const std::string& mode) {
@@ -262,7 +264,8 @@ void bindRisk(py::module_& module) {
                "None) of one record, the parameters in the command line's order.");
     module.def("record_risk", &recordRisk, py::arg("record"),
                py::arg("steps") = pricer_model::seriesSteps,
-               "((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal "
+               "((bond_price, short_rate_dv01, cs01, short_rate_duration, spread_duration, "
+               "short_rate_convexity), refusal "
                "or None) of one record.");
     module.def("portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"),
                py::arg("mode"), py::arg("first_row") = 1,

@@ -82,7 +82,7 @@ TEST_F(SensitivitiesWindowTest, CtrlCCopiesBothTablesAsTheCommandLinePrintsThem)
     EXPECT_TRUE(csv.contains(QStringLiteral("\nX,%1,").arg(cell(table, 6, 0))));
     EXPECT_EQ(cell(table, 7, 2), "0");  // dQ/domega
     ASSERT_EQ(window.riskTable().rowCount(), 6);
-    EXPECT_EQ(window.riskTable().verticalHeaderItem(1)->text(), "dv01");
+    EXPECT_EQ(window.riskTable().verticalHeaderItem(1)->text(), "short_rate_dv01");
     EXPECT_TRUE(
         csv.contains(QStringLiteral("\n%1,%2,")
                          .arg(cell(window.riskTable(), 0, 0), cell(window.riskTable(), 1, 0))));

@@ -58,19 +58,22 @@ TEST(RiskCommandLine, RiskPrintsTheSixMeasuresOfTheLiteralValuation) {
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> lines = split(run.out, '\n');
     ASSERT_EQ(lines.size(), 3u);  // header, row, nothing after the last newline
-    EXPECT_EQ(lines[0], "bond_price,dv01,cs01,rate_duration,spread_duration,convexity");
+    EXPECT_EQ(
+        lines[0],
+        "bond_price,short_rate_dv01,cs01,short_rate_duration,spread_duration,short_rate_convexity");
     const std::vector<std::string> cells = split(lines[1], ',');
     ASSERT_EQ(cells.size(), 6u);
     const pricer_bond::BondInputs record = quarterlyRecord();
     EXPECT_EQ(number(cells[0]), literal::bondPrice(record));
-    EXPECT_NEAR(number(cells[1]), literal::dv01(record), 1e-9 * literal::dv01(record));
+    EXPECT_NEAR(number(cells[1]), literal::shortRateDv01(record),
+                1e-9 * literal::shortRateDv01(record));
     EXPECT_NEAR(number(cells[2]), literal::cs01(record), 1e-9 * literal::cs01(record));
-    EXPECT_NEAR(number(cells[3]), literal::rateDuration(record),
-                1e-7 * literal::rateDuration(record));
+    EXPECT_NEAR(number(cells[3]), literal::shortRateDuration(record),
+                1e-7 * literal::shortRateDuration(record));
     EXPECT_NEAR(number(cells[4]), literal::spreadDuration(record),
                 1e-7 * literal::spreadDuration(record));
-    EXPECT_NEAR(number(cells[5]), literal::convexity(record),
-                1e-5 * std::fabs(literal::convexity(record)));
+    EXPECT_NEAR(number(cells[5]), literal::shortRateConvexity(record),
+                1e-5 * std::fabs(literal::shortRateConvexity(record)));
 }
 
 TEST(RiskCommandLine, SensitivitiesPrintOneRowPerParameterWhateverTheLocale) {
@@ -136,7 +139,9 @@ TEST(RiskCommandLine, APortfolioGivesEachRowTheSingleRecordsBitsAndKeepsBadRowsI
     EXPECT_EQ(book.exitStatus, 1);
     const std::vector<std::string> lines = split(book.out, '\n');
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "id,bond_price,dv01,cs01,rate_duration,spread_duration,convexity,error");
+    EXPECT_EQ(lines[0],
+              "id,bond_price,short_rate_dv01,cs01,short_rate_duration,spread_duration,short_rate_"
+              "convexity,error");
     const auto single = [](const std::string& T, const std::string& X) {
         return split(brevant({"--payments-per-year", "4", "--T", T, "--X", X, "--risk"}).out,
                      '\n')[1];

@@ -120,12 +120,13 @@ TEST(PortfolioModes, RowsAreValuedWithTheRecordsSeriesSteps) {
 
 TEST(PortfolioModes, RiskRowsAreTheSingleRecordsAndAgreeWithTheLiteralDefinitions) {
     std::string expected =
-        "id,bond_price,dv01,cs01,rate_duration,spread_duration,convexity,error\n";
+        "id,bond_price,short_rate_dv01,cs01,short_rate_duration,spread_duration,short_rate_"
+        "convexity,error\n";
     for (const auto& [id, T, X, C] :
          {std::tuple{"first", 0.5, 1.4, 5.0}, std::tuple{"second", 1.0, 1.2, 6.0}}) {
         const BondInputs record = rowRecord(T, X, C);
         const BondRisk risk = bondRisk(record);
-        EXPECT_NEAR(risk.dv01, literal::dv01(record), 1e-9 * risk.dv01);
+        EXPECT_NEAR(risk.shortRateDv01, literal::shortRateDv01(record), 1e-9 * risk.shortRateDv01);
         EXPECT_NEAR(risk.cs01, literal::cs01(record), 1e-9 * risk.cs01);
         expected += std::string(id) + "," + riskCsvFields(risk) + ",\n";
     }
