@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <stop_token>
 #include <string>
 #include <string_view>
 
 #include "pricer/bond/bond_inputs.hpp"
+#include "pricer/sensitivities/market_measures.hpp"
 
 namespace sensitivities {
 
@@ -21,6 +24,7 @@ struct BondRisk {
     double shortRateDuration = 0.0;   // -(dV/dr) / V
     double spreadDuration = 0.0;      // -(dV/ds) / V at s = 0
     double shortRateConvexity = 0.0;  // (d2V/dr2) / V
+    MarketMeasures market;            // the yield, the Z-spread and what they give
 };
 
 // dV/dr and d2V/dr2 from one pass of second-order forward differentiation
@@ -31,12 +35,19 @@ struct BondRisk {
 // thrown away.
 [[nodiscard]] BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop = {});
 
-// "bond_price,short_rate_dv01,cs01,short_rate_duration,spread_duration,short_rate_convexity",
-// without a newline, so a portfolio can put its columns around it.
+// The columns of a bond's risk, in their order, and the sixteen numbers in
+// that order.
+inline constexpr std::size_t riskColumnCount = 16;
+[[nodiscard]] const std::array<std::string_view, riskColumnCount>& riskColumnNames();
+[[nodiscard]] std::array<double, riskColumnCount> riskValues(const BondRisk& risk);
+
+// "bond_price,accrued,clean_price,yield,z_spread_bp,short_rate_dv01,...",
+// the names comma-separated without a newline, so a portfolio can put its
+// columns around them.
 [[nodiscard]] std::string_view riskCsvColumns();
 
-// The six numbers in that order, comma-separated, shortest round-trip form,
-// without a newline.
+// The sixteen numbers, comma-separated, shortest round-trip form, without a
+// newline.
 [[nodiscard]] std::string riskCsvFields(const BondRisk& risk);
 
 }  // namespace sensitivities

@@ -91,12 +91,10 @@ RowResult riskRow(const PortfolioRow& row) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const BondRisk risk = bondRisk(row.record);
-    return RowResult{
-        .lines = {{risk.bondPrice, risk.shortRateDv01, risk.cs01, risk.shortRateDuration,
-                   risk.spreadDuration, risk.shortRateConvexity}},
-        .error = {},
-        .warnings = inputWarnings(row.record)};
+    const std::array<double, riskColumnCount> values = riskValues(bondRisk(row.record));
+    return RowResult{.lines = {std::vector<portfolio::OutputCell>(values.begin(), values.end())},
+                     .error = {},
+                     .warnings = inputWarnings(row.record)};
 }
 
 RowResult sensitivitiesRow(const PortfolioRow& row) {

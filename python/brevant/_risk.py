@@ -58,15 +58,29 @@ class Sensitivities(Mapping[str, Sensitivity]):
 
 
 class Risk(NamedTuple):
-    """A bond's risk, V being its value with principal 100 and s a parallel
-    zero spread that multiplies every date's risky price by exp(-s t)."""
+    """A bond's risk and market measures, V being its dirty value with
+    principal 100, r the short rate today, s a parallel zero spread that
+    multiplies every date's risky price by exp(-s t), y the yield compounded
+    paymentsPerYear times a year and z the Z-spread over the model's own
+    default-free curve D(t), not a market curve."""
 
-    bond_price: float            # V
+    bond_price: float            # V, dirty, per 100
+    accrued: float               # accrued coupon per 100; 0 for an undated bond
+    clean_price: float           # V - accrued
+    # yield: V = sum cf_j (1 + y/ppy)^(-ppy t_j), to adjacent doubles
+    yield_: float
+    z_spread_bp: float           # z in bp: V = sum cf_j D(t_j) exp(-z t_j)
     short_rate_dv01: float       # (V(r - 1bp) - V(r + 1bp)) / 2, 1bp = 1e-4
     cs01: float                  # (V(s = -1bp) - V(s = +1bp)) / 2
     short_rate_duration: float   # -(dV/dr) / V
     spread_duration: float       # -(dV/ds) / V at s = 0
     short_rate_convexity: float  # (d2V/dr2) / V
+    modified_duration: float     # -(1/V) dV/dy
+    macaulay_duration: float     # (1/V) sum t_j cf_j (1 + y/ppy)^(-ppy t_j)
+    yield_dv01: float            # -(dV/dy) 1e-4
+    yield_convexity: float       # (1/V) d2V/dy2
+    z_spread_cs01: float         # (V(z - 1bp) - V(z + 1bp)) / 2 on D(t)
+    jump_to_default: float       # V - (1 - omega) sum cf_j D(t_j)
 
 
 def _checked_values(record: Record | None, fields: dict[str, Any]) -> tuple[float, ...]:

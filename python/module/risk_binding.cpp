@@ -56,8 +56,7 @@ py::tuple recordSensitivities(const RecordValues& values, int steps) {
     return py::make_tuple(rows, refusalOf(record));
 }
 
-// ((bond_price, short_rate_dv01, cs01, short_rate_duration, spread_duration, short_rate_convexity),
-// refusal or None).
+// ((the sixteen risk columns in the command line's order), refusal or None).
 py::tuple recordRisk(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
@@ -66,10 +65,12 @@ py::tuple recordRisk(const RecordValues& values, int steps) {
         py::gil_scoped_release released;
         risk = sensitivities::bondRisk(record);
     }
-    return py::make_tuple(
-        py::make_tuple(risk.bondPrice, risk.shortRateDv01, risk.cs01, risk.shortRateDuration,
-                       risk.spreadDuration, risk.shortRateConvexity),
-        refusalOf(record));
+    py::tuple cells(sensitivities::riskColumnCount);
+    const auto riskCells = sensitivities::riskValues(risk);
+    for (std::size_t k = 0; k < riskCells.size(); ++k) {
+        cells[k] = riskCells[k];
+    }
+    return py::make_tuple(cells, refusalOf(record));
 }
 
 portfolio::PortfolioMode modeNamed(const std::string& mode) {
@@ -264,9 +265,10 @@ void bindRisk(py::module_& module) {
                "None) of one record, the parameters in the command line's order.");
     module.def("record_risk", &recordRisk, py::arg("record"),
                py::arg("steps") = pricer_model::seriesSteps,
-               "((bond_price, short_rate_dv01, cs01, short_rate_duration, spread_duration, "
-               "short_rate_convexity), refusal "
-               "or None) of one record.");
+               "((bond_price, accrued, clean_price, yield, z_spread_bp, short_rate_dv01, cs01, "
+               "short_rate_duration, spread_duration, short_rate_convexity, modified_duration, "
+               "macaulay_duration, yield_dv01, yield_convexity, z_spread_cs01, jump_to_default), "
+               "refusal or None) of one record.");
     module.def("portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"),
                py::arg("mode"), py::arg("first_row") = 1,
                py::arg("steps") = pricer_model::seriesSteps,

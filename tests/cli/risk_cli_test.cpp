@@ -48,9 +48,15 @@ pricer_bond::BondInputs quarterlyRecord() {
     return record;
 }
 
+// The columns of --risk, as a bond desk reads them.
+constexpr std::string_view riskHeader =
+    "bond_price,accrued,clean_price,yield,z_spread_bp,short_rate_dv01,cs01,short_rate_duration,"
+    "spread_duration,short_rate_convexity,modified_duration,macaulay_duration,yield_dv01,"
+    "yield_convexity,z_spread_cs01,jump_to_default";
+
 }  // namespace
 
-TEST(RiskCommandLine, RiskPrintsTheSixMeasuresOfTheLiteralValuation) {
+TEST(RiskCommandLine, RiskPrintsTheShortRateMeasuresOfTheLiteralValuationBesideTheMarketOnes) {
     Arguments arguments = quarterly;
     arguments.push_back("--risk");
     const ProgramRun run = brevant(arguments);
@@ -58,21 +64,21 @@ TEST(RiskCommandLine, RiskPrintsTheSixMeasuresOfTheLiteralValuation) {
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> lines = split(run.out, '\n');
     ASSERT_EQ(lines.size(), 3u);  // header, row, nothing after the last newline
-    EXPECT_EQ(
-        lines[0],
-        "bond_price,short_rate_dv01,cs01,short_rate_duration,spread_duration,short_rate_convexity");
+    EXPECT_EQ(lines[0], riskHeader);
     const std::vector<std::string> cells = split(lines[1], ',');
-    ASSERT_EQ(cells.size(), 6u);
+    ASSERT_EQ(cells.size(), 16u);
     const pricer_bond::BondInputs record = quarterlyRecord();
     EXPECT_EQ(number(cells[0]), literal::bondPrice(record));
-    EXPECT_NEAR(number(cells[1]), literal::shortRateDv01(record),
+    EXPECT_EQ(cells[1], "0");  // an undated bond's time 0 is a coupon date
+    EXPECT_EQ(cells[2], cells[0]);
+    EXPECT_NEAR(number(cells[5]), literal::shortRateDv01(record),
                 1e-9 * literal::shortRateDv01(record));
-    EXPECT_NEAR(number(cells[2]), literal::cs01(record), 1e-9 * literal::cs01(record));
-    EXPECT_NEAR(number(cells[3]), literal::shortRateDuration(record),
+    EXPECT_NEAR(number(cells[6]), literal::cs01(record), 1e-9 * literal::cs01(record));
+    EXPECT_NEAR(number(cells[7]), literal::shortRateDuration(record),
                 1e-7 * literal::shortRateDuration(record));
-    EXPECT_NEAR(number(cells[4]), literal::spreadDuration(record),
+    EXPECT_NEAR(number(cells[8]), literal::spreadDuration(record),
                 1e-7 * literal::spreadDuration(record));
-    EXPECT_NEAR(number(cells[5]), literal::shortRateConvexity(record),
+    EXPECT_NEAR(number(cells[9]), literal::shortRateConvexity(record),
                 1e-5 * std::fabs(literal::shortRateConvexity(record)));
 }
 
@@ -139,15 +145,13 @@ TEST(RiskCommandLine, APortfolioGivesEachRowTheSingleRecordsBitsAndKeepsBadRowsI
     EXPECT_EQ(book.exitStatus, 1);
     const std::vector<std::string> lines = split(book.out, '\n');
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0],
-              "id,bond_price,short_rate_dv01,cs01,short_rate_duration,spread_duration,short_rate_"
-              "convexity,error");
+    EXPECT_EQ(lines[0], "id," + std::string(riskHeader) + ",error");
     const auto single = [](const std::string& T, const std::string& X) {
         return split(brevant({"--payments-per-year", "4", "--T", T, "--X", X, "--risk"}).out,
                      '\n')[1];
     };
     EXPECT_EQ(lines[1], "near," + single("0.5", "1.4") + ",");
-    EXPECT_EQ(lines[2], "far,,,,,,,\"row 2, column X: \"\"x\"\" is not a number\"");
+    EXPECT_EQ(lines[2], "far,,,,,,,,,,,,,,,,,\"row 2, column X: \"\"x\"\" is not a number\"");
     EXPECT_EQ(lines[3], "late," + single("1", "1.2") + ",");
     std::remove(path.c_str());
 }

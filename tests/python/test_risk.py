@@ -32,7 +32,8 @@ def cli_rows(brevant_cli, *arguments, allowed=(0,)):
 def test_risk_is_the_command_lines(brevant_cli):
     header, rows = cli_rows(brevant_cli, *record_options(QUARTERLY), "--risk")
     found = brevant.risk(brevant.Record(**QUARTERLY))
-    assert list(found._fields) == header
+    # yield is Python's keyword: the field is yield_.
+    assert [name.rstrip("_") for name in found._fields] == header
     assert [bits(value) for value in found] == [bits(float(cell)) for cell in rows[0]]
 
 
