@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cli/command_line_options.hpp"
+#include "cli/dated_bond_command.hpp"
 #include "cli/market_options.hpp"
 #include "cli/maturity_list.hpp"
 #include "cli/portfolio_command.hpp"
@@ -250,6 +251,18 @@ int main(int argc, char** argv) {
         auto options = recordOptions(record, file, termStructure, steps, riskMode);
         MarketRequest market;
         appendMarketOptions(options, market);
+        DatedBondRequest dated;
+        appendDatedBondOptions(options, dated);
+        // A dated bond's maturity is its date: --T beside it would be ignored.
+        bool maturityGiven = false;
+        for (CommandLineOption& option : options) {
+            if (option.name == "--T") {
+                option.take = [take = option.take, &maturityGiven](std::string_view value) {
+                    maturityGiven = true;
+                    return take(value);
+                };
+            }
+        }
         const std::string purpose = std::string(
                                         "Values a defaultable coupon bond: prints its par "
                                         "principal P, its value d and the ladder value m.\n"
@@ -257,7 +270,8 @@ int main(int argc, char** argv) {
                                         "C, P, m.\n"
                                         "With --term-structure, prints the risky zero-coupon "
                                         "claims of the record at each maturity as CSV.\n") +
-                                    std::string(riskHelpText());
+                                    std::string(riskHelpText()) + "\n" +
+                                    std::string(datedBondHelpText());
         if (const auto status = settleCommandLine(program, purpose, argc, argv, options)) {
             return *status;
         }
@@ -269,6 +283,17 @@ int main(int argc, char** argv) {
                                     wholeNumberText(pricer_model::mostSeriesSteps));
             }
             record.seriesSteps = *count;
+        }
+        if (dated.requested()) {
+            if (maturityGiven) {
+                return usageFailure("--maturity-date goes in place of --T");
+            }
+            if (riskMode != RiskMode::risk || file || termStructure || market.requested()) {
+                return usageFailure(
+                    "a dated bond (--valuation-date, --maturity-date) is valued "
+                    "with --risk alone");
+            }
+            return runDatedBondRisk(program, record, dated);
         }
         if (riskMode != RiskMode::none || isValuedPortfolio(market)) {
             if (file || termStructure || (market.requested() && !isValuedPortfolio(market))) {

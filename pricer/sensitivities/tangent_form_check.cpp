@@ -7,9 +7,7 @@
 
 namespace sensitivities {
 
-namespace {
-
-bool keepsLiteralForms(pricer_model::CreditParams p, double T, int steps) {
+bool claimKeepsLiteralForms(pricer_model::CreditParams p, double T, int steps) {
     p.T = T;
     if (!analytics::keepsLiteralDiscountFactor(pricer_model::shortRateOf(p), T)) {
         return false;
@@ -23,18 +21,16 @@ bool keepsLiteralForms(pricer_model::CreditParams p, double T, int steps) {
     return true;
 }
 
-}  // namespace
-
 bool tangentsFollowEngine(const pricer_bond::BondInputs& record) {
     if (pricer_bond::checkSchedule(record)) {
         return true;
     }
     const pricer_model::CreditParams p = pricer_bond::creditParamsOf(record);
-    bool literal = keepsLiteralForms(p, record.T, record.seriesSteps);
+    bool literal = claimKeepsLiteralForms(p, record.T, record.seriesSteps);
     const std::size_t n = pricer_bond::paymentDateCount(record);
     for (std::size_t j = 1; j <= n && literal; ++j) {
-        literal = keepsLiteralForms(p, static_cast<double>(j) / record.paymentsPerYear,
-                                    record.seriesSteps);
+        literal = claimKeepsLiteralForms(p, static_cast<double>(j) / record.paymentsPerYear,
+                                         record.seriesSteps);
     }
     return literal;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pricer/bond/bond_inputs.hpp"
+#include "pricer/model/credit_params.hpp"
 
 namespace sensitivities {
 
@@ -10,5 +11,8 @@ namespace sensitivities {
 // leaves them for their stable forms (a small beta, beta T past the overflow
 // of exp(beta t)). A schedule the engine refuses counts as keeping them.
 [[nodiscard]] bool tangentsFollowEngine(const pricer_bond::BondInputs& record);
+
+// The same for one claim maturing at T with a series of steps steps.
+[[nodiscard]] bool claimKeepsLiteralForms(pricer_model::CreditParams p, double T, int steps);
 
 }  // namespace sensitivities

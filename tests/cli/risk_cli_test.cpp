@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "literal_pricer.hpp"
 #include "literal_risk.hpp"
 #include "tests/support/child_program.hpp"
 #include "tests/support/test_folder.hpp"
@@ -233,4 +234,64 @@ TEST(PortfolioWarnings, BeyondAHundredTheRestAreCountedAsTheBatchCountsThem) {
     EXPECT_EQ(told[0], "brevant-cli: row 1: " + outsideX);
     EXPECT_EQ(told[99], "brevant-cli: row 100: " + outsideX);
     EXPECT_EQ(told[100], "brevant-cli: 50 more warnings not shown");
+}
+
+// Semiannual 5% to 2028-06-15 valued 2027-03-10 in 30/360: coupons of 2.5
+// on 2027-06-15, 2027-12-15 and with the principal on 2028-06-15, 97, 280
+// and 463 days on; 85/360 of a year accrued since 2026-12-15.
+TEST(RiskCommandLine, ADatedBondIsValuedAtItsPaymentsModelTimes) {
+    const ProgramRun run = brevant({"--valuation-date", "2027-03-10", "--maturity-date",
+                                    "2028-06-15", "--payments-per-year", "2", "--risk"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], riskHeader);
+    const std::vector<std::string> cells = split(lines[1], ',');
+    ASSERT_EQ(cells.size(), 16u);
+    pricer_bond::BondInputs record = pricer_bond::initialBondInputs();
+    double V = 0.0;
+    for (const auto& [days, amount] :
+         {std::pair{97, 2.5}, std::pair{280, 2.5}, std::pair{463, 102.5}}) {
+        pricer_model::CreditParams claim = pricer_bond::creditParamsOf(record);
+        claim.T = days / 365.0;
+        V = literal::riskyZeroPrice(claim) * amount + V;
+    }
+    EXPECT_EQ(number(cells[0]), V);
+    const double accrued = 5.0 * (85.0 / 360.0);
+    EXPECT_EQ(number(cells[1]), accrued);
+    EXPECT_EQ(number(cells[2]), V - accrued);
+}
+
+TEST(RiskCommandLine, BadDatedTermsAreUsageErrorsThatNameTheField) {
+    const Arguments dated = {"--maturity-date", "2030-06-15", "--payments-per-year", "2", "--risk"};
+    const auto run = [&](Arguments more) {
+        Arguments arguments = dated;
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return brevant(arguments);
+    };
+    const std::pair<Arguments, std::string> cases[] = {
+        {{"--valuation-date", "2027-02-30"}, "valuationDate: \"2027-02-30\" is not a date"},
+        {{"--valuation-date", "2030-06-15"},
+         "maturityDate: 2030-06-15 is not after the valuationDate 2030-06-15"},
+        {{"--valuation-date", "2027-01-04", "--day-count", "ACT/365"},
+         "dayCount: \"ACT/365\" is not one of 30/360, 30E/360, ACT/360, ACT/365F or "
+         "ACT/ACT-ICMA"},
+        {{"--valuation-date", "2027-01-04", "--payments-per-year", "52"},
+         "paymentsPerYear = 52 is not 1, 2, 3, 4, 6 or 12, as a dated bond's must be"},
+        {{}, "a dated bond needs both --valuation-date and --maturity-date"},
+        {{"--valuation-date", "2027-01-04", "--T", "3"}, "--maturity-date goes in place of --T"},
+    };
+    for (const auto& [more, message] : cases) {
+        const ProgramRun found = run(more);
+        EXPECT_EQ(found.exitStatus, 2) << message;
+        EXPECT_EQ(found.err, "brevant-cli: " + message + "\n");
+        EXPECT_EQ(found.out, "");
+    }
+    const ProgramRun alone = brevant({"--valuation-date", "2027-01-04", "--maturity-date",
+                                      "2030-06-15", "--payments-per-year", "2"});
+    EXPECT_EQ(alone.exitStatus, 2);
+    EXPECT_EQ(alone.err,
+              "brevant-cli: a dated bond (--valuation-date, --maturity-date) is valued with "
+              "--risk alone\n");
 }

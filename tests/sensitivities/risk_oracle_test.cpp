@@ -79,5 +79,6 @@ TEST(BondRisk, ARefusedScheduleGivesNaN) {
     BondInputs record = pricer_bond::initialBondInputs();
     record.paymentsPerYear = 1e7;
     const BondRisk risk = bondRisk(record);
-    EXPECT_EQ(riskCsvFields(risk), "nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan");
+    EXPECT_EQ(riskCsvFields(risk),
+              "nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan");
 }

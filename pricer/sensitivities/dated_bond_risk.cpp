@@ -1,0 +1,157 @@
+#include "pricer/sensitivities/dated_bond_risk.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/parallel_for.h>
+
+#include "analytics/discount_bond.hpp"
+#include "pricer/model/many_claims.hpp"
+#include "pricer/sensitivities/bond_valuation.hpp"
+#include "pricer/sensitivities/tangent_form_check.hpp"
+#include "pricer/sensitivities/tangent_number.hpp"
+
+namespace sensitivities {
+
+namespace {
+
+std::vector<double> timesOf(const std::vector<BondCashFlow>& payments) {
+    std::vector<double> times;
+    times.reserve(payments.size());
+    for (const BondCashFlow& payment : payments) {
+        times.push_back(payment.time);
+    }
+    return times;
+}
+
+std::vector<double> datePrices(const pricer_bond::BondInputs& record,
+                               const std::vector<BondCashFlow>& payments) {
+    const std::vector<double> times = timesOf(payments);
+    const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
+        pricer_bond::creditParamsOf(record), times, record.seriesSteps);
+    std::vector<double> prices;
+    prices.reserve(claims.size());
+    for (const pricer_model::ClaimValue& claim : claims) {
+        prices.push_back(claim.riskyZeroPrice);
+    }
+    return prices;
+}
+
+// Each payment at its date's price times exp(-zeroSpread t_j), summed in date order.
+template <typename Number>
+Number priceOf(const std::vector<BondCashFlow>& payments, const std::vector<Number>& prices,
+               double zeroSpread) {
+    Number V{};
+    for (std::size_t j = 0; j < payments.size(); ++j) {
+        const Number price = prices[j] * std::exp(-zeroSpread * payments[j].time);
+        V = price * payments[j].amount + V;
+    }
+    return V;
+}
+
+bool keepsLiteralForms(const pricer_bond::BondInputs& record,
+                       const std::vector<BondCashFlow>& payments) {
+    const pricer_model::CreditParams params = pricer_bond::creditParamsOf(record);
+    return std::all_of(payments.begin(), payments.end(), [&](const BondCashFlow& payment) {
+        return claimKeepsLiteralForms(params, payment.time, record.seriesSteps);
+    });
+}
+
+// V, dV/dr and d2V/dr2 in one pass of second-order tangents in r.
+SecondOrder tangentPrice(const pricer_bond::BondInputs& record,
+                         const std::vector<BondCashFlow>& payments, std::stop_token stop) {
+    const auto seed = [&](double pricer_bond::BondInputs::*member) {
+        return SecondOrder{record.*member, member == &pricer_bond::BondInputs::r ? 1.0 : 0.0, 0.0};
+    };
+    std::vector<SecondOrder> prices(payments.size());
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, payments.size(), 1),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          for (std::size_t j = range.begin(); j != range.end(); ++j) {
+                              if (stop.stop_requested()) {
+                                  return;
+                              }
+                              prices[j] = claimOf(claimInputsOf<SecondOrder>(
+                                                      payments[j].time, record.seriesSteps, seed))
+                                              .riskyZeroPrice;
+                          }
+                      });
+    return priceOf(payments, prices, 0.0);
+}
+
+// The same by Richardson-extrapolated central differences of the engine's
+// bond price in r, steps h and h/2, relative to the rate's scale.
+SecondOrder differencedPrice(const pricer_bond::BondInputs& record,
+                             const std::vector<BondCashFlow>& payments, double V,
+                             std::stop_token stop) {
+    double lastTime = 0.0;
+    for (const BondCashFlow& payment : payments) {
+        lastTime = std::max(lastTime, payment.time);
+    }
+    const double scale = std::max({std::fabs(record.r), 1.0 / lastTime, record.beta});
+    const auto at = [&](double r) {
+        pricer_bond::BondInputs shifted = record;
+        shifted.r = r;
+        return datedBondPrice(shifted, payments, stop);
+    };
+    const auto slopeWith = [&](double h) {
+        return (at(record.r + h) - at(record.r - h)) / (2.0 * h);
+    };
+    const auto curvatureWith = [&](double h) {
+        return (at(record.r + h) - 2.0 * V + at(record.r - h)) / (h * h);
+    };
+    const double slopeStep = 1e-3 * scale;
+    const double curvatureStep = 3e-3 * scale;
+    return SecondOrder{
+        V, (4.0 * slopeWith(slopeStep / 2.0) - slopeWith(slopeStep)) / 3.0,
+        (4.0 * curvatureWith(curvatureStep / 2.0) - curvatureWith(curvatureStep)) / 3.0};
+}
+
+}  // namespace
+
+double datedBondPrice(const pricer_bond::BondInputs& record,
+                      const std::vector<BondCashFlow>& payments, std::stop_token stop) {
+    if (stop.stop_requested()) {
+        return 0.0;
+    }
+    return priceOf(payments, datePrices(record, payments), 0.0);
+}
+
+BondRisk datedBondRisk(const pricer_bond::BondInputs& record,
+                       const std::vector<BondCashFlow>& payments, double accrued,
+                       std::stop_token stop) {
+    const std::vector<double> prices = datePrices(record, payments);
+    const double V = priceOf(payments, prices, 0.0);
+    const SecondOrder inRate = keepsLiteralForms(record, payments)
+                                   ? tangentPrice(record, payments, stop)
+                                   : differencedPrice(record, payments, V, stop);
+    pricer_bond::BondInputs lower = record;
+    lower.r = record.r - basisPoint;
+    pricer_bond::BondInputs upper = record;
+    upper.r = record.r + basisPoint;
+
+    BondRisk risk;
+    risk.bondPrice = V;
+    risk.shortRateDv01 =
+        (datedBondPrice(lower, payments, stop) - datedBondPrice(upper, payments, stop)) / 2.0;
+    risk.cs01 =
+        (priceOf(payments, prices, -basisPoint) - priceOf(payments, prices, basisPoint)) / 2.0;
+    risk.shortRateDuration = -inRate.slope / V;
+    double spreadSlope = 0.0;
+    for (std::size_t j = 0; j < payments.size(); ++j) {
+        spreadSlope = spreadSlope - payments[j].time * prices[j] * payments[j].amount;
+    }
+    risk.spreadDuration = -spreadSlope / V;
+    risk.shortRateConvexity = inRate.curvature / V;
+
+    std::vector<BondCashFlow> flows = payments;
+    const analytics::ShortRateParams rate{record.r, record.alpha, record.beta, record.eta};
+    for (BondCashFlow& flow : flows) {
+        flow.defaultFree = analytics::discountFactor(rate, flow.time);
+    }
+    risk.market = marketMeasures(flows, V, accrued, record.paymentsPerYear, record.omega);
+    return risk;
+}
+
+}  // namespace sensitivities
