@@ -86,14 +86,14 @@ int runDatedBondRisk(std::string_view program, const pricer_bond::BondInputs& re
              [](std::string_view field) { return field != "T" && field != "paymentsPerYear"; })) {
         writeText(stderr, std::string(program) + ": " + message + "\n");
     }
-    std::vector<sensitivities::BondCashFlow> payments;
+    std::vector<pricer_sensitivities::BondCashFlow> payments;
     for (const pricer_dates::DatedPayment& payment : schedule.payments) {
         payments.push_back({payment.time, payment.amount, 0.0});
     }
-    const sensitivities::BondRisk risk =
-        sensitivities::datedBondRisk(record, payments, schedule.accrued);
-    return writeStandardOutput(program, std::string(sensitivities::riskCsvColumns()) + "\n" +
-                                            sensitivities::riskCsvFields(risk) + "\n");
+    const pricer_sensitivities::BondRisk risk =
+        pricer_sensitivities::datedBondRisk(record, payments, schedule.accrued);
+    return writeStandardOutput(program, std::string(pricer_sensitivities::riskCsvColumns()) + "\n" +
+                                            pricer_sensitivities::riskCsvFields(risk) + "\n");
 }
 
 }  // namespace cli

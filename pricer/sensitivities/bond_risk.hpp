@@ -9,7 +9,7 @@
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/sensitivities/market_measures.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 // One basis point, of the short rate and of the zero spread.
 inline constexpr double basisPoint = 1e-4;
@@ -50,4 +50,4 @@ inline constexpr std::size_t riskColumnCount = 16;
 // newline.
 [[nodiscard]] std::string riskCsvFields(const BondRisk& risk);
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

@@ -13,7 +13,7 @@
 #include "pricer/sensitivities/tangent_form_check.hpp"
 #include "pricer/sensitivities/tangent_number.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 namespace {
 
@@ -154,4 +154,4 @@ BondRisk datedBondRisk(const pricer_bond::BondInputs& record,
     return risk;
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

@@ -12,7 +12,7 @@
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/market_measures.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 // sum amount_j x price(t_j), in date order, price(t_j) the engine's risky
 // zero-coupon price at t_j. The payments' defaultFree is not read.
@@ -30,4 +30,4 @@ namespace sensitivities {
                                      const std::vector<BondCashFlow>& payments, double accrued,
                                      std::stop_token stop = {});
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

@@ -12,7 +12,7 @@
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 namespace {
 
@@ -188,4 +188,4 @@ MarketMeasures marketMeasures(const std::vector<BondCashFlow>& flows, double bon
     return measures;
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

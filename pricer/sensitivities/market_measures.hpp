@@ -9,7 +9,7 @@
 
 #include "pricer/bond/bond_inputs.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 // One payment of the bond with principal 100.
 struct BondCashFlow {
@@ -53,4 +53,4 @@ struct MarketMeasures {
                                             double bondPrice, double accrued,
                                             double paymentsPerYear, double omega);
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

@@ -5,7 +5,7 @@
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/model/log_ratio_moments.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 bool claimKeepsLiteralForms(pricer_model::CreditParams p, double T, int steps) {
     p.T = T;
@@ -35,4 +35,4 @@ bool tangentsFollowEngine(const pricer_bond::BondInputs& record) {
     return literal;
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

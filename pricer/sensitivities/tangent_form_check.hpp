@@ -3,7 +3,7 @@
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/model/credit_params.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 // The tangents follow the literal closed forms of D, M and S. Whether every
 // one of the bond's claims keeps them in the engine, at each payment date,
@@ -15,4 +15,4 @@ namespace sensitivities {
 // The same for one claim maturing at T with a series of steps steps.
 [[nodiscard]] bool claimKeepsLiteralForms(pricer_model::CreditParams p, double T, int steps);
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities
