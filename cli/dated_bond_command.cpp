@@ -76,22 +76,16 @@ int runDatedBondRisk(std::string_view program, const pricer_bond::BondInputs& re
     terms.calendar = request.calendar.value_or(terms.calendar);
     terms.businessDayConvention =
         request.businessDayConvention.value_or(terms.businessDayConvention);
-    const auto found = pricer_dates::datedSchedule(terms, record.paymentsPerYear, record.C);
+    const auto found = pricer_sensitivities::datedBondRisk(record, terms);
     if (const auto* refusal = std::get_if<std::string>(&found)) {
         return refuse(*refusal);
     }
-    const auto& schedule = std::get<pricer_dates::DatedSchedule>(found);
     for (const std::string& message : pricer_checks::outOfRangeMessages(
              record,
              [](std::string_view field) { return field != "T" && field != "paymentsPerYear"; })) {
         writeText(stderr, std::string(program) + ": " + message + "\n");
     }
-    std::vector<pricer_sensitivities::BondCashFlow> payments;
-    for (const pricer_dates::DatedPayment& payment : schedule.payments) {
-        payments.push_back({payment.time, payment.amount, 0.0});
-    }
-    const pricer_sensitivities::BondRisk risk =
-        pricer_sensitivities::datedBondRisk(record, payments, schedule.accrued);
+    const auto& risk = std::get<pricer_sensitivities::BondRisk>(found);
     return writeStandardOutput(program, std::string(pricer_sensitivities::riskCsvColumns()) + "\n" +
                                             pricer_sensitivities::riskCsvFields(risk) + "\n");
 }

@@ -150,6 +150,17 @@ std::string unknownName(std::string_view field, const std::string& text,
 
 }  // namespace
 
+const std::vector<DatedTermField>& datedTermFields() {
+    static const std::vector<DatedTermField> fields{
+        {"valuationDate", &DatedTerms::valuationDate},
+        {"maturityDate", &DatedTerms::maturityDate},
+        {"dayCount", &DatedTerms::dayCount},
+        {"calendar", &DatedTerms::calendar},
+        {"businessDayConvention", &DatedTerms::businessDayConvention},
+    };
+    return fields;
+}
+
 const std::vector<std::string_view>& dayCountNames() {
     static const std::vector<std::string_view> names{"30/360", "30E/360", "ACT/360", "ACT/365F",
                                                      "ACT/ACT-ICMA"};

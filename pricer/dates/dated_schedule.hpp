@@ -17,6 +17,14 @@ struct DatedTerms {
     std::string businessDayConvention = "unadjusted";
 };
 
+// The five fields by name, in that order: a portfolio's columns, Python's
+// keywords.
+struct DatedTermField {
+    std::string_view name;
+    std::string DatedTerms::*member;
+};
+[[nodiscard]] const std::vector<DatedTermField>& datedTermFields();
+
 // The names each text field takes, in the order --help lists them.
 [[nodiscard]] const std::vector<std::string_view>& dayCountNames();
 [[nodiscard]] const std::vector<std::string_view>& calendarNames();

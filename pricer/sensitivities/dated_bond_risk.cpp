@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
@@ -152,6 +153,22 @@ BondRisk datedBondRisk(const pricer_bond::BondInputs& record,
     }
     risk.market = marketMeasures(flows, V, accrued, record.paymentsPerYear, record.omega);
     return risk;
+}
+
+std::variant<BondRisk, std::string> datedBondRisk(const pricer_bond::BondInputs& record,
+                                                  const pricer_dates::DatedTerms& terms,
+                                                  std::stop_token stop) {
+    auto found = pricer_dates::datedSchedule(terms, record.paymentsPerYear, record.C);
+    if (auto* refusal = std::get_if<std::string>(&found)) {
+        return std::move(*refusal);
+    }
+    const auto& schedule = std::get<pricer_dates::DatedSchedule>(found);
+    std::vector<BondCashFlow> payments;
+    payments.reserve(schedule.payments.size());
+    for (const pricer_dates::DatedPayment& payment : schedule.payments) {
+        payments.push_back({payment.time, payment.amount, 0.0});
+    }
+    return datedBondRisk(record, payments, schedule.accrued, stop);
 }
 
 }  // namespace pricer_sensitivities

@@ -6,9 +6,12 @@
 // not read; the payments hold the coupons and the principal.
 
 #include <stop_token>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "pricer/bond/bond_inputs.hpp"
+#include "pricer/dates/dated_schedule.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/market_measures.hpp"
 
@@ -29,5 +32,12 @@ namespace pricer_sensitivities {
 [[nodiscard]] BondRisk datedBondRisk(const pricer_bond::BondInputs& record,
                                      const std::vector<BondCashFlow>& payments, double accrued,
                                      std::stop_token stop = {});
+
+// The risk of the record's bond on the terms' schedule (its C and
+// paymentsPerYear, the terms' dates), or why the terms are refused, in words
+// that name the field.
+[[nodiscard]] std::variant<BondRisk, std::string> datedBondRisk(
+    const pricer_bond::BondInputs& record, const pricer_dates::DatedTerms& terms,
+    std::stop_token stop = {});
 
 }  // namespace pricer_sensitivities

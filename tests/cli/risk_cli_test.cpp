@@ -295,3 +295,39 @@ TEST(RiskCommandLine, BadDatedTermsAreUsageErrorsThatNameTheField) {
               "brevant-cli: a dated bond (--valuation-date, --maturity-date) is valued with "
               "--risk alone\n");
 }
+
+TEST(RiskCommandLine, ADatedRowOfAPortfolioHasTheSingleDatedRecordsBits) {
+    const std::string path = testing::TempDir() + "risk-cli-dated-book.csv";
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(
+        "id,valuationDate,maturityDate,dayCount,calendar,C\n"
+        "dated,2027-03-10,2032-06-15,ACT/ACT-ICMA,TARGET,6\n"
+        "bad,2027-03-10,2027-02-30,,,6\n"
+        "undated,,,,,6\n",
+        file);
+    std::fclose(file);
+    const Arguments record = {"--payments-per-year", "2"};
+    const auto withRecord = [&](Arguments more) {
+        Arguments arguments = record;
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return brevant(arguments);
+    };
+    const ProgramRun book = withRecord({"--portfolio", path, "--risk"});
+    EXPECT_EQ(book.exitStatus, 1);
+    const std::vector<std::string> lines = split(book.out, '\n');
+    ASSERT_EQ(lines.size(), 5u);
+    const ProgramRun dated =
+        withRecord({"--valuation-date", "2027-03-10", "--maturity-date", "2032-06-15",
+                    "--day-count", "ACT/ACT-ICMA", "--calendar", "TARGET", "--C", "6", "--risk"});
+    ASSERT_EQ(dated.exitStatus, 0) << dated.err;
+    EXPECT_EQ(lines[1], "dated," + split(dated.out, '\n')[1] + ",");
+    EXPECT_EQ(lines[2], "bad,,,,,,,,,,,,,,,,,\"maturityDate: \"\"2027-02-30\"\" is not a date\"");
+    EXPECT_EQ(lines[3], "undated," + split(withRecord({"--C", "6", "--risk"}).out, '\n')[1] + ",");
+    // The other modes do not value a dated row, rather than value it undated.
+    const ProgramRun values = withRecord({"--portfolio", path});
+    EXPECT_EQ(values.exitStatus, 1);
+    EXPECT_EQ(split(values.out, '\n')[1],
+              "dated,,,,,,,\"a dated bond (valuationDate, maturityDate) is valued with risk "
+              "alone\"");
+}
