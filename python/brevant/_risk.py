@@ -114,15 +114,73 @@ def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_
     return Sensitivities(found.rows)
 
 
+_DATED_TERMS = tuple(_brevant.dated_term_fields())
+_DATES = ("valuationDate", "maturityDate")
+
+
+def _date_text(name: str, value: Any) -> str:
+    """An ISO date from a datetime.date, a numpy.datetime64 or a string."""
+    import datetime
+
+    import numpy
+
+    if isinstance(value, str):
+        return value
+    if isinstance(value, datetime.datetime):  # pandas.Timestamp too
+        if value.time() != datetime.time(0) or value.tzinfo is not None:
+            raise ValueError(f"{name}: {value} is not a date: it has a time of day")
+        return value.date().isoformat()
+    if isinstance(value, datetime.date):
+        return value.isoformat()
+    if isinstance(value, numpy.datetime64):
+        day = value.astype("datetime64[D]")
+        if day != value:
+            raise ValueError(f"{name}: {value} is not a date: it has a time of day")
+        return str(day)
+    raise TypeError(f"{name} must be a datetime.date, a numpy.datetime64 or an ISO string, "
+                    f"not {type(value).__name__}")
+
+
 def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
-         **fields: float) -> Risk:
-    """The bond's price, short-rate dv01, cs01, durations and convexity, as ``brevant-cli
-    --risk`` prints them; the conventions are Risk's. Arguments and errors as
-    for sensitivities."""
+         **fields: Any) -> Risk:
+    """The bond's price, its market measures and its derivatives in the short
+    rate, as ``brevant-cli --risk`` prints them; the conventions are Risk's.
+    Arguments and errors as for sensitivities.
+
+    valuationDate and maturityDate (datetime.date, numpy.datetime64 or ISO
+    strings), with dayCount, calendar and businessDayConvention, value a
+    dated bond as ``--valuation-date`` and the like do: its T is not read.
+    Terms the schedule refuses raise ValueError with the command line's
+    words."""
     steps = _series_steps(steps)
-    found = _brevant.record_risk(_checked_values(record, fields), steps)
+    terms = {name: fields.pop(name) for name in _DATED_TERMS if name in fields}
+    if not terms:
+        found = _brevant.record_risk(_checked_values(record, fields), steps)
+        if found.refusal is not None:
+            raise ScheduleRefused(found.refusal)
+        return Risk(*found.risk)
+    missing = [name for name in _DATES if name not in terms]
+    if missing:
+        raise ValueError("a dated bond needs both valuationDate and maturityDate")
+    if "T" in fields:
+        raise ValueError("maturityDate goes in place of T")
+    texts = []
+    for name, default in zip(_DATED_TERMS, _brevant.dated_term_defaults()):
+        value = terms.get(name, default)
+        if name in _DATES:
+            texts.append(_date_text(name, value))
+        elif isinstance(value, str):
+            texts.append(value)
+        else:
+            raise TypeError(f"{name} must be a string, not {type(value).__name__}")
+    values = _record_of(record, fields)._values()
+    # The dated bond's T and payment grid are not its own: warn of the rest.
+    for field, message in _brevant.out_of_range_messages(values):
+        if field not in ("T", "paymentsPerYear"):
+            warnings.warn(message, DomainWarning, stacklevel=2)
+    found = _brevant.record_dated_risk(values, texts, steps)
     if found.refusal is not None:
-        raise ScheduleRefused(found.refusal)
+        raise ValueError(found.refusal)
     return Risk(*found.risk)
 
 
