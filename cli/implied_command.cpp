@@ -83,7 +83,7 @@ int runImpliedValue(std::string_view program, const pricer_quantities::Record& r
     // warned of.
     pricer_quantities::Record others = record;
     others.*request.field->member = pricer_calibration::searchStart(*request.field, record);
-    const bool claim = request.quantity != pricer_quantities::Quantity::bondPrice;
+    const bool claim = !pricer_quantities::definitionOf(request.quantity).ofTheBond;
     for (const std::string& message : pricer_checks::outOfRangeMessages(
              others, claim ? pricer_checks::isClaimInput : anyField)) {
         warn(program, message);

@@ -21,8 +21,8 @@ constexpr MarketOption marketOptions[] = {
      "print the value of FIELD (X, sigma or omega) that the quote of --from implies",
      &MarketRequest::implied},
     {"--from", "QUANTITY[=VALUE]",
-     "the quote: spread_bp, default_probability, risky_zero_price or bond_price, at the "
-     "record's T",
+     "the quote: spread_bp, default_probability or risky_zero_price at the record's T, or "
+     "the bond's bond_price, clean_price, yield or z_spread_bp (as --risk forms them)",
      &MarketRequest::from},
     {"--portfolio", "FILE",
      "CSV of bonds with a header row (- for standard input): each bond's values; with "

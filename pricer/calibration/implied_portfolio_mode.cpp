@@ -31,7 +31,7 @@ pricer_portfolio::PortfolioMode impliedPortfolioMode(const ImpliedField& field,
             pricer_quantities::Record others = row.record;
             others.*field.member = searchStart(field, row.record);
             std::vector<pricer_portfolio::RowWarning> warnings;
-            const bool claim = quantity != pricer_quantities::Quantity::bondPrice;
+            const bool claim = !pricer_quantities::definitionOf(quantity).ofTheBond;
             for (pricer_checks::Finding& finding : pricer_checks::inputFindings(
                      others, claim ? pricer_checks::isClaimInput : anyField)) {
                 warnings.push_back({std::move(finding.message), finding.field});

@@ -28,7 +28,7 @@ constexpr std::uintmax_t solverSteps = 200;
 
 // +1 for the quantities that grow as default grows likelier, -1 for prices.
 int riskSign(Quantity quantity) {
-    return quantity == Quantity::riskyZeroPrice || quantity == Quantity::bondPrice ? -1 : +1;
+    return pricer_quantities::definitionOf(quantity).riskSign;
 }
 
 // The next value outward from x toward an infinite far end.
@@ -263,7 +263,7 @@ std::optional<std::string> pairProblem(const ImpliedField& field, Quantity quant
 ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double target,
                             const Record& record) {
     ImpliedOutcome outcome;
-    if (quantity == Quantity::bondPrice) {
+    if (pricer_quantities::definitionOf(quantity).ofTheBond) {
         if (auto refusal = pricer_quantities::scheduleRefusal(record)) {
             outcome.problem = *refusal;
             return outcome;

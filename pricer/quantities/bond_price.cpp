@@ -12,7 +12,11 @@ double bondPrice(const Record& record, double zeroSpread) {
     if (engine_link::scheduleRefusal(record)) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    const std::vector<double> prices = engine_link::paymentDatePrices(record);
+    return bondPriceOfDatePrices(record, engine_link::paymentDatePrices(record), zeroSpread);
+}
+
+double bondPriceOfDatePrices(const Record& record, const std::vector<double>& prices,
+                             double zeroSpread) {
     const double N = record.paymentsPerYear * record.T;
     double V = 0.0;
     for (std::size_t j = 1; j < prices.size(); ++j) {

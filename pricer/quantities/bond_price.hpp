@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "pricer/quantities/record.hpp"
 
@@ -18,6 +19,11 @@ inline constexpr double quotedPrincipal = 100.0;
 // 0. zeroSpread is a parallel zero spread per year (1 bp = 1e-4). NaN for a
 // refused schedule.
 [[nodiscard]] double bondPrice(const Record& record, double zeroSpread = 0.0);
+
+// The same sum over the record's payment-date prices (entry j for date j,
+// entry 0 unused), priced once by the caller.
+[[nodiscard]] double bondPriceOfDatePrices(const Record& record, const std::vector<double>& prices,
+                                           double zeroSpread);
 
 // Why the record's bond cannot be priced (a schedule too long), or nothing.
 [[nodiscard]] std::optional<std::string> scheduleRefusal(const Record& record);

@@ -8,15 +8,13 @@
 #include <vector>
 
 #include "pricer/bond/bond_inputs.hpp"
+#include "pricer/quantities/market_quotes.hpp"
 
 namespace pricer_sensitivities {
 
-// One payment of the bond with principal 100.
-struct BondCashFlow {
-    double time = 0.0;         // model time t_j in years
-    double amount = 0.0;       // per 100: the coupon, and the principal at maturity
-    double defaultFree = 0.0;  // D(t_j) of the model's short rate
-};
+using pricer_quantities::BondCashFlow;
+using pricer_quantities::yieldToMaturity;
+using pricer_quantities::zSpread;
 
 struct MarketMeasures {
     double accrued = 0.0;             // accrued coupon per 100 at the valuation date
@@ -31,19 +29,8 @@ struct MarketMeasures {
     double jumpToDefault = 0.0;       // V - (1 - omega) sum cf_j D(t_j)
 };
 
-// The record's payments as the bond price sums them: C / paymentsPerYear at
-// every t_j = j / paymentsPerYear, and 100 more at T when T is a payment
-// date. Empty for a schedule with no date.
+// The record's payments as the bond price sums them, one per payment date.
 [[nodiscard]] std::vector<BondCashFlow> undatedCashFlows(const pricer_bond::BondInputs& record);
-
-// y with sum cf_j (1 + y/ppy)^(-ppy t_j) = price, to adjacent doubles; NaN
-// when no y gives the price (no payments, a price not above 0, not a number).
-[[nodiscard]] double yieldToMaturity(const std::vector<BondCashFlow>& flows, double price,
-                                     double paymentsPerYear);
-
-// s with sum cf_j D(t_j) exp(-s t_j) = price, to adjacent doubles; NaN when
-// no s gives it.
-[[nodiscard]] double zSpread(const std::vector<BondCashFlow>& flows, double price);
 
 // Every measure of a bond worth bondPrice (dirty, per 100) with these cash
 // flows, accrued and omega the fraction lost in default. Each is formed in

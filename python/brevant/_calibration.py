@@ -20,7 +20,8 @@ if TYPE_CHECKING:
     import pandas
 
 FIELDS = ("X", "sigma", "omega")
-QUANTITIES = ("spread_bp", "default_probability", "risky_zero_price", "bond_price")
+QUANTITIES = ("spread_bp", "default_probability", "risky_zero_price", "bond_price", "clean_price",
+              "yield", "z_spread_bp")
 
 
 class Unattainable(ValueError):
@@ -48,8 +49,9 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     """The value of field at which quantity of the record comes nearest to target.
 
     field is "X", "sigma" or "omega"; quantity is "spread_bp",
-    "default_probability", "risky_zero_price" or "bond_price" (principal 100),
-    all at the record's T. target and any of the record's fields may be
+    "default_probability" or "risky_zero_price" at the record's T, or the
+    bond's "bond_price" (principal 100), "clean_price", "yield" or
+    "z_spread_bp", as ``brevant.risk`` forms them. target and any of the record's fields may be
     scalars or arrays, broadcast as NumPy does; each entry has the bits of
     ``brevant-cli --implied FIELD --from QUANTITY=VALUE`` for its record.
     steps (1 to 4000) is the default-probability series' step count, as

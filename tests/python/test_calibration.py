@@ -26,6 +26,9 @@ CASES = [
     ("X", "bond_price", 95.0, {"T": 0.5}),
     ("sigma", "default_probability", 0.2, {"T": 5.0}),
     ("omega", "risky_zero_price", 0.6, {"T": 5.0}),
+    ("X", "clean_price", 95.0, {"T": 2.0, "paymentsPerYear": 2.0}),
+    ("sigma", "yield", 0.09, {"T": 2.0, "paymentsPerYear": 2.0}),
+    ("omega", "z_spread_bp", 150.0, {"T": 2.0, "paymentsPerYear": 4.0}),
 ]
 
 
