@@ -255,6 +255,11 @@ constexpr CommandRunner runners[] = {
      [](const BrevantRequest& request) {
          return runFitCommand(program, request.record, *request.market.fit, *request.market.quotes);
      }},
+    {BrevantCommand::bondFit,
+     [](const BrevantRequest& request) {
+         return runBondFitCommand(program, request.record, *request.market.fit,
+                                  *request.market.bonds);
+     }},
 };
 
 int runCommand(BrevantCommand command, const BrevantRequest& request) {

@@ -4,6 +4,7 @@
 #include "cli/input_file.hpp"
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
+#include "pricer/calibration/bond_fit.hpp"
 #include "pricer/calibration/curve_fit.hpp"
 #include "pricer/calibration/spread_quotes.hpp"
 
@@ -36,6 +37,41 @@ int runFitCommand(std::string_view program, const pricer_quantities::Record& rec
     }
     text += "rmse_bp\t" + number_text::fieldNumberText(fit.rmseBasisPoints) + "\n";
     text += "iterations\t" + number_text::wholeNumberText(fit.iterations) + "\n";
+    return writeStandardOutput(program, text);
+}
+
+int runBondFitCommand(std::string_view program, const pricer_quantities::Record& record,
+                      const std::string& fields, const std::string& bondsFile) {
+    const pricer_calibration::FieldList list = pricer_calibration::readFieldList(fields);
+    if (!list.problem.empty()) {
+        return usageFailure(program, "--fit: " + list.problem);
+    }
+    const std::optional<InputFile> input = openInput(program, bondsFile);
+    if (!input) {
+        return exitFailure;
+    }
+    const pricer_calibration::BondQuotesOutcome bonds =
+        pricer_calibration::readBondQuotes(input->stream, record);
+    if (!bonds.problem.empty()) {
+        return reportFailure(program, input->name + ": " + bonds.problem);
+    }
+    const pricer_calibration::FieldFit fit =
+        pricer_calibration::fitBonds(list.fields, bonds.quantity, bonds.bonds);
+    if (!fit.problem.empty()) {
+        return reportFailure(program, fit.problem);
+    }
+    const std::string quote(pricer_quantities::definitionOf(bonds.quantity).name);
+    std::string text;
+    for (const pricer_calibration::ImpliedField* field : list.fields) {
+        text += std::string(field->name) + "\t" +
+                number_text::fieldNumberText(fit.record.*field->member) + "\n";
+    }
+    text += "rmse_" + quote + "\t" + number_text::fieldNumberText(fit.rmse) + "\n";
+    text += "iterations\t" + number_text::wholeNumberText(fit.iterations) + "\n";
+    for (std::size_t k = 0; k < bonds.bonds.size(); ++k) {
+        text += "residual\t" + bonds.bonds[k].id + "\t" +
+                number_text::fieldNumberText(fit.residuals[k]) + "\n";
+    }
     return writeStandardOutput(program, text);
 }
 

@@ -3,7 +3,7 @@
 namespace cli {
 
 bool MarketRequest::requested() const {
-    return implied || from || portfolio || fit || quotes;
+    return implied || from || portfolio || fit || quotes || bonds;
 }
 
 namespace {
@@ -29,11 +29,15 @@ constexpr MarketOption marketOptions[] = {
      "--implied, --risk or --sensitivities, its implied value, risk or sensitivities",
      &MarketRequest::portfolio},
     {"--fit", "FIELDS",
-     "fit one to three of X, sigma and omega (X,sigma) to the spreads of --quotes by weighted "
-     "least squares",
+     "fit one to three of X, sigma and omega (X,sigma) to the spreads of --quotes, or to the "
+     "bonds of --bonds, by weighted least squares",
      &MarketRequest::fit},
     {"--quotes", "FILE", "CSV of T,spread_bp and an optional weight (- for standard input)",
      &MarketRequest::quotes},
+    {"--bonds", "FILE",
+     "a portfolio CSV of one issuer's bonds with one quote column (clean_price, yield or "
+     "z_spread_bp) and an optional weight (- for standard input)",
+     &MarketRequest::bonds},
 };
 
 }  // namespace

@@ -86,6 +86,14 @@ class CurveFit(NamedTuple):
     rmse_bp: float
     iterations: int
 
+class BondFit(NamedTuple):
+    record: tuple[float, ...]
+    quote: str
+    ids: list[str]
+    residuals: list[float]
+    rmse: float
+    iterations: int
+
 class RecordSensitivities(NamedTuple):
     rows: list[tuple[str, float, float, float]]
     refusal: str | None
@@ -154,6 +162,9 @@ def fit_curve(
     record: RecordValues, fields: list[str], maturities: list[float], spreads: list[float],
     weights: list[float], steps: int = ...
 ) -> CurveFit: ...
+def fit_bonds(
+    text: str, record: RecordValues, fields: Sequence[str], steps: int = ...
+) -> BondFit: ...
 
 # The risk figures and portfolios (risk_binding.cpp).
 def record_sensitivities(

@@ -23,6 +23,7 @@
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
 #include "module/result_types.hpp"
+#include "pricer/calibration/bond_fit.hpp"
 #include "pricer/calibration/calibration.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 
@@ -207,6 +208,49 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
                     fit.rmseBasisPoints, fit.iterations);
 }
 
+// brevant-cli --fit FIELDS --bonds FILE on the CSV text of a book.
+py::object fitBonds(const std::string& text, const RecordValues& record,
+                    const std::vector<std::string>& fieldNames, int steps) {
+    std::vector<const pricer_calibration::ImpliedField*> fields;
+    for (const std::string& name : fieldNames) {
+        fields.push_back(&fieldNamed(name));
+        for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
+            if (fields[k] == fields.back()) {
+                throw py::value_error(name + " is named twice");
+            }
+        }
+    }
+    pricer_quantities::Record base = recordOf(record);
+    base.seriesSteps = steps;
+    std::string copy = text;
+    const files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
+    if (!input) {
+        throw std::bad_alloc();
+    }
+    pricer_calibration::BondQuotesOutcome bonds;
+    pricer_calibration::FieldFit fit;
+    {
+        py::gil_scoped_release released;
+        bonds = pricer_calibration::readBondQuotes(input.get(), base);
+        if (bonds.problem.empty()) {
+            fit = pricer_calibration::fitBonds(fields, bonds.quantity, bonds.bonds);
+        }
+    }
+    if (!bonds.problem.empty()) {
+        throw py::value_error(bonds.problem);
+    }
+    if (!fit.problem.empty()) {
+        throw py::value_error(fit.problem);
+    }
+    std::vector<std::string> ids;
+    for (const pricer_calibration::BondQuote& bond : bonds.bonds) {
+        ids.push_back(bond.id);
+    }
+    return resultOf(Result::bondFit, valuesOf(fit.record),
+                    std::string(pricer_quantities::definitionOf(bonds.quantity).name), ids,
+                    fit.residuals, fit.rmse, fit.iterations);
+}
+
 }  // namespace
 
 void bindCalibration(py::module_& module) {
@@ -222,6 +266,10 @@ void bindCalibration(py::module_& module) {
     module.def("fit_curve", &fitCurve, py::arg("record"), py::arg("fields"), py::arg("maturities"),
                py::arg("spreads"), py::arg("weights"), py::arg("steps") = pricer_model::seriesSteps,
                "(fitted record, residuals in bp, rmse_bp, iterations) of brevant-cli --fit.");
+    module.def("fit_bonds", &fitBonds, py::arg("text"), py::arg("record"), py::arg("fields"),
+               py::arg("steps") = pricer_model::seriesSteps,
+               "(fitted record, quote, ids, residuals, rmse, iterations) of brevant-cli --fit "
+               "--bonds on a book's CSV text.");
 }
 
 }  // namespace brevant_python

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "literal_pricer.hpp"
-#include "literal_quantities.hpp"
+#include "literal_quotes.hpp"
 #include "pricer/calibration/calibration.hpp"
 #include "tests/support/bits.hpp"
 #include "tests/support/thread_counts.hpp"
@@ -21,63 +20,6 @@ using pricer_quantities::Quantity;
 using pricer_quantities::Record;
 
 namespace {
-
-struct Payment {
-    double time;
-    double amount;
-};
-
-std::vector<Payment> paymentsOf(const Record& record) {
-    std::vector<Payment> payments;
-    for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
-        double amount = record.C / record.paymentsPerYear;
-        if (record.paymentsPerYear * record.T == j) {
-            amount += 100.0;
-        }
-        payments.push_back({j / record.paymentsPerYear, amount});
-    }
-    return payments;
-}
-
-// The root of a falling f in [low, high] by bisection to adjacent doubles.
-double bisected(const std::function<double(double)>& f, double low, double high) {
-    for (int k = 0; k < 2000 && std::nextafter(low, high) < high; ++k) {
-        const double middle = low + (high - low) / 2.0;
-        (f(middle) > 0.0 ? low : high) = middle;
-    }
-    return low;
-}
-
-double literalQuote(Quantity quantity, const Record& record) {
-    const double V = literal::bondPrice(record);
-    const std::vector<Payment> payments = paymentsOf(record);
-    if (quantity == Quantity::cleanPrice) {
-        return V;  // nothing accrued at an undated bond's time 0
-    }
-    if (quantity == Quantity::yield) {
-        const double ppy = record.paymentsPerYear;
-        return bisected(
-            [&](double y) {
-                double sum = 0.0;
-                for (const Payment& p : payments) {
-                    sum += p.amount * std::pow(1.0 + y / ppy, -ppy * p.time);
-                }
-                return sum - V;
-            },
-            -0.5, 5.0);
-    }
-    const analytics::ShortRateParams rate{record.r, record.alpha, record.beta, record.eta};
-    return 1e4 * bisected(
-                     [&](double s) {
-                         double sum = 0.0;
-                         for (const Payment& p : payments) {
-                             sum += p.amount * literal::discountFactor(rate, p.time) *
-                                    std::exp(-s * p.time);
-                         }
-                         return sum - V;
-                     },
-                     -1.0, 5.0);
-}
 
 struct Case {
     std::string name;

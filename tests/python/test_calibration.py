@@ -166,3 +166,28 @@ def test_steps_reach_implied_values_portfolios_and_fits(brevant_cli, tmp_path):
     assert bits(fit.record.X) == bits(brevant._brevant.parse_number(fitted["X"]))
     with pytest.raises(ValueError, match="steps must be a whole number from 1 to 4000"):
         brevant.implied("X", "spread_bp", 100.0, steps=0)
+
+
+BONDS = "id,T,C,yield,weight\nA,1,5,0.085,\nB,2,6,0.09,2\nC,3,4,0.095,1\n"
+
+
+def test_calibrate_bonds_has_the_command_lines_bits(brevant_cli, tmp_path):
+    path = tmp_path / "bonds.csv"
+    path.write_text(BONDS)
+    out = run_program(brevant_cli, "--payments-per-year", "2", "--fit", "X,sigma", "--bonds",
+                      str(path)).stdout.decode().splitlines()
+    record = brevant.Record(paymentsPerYear=2.0)
+    for data in (path, pandas.read_csv(io.StringIO(BONDS), dtype={"id": str})):
+        found = brevant.calibrate_bonds(data, fit=("X", "sigma"), record=record)
+        assert out[0] == f"X\t{found.record.X!r}"
+        assert out[1] == f"sigma\t{found.record.sigma!r}"
+        assert out[2] == f"rmse_yield\t{found.rmse!r}"
+        assert found.quote == "yield"
+        assert list(found.residuals.index) == ["A", "B", "C"]
+        assert [line.split("\t")[2] for line in out[4:]] == [
+            repr(value) for value in found.residuals]
+
+
+def test_calibrate_bonds_refuses_a_book_without_one_quote_column():
+    with pytest.raises(ValueError, match="need one quote column"):
+        brevant.calibrate_bonds({"T": [1.0, 2.0], "spread_bp": [100.0, 120.0]})
