@@ -9,7 +9,7 @@ from typing import TYPE_CHECKING, Any, NamedTuple, Sequence
 from . import _brevant
 from ._arguments import _series_steps
 from ._arguments import _RECORD_FIELDS
-from ._calibration import FIELDS
+from ._calibration import _fitted_fields
 from ._record import Record, _record_of
 from ._risk import _portfolio_text
 
@@ -48,11 +48,7 @@ def calibrate_bonds(data: Any, fit: Sequence[str] = ("X", "sigma"), record: Reco
 
     steps = _series_steps(steps)
     record = _record_of(record, {})
-    if isinstance(fit, str):
-        fit = (fit,)
-    for name in fit:
-        if name not in FIELDS:
-            raise ValueError(f"{name!r} is not a field a fit can set (X, sigma or omega)")
+    fit = _fitted_fields(fit)
     if isinstance(data, (str, bytes, os.PathLike)):
         with open(data, encoding="utf-8", newline="") as book:
             text = book.read()

@@ -154,6 +154,15 @@ class Calibration(NamedTuple):
     iterations: int
 
 
+def _fitted_fields(fit: str | Sequence[str]) -> list[str]:
+    """The fields a fit sets, one name or many, each checked."""
+    fields = [fit] if isinstance(fit, str) else list(fit)
+    for name in fields:
+        if name not in FIELDS:
+            raise ValueError(f"{name!r} is not a field a fit can set (X, sigma or omega)")
+    return fields
+
+
 def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] = ("X", "sigma"),
               weights: ArrayLike | None = None, record: Record | None = None, *,
               steps: int = _brevant.series_steps) -> Calibration:
@@ -168,11 +177,7 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     """
     steps = _series_steps(steps)
     record = _record_of(record, {})
-    if isinstance(fit, str):
-        fit = (fit,)
-    for name in fit:
-        if name not in FIELDS:
-            raise ValueError(f"{name!r} is not a field a fit can set (X, sigma or omega)")
+    fit = _fitted_fields(fit)
     T = _numbers("maturities", maturities).reshape(-1)
     spreads = _numbers("spreads_bp", spreads_bp).reshape(-1)
     w = np.ones_like(T) if weights is None else _numbers("weights", weights).reshape(-1)

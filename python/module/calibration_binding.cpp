@@ -174,11 +174,11 @@ py::object impliedPortfolio(const std::string& source, bool isPath, const Record
 }
 
 // (fitted record, residuals in bp, rmse_bp, iterations) of a fit.
-py::object fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
-                    const std::vector<double>& maturities, const std::vector<double>& spreads,
-                    const std::vector<double>& weights, int steps) {
+// The fields a fit sets, each named once.
+std::vector<const pricer_calibration::ImpliedField*> fittedFields(
+    const std::vector<std::string>& names) {
     std::vector<const pricer_calibration::ImpliedField*> fields;
-    for (const std::string& name : fieldNames) {
+    for (const std::string& name : names) {
         fields.push_back(&fieldNamed(name));
         for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
             if (fields[k] == fields.back()) {
@@ -186,6 +186,13 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
             }
         }
     }
+    return fields;
+}
+
+py::object fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
+                    const std::vector<double>& maturities, const std::vector<double>& spreads,
+                    const std::vector<double>& weights, int steps) {
+    const std::vector<const pricer_calibration::ImpliedField*> fields = fittedFields(fieldNames);
     if (maturities.size() != spreads.size() || maturities.size() != weights.size()) {
         throw py::value_error("maturities, spreads and weights differ in length");
     }
@@ -211,15 +218,7 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
 // brevant-cli --fit FIELDS --bonds FILE on the CSV text of a book.
 py::object fitBonds(const std::string& text, const RecordValues& record,
                     const std::vector<std::string>& fieldNames, int steps) {
-    std::vector<const pricer_calibration::ImpliedField*> fields;
-    for (const std::string& name : fieldNames) {
-        fields.push_back(&fieldNamed(name));
-        for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
-            if (fields[k] == fields.back()) {
-                throw py::value_error(name + " is named twice");
-            }
-        }
-    }
+    const std::vector<const pricer_calibration::ImpliedField*> fields = fittedFields(fieldNames);
     pricer_quantities::Record base = recordOf(record);
     base.seriesSteps = steps;
     std::string copy = text;

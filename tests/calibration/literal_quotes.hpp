@@ -16,22 +16,7 @@ namespace {
 using pricer_quantities::Quantity;
 using pricer_quantities::Record;
 
-struct Payment {
-    double time;
-    double amount;
-};
-
-std::vector<Payment> paymentsOf(const Record& record) {
-    std::vector<Payment> payments;
-    for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
-        double amount = record.C / record.paymentsPerYear;
-        if (record.paymentsPerYear * record.T == j) {
-            amount += 100.0;
-        }
-        payments.push_back({j / record.paymentsPerYear, amount});
-    }
-    return payments;
-}
+using literal::Payment;
 
 // The root of a falling f in [low, high] by bisection to adjacent doubles.
 double bisected(const std::function<double(double)>& f, double low, double high) {
@@ -44,7 +29,7 @@ double bisected(const std::function<double(double)>& f, double low, double high)
 
 inline double literalQuote(Quantity quantity, const Record& record) {
     const double V = literal::bondPrice(record);
-    const std::vector<Payment> payments = paymentsOf(record);
+    const std::vector<Payment> payments = literal::bondPayments(record);
     if (quantity == Quantity::cleanPrice) {
         return V;  // nothing accrued at an undated bond's time 0
     }

@@ -36,4 +36,16 @@ double bondPrice(const BondInputs& record, double zeroSpread) {
     return V;
 }
 
+std::vector<Payment> bondPayments(const BondInputs& record) {
+    std::vector<Payment> payments;
+    for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
+        double amount = record.C / record.paymentsPerYear;
+        if (record.paymentsPerYear * record.T == j) {
+            amount += 100.0;
+        }
+        payments.push_back({j, j / record.paymentsPerYear, amount});
+    }
+    return payments;
+}
+
 }  // namespace literal

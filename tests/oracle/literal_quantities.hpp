@@ -3,6 +3,8 @@
 // not reentrant.
 #pragma once
 
+#include <vector>
+
 #include "pricer/bond/bond_inputs.hpp"
 
 namespace literal {
@@ -18,5 +20,14 @@ double recordRiskyZeroPrice(const BondInputs& record);
 // the date that is N exactly, each at that date's literal risky price times
 // exp(-zeroSpread t_j).
 double bondPrice(const BondInputs& record, double zeroSpread = 0.0);
+
+// The same bond's payments: C / paymentsPerYear at date j, 100 more at the
+// date that is N exactly, as a list a test can price as it likes.
+struct Payment {
+    int j;
+    double time;    // j / paymentsPerYear
+    double amount;  // per 100
+};
+std::vector<Payment> bondPayments(const BondInputs& record);
 
 }  // namespace literal

@@ -35,24 +35,10 @@ BondInputs bondOf(double T, double paymentsPerYear, double C) {
     return record;
 }
 
-// The record's payments as the schedule reads: C / ppy at j / ppy, 100 more
-// at the last date when T is on the grid.
-struct Payment {
-    int j;
-    double time;
-    double amount;
-};
+using literal::Payment;
 
 std::vector<Payment> paymentsOf(const BondInputs& record) {
-    std::vector<Payment> payments;
-    for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
-        double amount = record.C / record.paymentsPerYear;
-        if (record.paymentsPerYear * record.T == j) {
-            amount += 100.0;
-        }
-        payments.push_back({j, j / record.paymentsPerYear, amount});
-    }
-    return payments;
+    return literal::bondPayments(record);
 }
 
 // The same payments as a QuantLib bond settling on 2027-01-15, each 12 / ppy
