@@ -316,13 +316,19 @@ int main(int argc, char** argv) {
             if (maturityGiven) {
                 return usageFailure(program, "--maturity-date goes in place of --T");
             }
-            if (request.valuation != pricer_portfolio::ValuationMode::risk || request.file ||
-                request.termStructure || request.market.requested()) {
+            const MarketRequest& market = request.market;
+            const bool implied = market.implied && market.from && !market.portfolio &&
+                                 !market.fit && !market.quotes && !market.bonds;
+            const bool risk =
+                request.valuation == pricer_portfolio::ValuationMode::risk && !market.requested();
+            if (request.file || request.termStructure || !(implied || risk) ||
+                (implied && request.valuation != pricer_portfolio::ValuationMode::values)) {
                 return usageFailure(program,
                                     "a dated bond (--valuation-date, --maturity-date) is valued "
-                                    "with --risk alone");
+                                    "with --risk or --implied FIELD --from QUANTITY=VALUE alone");
             }
-            return runDatedBondRisk(program, request.record, dated);
+            return implied ? runDatedImpliedValue(program, request.record, dated, market)
+                           : runDatedBondRisk(program, request.record, dated);
         }
         const CommandChoice choice = chooseCommand(request);
         if (!choice.usageProblem.empty()) {

@@ -1,9 +1,12 @@
 #include "cli/dated_bond_command.hpp"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <variant>
 
+#include "cli/implied_command.hpp"
+#include "pricer/calibration/dated_quotes.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/dates/dates.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
@@ -18,6 +21,28 @@ std::string namesOf(const std::vector<std::string_view>& names) {
         text += (text.empty() ? "" : ", ") + std::string(name);
     }
     return text;
+}
+
+// Terms the schedule refuses are a bad command line: status 2.
+int refusal(std::string_view program, const std::string& text) {
+    writeText(stderr, std::string(program) + ": " + text + "\n");
+    return exitUsage;
+}
+
+std::optional<pricer_dates::DatedTerms> termsOf(std::string_view program,
+                                                const DatedBondRequest& request) {
+    if (!request.valuationDate || !request.maturityDate) {
+        refusal(program, "a dated bond needs both --valuation-date and --maturity-date");
+        return std::nullopt;
+    }
+    pricer_dates::DatedTerms terms;
+    terms.valuationDate = *request.valuationDate;
+    terms.maturityDate = *request.maturityDate;
+    terms.dayCount = request.dayCount.value_or(terms.dayCount);
+    terms.calendar = request.calendar.value_or(terms.calendar);
+    terms.businessDayConvention =
+        request.businessDayConvention.value_or(terms.businessDayConvention);
+    return terms;
 }
 
 }  // namespace
@@ -62,21 +87,12 @@ std::string_view datedBondHelpText() {
 
 int runDatedBondRisk(std::string_view program, const pricer_bond::BondInputs& record,
                      const DatedBondRequest& request) {
-    const auto refuse = [&](const std::string& text) {
-        writeText(stderr, std::string(program) + ": " + text + "\n");
+    const auto refuse = [&](const std::string& text) { return refusal(program, text); };
+    const std::optional<pricer_dates::DatedTerms> terms = termsOf(program, request);
+    if (!terms) {
         return exitUsage;
-    };
-    if (!request.valuationDate || !request.maturityDate) {
-        return refuse("a dated bond needs both --valuation-date and --maturity-date");
     }
-    pricer_dates::DatedTerms terms;
-    terms.valuationDate = *request.valuationDate;
-    terms.maturityDate = *request.maturityDate;
-    terms.dayCount = request.dayCount.value_or(terms.dayCount);
-    terms.calendar = request.calendar.value_or(terms.calendar);
-    terms.businessDayConvention =
-        request.businessDayConvention.value_or(terms.businessDayConvention);
-    const auto found = pricer_sensitivities::datedBondRisk(record, terms);
+    const auto found = pricer_sensitivities::datedBondRisk(record, *terms);
     if (const auto* refusal = std::get_if<std::string>(&found)) {
         return refuse(*refusal);
     }
@@ -88,6 +104,24 @@ int runDatedBondRisk(std::string_view program, const pricer_bond::BondInputs& re
     const auto& risk = std::get<pricer_sensitivities::BondRisk>(found);
     return writeStandardOutput(program, std::string(pricer_sensitivities::riskCsvColumns()) + "\n" +
                                             pricer_sensitivities::riskCsvFields(risk) + "\n");
+}
+
+int runDatedImpliedValue(std::string_view program, const pricer_bond::BondInputs& record,
+                         const DatedBondRequest& request, const MarketRequest& market) {
+    const std::optional<ImpliedRequest> implied = readImpliedRequest(program, market);
+    if (!implied) {
+        return exitUsage;
+    }
+    const std::optional<pricer_dates::DatedTerms> terms = termsOf(program, request);
+    if (!terms) {
+        return exitUsage;
+    }
+    auto measure = pricer_calibration::datedQuoteMeasure(implied->quantity, *terms, record);
+    if (const auto* refused = std::get_if<std::string>(&measure)) {
+        return refusal(program, *refused);
+    }
+    return runImpliedValue(program, record, *implied,
+                           std::get<pricer_calibration::QuantityMeasure>(measure));
 }
 
 }  // namespace cli

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/command_line_options.hpp"
+#include "cli/market_options.hpp"
 #include "pricer/bond/bond_inputs.hpp"
 
 namespace cli {
@@ -34,5 +35,11 @@ void appendDatedBondOptions(std::vector<CommandLineOption>& options, DatedBondRe
 // status 2, as a bad command line is.
 int runDatedBondRisk(std::string_view program, const pricer_bond::BondInputs& record,
                      const DatedBondRequest& request);
+
+// --implied FIELD --from QUANTITY=VALUE on the record's bond with the
+// request's dates: the lines of runImpliedValue. Refused terms as for
+// runDatedBondRisk.
+int runDatedImpliedValue(std::string_view program, const pricer_bond::BondInputs& record,
+                         const DatedBondRequest& request, const MarketRequest& market);
 
 }  // namespace cli

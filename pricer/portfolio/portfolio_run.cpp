@@ -15,7 +15,7 @@ namespace pricer_portfolio {
 namespace {
 
 constexpr const char* datedRowsRefusal =
-    "a dated bond (valuationDate, maturityDate) is valued with risk alone";
+    "a dated bond (valuationDate, maturityDate) is valued with risk or an implied value alone";
 
 }  // namespace
 

@@ -293,7 +293,7 @@ TEST(RiskCommandLine, BadDatedTermsAreUsageErrorsThatNameTheField) {
     EXPECT_EQ(alone.exitStatus, 2);
     EXPECT_EQ(alone.err,
               "brevant-cli: a dated bond (--valuation-date, --maturity-date) is valued with "
-              "--risk alone\n");
+              "--risk or --implied FIELD --from QUANTITY=VALUE alone\n");
 }
 
 TEST(RiskCommandLine, ADatedRowOfAPortfolioHasTheSingleDatedRecordsBits) {
@@ -328,6 +328,52 @@ TEST(RiskCommandLine, ADatedRowOfAPortfolioHasTheSingleDatedRecordsBits) {
     const ProgramRun values = withRecord({"--portfolio", path});
     EXPECT_EQ(values.exitStatus, 1);
     EXPECT_EQ(split(values.out, '\n')[1],
-              "dated,,,,,,,\"a dated bond (valuationDate, maturityDate) is valued with risk "
-              "alone\"");
+              "dated,,,,,,,\"a dated bond (valuationDate, maturityDate) is valued with risk or "
+              "an implied value alone\"");
+}
+
+// The dated bond above, its clean price formed from the literal zero prices
+// at X = 1.25: --implied X gives that X back, checked in price.
+TEST(RiskCommandLine, ADatedBondsCleanPriceImpliesItsXInTargetSpace) {
+    const auto literalClean = [](double X) {
+        pricer_bond::BondInputs record = pricer_bond::initialBondInputs();
+        record.X = X;
+        double V = 0.0;
+        for (const auto& [days, amount] :
+             {std::pair{97, 2.5}, std::pair{280, 2.5}, std::pair{463, 102.5}}) {
+            pricer_model::CreditParams claim = pricer_bond::creditParamsOf(record);
+            claim.T = days / 365.0;
+            V = literal::riskyZeroPrice(claim) * amount + V;
+        }
+        return V - 5.0 * (85.0 / 360.0);
+    };
+    const double target = literalClean(1.25);
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, target);
+    const std::string quote = "clean_price=" + std::string(text, written.ptr);
+    const Arguments dated = {"--valuation-date", "2027-03-10",          "--maturity-date",
+                             "2028-06-15",       "--payments-per-year", "2"};
+    Arguments arguments = dated;
+    arguments.insert(arguments.end(), {"--implied", "X", "--from", quote});
+    const ProgramRun run = brevant(arguments);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 3u);
+    const double X = number(split(lines[0], '\t')[1]);
+    EXPECT_NEAR(X, 1.25, 1e-8);
+    EXPECT_NEAR(literalClean(X), target, 1e-12 * target);
+    // As a portfolio row, the same bits.
+    const std::string path = testing::TempDir() + "risk-cli-dated-implied.csv";
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(("id,valuationDate,maturityDate,clean_price\nA,2027-03-10,2028-06-15," +
+                std::string(text, written.ptr) + "\n")
+                   .c_str(),
+               file);
+    std::fclose(file);
+    const ProgramRun book = brevant({"--payments-per-year", "2", "--portfolio", path, "--implied",
+                                     "X", "--from", "clean_price"});
+    ASSERT_EQ(book.exitStatus, 0) << book.err;
+    EXPECT_EQ(split(book.out, '\n')[1],
+              "A," + split(lines[0], '\t')[1] + "," + split(lines[1], '\t')[1] + ",");
 }
