@@ -74,7 +74,8 @@ void appendDatedBondOptions(std::vector<CommandLineOption>& options, DatedBondRe
 }
 
 std::string_view datedBondHelpText() {
-    return "A dated bond (--valuation-date and --maturity-date, valued with --risk): coupon "
+    return "A dated bond (--valuation-date and --maturity-date, valued with --risk or "
+           "--implied FIELD --from QUANTITY=VALUE): coupon "
            "dates every 12 / paymentsPerYear months backward from the maturity date (each a "
            "month's last day when the maturity is one), paymentsPerYear 1, 2, 3, 4, 6 or 12; "
            "payment dates adjusted by the calendar and the business-day convention; each "
