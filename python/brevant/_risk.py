@@ -13,6 +13,7 @@ from typing import Any, Iterator, Mapping, NamedTuple, Union
 from . import _brevant, _calibration
 from ._arguments import _series_steps
 from ._batch_warnings import _warn_rows
+from ._dates import _DATED_TERMS, _dated_term_texts
 from ._errors import DomainWarning, ScheduleRefused
 from ._paths import PathLike
 from ._paths import path_argument as _path_of
@@ -114,33 +115,6 @@ def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_
     return Sensitivities(found.rows)
 
 
-_DATED_TERMS = tuple(_brevant.dated_term_fields())
-_DATES = ("valuationDate", "maturityDate")
-
-
-def _date_text(name: str, value: Any) -> str:
-    """An ISO date from a datetime.date, a numpy.datetime64 or a string."""
-    import datetime
-
-    import numpy
-
-    if isinstance(value, str):
-        return value
-    if isinstance(value, datetime.datetime):  # pandas.Timestamp too
-        if value.time() != datetime.time(0) or value.tzinfo is not None:
-            raise ValueError(f"{name}: {value} is not a date: it has a time of day")
-        return value.date().isoformat()
-    if isinstance(value, datetime.date):
-        return value.isoformat()
-    if isinstance(value, numpy.datetime64):
-        day = value.astype("datetime64[D]")
-        if day != value:
-            raise ValueError(f"{name}: {value} is not a date: it has a time of day")
-        return str(day)
-    raise TypeError(f"{name} must be a datetime.date, a numpy.datetime64 or an ISO string, "
-                    f"not {type(value).__name__}")
-
-
 def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
          **fields: Any) -> Risk:
     """The bond's price, its market measures and its derivatives in the short
@@ -159,20 +133,7 @@ def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
         if found.refusal is not None:
             raise ScheduleRefused(found.refusal)
         return Risk(*found.risk)
-    missing = [name for name in _DATES if name not in terms]
-    if missing:
-        raise ValueError("a dated bond needs both valuationDate and maturityDate")
-    if "T" in fields:
-        raise ValueError("maturityDate goes in place of T")
-    texts = []
-    for name, default in zip(_DATED_TERMS, _brevant.dated_term_defaults()):
-        value = terms.get(name, default)
-        if name in _DATES:
-            texts.append(_date_text(name, value))
-        elif isinstance(value, str):
-            texts.append(value)
-        else:
-            raise TypeError(f"{name} must be a string, not {type(value).__name__}")
+    texts = _dated_term_texts(terms, fields)
     values = _record_of(record, fields)._values()
     # The dated bond's T and payment grid are not its own: warn of the rest.
     for field, message in _brevant.out_of_range_messages(values):

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 #include <oneapi/tbb/blocked_range.h>
@@ -25,6 +26,8 @@
 #include "module/result_types.hpp"
 #include "pricer/calibration/bond_fit.hpp"
 #include "pricer/calibration/calibration.hpp"
+#include "pricer/calibration/dated_quotes.hpp"
+#include "pricer/dates/dated_schedule.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 
 namespace py = pybind11;
@@ -58,7 +61,19 @@ pricer_quantities::Quantity quantityNamed(const std::string& name) {
 // targets; each of the twelve columns (the eleven record fields, then the
 // target) holds one value or count values.
 py::object impliedValues(const std::string& fieldName, const std::string& quantityName,
-                         const std::vector<DoubleArray>& columns, std::size_t count, int steps) {
+                         const std::vector<DoubleArray>& columns, std::size_t count, int steps,
+                         const std::optional<std::vector<std::string>>& terms) {
+    std::optional<pricer_dates::DatedTerms> dated;
+    if (terms) {
+        const auto& names = pricer_dates::datedTermFields();
+        if (terms->size() != names.size()) {
+            throw py::value_error("a dated bond has " + std::to_string(names.size()) + " terms");
+        }
+        dated.emplace();
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            (*dated).*names[k].member = (*terms)[k];
+        }
+    }
     const pricer_calibration::ImpliedField& field = fieldNamed(fieldName);
     const pricer_quantities::Quantity quantity = quantityNamed(quantityName);
     if (const auto problem = pricer_calibration::pairProblem(field, quantity)) {
@@ -93,7 +108,18 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
                     const double target = data[recordFieldCount][i * step[recordFieldCount]];
                     pricer_quantities::Record record = recordOf(row);
                     record.seriesSteps = steps;
-                    outcomes[i] = pricer_calibration::impliedValue(field, quantity, target, record);
+                    pricer_calibration::QuantityMeasure measure;
+                    if (dated) {
+                        auto found =
+                            pricer_calibration::datedQuoteMeasure(quantity, *dated, record);
+                        if (auto* refusal = std::get_if<std::string>(&found)) {
+                            outcomes[i].problem = std::move(*refusal);
+                            continue;
+                        }
+                        measure = std::move(std::get<pricer_calibration::QuantityMeasure>(found));
+                    }
+                    outcomes[i] =
+                        pricer_calibration::impliedValue(field, quantity, target, record, measure);
                 }
             });
     }
@@ -255,9 +281,10 @@ py::object fitBonds(const std::string& text, const RecordValues& record,
 void bindCalibration(py::module_& module) {
     module.def("implied_values", &impliedValues, py::arg("field"), py::arg("quantity"),
                py::arg("columns"), py::arg("count"), py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("terms") = py::none(),
                "(values, achieved, [(index, message, attainable range or None)], [(index, other "
                "value, warning)]) of count targets; columns are the eleven record fields and "
-               "the target.");
+               "the target; terms, when given, make each record a dated bond.");
     module.def("implied_portfolio", &impliedPortfolio, py::arg("source"), py::arg("is_path"),
                py::arg("record"), py::arg("field"), py::arg("quantity"),
                py::arg("steps") = pricer_model::seriesSteps,

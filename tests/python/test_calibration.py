@@ -191,3 +191,28 @@ def test_calibrate_bonds_has_the_command_lines_bits(brevant_cli, tmp_path):
 def test_calibrate_bonds_refuses_a_book_without_one_quote_column():
     with pytest.raises(ValueError, match="need one quote column"):
         brevant.calibrate_bonds({"T": [1.0, 2.0], "spread_bp": [100.0, 120.0]})
+
+
+DATED = ["--valuation-date", "2027-03-10", "--maturity-date", "2032-06-15",
+         "--day-count", "ACT/ACT-ICMA"]
+
+
+@pytest.mark.parametrize("field, quantity, target", [("X", "clean_price", 88.0),
+                                                     ("sigma", "yield", 0.085),
+                                                     ("omega", "z_spread_bp", 150.0)])
+def test_a_dated_bonds_implied_value_has_the_command_lines_bits(brevant_cli, field, quantity,
+                                                                 target):
+    import datetime
+
+    expected = cli_lines(brevant_cli, "--payments-per-year", "2", *DATED, "--implied", field,
+                         "--from", f"{quantity}={target!r}")
+    value = brevant.implied(field, quantity, target, brevant.Record(paymentsPerYear=2.0),
+                            valuationDate=datetime.date(2027, 3, 10),
+                            maturityDate=np.datetime64("2032-06-15"), dayCount="ACT/ACT-ICMA")
+    assert bits(value) == bits(brevant._brevant.parse_number(expected[field]))
+
+
+def test_a_dated_bond_implies_nothing_from_a_quantity_of_the_claim_at_T():
+    with pytest.raises(ValueError, match="spread_bp is of the claim at T, not of a dated bond"):
+        brevant.implied("X", "spread_bp", 100.0, valuationDate="2027-03-10",
+                        maturityDate="2032-06-15")
