@@ -113,17 +113,17 @@ TEST(MarketMeasures, YieldAndItsDurationsAreQuantLibsOnTheSameCashFlows) {
         const MarketMeasures& market = risk.market;
         const QuantLibBond reference(c.record);
         const double y = reference.yield(risk.bondPrice);
-        EXPECT_NEAR(market.yield, y, 1e-12);
+        EXPECT_NEAR(market.yield, y, 1e-14);
         // At our yield, so that the durations are compared alone.
         const double price = reference.dirtyPrice(market.yield);
         expectRelative(price, risk.bondPrice, 1e-14, "the price at the yield");
         const double modified = reference.duration(market.yield, QuantLib::Duration::Modified);
-        expectRelative(market.modifiedDuration, modified, 1e-12, "modified_duration");
+        expectRelative(market.modifiedDuration, modified, 1e-13, "modified_duration");
         expectRelative(market.macaulayDuration,
-                       reference.duration(market.yield, QuantLib::Duration::Macaulay), 1e-12,
+                       reference.duration(market.yield, QuantLib::Duration::Macaulay), 1e-13,
                        "macaulay_duration");
-        expectRelative(market.yieldDv01, modified * price * 1e-4, 1e-12, "yield_dv01");
-        expectRelative(market.yieldConvexity, reference.convexity(market.yield), 1e-12,
+        expectRelative(market.yieldDv01, modified * price * 1e-4, 1e-13, "yield_dv01");
+        expectRelative(market.yieldConvexity, reference.convexity(market.yield), 1e-13,
                        "yield_convexity");
         EXPECT_GT(market.yieldDv01, 0.0);
         EXPECT_EQ(market.accrued, 0.0);
