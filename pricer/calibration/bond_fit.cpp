@@ -2,13 +2,17 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <utility>
+#include <variant>
 
 #include <oneapi/tbb/blocked_range.h>
 #include <oneapi/tbb/parallel_for.h>
 
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
+#include "pricer/calibration/dated_quotes.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/portfolio_layout.hpp"
 #include "pricer/portfolio/portfolio_row.hpp"
@@ -83,9 +87,6 @@ BondQuotesOutcome readBondQuotes(std::FILE* stream, const Record& base) {
     while (const std::optional<pricer_portfolio::CsvRow> row = reader.next()) {
         pricer_portfolio::PortfolioRow resolved =
             pricer_portfolio::resolveRow(*layout.layout, *row, base, ++number);
-        if (resolved.problem.empty() && resolved.dated) {
-            resolved.problem = pricer_portfolio::rowText(number, "dated bonds are not fitted");
-        }
         if (!resolved.problem.empty()) {
             outcome.problem = resolved.problem;
             return outcome;
@@ -124,9 +125,22 @@ FieldFit fitBonds(std::span<const ImpliedField* const> fields, Quantity quantity
                   std::span<const BondQuote> bonds, std::stop_token stop) {
     std::vector<double> quoted;
     std::vector<double> weights;
-    for (const BondQuote& bond : bonds) {
-        quoted.push_back(bond.quote);
-        weights.push_back(bond.weight);
+    // Each bond's own measure: its definition's, or its dated schedule's.
+    std::vector<QuantityMeasure> measures(bonds.size());
+    for (std::size_t k = 0; k < bonds.size(); ++k) {
+        quoted.push_back(bonds[k].quote);
+        weights.push_back(bonds[k].weight);
+        if (bonds[k].dated) {
+            auto found = datedQuoteMeasure(quantity, *bonds[k].dated, bonds[k].record);
+            if (auto* refusal = std::get_if<std::string>(&found)) {
+                FieldFit refused;
+                refused.record = bonds[k].record;
+                refused.rmse = std::numeric_limits<double>::quiet_NaN();
+                refused.problem = "bond " + bonds[k].id + ": " + *refusal;
+                return refused;
+            }
+            measures[k] = std::move(std::get<QuantityMeasure>(found));
+        }
     }
     const FitMeasure quotes =
         [&](const Record& fitted,
@@ -142,7 +156,9 @@ FieldFit fitBonds(std::span<const ImpliedField* const> fields, Quantity quantity
                                   for (const ImpliedField* field : fields) {
                                       record.*field->member = fitted.*field->member;
                                   }
-                                  values[k] = pricer_quantities::valueOf(quantity, record);
+                                  values[k] = measures[k]
+                                                  ? measures[k](record)
+                                                  : pricer_quantities::valueOf(quantity, record);
                               }
                           });
         if (measureStop.stop_requested()) {

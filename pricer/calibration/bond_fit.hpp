@@ -5,6 +5,7 @@
 // the fitted fields, the quotes clean prices, yields or Z-spreads.
 
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <stop_token>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "pricer/calibration/field_fit.hpp"
 #include "pricer/calibration/implied_field.hpp"
+#include "pricer/dates/dated_schedule.hpp"
 #include "pricer/quantities/quantity.hpp"
 #include "pricer/quantities/record.hpp"
 
@@ -23,6 +25,8 @@ struct BondQuote {
     pricer_quantities::Record record;
     double quote = 0.0;
     double weight = 1.0;
+    // A dated bond's terms; its schedule then replaces the record's T.
+    std::optional<pricer_dates::DatedTerms> dated = {};
 };
 
 // The quantities a bond fit takes: clean_price, yield and z_spread_bp.
@@ -42,7 +46,8 @@ struct BondQuotesOutcome {
                                                const pricer_quantities::Record& base);
 
 // Fits the fields by weighted least squares in the quote's units, from the
-// first bond's values of them. Each bond is valued alone, the bonds on all
+// first bond's values of them. Dated bonds' terms the schedule refuses are
+// the problem, in its words, before any fit. Each bond is valued alone, the bonds on all
 // cores, so the bits do not depend on the thread count. record in the
 // result is the first bond's with the fitted fields; residuals are each
 // bond's quantity less its quote.

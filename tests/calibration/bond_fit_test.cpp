@@ -4,8 +4,10 @@
 // cannot be fitted says why.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "literal_quotes.hpp"
@@ -118,4 +120,38 @@ TEST(BondFit, TheBooksFileIsReadAsAPortfolioWithOneQuoteColumn) {
               "row 1, column weight: \"-1\" is not a finite weight of 0 or more");
     EXPECT_EQ(read("T,yield\nx,0.08\n").problem, "row 1, column T: \"x\" is not a number");
     EXPECT_EQ(read("T,yield\n").problem, "there are no bonds below the header row");
+}
+
+// A dated bond beside the undated ones: semiannual 5% to 2028-06-15 valued
+// 2027-03-10 in 30/360, its payments 97, 280 and 463 days on, 85/360 of a
+// year accrued, its clean price from the literal zero prices.
+TEST(BondFit, ADatedBondIsFittedOnItsOwnSchedule) {
+    const auto literalClean = [](Record record) {
+        double V = 0.0;
+        for (const auto& [days, amount] :
+             {std::pair{97, 2.5}, std::pair{280, 2.5}, std::pair{463, 102.5}}) {
+            pricer_model::CreditParams claim = pricer_bond::creditParamsOf(record);
+            claim.T = days / 365.0;
+            V = literal::riskyZeroPrice(claim) * amount + V;
+        }
+        return V - 5.0 * (85.0 / 360.0);
+    };
+    std::vector<BondQuote> bonds = quotedBonds(Quantity::cleanPrice);
+    Record record = bondRecord({1.0, 5.0});
+    Record quoted = record;
+    quoted.X = 1.3;
+    quoted.sigma = 0.25;
+    pricer_dates::DatedTerms terms;
+    terms.valuationDate = "2027-03-10";
+    terms.maturityDate = "2028-06-15";
+    bonds.push_back({"dated", record, literalClean(quoted), 1.0, terms});
+    const FieldFit fit = fitBonds(xAndSigma(), Quantity::cleanPrice, bonds);
+    ASSERT_EQ(fit.problem, "");
+    EXPECT_NEAR(fit.record.X, 1.3, 1e-7);
+    EXPECT_NEAR(fit.record.sigma, 0.25, 1e-7);
+    EXPECT_LE(std::abs(fit.residuals.back()), 1e-9 * bonds.back().quote);
+
+    bonds.back().dated->maturityDate = "2027-02-30";
+    EXPECT_EQ(fitBonds(xAndSigma(), Quantity::cleanPrice, bonds).problem,
+              "bond dated: maturityDate: \"2027-02-30\" is not a date");
 }
