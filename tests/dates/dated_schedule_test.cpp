@@ -101,9 +101,14 @@ TEST(DatedSchedule, EachDayCountAccruesAndPaysAsWorkedByHand) {
             start = coupons[j];
         }
     }
-    // Regular 30/360 periods pay C / paymentsPerYear exactly.
-    EXPECT_EQ(scheduleOf(terms("2027-03-10", "2029-06-15", "30/360"), 2.0, 5.0).payments[0].amount,
-              2.5);
+    // A regular 30/360 or ACT/ACT-ICMA period's fraction is 1 / paymentsPerYear
+    // to the bit, so its coupon is an undated bond's, (1 / paymentsPerYear) x C.
+    for (const char* dayCount : {"30/360", "30E/360", "ACT/ACT-ICMA"}) {
+        EXPECT_EQ(
+            scheduleOf(terms("2027-03-10", "2029-06-15", dayCount), 12.0, 7.0).payments[0].amount,
+            (1.0 / 12.0) * 7.0)
+            << dayCount;
+    }
 }
 
 // A maturity on the last day of February: every coupon date is a month's
