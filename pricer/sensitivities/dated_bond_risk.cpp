@@ -60,9 +60,11 @@ bool keepsLiteralForms(const pricer_bond::BondInputs& record,
     });
 }
 
-// V, dV/dr and d2V/dr2 in one pass of second-order tangents in r.
-SecondOrder tangentPrice(const pricer_bond::BondInputs& record,
-                         const std::vector<BondCashFlow>& payments, std::stop_token stop) {
+// Each date's price with its first and second derivative in r, in one pass
+// of second-order tangents; the values are the engine's bits.
+std::vector<SecondOrder> tangentPrices(const pricer_bond::BondInputs& record,
+                                       const std::vector<BondCashFlow>& payments,
+                                       std::stop_token stop) {
     const auto seed = [&](double pricer_bond::BondInputs::*member) {
         return SecondOrder{record.*member, member == &pricer_bond::BondInputs::r ? 1.0 : 0.0, 0.0};
     };
@@ -78,7 +80,7 @@ SecondOrder tangentPrice(const pricer_bond::BondInputs& record,
                                               .riskyZeroPrice;
                           }
                       });
-    return priceOf(payments, prices, 0.0);
+    return prices;
 }
 
 // The same by Richardson-extrapolated central differences of the engine's
@@ -122,11 +124,21 @@ double datedBondPrice(const pricer_bond::BondInputs& record,
 BondRisk datedBondRisk(const pricer_bond::BondInputs& record,
                        const std::vector<BondCashFlow>& payments, double accrued,
                        std::stop_token stop) {
-    const std::vector<double> prices = datePrices(record, payments);
+    // Where the tangents follow the engine, their values are its prices and
+    // the dates are valued once.
+    std::vector<double> prices;
+    SecondOrder inRate;
+    if (keepsLiteralForms(record, payments)) {
+        const std::vector<SecondOrder> tangents = tangentPrices(record, payments, stop);
+        for (const SecondOrder& price : tangents) {
+            prices.push_back(price.value);
+        }
+        inRate = priceOf(payments, tangents, 0.0);
+    } else {
+        prices = datePrices(record, payments);
+        inRate = differencedPrice(record, payments, priceOf(payments, prices, 0.0), stop);
+    }
     const double V = priceOf(payments, prices, 0.0);
-    const SecondOrder inRate = keepsLiteralForms(record, payments)
-                                   ? tangentPrice(record, payments, stop)
-                                   : differencedPrice(record, payments, V, stop);
     pricer_bond::BondInputs lower = record;
     lower.r = record.r - basisPoint;
     pricer_bond::BondInputs upper = record;
