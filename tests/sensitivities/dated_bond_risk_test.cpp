@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -96,4 +98,70 @@ TEST(DatedBondRisk, WhereTheEngineLeavesTheLiteralFormsTheRateFiguresAreDifferen
                 1e-7 * std::fabs(undated.shortRateDuration));
     EXPECT_NEAR(dated.shortRateConvexity, undated.shortRateConvexity,
                 1e-5 * std::fabs(undated.shortRateConvexity));
+}
+
+// Dirty and clean prices of schedules built by hand: semiannual 5% to
+// 2028-06-15 valued 2027-03-10 (payments 97, 280 and 463 days on, the last
+// coupon 85 days back, on 2026-12-15; periods of 182, 183 and 183 days), on
+// each day count, and to the end-of-month 2030-02-28 valued 2029-10-15 (one
+// payment 136 days on; the last coupon 2029-08-31, 45 days back).
+TEST(DatedBondRisk, DirtyAndCleanPricesOfHandBuiltSchedulesOnEachDayCount) {
+    struct Case {
+        const char* dayCount;
+        const char* valuation;
+        const char* maturity;
+        std::vector<std::pair<int, double>> payments;  // days on, amount per 100
+        double accrued;
+    };
+    const std::vector<Case> cases{
+        {"30/360",
+         "2027-03-10",
+         "2028-06-15",
+         {{97, 2.5}, {280, 2.5}, {463, 102.5}},
+         5.0 * 85 / 360},
+        {"30E/360",
+         "2027-03-10",
+         "2028-06-15",
+         {{97, 2.5}, {280, 2.5}, {463, 102.5}},
+         5.0 * 85 / 360},
+        {"ACT/360",
+         "2027-03-10",
+         "2028-06-15",
+         {{97, 5.0 * 182 / 360}, {280, 5.0 * 183 / 360}, {463, 5.0 * 183 / 360 + 100.0}},
+         5.0 * 85 / 360},
+        {"ACT/365F",
+         "2027-03-10",
+         "2028-06-15",
+         {{97, 5.0 * 182 / 365}, {280, 5.0 * 183 / 365}, {463, 5.0 * 183 / 365 + 100.0}},
+         5.0 * 85 / 365},
+        {"ACT/ACT-ICMA",
+         "2027-03-10",
+         "2028-06-15",
+         {{97, 2.5}, {280, 2.5}, {463, 102.5}},
+         5.0 * 0.5 * 85 / 182},
+        // US bond basis: the 31st counts as the 30th, February's 28th stays.
+        {"30/360", "2029-10-15", "2030-02-28", {{136, 5.0 * 178 / 360 + 100.0}}, 5.0 * 45 / 360},
+        {"ACT/365F", "2029-10-15", "2030-02-28", {{136, 5.0 * 181 / 365 + 100.0}}, 5.0 * 45 / 365},
+        {"ACT/ACT-ICMA", "2029-10-15", "2030-02-28", {{136, 102.5}}, 5.0 * 0.5 * 45 / 181},
+    };
+    const BondInputs record = recordOf(2.0, 5.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dayCount) + " to " + c.maturity);
+        double dirty = 0.0;
+        for (const auto& [days, amount] : c.payments) {
+            pricer_model::CreditParams claim = pricer_bond::creditParamsOf(record);
+            claim.T = days / 365.0;
+            dirty = literal::riskyZeroPrice(claim) * amount + dirty;
+        }
+        pricer_dates::DatedTerms terms;
+        terms.valuationDate = c.valuation;
+        terms.maturityDate = c.maturity;
+        terms.dayCount = c.dayCount;
+        const auto found = datedBondRisk(record, terms);
+        ASSERT_TRUE(std::holds_alternative<BondRisk>(found)) << std::get<std::string>(found);
+        const BondRisk& risk = std::get<BondRisk>(found);
+        EXPECT_NEAR(risk.bondPrice, dirty, 1e-13 * dirty);
+        EXPECT_NEAR(risk.market.accrued, c.accrued, 1e-15);
+        EXPECT_NEAR(risk.market.cleanPrice, dirty - c.accrued, 1e-13 * dirty);
+    }
 }
