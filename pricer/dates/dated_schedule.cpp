@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <exception>
 #include <optional>
 
 #include <ql/time/businessdayconvention.hpp>
@@ -178,8 +179,10 @@ const std::vector<std::string_view>& businessDayConventionNames() {
     return names;
 }
 
-std::variant<DatedSchedule, std::string> datedSchedule(const DatedTerms& terms,
-                                                       double paymentsPerYear, double C) {
+namespace {
+
+std::variant<DatedSchedule, std::string> scheduleOf(const DatedTerms& terms, double paymentsPerYear,
+                                                    double C) {
     const auto valuation = dateOf("valuationDate", terms.valuationDate);
     if (const auto* refusal = std::get_if<std::string>(&valuation)) {
         return *refusal;
@@ -254,6 +257,20 @@ std::variant<DatedSchedule, std::string> datedSchedule(const DatedTerms& terms,
         schedule.payments.push_back(DatedPayment{time, amount, isoText(paid)});
     }
     return schedule;
+}
+
+}  // namespace
+
+std::variant<DatedSchedule, std::string> datedSchedule(const DatedTerms& terms,
+                                                       double paymentsPerYear, double C) {
+    // QuantLib refuses by exception what lies past its range of dates (a
+    // payment adjusted beyond 2199, say): that is a refusal like the others.
+    try {
+        return scheduleOf(terms, paymentsPerYear, C);
+    } catch (const std::exception& failure) {
+        return "valuationDate " + terms.valuationDate + " to maturityDate " + terms.maturityDate +
+               ": " + failure.what();
+    }
 }
 
 }  // namespace pricer_dates
