@@ -126,15 +126,9 @@ TEST(BondFit, TheBooksFileIsReadAsAPortfolioWithOneQuoteColumn) {
 // 2027-03-10 in 30/360, its payments 97, 280 and 463 days on, 85/360 of a
 // year accrued, its clean price from the literal zero prices.
 TEST(BondFit, ADatedBondIsFittedOnItsOwnSchedule) {
-    const auto literalClean = [](Record record) {
-        double V = 0.0;
-        for (const auto& [days, amount] :
-             {std::pair{97, 2.5}, std::pair{280, 2.5}, std::pair{463, 102.5}}) {
-            pricer_model::CreditParams claim = pricer_bond::creditParamsOf(record);
-            claim.T = days / 365.0;
-            V = literal::riskyZeroPrice(claim) * amount + V;
-        }
-        return V - 5.0 * (85.0 / 360.0);
+    const auto literalClean = [](const Record& record) {
+        return literal::datedBondPrice(record, {{97, 2.5}, {280, 2.5}, {463, 102.5}}) -
+               5.0 * (85.0 / 360.0);
     };
     std::vector<BondQuote> bonds = quotedBonds(Quantity::cleanPrice);
     Record record = bondRecord({1.0, 5.0});

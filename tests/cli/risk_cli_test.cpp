@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "literal_pricer.hpp"
+#include "literal_quantities.hpp"
 #include "literal_risk.hpp"
 #include "tests/support/child_program.hpp"
 #include "tests/support/test_folder.hpp"
@@ -250,13 +251,7 @@ TEST(RiskCommandLine, ADatedBondIsValuedAtItsPaymentsModelTimes) {
     const std::vector<std::string> cells = split(lines[1], ',');
     ASSERT_EQ(cells.size(), 16u);
     pricer_bond::BondInputs record = pricer_bond::initialBondInputs();
-    double V = 0.0;
-    for (const auto& [days, amount] :
-         {std::pair{97, 2.5}, std::pair{280, 2.5}, std::pair{463, 102.5}}) {
-        pricer_model::CreditParams claim = pricer_bond::creditParamsOf(record);
-        claim.T = days / 365.0;
-        V = literal::riskyZeroPrice(claim) * amount + V;
-    }
+    const double V = literal::datedBondPrice(record, {{97, 2.5}, {280, 2.5}, {463, 102.5}});
     EXPECT_EQ(number(cells[0]), V);
     const double accrued = 5.0 * (85.0 / 360.0);
     EXPECT_EQ(number(cells[1]), accrued);
@@ -338,14 +333,8 @@ TEST(RiskCommandLine, ADatedBondsCleanPriceImpliesItsXInTargetSpace) {
     const auto literalClean = [](double X) {
         pricer_bond::BondInputs record = pricer_bond::initialBondInputs();
         record.X = X;
-        double V = 0.0;
-        for (const auto& [days, amount] :
-             {std::pair{97, 2.5}, std::pair{280, 2.5}, std::pair{463, 102.5}}) {
-            pricer_model::CreditParams claim = pricer_bond::creditParamsOf(record);
-            claim.T = days / 365.0;
-            V = literal::riskyZeroPrice(claim) * amount + V;
-        }
-        return V - 5.0 * (85.0 / 360.0);
+        return literal::datedBondPrice(record, {{97, 2.5}, {280, 2.5}, {463, 102.5}}) -
+               5.0 * (85.0 / 360.0);
     };
     const double target = literalClean(1.25);
     char text[32];

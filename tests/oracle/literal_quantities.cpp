@@ -48,4 +48,15 @@ std::vector<Payment> bondPayments(const BondInputs& record) {
     return payments;
 }
 
+double datedBondPrice(const BondInputs& record,
+                      const std::vector<std::pair<int, double>>& payments) {
+    double V = 0.0;
+    for (const auto& [days, amount] : payments) {
+        CreditParams p = pricer_bond::creditParamsOf(record);
+        p.T = days / 365.0;
+        V = literal::riskyZeroPrice(p, record.seriesSteps) * amount + V;
+    }
+    return V;
+}
+
 }  // namespace literal

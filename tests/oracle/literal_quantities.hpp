@@ -3,6 +3,7 @@
 // not reentrant.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "pricer/bond/bond_inputs.hpp"
@@ -29,5 +30,11 @@ struct Payment {
     double amount;  // per 100
 };
 std::vector<Payment> bondPayments(const BondInputs& record);
+
+// A dated bond's dirty price from its payments, each given as (days from the
+// valuation date, amount per 100): each at its literal risky price at the
+// ACT/365F time days / 365, summed in date order.
+double datedBondPrice(const BondInputs& record,
+                      const std::vector<std::pair<int, double>>& payments);
 
 }  // namespace literal

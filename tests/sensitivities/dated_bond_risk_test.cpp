@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "literal_pricer.hpp"
+#include "literal_quantities.hpp"
 #include "pricer/dates/dates.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
 #include "tests/support/bits.hpp"
@@ -147,12 +148,7 @@ TEST(DatedBondRisk, DirtyAndCleanPricesOfHandBuiltSchedulesOnEachDayCount) {
     const BondInputs record = recordOf(2.0, 5.0);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dayCount) + " to " + c.maturity);
-        double dirty = 0.0;
-        for (const auto& [days, amount] : c.payments) {
-            pricer_model::CreditParams claim = pricer_bond::creditParamsOf(record);
-            claim.T = days / 365.0;
-            dirty = literal::riskyZeroPrice(claim) * amount + dirty;
-        }
+        const double dirty = literal::datedBondPrice(record, c.payments);
         pricer_dates::DatedTerms terms;
         terms.valuationDate = c.valuation;
         terms.maturityDate = c.maturity;
