@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/checks/findings.hpp"
@@ -14,7 +15,6 @@
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
-#include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/dated_bond_risk.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
 
@@ -39,13 +39,6 @@ std::vector<std::string> columnsOf(std::string_view csv) {
     }
 }
 
-std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
-    if (const auto refusal = pricer_bond::checkSchedule(record)) {
-        return pricer_checks::scheduleRefusalMessage(*refusal);
-    }
-    return std::nullopt;
-}
-
 // The warnings of the findings the record valued alone is told, less the
 // refusal and the par principal, which fail the row instead.
 std::vector<RowWarning> warningsOf(std::vector<pricer_checks::Finding> findings) {
@@ -66,7 +59,7 @@ std::vector<RowWarning> inputWarnings(const pricer_bond::BondInputs& record) {
 
 RowResult valueRow(const PortfolioRow& row) {
     const pricer_bond::BondInputs& record = row.record;
-    if (auto refusal = refusalOf(record)) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(record)};
     }
@@ -83,8 +76,7 @@ RowResult valueRow(const PortfolioRow& row) {
     const pricer_model::ClaimValue claim =
         pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
     return RowResult{
-        .lines = {{value.P, value.d, value.m,
-                   pricer_sensitivities::bondPriceOf(record, prices, 0.0),
+        .lines = {{value.P, value.d, value.m, pricer_bond::bondPriceSum(record, prices, 0.0),
                    pricer_model::creditSpreadBasisPoints(claim), claim.defaultProbability}},
         .error = {},
         .warnings = std::move(warnings)};
@@ -112,23 +104,25 @@ RowResult riskRow(const PortfolioRow& row) {
     if (row.dated) {
         return datedRiskRow(row);
     }
-    if (auto refusal = refusalOf(row.record)) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(row.record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
     const std::array<double, pricer_sensitivities::riskColumnCount> values =
-        pricer_sensitivities::riskValues(pricer_sensitivities::bondRisk(row.record));
+        pricer_sensitivities::riskValues(
+            pricer_sensitivities::bondRiskOfAcceptedSchedule(row.record));
     return RowResult{.lines = {std::vector<OutputCell>(values.begin(), values.end())},
                      .error = {},
                      .warnings = inputWarnings(row.record)};
 }
 
 RowResult sensitivitiesRow(const PortfolioRow& row) {
-    if (auto refusal = refusalOf(row.record)) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(row.record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const ModelSensitivities found = pricer_sensitivities::modelSensitivities(row.record);
+    const ModelSensitivities found =
+        pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(row.record);
     RowResult result;
     result.warnings = inputWarnings(row.record);
     for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {

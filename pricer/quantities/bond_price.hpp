@@ -2,14 +2,14 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/quantities/record.hpp"
 
 namespace pricer_quantities {
 
 // The principal the bond price is quoted on.
-inline constexpr double quotedPrincipal = 100.0;
+inline constexpr double quotedPrincipal = pricer_bond::quotedPrincipal;
 
 // The record's coupon bond with principal 100: C / paymentsPerYear at every
 // payment date t_j = j / paymentsPerYear and 100 at T when T is a payment
@@ -19,11 +19,6 @@ inline constexpr double quotedPrincipal = 100.0;
 // 0. zeroSpread is a parallel zero spread per year (1 bp = 1e-4). NaN for a
 // refused schedule.
 [[nodiscard]] double bondPrice(const Record& record, double zeroSpread = 0.0);
-
-// The same sum over the record's payment-date prices (entry j for date j,
-// entry 0 unused), priced once by the caller.
-[[nodiscard]] double bondPriceOfDatePrices(const Record& record, const std::vector<double>& prices,
-                                           double zeroSpread);
 
 // Why the record's bond cannot be priced (a schedule too long), or nothing.
 [[nodiscard]] std::optional<std::string> scheduleRefusal(const Record& record);

@@ -9,6 +9,7 @@
 #include <boost/math/tools/toms748_solve.hpp>
 
 #include "analytics/discount_bond.hpp"
+#include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/quantities/bond_price.hpp"
 #include "pricer/quantities/engine_link.hpp"
 
@@ -69,7 +70,7 @@ std::vector<BondCashFlow> undatedCashFlows(const Record& record, std::size_t dat
         const double t = static_cast<double>(j) / record.paymentsPerYear;
         double amount = (1.0 / record.paymentsPerYear) * record.C;
         if (N == static_cast<double>(j)) {
-            amount = amount + quotedPrincipal;
+            amount = amount + pricer_bond::quotedPrincipal;
         }
         flows.push_back(BondCashFlow{t, amount, analytics::discountFactor(rate, t)});
     }
@@ -165,9 +166,8 @@ PricedBond pricedBond(const Record& record) {
     if (engine_link::scheduleRefusal(record)) {
         return PricedBond{{}, std::numeric_limits<double>::quiet_NaN()};
     }
-    const std::vector<double> prices = engine_link::paymentDatePrices(record);
-    return PricedBond{undatedCashFlows(record, prices.size() - 1),
-                      bondPriceOfDatePrices(record, prices, 0.0)};
+    const engine_link::PricedDates priced = engine_link::pricedDates(record);
+    return PricedBond{undatedCashFlows(record, priced.prices.size() - 1), priced.bondPrice};
 }
 
 }  // namespace

@@ -35,6 +35,13 @@ struct BondRisk {
 // thrown away.
 [[nodiscard]] BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop = {});
 
+// The same for a record whose schedule the caller has found the engine
+// prices (pricer_bond::checkSchedule), so that one valuation checks it once;
+// and what a refused one gives, NaN throughout.
+[[nodiscard]] BondRisk unvaluedBondRisk();
+[[nodiscard]] BondRisk bondRiskOfAcceptedSchedule(const pricer_bond::BondInputs& record,
+                                                  std::stop_token stop = {});
+
 // The columns of a bond's risk, in their order, and the sixteen numbers in
 // that order.
 inline constexpr std::size_t riskColumnCount = 16;

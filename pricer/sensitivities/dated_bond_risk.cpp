@@ -1,6 +1,5 @@
 #include "pricer/sensitivities/dated_bond_risk.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -11,7 +10,6 @@
 #include "analytics/discount_bond.hpp"
 #include "pricer/model/many_claims.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
-#include "pricer/sensitivities/tangent_form_check.hpp"
 #include "pricer/sensitivities/tangent_number.hpp"
 
 namespace pricer_sensitivities {
@@ -52,14 +50,6 @@ Number priceOf(const std::vector<BondCashFlow>& payments, const std::vector<Numb
     return V;
 }
 
-bool keepsLiteralForms(const pricer_bond::BondInputs& record,
-                       const std::vector<BondCashFlow>& payments) {
-    const pricer_model::CreditParams params = pricer_bond::creditParamsOf(record);
-    return std::all_of(payments.begin(), payments.end(), [&](const BondCashFlow& payment) {
-        return claimKeepsLiteralForms(params, payment.time, record.seriesSteps);
-    });
-}
-
 // Each date's price with its first and second derivative in r, in one pass
 // of second-order tangents; the values are the engine's bits.
 std::vector<SecondOrder> tangentPrices(const pricer_bond::BondInputs& record,
@@ -75,40 +65,13 @@ std::vector<SecondOrder> tangentPrices(const pricer_bond::BondInputs& record,
                               if (stop.stop_requested()) {
                                   return;
                               }
-                              prices[j] = claimOf(claimInputsOf<SecondOrder>(
-                                                      payments[j].time, record.seriesSteps, seed))
+                              prices[j] = pricer_model::claimOf(
+                                              claimInputsOf<SecondOrder>(payments[j].time, seed),
+                                              record.seriesSteps)
                                               .riskyZeroPrice;
                           }
                       });
     return prices;
-}
-
-// The same by Richardson-extrapolated central differences of the engine's
-// bond price in r, steps h and h/2, relative to the rate's scale.
-SecondOrder differencedPrice(const pricer_bond::BondInputs& record,
-                             const std::vector<BondCashFlow>& payments, double V,
-                             std::stop_token stop) {
-    double lastTime = 0.0;
-    for (const BondCashFlow& payment : payments) {
-        lastTime = std::max(lastTime, payment.time);
-    }
-    const double scale = std::max({std::fabs(record.r), 1.0 / lastTime, record.beta});
-    const auto at = [&](double r) {
-        pricer_bond::BondInputs shifted = record;
-        shifted.r = r;
-        return datedBondPrice(shifted, payments, stop);
-    };
-    const auto slopeWith = [&](double h) {
-        return (at(record.r + h) - at(record.r - h)) / (2.0 * h);
-    };
-    const auto curvatureWith = [&](double h) {
-        return (at(record.r + h) - 2.0 * V + at(record.r - h)) / (h * h);
-    };
-    const double slopeStep = 1e-3 * scale;
-    const double curvatureStep = 3e-3 * scale;
-    return SecondOrder{
-        V, (4.0 * slopeWith(slopeStep / 2.0) - slopeWith(slopeStep)) / 3.0,
-        (4.0 * curvatureWith(curvatureStep / 2.0) - curvatureWith(curvatureStep)) / 3.0};
 }
 
 }  // namespace
@@ -124,20 +87,14 @@ double datedBondPrice(const pricer_bond::BondInputs& record,
 BondRisk datedBondRisk(const pricer_bond::BondInputs& record,
                        const std::vector<BondCashFlow>& payments, double accrued,
                        std::stop_token stop) {
-    // Where the tangents follow the engine, their values are its prices and
-    // the dates are valued once.
+    // The tangents' values are the engine's prices: the dates are valued once.
+    const std::vector<SecondOrder> tangents = tangentPrices(record, payments, stop);
     std::vector<double> prices;
-    SecondOrder inRate;
-    if (keepsLiteralForms(record, payments)) {
-        const std::vector<SecondOrder> tangents = tangentPrices(record, payments, stop);
-        for (const SecondOrder& price : tangents) {
-            prices.push_back(price.value);
-        }
-        inRate = priceOf(payments, tangents, 0.0);
-    } else {
-        prices = datePrices(record, payments);
-        inRate = differencedPrice(record, payments, priceOf(payments, prices, 0.0), stop);
+    prices.reserve(tangents.size());
+    for (const SecondOrder& price : tangents) {
+        prices.push_back(price.value);
     }
+    const SecondOrder inRate = priceOf(payments, tangents, 0.0);
     const double V = priceOf(payments, prices, 0.0);
     pricer_bond::BondInputs lower = record;
     lower.r = record.r - basisPoint;

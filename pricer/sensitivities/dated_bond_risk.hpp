@@ -25,10 +25,8 @@ namespace pricer_sensitivities {
 
 // Every figure of bondRisk for those payments, accrued being the coupon
 // accrued per 100 at the valuation date: the derivatives by r by
-// second-order forward differentiation where every claim keeps the literal
-// forms, by Richardson-extrapolated central differences of the bond price in
-// r where one does not; the rest as bondRisk forms them. The same bits on
-// any number of threads.
+// second-order forward differentiation through the model's formulas, the
+// rest as bondRisk forms them. The same bits on any number of threads.
 [[nodiscard]] BondRisk datedBondRisk(const pricer_bond::BondInputs& record,
                                      const std::vector<BondCashFlow>& payments, double accrued,
                                      std::stop_token stop = {});

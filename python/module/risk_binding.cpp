@@ -35,20 +35,18 @@ namespace brevant_python {
 namespace {
 
 std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
-    if (const auto refusal = pricer_bond::checkSchedule(record)) {
-        return pricer_checks::scheduleRefusalMessage(*refusal);
-    }
-    return std::nullopt;
+    return pricer_checks::scheduleRefusalText(record);
 }
 
 // ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
 py::object recordSensitivities(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    pricer_sensitivities::ModelSensitivities found;
-    {
+    const std::optional<std::string> refusal = refusalOf(record);
+    pricer_sensitivities::ModelSensitivities found = pricer_sensitivities::unvaluedSensitivities();
+    if (!refusal) {
         py::gil_scoped_release released;
-        found = pricer_sensitivities::modelSensitivities(record);
+        found = pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(record);
     }
     std::vector<py::tuple> rows;
     for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {
@@ -57,24 +55,25 @@ py::object recordSensitivities(const RecordValues& values, int steps) {
                                       row.bondPrice, row.spreadBasisPoints,
                                       row.defaultProbability));
     }
-    return resultOf(Result::recordSensitivities, rows, refusalOf(record));
+    return resultOf(Result::recordSensitivities, rows, refusal);
 }
 
 // ((the sixteen risk columns in the command line's order), refusal or None).
 py::object recordRisk(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    pricer_sensitivities::BondRisk risk;
-    {
+    const std::optional<std::string> refusal = refusalOf(record);
+    pricer_sensitivities::BondRisk risk = pricer_sensitivities::unvaluedBondRisk();
+    if (!refusal) {
         py::gil_scoped_release released;
-        risk = pricer_sensitivities::bondRisk(record);
+        risk = pricer_sensitivities::bondRiskOfAcceptedSchedule(record);
     }
     py::tuple cells(pricer_sensitivities::riskColumnCount);
     const auto riskCells = pricer_sensitivities::riskValues(risk);
     for (std::size_t k = 0; k < riskCells.size(); ++k) {
         cells[k] = riskCells[k];
     }
-    return resultOf(Result::recordRisk, cells, refusalOf(record));
+    return resultOf(Result::recordRisk, cells, refusal);
 }
 
 // The same for a dated bond, terms its five text fields in

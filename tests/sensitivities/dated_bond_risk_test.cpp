@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "literal_forms.hpp"
 #include "literal_pricer.hpp"
 #include "literal_quantities.hpp"
 #include "pricer/dates/dates.hpp"
@@ -88,17 +89,17 @@ TEST(DatedBondRisk, OnAnUndatedBondsDatesItGivesTheUndatedFigures) {
     }
 }
 
-TEST(DatedBondRisk, WhereTheEngineLeavesTheLiteralFormsTheRateFiguresAreDifferenced) {
+TEST(DatedBondRisk, WhereTheEngineTakesTheStableFormsTheRateFiguresAreTheUndatedOnes) {
     BondInputs record = recordOf(2.0, 5.0);
     record.T = 2.0;
     record.beta = 1e-7;  // the stable forms of D, M and S
-    ASSERT_FALSE(tangentsFollowEngine(record));
+    ASSERT_FALSE(keepsLiteralFormsThroughout(record));
     const BondRisk undated = bondRisk(record);
     const BondRisk dated = datedBondRisk(record, undatedCashFlows(record), 0.0);
     EXPECT_NEAR(dated.shortRateDuration, undated.shortRateDuration,
-                1e-7 * std::fabs(undated.shortRateDuration));
+                1e-12 * std::fabs(undated.shortRateDuration));
     EXPECT_NEAR(dated.shortRateConvexity, undated.shortRateConvexity,
-                1e-5 * std::fabs(undated.shortRateConvexity));
+                1e-12 * std::fabs(undated.shortRateConvexity));
 }
 
 // Dirty and clean prices of schedules built by hand: semiannual 5% to
