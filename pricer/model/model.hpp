@@ -18,6 +18,7 @@
 //   mostSeriesSteps.
 #pragma once
 
+#include "pricer/model/converged_probability.hpp"
 #include "pricer/model/credit_params.hpp"
 #include "pricer/model/log_ratio_moments.hpp"
 #include "pricer/model/many_claims.hpp"

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "pricer/model/credit_params.hpp"
+
+namespace pricer_model {
+
+// The series' continuum limit: Q extrapolated over a ladder of step counts,
+// with an estimate of how far it still is from the limit.
+//
+// The series' error in the step h = T / N is a smooth function of N with the
+// expansion c_1 h + c_3/2 h^(3/2) + c_2 h^2 + ...: the whole powers come from
+// the last step (its transition kernel is 1 where the continuous kernel is
+// 1/2), the half powers from the kernel's square-root shape next to the
+// diagonal, N(b) - 1/2 being odd in b ~ (t_i - t_j)^(1/2). The expansion only
+// holds once the grid resolves the start of passage, h well below
+// (ln X)^2 / sigma^2; before that (X near 1 with a long T) the terms turn and
+// two extrapolations can agree by chance. So the estimate is the larger of
+// the last two changes of the extrapolated value, and the ladder climbs by
+// a factor of 2^(1/2) so that the highest order needs only four counts.
+
+inline constexpr double defaultSeriesTolerance = 1e-5;
+inline constexpr double leastSeriesTolerance = 1e-8;
+inline constexpr double mostSeriesTolerance = 1e-2;
+
+// One step count of an extrapolation and its weight: the limit is the sum of
+// weight x Q(steps), so derivatives carry through with the same weights.
+struct SeriesLevel {
+    int steps;
+    double weight;
+};
+
+struct ConvergedProbability {
+    double defaultProbability = 0.0;  // the extrapolated Q
+    double error = 0.0;               // the estimate of |Q - limit|
+    bool converged = false;           // error <= tolerance within mostSeriesSteps
+    int finestSteps = 0;              // the last step count the series took
+    std::vector<SeriesLevel> levels;  // what defaultProbability is the sum of
+};
+
+// The ladder of step counts, from the coarsest to mostSeriesSteps.
+[[nodiscard]] const std::vector<int>& seriesStepLadder();
+
+// Q of p to within tolerance of the series' limit: the ladder is climbed
+// until the estimate is within tolerance, or to its end (converged false,
+// the last extrapolation and its estimate kept). The same bits with any
+// number of threads.
+[[nodiscard]] ConvergedProbability convergedDefaultProbability(
+    CreditParams p, double tolerance = defaultSeriesTolerance);
+
+}  // namespace pricer_model
