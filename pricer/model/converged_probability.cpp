@@ -58,6 +58,19 @@ std::vector<double> extrapolationWeights(const std::vector<int>& steps) {
     return w;
 }
 
+// How far the grid is from resolving the start of passage: the first step
+// against the time the log ratio's diffusion takes to cover ln X, its
+// variance rising at sigma^2 a year at the start whatever the rate does.
+// Past resolvedStart the step is so long that most early passage falls in
+// its first few steps, the expansion does not hold yet, and an estimate is
+// no evidence.
+constexpr double resolvedStart = 0.5;
+
+double startResolution(const CreditParams& p, int steps) {
+    const double logX = std::log(p.X);
+    return (p.T / steps) * (p.sigma * p.sigma) / (logX * logX);
+}
+
 }  // namespace
 
 const std::vector<int>& seriesStepLadder() {
@@ -95,7 +108,8 @@ ConvergedProbability convergedDefaultProbability(CreditParams p, double toleranc
         const double before = std::fabs(extrapolated[k - 1] - extrapolated[k - 2]);
         result.error =
             std::isnan(last) || std::isnan(before) ? last + before : std::max(last, before);
-        if (result.error <= tolerance) {
+        result.startResolved = startResolution(p, window.front()) <= resolvedStart;
+        if (result.error <= tolerance && result.startResolved) {
             result.converged = true;
             return result;
         }

@@ -17,8 +17,15 @@ namespace pricer_model {
 // holds once the grid resolves the start of passage, h well below
 // (ln X)^2 / sigma^2; before that (X near 1 with a long T) the terms turn and
 // two extrapolations can agree by chance. So the estimate is the larger of
-// the last two changes of the extrapolated value, and the ladder climbs by
-// a factor of 2^(1/2) so that the highest order needs only four counts.
+// the last two changes of the extrapolated value, it counts only once the
+// coarsest count of the extrapolation steps at most half that time, and the
+// ladder climbs by a factor of 2^(1/2), the highest order (h, h^(3/2) and
+// h^2 removed) taking the last four counts.
+//
+// The limit is the series' own: its distribution function is the
+// fifth-degree polynomial, so at eta 0 the limit stands up to about 1e-6
+// from the exact first-passage probability, a share the estimate does not
+// count.
 
 inline constexpr double defaultSeriesTolerance = 1e-5;
 inline constexpr double leastSeriesTolerance = 1e-8;
@@ -35,6 +42,10 @@ struct ConvergedProbability {
     double defaultProbability = 0.0;  // the extrapolated Q
     double error = 0.0;               // the estimate of |Q - limit|
     bool converged = false;           // error <= tolerance within mostSeriesSteps
+    // Whether the coarsest count of the last extrapolation steps within half
+    // the time to cover ln X: otherwise error is no evidence and converged is
+    // false whatever it says.
+    bool startResolved = false;
     int finestSteps = 0;              // the last step count the series took
     std::vector<SeriesLevel> levels;  // what defaultProbability is the sum of
 };

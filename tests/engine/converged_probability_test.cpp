@@ -81,7 +81,8 @@ TEST(ConvergedDefaultProbability, MeetsTheClosedFormAtTheHardCorner) {
 // Over sigma 0.05 to 0.4, X 1.05 to 3 and T 0.5 to 30: every Q the ladder
 // settles is within the tolerance of the closed form and within three
 // estimates of it; where 4,000 steps cannot settle it, the estimate says so
-// (it exceeds the tolerance) and still covers the actual error.
+// (it exceeds the tolerance, or the grid does not resolve the start of
+// passage) and still covers the actual error.
 TEST(ConvergedDefaultProbability, MeetsTheClosedFormOverTheGrid) {
     int unsettled = 0;
     for (const GridPoint& point : closedFormGrid()) {
@@ -97,13 +98,14 @@ TEST(ConvergedDefaultProbability, MeetsTheClosedFormOverTheGrid) {
             EXPECT_LE(actual, defaultSeriesTolerance);
         } else {
             ++unsettled;
-            EXPECT_GT(converged.error, defaultSeriesTolerance);
+            EXPECT_TRUE(converged.error > defaultSeriesTolerance || !converged.startResolved);
             EXPECT_EQ(converged.finestSteps, mostSeriesSteps);
         }
     }
-    // X 1.05 with sigma 0.1 and T 30 needs more than 4,000 steps: the grid
-    // steps past (ln X)^2 / sigma^2 there.
-    EXPECT_LE(unsettled, 1);
+    // X 1.05 at T 30 with sigma 0.1 (the estimate stays above 1e-5) and with
+    // sigma 0.4 (4,000 steps of 0.0075 years still step past
+    // (ln X)^2 / sigma^2 = 0.015 years / 2) need more than 4,000 steps.
+    EXPECT_LE(unsettled, 2);
 }
 
 // A tighter tolerance climbs further and is met as stated.
