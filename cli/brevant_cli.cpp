@@ -44,6 +44,7 @@ constexpr std::string_view program = "brevant-cli";
 std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<std::string>& file,
                                              std::optional<std::string>& termStructure,
                                              std::optional<std::string>& steps,
+                                             std::optional<std::string>& tolerance,
                                              RiskMode& riskMode) {
     std::vector<CommandLineOption> options;
     for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
@@ -59,8 +60,13 @@ std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<s
     options.push_back(textOption("--steps", "N",
                                  "steps of the default-probability series, 1 to 4000 (default "
                                  "200); each price costs about N^2 / 2 evaluations of the "
-                                 "normal distribution",
+                                 "normal distribution; auto: the series' limit, extrapolated "
+                                 "over step counts to --tolerance",
                                  steps));
+    options.push_back(textOption("--tolerance", "TOL",
+                                 "with --steps auto: how near each default probability comes "
+                                 "to the series' limit, 1e-8 to 1e-2 (default 1e-5)",
+                                 tolerance));
     options.push_back(flagOption("--sensitivities",
                                  "print the derivatives of bond_price, spread_bp and "
                                  "default_probability by each model input as CSV",
@@ -72,9 +78,12 @@ std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<s
     return options;
 }
 
-// The step count as --steps gives it, or nothing when it is no whole number
-// in range.
+// The step count as --steps gives it (autoSeriesSteps for "auto"), or
+// nothing when it is no whole number in range.
 std::optional<int> seriesStepsOf(const std::string& text) {
+    if (text == "auto") {
+        return pricer_model::autoSeriesSteps;
+    }
     const std::optional<double> value = number_text::parseFieldNumber(text);
     if (!value || !(*value >= 1.0 && *value <= pricer_model::mostSeriesSteps) ||
         *value != std::floor(*value)) {
@@ -111,7 +120,22 @@ void writeResult(std::string_view name, double value) {
     writeOrStop(std::string(name) + "\t" + number_text::fieldNumberText(value) + "\n");
 }
 
+// The tolerance as --tolerance gives it, or nothing when out of range.
+std::optional<double> seriesToleranceOf(const std::string& text) {
+    const std::optional<double> value = number_text::parseFieldNumber(text);
+    if (!value || !(*value >= pricer_model::leastSeriesTolerance &&
+                    *value <= pricer_model::mostSeriesTolerance)) {
+        return std::nullopt;
+    }
+    return *value;
+}
+
 int runSingleRecord(const BondInputs& record) {
+    // At --steps auto a date whose Q does not settle fails the run before
+    // the four passes spend their time on it.
+    if (const auto unsettled = pricer_checks::unsettledScheduleMessage(record)) {
+        return fail(*unsettled);
+    }
     pricer_bond::CouponDebtOutcome outcome;
     {
         TerminalProgress progress;
@@ -220,15 +244,26 @@ int runTermStructure(const BondInputs& record, const std::vector<double>& maturi
     for (const pricer_checks::Finding& finding : outsideModel) {
         tell(finding.message);
     }
-    const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
-        pricer_bond::creditParamsOf(record), maturities, record.seriesSteps);
+    const std::vector<pricer_model::ClaimValue> claims =
+        pricer_model::valueClaimsAtMaturities(pricer_bond::creditParamsOf(record), maturities,
+                                              record.seriesSteps, record.seriesTolerance);
     // Inputs outside the model already say their values are no prices.
     const auto outside =
         outsideModel.empty() ? pricer_checks::firstProbabilityOutOfRange(claims) : std::nullopt;
     if (outside) {
         tell(pricer_checks::probabilityRangeMessage(*outside));
     }
-    return writeStandardOutput(program, pricer_model::termStructureCsv(claims));
+    const bool converged = record.seriesSteps == pricer_model::autoSeriesSteps;
+    const int status =
+        writeStandardOutput(program, pricer_model::termStructureCsv(claims, converged));
+    // Every row is written, its estimate beside it; a Q that did not settle
+    // fails the run after them.
+    if (const pricer_model::ClaimValue* unsettled = pricer_checks::firstUnsettledClaim(claims)) {
+        return status == EXIT_SUCCESS ? fail(pricer_checks::unsettledProbabilityMessage(
+                                            *unsettled, record.seriesTolerance))
+                                      : status;
+    }
+    return status;
 }
 
 int usageFailure(const std::string& text) {
@@ -245,8 +280,9 @@ int main(int argc, char** argv) {
         std::optional<std::string> file;
         std::optional<std::string> termStructure;
         std::optional<std::string> steps;
+        std::optional<std::string> tolerance;
         RiskMode riskMode = RiskMode::none;
-        auto options = recordOptions(record, file, termStructure, steps, riskMode);
+        auto options = recordOptions(record, file, termStructure, steps, tolerance, riskMode);
         MarketRequest market;
         appendMarketOptions(options, market);
         const std::string purpose = std::string(
@@ -265,9 +301,24 @@ int main(int argc, char** argv) {
             if (!count) {
                 return usageFailure("--steps: " + inQuotes(*steps) +
                                     " is not a whole number from 1 to " +
-                                    wholeNumberText(pricer_model::mostSeriesSteps));
+                                    wholeNumberText(pricer_model::mostSeriesSteps) + ", nor auto");
             }
             record.seriesSteps = *count;
+        }
+        if (tolerance) {
+            if (record.seriesSteps != pricer_model::autoSeriesSteps) {
+                return usageFailure("--tolerance goes with --steps auto");
+            }
+            const std::optional<double> value = seriesToleranceOf(*tolerance);
+            if (!value) {
+                return usageFailure("--tolerance: " + inQuotes(*tolerance) +
+                                    " is not a number from 1e-8 to 1e-2");
+            }
+            record.seriesTolerance = *value;
+        }
+        if (record.seriesSteps == pricer_model::autoSeriesSteps &&
+            (riskMode != RiskMode::none || market.requested() || file)) {
+            return usageFailure("--steps auto goes with the values and --term-structure only");
         }
         if (riskMode != RiskMode::none || isValuedPortfolio(market)) {
             if (file || termStructure || (market.requested() && !isValuedPortfolio(market))) {

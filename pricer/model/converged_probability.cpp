@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <utility>
 
+#include "analytics/discount_bond.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 
 namespace pricer_model {
@@ -71,6 +78,61 @@ double startResolution(const CreditParams& p, int steps) {
     return (p.T / steps) * (p.sigma * p.sigma) / (logX * logX);
 }
 
+// The claims converged lately, whatever their omega: a front end that checks
+// a schedule's dates before valuing it, or values the same dates again, finds
+// them here instead of climbing the ladder twice. A result depends on its
+// inputs alone, so a remembered one is the same bits as a new one.
+class RecentConvergence {
+  public:
+    std::optional<ConvergedProbability> find(const CreditParams& p, double tolerance) {
+        const Key key = keyOf(p, tolerance);
+        const std::lock_guard<std::mutex> lock(guard_);
+        for (const Entry& entry : entries_) {
+            if (entry.key == key) {
+                return entry.value;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void keep(const CreditParams& p, double tolerance, const ConvergedProbability& value) {
+        const Key key = keyOf(p, tolerance);
+        const std::lock_guard<std::mutex> lock(guard_);
+        if (entries_.size() < capacity) {
+            entries_.push_back({key, value});
+        } else {
+            entries_[next_] = {key, value};
+            next_ = (next_ + 1) % capacity;
+        }
+    }
+
+  private:
+    // A weekly schedule of ten years and a term structure's curves fit.
+    static constexpr std::size_t capacity = 1024;
+    using Key = std::array<std::uint64_t, 9>;
+    struct Entry {
+        Key key;
+        ConvergedProbability value;
+    };
+
+    static Key keyOf(const CreditParams& p, double tolerance) {
+        return {std::bit_cast<std::uint64_t>(p.rho),    std::bit_cast<std::uint64_t>(p.sigma),
+                std::bit_cast<std::uint64_t>(p.eta),    std::bit_cast<std::uint64_t>(p.beta),
+                std::bit_cast<std::uint64_t>(p.alpha),  std::bit_cast<std::uint64_t>(p.r),
+                std::bit_cast<std::uint64_t>(p.T),      std::bit_cast<std::uint64_t>(p.X),
+                std::bit_cast<std::uint64_t>(tolerance)};
+    }
+
+    std::mutex guard_;
+    std::vector<Entry> entries_;
+    std::size_t next_ = 0;
+};
+
+RecentConvergence& recentConvergence() {
+    static RecentConvergence recent;
+    return recent;
+}
+
 }  // namespace
 
 const std::vector<int>& seriesStepLadder() {
@@ -81,6 +143,15 @@ const std::vector<int>& seriesStepLadder() {
 }
 
 ConvergedProbability convergedDefaultProbability(CreditParams p, double tolerance) {
+    if (auto known = recentConvergence().find(p, tolerance)) {
+        return *std::move(known);
+    }
+    ConvergedProbability result = climbSeriesLadder(p, tolerance);
+    recentConvergence().keep(p, tolerance, result);
+    return result;
+}
+
+ConvergedProbability climbSeriesLadder(CreditParams p, double tolerance) {
     const std::vector<int>& ladder = seriesStepLadder();
     std::vector<double> values;
     std::vector<double> extrapolated;
@@ -117,7 +188,31 @@ ConvergedProbability convergedDefaultProbability(CreditParams p, double toleranc
             return result;
         }
     }
+    // Steps that do not resolve the start give no evidence of the error.
+    if (!result.startResolved) {
+        result.error = std::numeric_limits<double>::infinity();
+    }
     return result;
+}
+
+SeriesProbability seriesDefaultProbability(CreditParams p, int steps, double tolerance) {
+    if (steps != autoSeriesSteps) {
+        return SeriesProbability{.defaultProbability = defaultProbability(p, steps)};
+    }
+    const ConvergedProbability converged = convergedDefaultProbability(p, tolerance);
+    return SeriesProbability{.defaultProbability = converged.defaultProbability,
+                             .error = converged.error,
+                             .settled = converged.converged,
+                             .startResolved = converged.startResolved};
+}
+
+double seriesRiskyZeroPrice(CreditParams p, int steps, double tolerance) {
+    if (steps != autoSeriesSteps) {
+        return riskyZeroPrice(p, steps);
+    }
+    const double D = analytics::discountFactor(shortRateOf(p), p.T);
+    const double Q = convergedDefaultProbability(p, tolerance).defaultProbability;
+    return D - Q * D * p.omega;
 }
 
 }  // namespace pricer_model

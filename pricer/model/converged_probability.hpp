@@ -40,15 +40,34 @@ struct SeriesLevel {
 
 struct ConvergedProbability {
     double defaultProbability = 0.0;  // the extrapolated Q
-    double error = 0.0;               // the estimate of |Q - limit|
-    bool converged = false;           // error <= tolerance within mostSeriesSteps
+    // The estimate of |Q - limit|; infinite when the last extrapolation's steps
+    // do not resolve the start of passage, which leaves no evidence of it.
+    double error = 0.0;
+    bool converged = false;  // error <= tolerance within mostSeriesSteps
     // Whether the coarsest count of the last extrapolation steps within half
-    // the time to cover ln X: otherwise error is no evidence and converged is
-    // false whatever it says.
+    // the time to cover ln X: otherwise converged is false.
     bool startResolved = false;
     int finestSteps = 0;              // the last step count the series took
     std::vector<SeriesLevel> levels;  // what defaultProbability is the sum of
 };
+
+// The step count that asks for the series' limit in place of a count.
+inline constexpr int autoSeriesSteps = 0;
+
+// Q as a front end asks for it: the series of steps steps, or its limit to
+// tolerance when steps is autoSeriesSteps.
+struct SeriesProbability {
+    double defaultProbability = 0.0;
+    double error = 0.0;         // the estimate at autoSeriesSteps, else 0
+    bool settled = true;        // false only at autoSeriesSteps, when not converged
+    bool startResolved = true;  // ConvergedProbability's, at autoSeriesSteps
+};
+[[nodiscard]] SeriesProbability seriesDefaultProbability(CreditParams p, int steps,
+                                                         double tolerance);
+
+// D - (Q D) omega with Q of seriesDefaultProbability: riskyZeroPrice's bits
+// at a step count.
+[[nodiscard]] double seriesRiskyZeroPrice(CreditParams p, int steps, double tolerance);
 
 // The ladder of step counts, from the coarsest to mostSeriesSteps.
 [[nodiscard]] const std::vector<int>& seriesStepLadder();
@@ -56,8 +75,13 @@ struct ConvergedProbability {
 // Q of p to within tolerance of the series' limit: the ladder is climbed
 // until the estimate is within tolerance, or to its end (converged false,
 // the last extrapolation and its estimate kept). The same bits with any
-// number of threads.
+// number of threads. The last 1,024 claims are remembered (omega aside), so
+// the dates of a schedule checked before it is valued are climbed once.
 [[nodiscard]] ConvergedProbability convergedDefaultProbability(
     CreditParams p, double tolerance = defaultSeriesTolerance);
+
+// The same climb, never remembered nor looked up.
+[[nodiscard]] ConvergedProbability climbSeriesLadder(CreditParams p,
+                                                     double tolerance = defaultSeriesTolerance);
 
 }  // namespace pricer_model

@@ -1,15 +1,20 @@
 #include "pricer/model/risky_claim.hpp"
 
 #include "analytics/discount_bond.hpp"
+#include "pricer/model/converged_probability.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 
 namespace pricer_model {
 
-ClaimValue valueClaim(CreditParams params, int steps) {
+ClaimValue valueClaim(CreditParams params, int steps, double tolerance) {
     ClaimValue claim{.T = params.T};
     // The price is formed from D and Q exactly as riskyZeroPrice forms it.
     claim.discountFactor = analytics::discountFactor(shortRateOf(params), params.T);
-    claim.defaultProbability = defaultProbability(params, steps);
+    const SeriesProbability Q = seriesDefaultProbability(params, steps, tolerance);
+    claim.defaultProbability = Q.defaultProbability;
+    claim.defaultProbabilityError = Q.error;
+    claim.settled = Q.settled;
+    claim.startResolved = Q.startResolved;
     claim.riskyZeroPrice =
         claim.discountFactor - claim.defaultProbability * claim.discountFactor * params.omega;
     return claim;

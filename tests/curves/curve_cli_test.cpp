@@ -150,7 +150,7 @@ TEST(StepsCommandLine, AStepCountOutOfRangeIsAUsageError) {
         const ProgramRun result = runProgram(BREVANT_CLI, {"--steps", count});
         EXPECT_EQ(result.exitStatus, 2) << count;
         EXPECT_EQ(result.err, "brevant-cli: --steps: \"" + std::string(count) +
-                                  "\" is not a whole number from 1 to 4000\n");
+                                  "\" is not a whole number from 1 to 4000, nor auto\n");
     }
 }
 

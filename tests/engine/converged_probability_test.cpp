@@ -98,7 +98,10 @@ TEST(ConvergedDefaultProbability, MeetsTheClosedFormOverTheGrid) {
             EXPECT_LE(actual, defaultSeriesTolerance);
         } else {
             ++unsettled;
-            EXPECT_TRUE(converged.error > defaultSeriesTolerance || !converged.startResolved);
+            EXPECT_GT(converged.error, defaultSeriesTolerance);
+            if (!converged.startResolved) {
+                EXPECT_EQ(converged.error, INFINITY);
+            }
             EXPECT_EQ(converged.finestSteps, mostSeriesSteps);
         }
     }
@@ -142,13 +145,16 @@ TEST(ConvergedDefaultProbability, SameBitsWithOneThreadAndWithAll) {
     const CreditParams p = atConstantRate(0.05, 1.05, 30.0);
     std::vector<double> seen;
     withOneThreadAndWithAll([&] {
-        const ConvergedProbability converged = convergedDefaultProbability(p);
+        const ConvergedProbability converged = climbSeriesLadder(p);
         seen.push_back(converged.defaultProbability);
         seen.push_back(converged.error);
     });
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_TRUE(sameBits(seen[0], seen[2]));
     EXPECT_TRUE(sameBits(seen[1], seen[3]));
+    const ConvergedProbability remembered = convergedDefaultProbability(p);
+    EXPECT_TRUE(sameBits(remembered.defaultProbability, seen[0]));
+    EXPECT_TRUE(sameBits(convergedDefaultProbability(p).defaultProbability, seen[0]));
 }
 
 // Out of the model the estimate is NaN and never met.

@@ -1,0 +1,53 @@
+#include "pricer/checks/series_settling.hpp"
+
+#include <vector>
+
+#include "number_text/message_text.hpp"
+#include "pricer/bond/coupon_debt.hpp"
+#include "pricer/bond/payment_schedule.hpp"
+#include "pricer/model/many_claims.hpp"
+
+namespace pricer_checks {
+
+using number_text::messageNumber;
+using number_text::wholeNumberText;
+
+std::string unsettledProbabilityMessage(const pricer_model::ClaimValue& claim, double tolerance) {
+    const std::string text = "the default probability at T = " + messageNumber(claim.T) +
+                             " does not settle within " + messageNumber(tolerance) + " in " +
+                             wholeNumberText(pricer_model::mostSeriesSteps) + " steps ";
+    if (!claim.startResolved) {
+        return text + "(they do not resolve the start of passage: X is too near 1 for sigma and T)";
+    }
+    return text + "(error estimate " + messageNumber(claim.defaultProbabilityError) + ")";
+}
+
+const pricer_model::ClaimValue* firstUnsettledClaim(
+    std::span<const pricer_model::ClaimValue> claims) {
+    for (const pricer_model::ClaimValue& claim : claims) {
+        if (!claim.settled) {
+            return &claim;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<std::string> unsettledScheduleMessage(const pricer_bond::BondInputs& record) {
+    // A refused schedule is told as that, and never valued.
+    if (record.seriesSteps != pricer_model::autoSeriesSteps || pricer_bond::checkSchedule(record)) {
+        return std::nullopt;
+    }
+    const std::size_t count = pricer_bond::paymentDateCount(record);
+    std::vector<double> dates(count);
+    for (std::size_t j = 1; j <= count; ++j) {
+        dates[j - 1] = static_cast<double>(j) / record.paymentsPerYear;
+    }
+    const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
+        pricer_bond::creditParamsOf(record), dates, record.seriesSteps, record.seriesTolerance);
+    if (const pricer_model::ClaimValue* unsettled = firstUnsettledClaim(claims)) {
+        return unsettledProbabilityMessage(*unsettled, record.seriesTolerance);
+    }
+    return std::nullopt;
+}
+
+}  // namespace pricer_checks

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "first_passage_closed_form.hpp"
+#include "number_text/field_number.hpp"
+#include "tests/support/child_program.hpp"
+
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+// The window's record at a constant short rate of 0.06 (eta 0, alpha = r),
+// where first passage has its closed form.
+const Arguments constantRate = {"--eta", "0", "--alpha", "0.06", "--r", "0.06", "--beta", "1"};
+
+// The limit's share that is the distribution function's polynomial, not the
+// steps (about 1e-6 at most at eta 0).
+constexpr double distributionFunctionShare = 2e-6;
+
+Arguments with(Arguments arguments, const Arguments& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+std::vector<double> numbersOf(const std::string& line, char separator) {
+    std::vector<double> numbers;
+    for (std::size_t start = 0; start <= line.size();) {
+        const std::size_t end = std::min(line.find(separator, start), line.size());
+        numbers.push_back(
+            number_text::parseFieldNumber(line.substr(start, end - start)).value_or(NAN));
+        start = end + 1;
+    }
+    return numbers;
+}
+
+// The par principal of a bond whose dates' prices are D_j (1 - omega Q_j)
+// with Q_j the closed form, and the bound on how far a P can stand from it
+// when every Q_j is within allowance of its closed form: P = a / (1 - b)
+// with a the coupons' value and b the last date's price.
+struct ParPrincipal {
+    double P;
+    double bound;
+};
+
+ParPrincipal closedFormParPrincipal(double sigma, double X, double T, double paymentsPerYear,
+                                    double C, double omega, double allowance) {
+    const double r = 0.06;
+    const int n = static_cast<int>(std::lround(T * paymentsPerYear));
+    double coupons = 0.0;
+    double last = 0.0;
+    std::vector<double> discount(static_cast<std::size_t>(n) + 1);
+    for (int j = 1; j <= n; ++j) {
+        const double t = j / paymentsPerYear;
+        discount[static_cast<std::size_t>(j)] = std::exp(-r * t);
+        const double Q = oracle::firstPassageAtConstantRate(sigma, r, t, X);
+        const double price = discount[static_cast<std::size_t>(j)] * (1.0 - omega * Q);
+        coupons += price * C / paymentsPerYear;
+        last = price;
+    }
+    const double P = coupons / (1.0 - last);
+    double bound = 0.0;
+    for (int j = 1; j <= n; ++j) {
+        const double byPrice = (C / paymentsPerYear + (j == n ? P : 0.0)) / (1.0 - last);
+        bound += byPrice * discount[static_cast<std::size_t>(j)] * omega * allowance;
+    }
+    return {P, bound};
+}
+
+}  // namespace
+
+// At a constant rate every Q of the curve at --steps auto is within the
+// tolerance of the closed form, each beside its estimate, which is within it.
+TEST(AutoStepsCommandLine, TermStructureMeetsTheClosedFormWithItsEstimates) {
+    for (const double tolerance : {1e-4, 1e-5}) {
+        const std::string toleranceText = number_text::fieldNumberText(tolerance);
+        const ProgramRun result = runProgram(
+            BREVANT_CLI,
+            with(constantRate, {"--sigma", "0.05", "--X", "1.05", "--steps", "auto", "--tolerance",
+                                toleranceText, "--term-structure", "0.5,2,10,30"}));
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        const std::vector<std::string> lines = splitLines(result.out);
+        ASSERT_EQ(lines.size(), 5u);
+        EXPECT_EQ(lines[0],
+                  "T,default_probability,discount_factor,risky_zero_price,spread_bp,"
+                  "default_probability_error");
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::vector<double> row = numbersOf(lines[i], ',');
+            ASSERT_EQ(row.size(), 6u) << lines[i];
+            const double exact = oracle::firstPassageAtConstantRate(0.05, 0.06, row[0], 1.05);
+            EXPECT_LE(row[5], tolerance) << lines[i];
+            EXPECT_LE(std::fabs(row[1] - exact), tolerance) << lines[i];
+            EXPECT_LE(std::fabs(row[1] - exact), 3.0 * row[5] + distributionFunctionShare)
+                << lines[i];
+        }
+    }
+}
+
+// P at --steps auto is the par principal of the closed-form prices, to what
+// the tolerance allows each date; at 200 steps it stands much further off.
+TEST(AutoStepsCommandLine, ValuesModeMeetsTheClosedFormBond) {
+    const Arguments record = with(constantRate, {"--sigma", "0.2", "--X", "1.4", "--T", "10",
+                                                 "--payments-per-year", "2", "--C", "5"});
+    const ProgramRun converged = runProgram(BREVANT_CLI, with(record, {"--steps", "auto"}));
+    ASSERT_EQ(converged.exitStatus, 0) << converged.err;
+    const std::vector<std::string> lines = splitLines(converged.out);
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines[0].substr(0, 2), "P\t");
+    const double P = numbersOf(lines[0], '\t')[1];
+    const ParPrincipal exact =
+        closedFormParPrincipal(0.2, 1.4, 10.0, 2.0, 5.0, 0.3, 1e-5 + distributionFunctionShare);
+    EXPECT_LE(std::fabs(P - exact.P), exact.bound);
+    const double coarse = numbersOf(splitLines(runProgram(BREVANT_CLI, record).out)[0], '\t')[1];
+    EXPECT_GT(std::fabs(coarse - exact.P), 10.0 * exact.bound);
+}
+
+// Where 4,000 steps cannot settle a Q, the run says so on standard error and
+// fails: the curve is written first with its estimates, the values mode
+// writes nothing. A Q outside [0, 1] is told as at a step count.
+TEST(AutoStepsCommandLine, AQThatDoesNotSettleFailsTheRun) {
+    const Arguments hard = with(constantRate, {"--sigma", "0.4", "--X", "1.05", "--steps", "auto"});
+    const ProgramRun curve = runProgram(BREVANT_CLI, with(hard, {"--term-structure", "1,30"}));
+    EXPECT_EQ(curve.exitStatus, 1);
+    EXPECT_EQ(splitLines(curve.out).size(), 3u);
+    EXPECT_EQ(curve.err,
+              "brevant-cli: the default probability at T = 30 does not settle within 1e-05 in "
+              "4000 steps (they do not resolve the start of passage: X is too near 1 for sigma "
+              "and T)\n");
+    const ProgramRun values =
+        runProgram(BREVANT_CLI, with(hard, {"--T", "30", "--payments-per-year", "1"}));
+    EXPECT_EQ(values.exitStatus, 1);
+    EXPECT_EQ(values.out, "");
+    EXPECT_NE(values.err.find("does not settle within 1e-05 in 4000 steps"), std::string::npos)
+        << values.err;
+
+    const ProgramRun outside = runProgram(
+        BREVANT_CLI, {"--sigma", "0.001", "--X", "1.0001", "--eta", "0", "--r", "-0.01", "--alpha",
+                      "0.005", "--omega", "1", "--steps", "auto", "--term-structure", "10,20"});
+    EXPECT_EQ(outside.exitStatus, 1);
+    EXPECT_EQ(splitLines(outside.err).front(),
+              "brevant-cli: the default probability left [0, 1] (Q = 1.01 at T = 20)");
+}
+
+TEST(AutoStepsCommandLine, TheToleranceIsInRangeAndGoesWithAuto) {
+    for (const char* tolerance : {"1e-9", "0.02", "0", "-1e-5", "nan", "x"}) {
+        const ProgramRun result =
+            runProgram(BREVANT_CLI, {"--steps", "auto", "--tolerance", tolerance});
+        EXPECT_EQ(result.exitStatus, 2) << tolerance;
+        EXPECT_EQ(result.err, "brevant-cli: --tolerance: \"" + std::string(tolerance) +
+                                  "\" is not a number from 1e-8 to 1e-2\n");
+    }
+    EXPECT_EQ(runProgram(BREVANT_CLI, {"--tolerance", "1e-5"}).err,
+              "brevant-cli: --tolerance goes with --steps auto\n");
+    EXPECT_EQ(runProgram(BREVANT_CLI, {"--steps", "auto", "--tolerance", "1e-2"}).exitStatus, 0);
+    EXPECT_EQ(runProgram(BREVANT_CLI, {"--steps", "auto", "--tolerance", "1e-8", "--T", "0.1"})
+                  .exitStatus,
+              0);
+}
+
+// The default and --steps 200 keep their bits: auto is a mode of its own.
+TEST(AutoStepsCommandLine, StepCountsKeepTheirBits) {
+    const ProgramRun plain = runProgram(BREVANT_CLI, {"--term-structure", "1,5"});
+    EXPECT_EQ(splitLines(plain.out)[0],
+              "T,default_probability,discount_factor,risky_zero_price,spread_bp");
+    EXPECT_NE(runProgram(BREVANT_CLI, {"--steps", "auto", "--term-structure", "1,5"}).out,
+              plain.out);
+}
+
+// Until the modes that differentiate take the ladder, they refuse it.
+TEST(AutoStepsCommandLine, ModesWithoutTheLadderRefuseIt) {
+    for (const Arguments& mode : {Arguments{"--risk"}, Arguments{"--file", "data.txt"}}) {
+        const ProgramRun result = runProgram(BREVANT_CLI, with({"--steps", "auto"}, mode));
+        EXPECT_EQ(result.exitStatus, 2) << argumentLine(mode);
+        EXPECT_EQ(result.err,
+                  "brevant-cli: --steps auto goes with the values and --term-structure only\n");
+    }
+}
