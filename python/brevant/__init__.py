@@ -36,11 +36,13 @@ __all__ = [
     "SERIES_STEPS",
     "BatchLineValue",
     "Calibration",
+    "ConvergedTermStructure",
     "DiscountCurve",
     "DomainWarning",
     "NoParPrincipal",
     "Record",
     "ScheduleRefused",
+    "SeriesUnsettled",
     "TermStructure",
     "Unattainable",
     "Valuation",
@@ -77,6 +79,12 @@ class ScheduleRefused(ValueError):
         super().__init__(message)
         self.line = line
         self.report = report
+
+
+class SeriesUnsettled(ValueError):
+    """At ``steps="auto"``, a default probability that 4,000 steps do not
+    bring within the tolerance of the series' limit. The message is the
+    command line's."""
 
 
 class DomainWarning(Warning):
@@ -201,6 +209,18 @@ class TermStructure(NamedTuple):
     spread_bp: np.ndarray  # -1e4 ln(risky_zero_price / discount_factor) / T
 
 
+class ConvergedTermStructure(NamedTuple):
+    """A term structure at ``steps="auto"``: TermStructure's arrays and the
+    estimate of each default probability's distance from the series' limit."""
+
+    T: np.ndarray
+    default_probability: np.ndarray
+    discount_factor: np.ndarray
+    risky_zero_price: np.ndarray
+    spread_bp: np.ndarray
+    default_probability_error: np.ndarray
+
+
 class DiscountCurve(NamedTuple):
     """Ondrelle's tabulation: D(t) at t = 0.01, 0.02, ..., 500 and 0.01 times their sum."""
 
@@ -242,13 +262,36 @@ SERIES_STEPS = _brevant.series_steps
 MOST_SERIES_STEPS = _brevant.most_series_steps
 
 
+AUTO_STEPS = "auto"
+DEFAULT_TOLERANCE = _brevant.default_series_tolerance
+
+
 def _series_steps(steps: Any) -> int:
     # A whole number, as brevant-cli --steps takes it; NumPy's integers too.
+    if isinstance(steps, str) and steps == AUTO_STEPS:
+        raise ValueError('steps="auto" is taken by risky_zero_price, default_probability, '
+                         'term_structure and value only')
     if isinstance(steps, bool) or not isinstance(steps, numbers.Integral):
         raise TypeError(f"steps must be a whole number, not {type(steps).__name__}")
     if not 1 <= steps <= MOST_SERIES_STEPS:
         raise ValueError(f"steps must be a whole number from 1 to {MOST_SERIES_STEPS}, not {steps}")
     return int(steps)
+
+
+def _claim_series(steps: Any, tolerance: Any) -> tuple[int, float]:
+    # steps as _series_steps takes it, or "auto" with the tolerance that goes
+    # with it, as brevant-cli --steps auto --tolerance.
+    if isinstance(steps, str) and steps == AUTO_STEPS:
+        tolerance = _real("tolerance", tolerance)
+        least = _brevant.least_series_tolerance
+        most = _brevant.most_series_tolerance
+        if not least <= tolerance <= most:
+            raise ValueError(f"tolerance must be a number from {least:g} to {most:g}, "
+                             f"not {tolerance!r}")
+        return _brevant.auto_series_steps, tolerance
+    if tolerance != DEFAULT_TOLERANCE:
+        raise ValueError('tolerance goes with steps="auto"')
+    return _series_steps(steps), DEFAULT_TOLERANCE
 
 
 def _broadcast_columns(columns: list[np.ndarray]):
@@ -265,8 +308,8 @@ def _broadcast_columns(columns: list[np.ndarray]):
 
 
 def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: dict[str, Any],
-                  steps: Any):
-    steps = _series_steps(steps)
+                  steps: Any, tolerance: Any):
+    steps, tolerance = _claim_series(steps, tolerance)
     record = _record_of(record, {})
     for name in fields:
         if name not in _CREDIT_FIELDS or name == "T":
@@ -281,7 +324,8 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
     for message in told:
         warnings.warn(message, DomainWarning, stacklevel=3)
     outside_model = bool(told)
-    probabilities, factors, prices = _brevant.value_claim_columns(flat, count, steps)
+    probabilities, factors, prices, errors, unsettled = _brevant.value_claim_columns(
+        flat, count, steps, tolerance)
     maturity = flat[_CREDIT_FIELDS.index("T")]
     maturities = maturity if maturity.size == count else np.full(count, maturity[0])
     # Inputs outside the model already say their values are no prices.
@@ -289,7 +333,10 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
         maturities, probabilities)
     if outside is not None:
         warnings.warn(outside, DomainWarning, stacklevel=3)
-    return shape, maturities, probabilities, factors, prices
+    if unsettled is not None:
+        raise SeriesUnsettled(unsettled)
+    converged = steps == _brevant.auto_series_steps
+    return shape, maturities, probabilities, factors, prices, errors if converged else None
 
 
 def _shaped(values: np.ndarray, shape: tuple[int, ...]):
@@ -298,7 +345,8 @@ def _shaped(values: np.ndarray, shape: tuple[int, ...]):
     return shaped[()] if shape == () else shaped
 
 
-def risky_zero_price(T: ArrayLike, record: Record | None = None, *, steps: int = SERIES_STEPS,
+def risky_zero_price(T: ArrayLike, record: Record | None = None, *,
+                     steps: int | str = SERIES_STEPS, tolerance: float = DEFAULT_TOLERANCE,
                      **fields: ArrayLike):
     """The price D (1 - omega Q) of a claim paying 1 at T, losing omega on default.
 
@@ -308,50 +356,65 @@ def risky_zero_price(T: ArrayLike, record: Record | None = None, *, steps: int =
     the bits of pricing that claim alone. The claims are priced on all cores
     with the GIL released. steps (1 to 4000) refines the default-probability
     series, at a cost that grows as its square; 200 is the model's own.
+    steps="auto" takes the series' limit instead, extrapolated over step
+    counts until its estimated error is within tolerance (1e-8 to 1e-2), as
+    ``--steps auto --tolerance`` does; SeriesUnsettled is raised when 4,000
+    steps cannot bring a Q within it.
     """
-    shape, _, _, _, prices = _claim_arrays("risky_zero_price", T, record, fields, steps)
+    shape, _, _, _, prices, _ = _claim_arrays("risky_zero_price", T, record, fields, steps,
+                                              tolerance)
     return _shaped(prices, shape)
 
 
 def default_probability(T: ArrayLike, record: Record | None = None, *,
-                        steps: int = SERIES_STEPS, **fields: ArrayLike):
+                        steps: int | str = SERIES_STEPS, tolerance: float = DEFAULT_TOLERANCE,
+                        **fields: ArrayLike):
     """Q, the probability of default before T from the first-passage series of steps steps.
 
     Arguments as for risky_zero_price.
     """
-    shape, _, probabilities, _, _ = _claim_arrays("default_probability", T, record, fields,
-                                                  steps)
+    shape, _, probabilities, _, _, _ = _claim_arrays("default_probability", T, record, fields,
+                                                     steps, tolerance)
     return _shaped(probabilities, shape)
 
 
-def term_structure(T: ArrayLike, record: Record | None = None, *, steps: int = SERIES_STEPS,
-                   **fields: ArrayLike) -> TermStructure:
+def term_structure(T: ArrayLike, record: Record | None = None, *,
+                   steps: int | str = SERIES_STEPS, tolerance: float = DEFAULT_TOLERANCE,
+                   **fields: ArrayLike) -> TermStructure | ConvergedTermStructure:
     """Maturities T with their default probability, discount factor, risky
     zero-coupon price and credit spread in basis points, as arrays.
 
     Arguments as for risky_zero_price; a scalar T gives arrays of one entry.
+    At steps="auto" the result is a ConvergedTermStructure, whose
+    default_probability_error holds each Q's estimate.
     """
-    shape, maturities, probabilities, factors, prices = _claim_arrays(
-        "term_structure", T, record, fields, steps)
+    shape, maturities, probabilities, factors, prices, errors = _claim_arrays(
+        "term_structure", T, record, fields, steps, tolerance)
     spreads = _brevant.credit_spreads(maturities, prices, factors)
     shape = shape if shape != () else (1,)
-    return TermStructure(*(column.reshape(shape)
-                           for column in (maturities, probabilities, factors, prices, spreads)))
+    columns = [maturities, probabilities, factors, prices, spreads]
+    if errors is None:
+        return TermStructure(*(column.reshape(shape) for column in columns))
+    return ConvergedTermStructure(*(column.reshape(shape) for column in columns + [errors]))
 
 
-def value(record: Record | None = None, *, steps: int = SERIES_STEPS, **fields: float) -> Valuation:
+def value(record: Record | None = None, *, steps: int | str = SERIES_STEPS,
+          tolerance: float = DEFAULT_TOLERANCE, **fields: float) -> Valuation:
     """P, d and m of the bond record describes, as "Run Single" finds them.
 
     fields change the record's fields for this valuation. Warns with
     DomainWarning of each input outside the model's range. Raises
     ScheduleRefused for a schedule of more payment dates than the engine
     prices, and NoParPrincipal, carrying the valuation, when the P the search
-    ends on is no par principal. steps is every date's series step count, as
-    for risky_zero_price.
+    ends on is no par principal. steps is every date's series step count, or
+    "auto" with its tolerance, as for risky_zero_price; at "auto" a date whose
+    Q does not settle raises SeriesUnsettled.
     """
-    steps = _series_steps(steps)
+    steps, tolerance = _claim_series(steps, tolerance)
     values = _record_of(record, fields)._values()
-    P, d, m, refusal, fault, told = _brevant.value_record(values, steps)
+    P, d, m, refusal, fault, told, unsettled = _brevant.value_record(values, steps, tolerance)
+    if unsettled is not None:
+        raise SeriesUnsettled(unsettled)
     for message in told:
         warnings.warn(message, DomainWarning, stacklevel=2)
     if refusal is not None:

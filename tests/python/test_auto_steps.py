@@ -1,0 +1,85 @@
+"""steps="auto": the series' limit with its error estimate, against brevant-cli
+--steps auto and the closed form of first passage at a constant rate."""
+
+import math
+
+import numpy as np
+import pytest
+
+import brevant
+from conftest import VALUES_WRITTEN, record_options, run_program
+
+# eta 0 and alpha = r: the short rate stays at 0.06.
+CONSTANT_RATE = {"eta": 0.0, "alpha": 0.06, "r": 0.06, "beta": 1.0}
+# The limit's share that is the distribution function's polynomial, not the steps.
+DISTRIBUTION_FUNCTION_SHARE = 2e-6
+
+
+def first_passage(sigma, X, T, r=0.06):
+    def N(x):
+        return 0.5 * math.erfc(-x / math.sqrt(2.0))
+    x = math.log(X)
+    mu = r - 0.5 * sigma * sigma
+    spread = sigma * math.sqrt(T)
+    return N((-x - mu * T) / spread) + math.exp(-2.0 * mu * x / sigma ** 2) * N((-x + mu * T) / spread)
+
+
+def test_term_structure_gives_each_estimate_and_meets_the_closed_form():
+    T = np.array([0.5, 2.0, 10.0, 30.0])
+    curve = brevant.term_structure(T, steps="auto", sigma=0.05, X=1.05, **CONSTANT_RATE)
+    assert isinstance(curve, brevant.ConvergedTermStructure)
+    assert curve.default_probability_error.shape == T.shape
+    for t, Q, error in zip(T, curve.default_probability, curve.default_probability_error):
+        exact = first_passage(0.05, 1.05, t)
+        assert error <= 1e-5
+        assert abs(Q - exact) <= 1e-5
+        assert abs(Q - exact) <= 3.0 * error + DISTRIBUTION_FUNCTION_SHARE
+    plain = brevant.term_structure(T, sigma=0.05, X=1.05, **CONSTANT_RATE)
+    assert isinstance(plain, brevant.TermStructure)
+    assert len(plain) == 5
+
+
+def test_term_structure_has_the_command_lines_bits(brevant_cli):
+    fields = {"sigma": 0.3, "X": 1.3, "rho": 0.5}
+    output = run_program(brevant_cli, *record_options(fields), "--steps", "auto", "--tolerance",
+                         "1e-6", "--term-structure", "1,7.5").stdout.decode()
+    rows = [[float(v) for v in line.split(",")] for line in output.splitlines()[1:]]
+    curve = brevant.term_structure([1.0, 7.5], steps="auto", tolerance=1e-6, **fields)
+    for row, columns in zip(rows, zip(*curve)):
+        assert [float(v) for v in columns] == row
+
+
+def test_value_has_the_command_lines_bits(brevant_cli):
+    fields = {"T": 10.0, "paymentsPerYear": 2.0, "sigma": 0.25}
+    output = run_program(brevant_cli, *record_options(fields), "--steps", "auto",
+                         allowed=VALUES_WRITTEN).stdout.decode()
+    expected = {name: float(text) for name, text in
+                (line.split("\t") for line in output.splitlines())}
+    valuation = brevant.value(steps="auto", **fields)
+    assert (valuation.P, valuation.d, valuation.m) == (expected["P"], expected["d"], expected["m"])
+    assert valuation.P != brevant.value(**fields).P
+
+
+def test_a_q_that_does_not_settle_raises(brevant_cli):
+    hard = dict(CONSTANT_RATE, sigma=0.4, X=1.05)
+    with pytest.raises(brevant.SeriesUnsettled, match="does not settle within 1e-05 in 4000 steps"):
+        brevant.term_structure([1.0, 30.0], steps="auto", **hard)
+    with pytest.raises(brevant.SeriesUnsettled) as raised:
+        brevant.value(steps="auto", T=30.0, paymentsPerYear=1.0, **hard)
+    completed = run_program(brevant_cli, *record_options(dict(hard, T=30.0, paymentsPerYear=1.0)),
+                            "--steps", "auto", allowed=(1,))
+    assert completed.stderr.decode() == f"brevant-cli: {raised.value}\n"
+
+
+def test_tolerance_is_in_range_and_goes_with_auto():
+    for tolerance in (1e-9, 0.02, 0.0, -1e-5, math.nan):
+        with pytest.raises(ValueError, match="tolerance must be a number from 1e-08 to 0.01"):
+            brevant.default_probability(1.0, steps="auto", tolerance=tolerance)
+    with pytest.raises(ValueError, match='tolerance goes with steps="auto"'):
+        brevant.default_probability(1.0, tolerance=1e-6)
+    loose = brevant.default_probability(5.0, steps="auto", tolerance=1e-2)
+    tight = brevant.default_probability(5.0, steps="auto", tolerance=1e-8)
+    assert abs(loose - tight) <= 1e-2
+    # Until they take the ladder, the modes that differentiate refuse it.
+    with pytest.raises(ValueError, match='steps="auto" is taken by'):
+        brevant.risk(steps="auto")
