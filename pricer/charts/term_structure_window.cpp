@@ -8,9 +8,11 @@
 #include <QSpinBox>
 #include <QValidator>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
@@ -20,6 +22,14 @@
 #include "pricer/checks/valuation_messages.hpp"
 
 namespace {
+
+// A positive estimate to three significant digits, whatever the locale.
+std::string threeDigits(double value) {
+    char digits[32];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 3).ptr;
+    return std::string(digits, end);
+}
 
 // The Steps field: a whole number of steps, or "auto" (its lowest value,
 // autoSeriesSteps) typed as a word, letter by letter, in any case.
@@ -264,7 +274,7 @@ void TermStructureWindow::finishRun(
             }
         }
         refined = QStringLiteral(" at auto steps (largest error estimate %1)")
-                      .arg(QString::fromStdString(number_text::messageNumber(largest)));
+                      .arg(QString::fromStdString(threeDigits(largest)));
     }
     QStringList status{QStringLiteral("%1 curves of %2 maturities%3, valued in %4 ms")
                            .arg(curves_.size())

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "analytics/discount_bond.hpp"
-#include "number_text/message_text.hpp"
 #include "pricer/model/converged_probability.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
@@ -207,10 +206,13 @@ TEST_F(TermStructureWindowTest, TheStepsFieldTakesAuto) {
     }
     EXPECT_GT(largest, 0.0);
     EXPECT_LE(largest, defaultSeriesTolerance);
+    // Three digits of the estimate, and no finding: the extrapolated Q's
+    // near 0 (X 3 at short maturities) stay within their estimates of it.
     EXPECT_TRUE(window.statusText().contains(
         QStringLiteral("120 maturities at auto steps (largest error estimate %1), valued in")
-            .arg(QString::fromStdString(number_text::messageNumber(largest)))))
+            .arg(largest, 0, 'g', 3)))
         << window.statusText().toStdString();
+    EXPECT_FALSE(window.statusText().contains("left")) << window.statusText().toStdString();
     CreditParams claim = creditParamsOf(dialog.record());
     claim.T = window.maturities()[60];
     EXPECT_TRUE(sameBits(window.curves().front().claims[60].defaultProbability,
