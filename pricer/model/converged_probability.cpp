@@ -215,4 +215,19 @@ double seriesRiskyZeroPrice(CreditParams p, int steps, double tolerance) {
     return D - Q * D * p.omega;
 }
 
+std::vector<SeriesLevel> seriesLevelsOf(CreditParams p, int steps, double tolerance) {
+    if (steps != autoSeriesSteps) {
+        return {SeriesLevel{.steps = steps, .weight = 1.0}};
+    }
+    return convergedDefaultProbability(p, tolerance).levels;
+}
+
+double defaultProbabilityAtLevels(CreditParams p, const std::vector<SeriesLevel>& levels) {
+    double limit = 0.0;
+    for (const SeriesLevel& level : levels) {
+        limit = level.weight * defaultProbability(p, level.steps) + limit;
+    }
+    return limit;
+}
+
 }  // namespace pricer_model

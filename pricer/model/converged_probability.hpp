@@ -69,6 +69,19 @@ struct SeriesProbability {
 // at a step count.
 [[nodiscard]] double seriesRiskyZeroPrice(CreditParams p, int steps, double tolerance);
 
+// What a valuation's Q is the weighted sum of: the one count at a step
+// count, the converged levels of p at autoSeriesSteps. Derivatives and
+// differences of Q take these levels of the record as they stand, so that a
+// nearby input never moves Q by a change of ladder.
+[[nodiscard]] std::vector<SeriesLevel> seriesLevelsOf(CreditParams p, int steps,
+                                                      double tolerance);
+
+// sum weight x Q(steps) over levels, added in their order from 0 as the
+// extrapolation adds them: the bits of convergedDefaultProbability for its
+// own levels.
+[[nodiscard]] double defaultProbabilityAtLevels(CreditParams p,
+                                                const std::vector<SeriesLevel>& levels);
+
 // The ladder of step counts, from the coarsest to mostSeriesSteps.
 [[nodiscard]] const std::vector<int>& seriesStepLadder();
 

@@ -138,6 +138,11 @@ TEST(ConvergedDefaultProbability, IsTheWeightedSumOfItsLevels) {
     }
     EXPECT_NEAR(weights, 1.0, 1e-12);
     EXPECT_TRUE(sameBits(sum, converged.defaultProbability));
+    EXPECT_TRUE(sameBits(defaultProbabilityAtLevels(p, converged.levels), sum));
+    EXPECT_EQ(seriesLevelsOf(p, autoSeriesSteps, defaultSeriesTolerance).size(),
+              converged.levels.size());
+    ASSERT_EQ(seriesLevelsOf(p, 300, defaultSeriesTolerance).size(), 1u);
+    EXPECT_EQ(seriesLevelsOf(p, 300, defaultSeriesTolerance).front().steps, 300);
     EXPECT_EQ(converged.levels.back().steps, converged.finestSteps);
 }
 
