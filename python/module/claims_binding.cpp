@@ -19,6 +19,7 @@
 
 #include "module/bindings.hpp"
 #include "module/interrupt_watch.hpp"
+#include "module/result_types.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/bond/record_fields.hpp"
@@ -86,11 +87,10 @@ class CreditColumns {
     std::array<std::size_t, creditFieldCount> step_{};
 };
 
-// (Q, D, price, the estimate of each Q at autoSeriesSteps (0 at a step
-// count), the command line's sentence for the first claim whose Q did not
-// settle or None).
-py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count, int steps,
-                            double tolerance) {
+// The estimate of each Q is 0 at a step count; unsettled is the command
+// line's sentence for the first claim whose Q did not settle, or None.
+py::object valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count, int steps,
+                             double tolerance) {
     const CreditColumns columns(fields, count);
     DoubleArray probabilities(static_cast<py::ssize_t>(count));
     DoubleArray factors(static_cast<py::ssize_t>(count));
@@ -116,7 +116,7 @@ py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t 
                                   d[i] = claim.discountFactor;
                                   p[i] = claim.riskyZeroPrice;
                                   e[i] = claim.defaultProbabilityError;
-                                  settled[i] = claim.settled && claim.startResolved ? 1 : 0;
+                                  settled[i] = claim.settled ? 1 : 0;
                               }
                           });
     });
@@ -130,7 +130,7 @@ py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t 
             break;
         }
     }
-    return py::make_tuple(probabilities, factors, prices, errors, unsettled);
+    return resultOf(Result::claimColumns, probabilities, factors, prices, errors, unsettled);
 }
 
 // The engine's spread of each claim, the bits of brevant-cli --term-structure.
