@@ -345,9 +345,18 @@ int main(int argc, char** argv) {
             return usageFailure(program, choice.usageProblem);
         }
         if (converged && choice.command != BrevantCommand::singleRecord &&
-            choice.command != BrevantCommand::termStructure) {
+            choice.command != BrevantCommand::termStructure &&
+            choice.command != BrevantCommand::recordRisk) {
             return usageFailure(program,
-                                "--steps auto goes with the values and --term-structure only");
+                                "--steps auto goes with the values, --term-structure, --risk "
+                                "and --sensitivities only");
+        }
+        // The risk and the sensitivities differentiate every date and the
+        // claim at T: each must settle first.
+        if (choice.command == BrevantCommand::recordRisk) {
+            if (const auto unsettled = pricer_checks::unsettledRecordMessage(request.record)) {
+                return fail(*unsettled);
+            }
         }
         return runCommand(choice.command, request);
     } catch (const std::bad_alloc&) {

@@ -32,7 +32,10 @@ const pricer_model::ClaimValue* firstUnsettledClaim(
     return nullptr;
 }
 
-std::optional<std::string> unsettledScheduleMessage(const pricer_bond::BondInputs& record) {
+namespace {
+
+std::optional<std::string> unsettledMessageAt(const pricer_bond::BondInputs& record,
+                                              bool withMaturity) {
     // A refused schedule is told as that, and never valued.
     if (record.seriesSteps != pricer_model::autoSeriesSteps || pricer_bond::checkSchedule(record)) {
         return std::nullopt;
@@ -42,12 +45,25 @@ std::optional<std::string> unsettledScheduleMessage(const pricer_bond::BondInput
     for (std::size_t j = 1; j <= count; ++j) {
         dates[j - 1] = static_cast<double>(j) / record.paymentsPerYear;
     }
+    if (withMaturity) {
+        dates.push_back(record.T);
+    }
     const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
         pricer_bond::creditParamsOf(record), dates, record.seriesSteps, record.seriesTolerance);
     if (const pricer_model::ClaimValue* unsettled = firstUnsettledClaim(claims)) {
         return unsettledProbabilityMessage(*unsettled, record.seriesTolerance);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> unsettledScheduleMessage(const pricer_bond::BondInputs& record) {
+    return unsettledMessageAt(record, false);
+}
+
+std::optional<std::string> unsettledRecordMessage(const pricer_bond::BondInputs& record) {
+    return unsettledMessageAt(record, true);
 }
 
 }  // namespace pricer_checks

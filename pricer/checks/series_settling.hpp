@@ -28,4 +28,9 @@ namespace pricer_checks {
 [[nodiscard]] std::optional<std::string> unsettledScheduleMessage(
     const pricer_bond::BondInputs& record);
 
+// The same for the payment dates and the claim at T, as the risk and the
+// sensitivities value them.
+[[nodiscard]] std::optional<std::string> unsettledRecordMessage(
+    const pricer_bond::BondInputs& record);
+
 }  // namespace pricer_checks

@@ -13,6 +13,7 @@
 
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/bond/payment_schedule.hpp"
+#include "pricer/model/converged_probability.hpp"
 #include "pricer/sensitivities/differentiated_claim.hpp"
 
 namespace pricer_sensitivities {
@@ -48,12 +49,45 @@ inline double paymentDate(const pricer_bond::BondInputs& record, std::size_t j) 
     return static_cast<double>(j) / record.paymentsPerYear;
 }
 
+// The claim at T: at a step count the series of that many steps; at auto
+// steps the weighted sum of the series at the levels that the record of
+// levelsOf converges on at T, so that the tangents carry through the
+// extrapolation, which is linear in the levels' values, and a moved input
+// never moves Q by a change of ladder. Q is summed as the extrapolation sums
+// it and the price formed as the engine forms it, so values keep its bits.
+template <typename Number, typename Seed>
+ClaimOutcome<Number> claimAtSteps(const pricer_bond::BondInputs& record,
+                                  const pricer_bond::BondInputs& levelsOf, double T, Seed&& seed) {
+    if (record.seriesSteps != pricer_model::autoSeriesSteps) {
+        return claimOf(claimInputsOf<Number>(T, record.seriesSteps, seed));
+    }
+    pricer_model::CreditParams base = pricer_bond::creditParamsOf(levelsOf);
+    base.T = T;
+    ClaimInputs<Number> inputs = claimInputsOf<Number>(T, pricer_model::seriesSteps, seed);
+    ClaimOutcome<Number> claim;
+    claim.discountFactor = discountFactorOf(inputs);
+    Number Q{};
+    for (const pricer_model::SeriesLevel& level :
+         pricer_model::seriesLevelsOf(base, record.seriesSteps, levelsOf.seriesTolerance)) {
+        inputs.steps = level.steps;
+        Q = level.weight * defaultProbabilityOf(inputs) + Q;
+    }
+    claim.defaultProbability = Q;
+    claim.riskyZeroPrice =
+        claim.discountFactor - claim.defaultProbability * claim.discountFactor * inputs.omega;
+    return claim;
+}
+
 // The schedule's claims and the claim at T, valued together; the claim at T
 // is the last date's when that date is T to the bit. Once stop is requested
-// no further claim is valued, and what is returned is to be thrown away.
+// no further claim is valued, and what is returned is to be thrown away. At
+// auto steps each claim's levels are those of levelsOf's claim (the record
+// itself unless told).
 template <typename Number, typename Seed>
 BondValuation<Number> valueBondClaims(const pricer_bond::BondInputs& record, Seed&& seed,
-                                      std::stop_token stop = {}) {
+                                      std::stop_token stop = {},
+                                      const pricer_bond::BondInputs* levelsOf = nullptr) {
+    const pricer_bond::BondInputs& levelRecord = levelsOf != nullptr ? *levelsOf : record;
     const std::size_t n = pricer_bond::paymentDateCount(record);
     const bool maturityIsLastDate = n >= 1 && paymentDate(record, n) == record.T;
     const std::size_t claimCount = maturityIsLastDate ? n : n + 1;
@@ -65,8 +99,7 @@ BondValuation<Number> valueBondClaims(const pricer_bond::BondInputs& record, See
                                   return;
                               }
                               const double T = c < n ? paymentDate(record, c + 1) : record.T;
-                              claims[c] =
-                                  claimOf(claimInputsOf<Number>(T, record.seriesSteps, seed));
+                              claims[c] = claimAtSteps<Number>(record, levelRecord, T, seed);
                           }
                       });
     BondValuation<Number> valuation;

@@ -180,10 +180,30 @@ TEST(AutoStepsCommandLine, StepCountsKeepTheirBits) {
 
 // Until the modes that differentiate take the ladder, they refuse it.
 TEST(AutoStepsCommandLine, ModesWithoutTheLadderRefuseIt) {
-    for (const Arguments& mode : {Arguments{"--risk"}, Arguments{"--file", "data.txt"}}) {
+    for (const Arguments& mode :
+         {Arguments{"--portfolio", "rows.csv"}, Arguments{"--file", "data.txt"},
+          Arguments{"--implied", "X", "--from", "spread_bp=100"}}) {
         const ProgramRun result = runProgram(BREVANT_CLI, with({"--steps", "auto"}, mode));
         EXPECT_EQ(result.exitStatus, 2) << argumentLine(mode);
         EXPECT_EQ(result.err,
-                  "brevant-cli: --steps auto goes with the values and --term-structure only\n");
+                  "brevant-cli: --steps auto goes with the values, --term-structure, --risk and "
+                  "--sensitivities only\n");
+    }
+}
+
+// --risk and --sensitivities take the ladder of the record's claims; a claim
+// that does not settle fails them before anything is written.
+TEST(AutoStepsCommandLine, RiskAndSensitivitiesTakeAuto) {
+    for (const char* mode : {"--risk", "--sensitivities"}) {
+        const ProgramRun converged = runProgram(BREVANT_CLI, {"--steps", "auto", mode});
+        EXPECT_EQ(converged.exitStatus, 0) << mode << converged.err;
+        EXPECT_EQ(splitLines(converged.out).front(),
+                  splitLines(runProgram(BREVANT_CLI, {mode}).out).front());
+        EXPECT_NE(converged.out, runProgram(BREVANT_CLI, {mode}).out);
+        const ProgramRun hard = runProgram(
+            BREVANT_CLI, with(constantRate, {"--sigma", "0.4", "--X", "1.05", "--T", "30",
+                                             "--payments-per-year", "1", "--steps", "auto", mode}));
+        EXPECT_EQ(hard.exitStatus, 1) << mode;
+        EXPECT_EQ(hard.out, "") << mode;
     }
 }
