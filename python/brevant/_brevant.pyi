@@ -96,10 +96,12 @@ class CurveFit(NamedTuple):
 class RecordSensitivities(NamedTuple):
     rows: list[tuple[str, float, float, float]]
     refusal: str | None
+    unsettled: str | None
 
 class RecordRisk(NamedTuple):
-    risk: tuple[float, float, float, float, float, float]
+    risk: tuple[float, float, float, float, float, float] | None
     refusal: str | None
+    unsettled: str | None
 
 class PortfolioRun(NamedTuple):
     csv: bytes
@@ -164,10 +166,10 @@ def fit_curve(
 
 # The risk figures and portfolios (risk_binding.cpp).
 def record_sensitivities(
-    record: RecordValues, steps: int = ...
+    record: RecordValues, steps: int = ..., tolerance: float = ...
 ) -> RecordSensitivities: ...
 def record_risk(
-    record: RecordValues, steps: int = ...
+    record: RecordValues, steps: int = ..., tolerance: float = ...
 ) -> RecordRisk: ...
 def portfolio_of_text(
     text: str, record: RecordValues, mode: str, first_row: int = 1, steps: int = ...,

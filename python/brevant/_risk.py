@@ -11,9 +11,9 @@ import warnings
 from typing import Any, Iterator, Mapping, NamedTuple, Union
 
 from . import _brevant, _calibration
-from ._arguments import _series_steps
+from ._arguments import DEFAULT_TOLERANCE, _claim_series, _series_steps
 from ._batch_warnings import _warn_rows
-from ._errors import DomainWarning, ScheduleRefused
+from ._errors import DomainWarning, ScheduleRefused, SeriesUnsettled
 from ._paths import PathLike
 from ._paths import path_argument as _path_of
 from ._record import Record, _record_of
@@ -79,8 +79,8 @@ def _checked_values(record: Record | None, fields: dict[str, Any]) -> tuple[floa
     return values
 
 
-def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_steps,
-                  **fields: float) -> Sensitivities:
+def sensitivities(record: Record | None = None, *, steps: int | str = _brevant.series_steps,
+                  tolerance: float = DEFAULT_TOLERANCE, **fields: float) -> Sensitivities:
     """The partial derivatives of bond_price, spread_bp and default_probability
     by r, alpha, beta, eta, sigma, rho, X and omega, as ``brevant-cli
     --sensitivities`` prints them.
@@ -90,23 +90,30 @@ def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_
     stable forms of D, M and S, Richardson-extrapolated central differences
     of the engine's valuation, with the GIL released. fields change the
     record for this call; steps is the series' step count, as ``--steps``
-    gives it. Warns with DomainWarning of inputs outside the
-    model; raises ScheduleRefused for a schedule the engine refuses.
+    gives it, or "auto" with its tolerance as for brevant.value: the
+    derivatives are then the levels' summed with the extrapolation's weights,
+    and a Q that does not settle raises SeriesUnsettled. Warns with
+    DomainWarning of inputs outside the model; raises ScheduleRefused for a
+    schedule the engine refuses.
     """
-    steps = _series_steps(steps)
-    found = _brevant.record_sensitivities(_checked_values(record, fields), steps)
+    steps, tolerance = _claim_series(steps, tolerance)
+    found = _brevant.record_sensitivities(_checked_values(record, fields), steps, tolerance)
+    if found.unsettled is not None:
+        raise SeriesUnsettled(found.unsettled)
     if found.refusal is not None:
         raise ScheduleRefused(found.refusal)
     return Sensitivities(found.rows)
 
 
-def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
-         **fields: float) -> Risk:
+def risk(record: Record | None = None, *, steps: int | str = _brevant.series_steps,
+         tolerance: float = DEFAULT_TOLERANCE, **fields: float) -> Risk:
     """The bond's price, dv01, cs01, durations and convexity, as ``brevant-cli
     --risk`` prints them; the conventions are Risk's. Arguments and errors as
     for sensitivities."""
-    steps = _series_steps(steps)
-    found = _brevant.record_risk(_checked_values(record, fields), steps)
+    steps, tolerance = _claim_series(steps, tolerance)
+    found = _brevant.record_risk(_checked_values(record, fields), steps, tolerance)
+    if found.unsettled is not None:
+        raise SeriesUnsettled(found.unsettled)
     if found.refusal is not None:
         raise ScheduleRefused(found.refusal)
     return Risk(*found.risk)

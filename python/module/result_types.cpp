@@ -38,8 +38,8 @@ const ResultDefinition definitions[] = {
     {Result::impliedValues, "ImpliedValues", {"values", "achieved", "failures", "other_roots"}},
     {Result::impliedPortfolio, "ImpliedPortfolio", {"csv", "failed_rows", "warnings"}},
     {Result::curveFit, "CurveFit", {"record", "residuals_bp", "rmse_bp", "iterations"}},
-    {Result::recordSensitivities, "RecordSensitivities", {"rows", "refusal"}},
-    {Result::recordRisk, "RecordRisk", {"risk", "refusal"}},
+    {Result::recordSensitivities, "RecordSensitivities", {"rows", "refusal", "unsettled"}},
+    {Result::recordRisk, "RecordRisk", {"risk", "refusal", "unsettled"}},
     {Result::portfolioRun, "PortfolioRun", {"csv", "rows", "failed_rows", "problem", "warnings"}},
     {Result::rowChunk, "RowChunk", {"first_row", "rows", "text", "too_long"}},
 };

@@ -19,6 +19,7 @@
 #include "module/record_values.hpp"
 #include "module/result_types.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/csv_text.hpp"
@@ -39,10 +40,23 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
     return std::nullopt;
 }
 
-// ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
-py::object recordSensitivities(const RecordValues& values, int steps) {
+// At auto steps, the command line's sentence for the first of the record's
+// claims whose Q does not settle.
+std::optional<std::string> unsettledOf(const pricer_bond::BondInputs& record) {
+    py::gil_scoped_release released;
+    return pricer_checks::unsettledRecordMessage(record);
+}
+
+// ([(parameter, bond_price, spread_bp, default_probability)], refusal or None,
+// unsettled or None).
+py::object recordSensitivities(const RecordValues& values, int steps, double tolerance) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
+    record.seriesTolerance = tolerance;
+    if (auto unsettled = unsettledOf(record)) {
+        return resultOf(Result::recordSensitivities, std::vector<py::tuple>{}, py::none(),
+                        py::str(*unsettled));
+    }
     pricer_sensitivities::ModelSensitivities found;
     {
         py::gil_scoped_release released;
@@ -55,13 +69,18 @@ py::object recordSensitivities(const RecordValues& values, int steps) {
                                       row.bondPrice, row.spreadBasisPoints,
                                       row.defaultProbability));
     }
-    return resultOf(Result::recordSensitivities, rows, refusalOf(record));
+    return resultOf(Result::recordSensitivities, rows, refusalOf(record), py::none());
 }
 
-// ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
-py::object recordRisk(const RecordValues& values, int steps) {
+// ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None,
+// unsettled or None).
+py::object recordRisk(const RecordValues& values, int steps, double tolerance) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
+    record.seriesTolerance = tolerance;
+    if (auto unsettled = unsettledOf(record)) {
+        return resultOf(Result::recordRisk, py::none(), py::none(), py::str(*unsettled));
+    }
     pricer_sensitivities::BondRisk risk;
     {
         py::gil_scoped_release released;
@@ -70,7 +89,7 @@ py::object recordRisk(const RecordValues& values, int steps) {
     return resultOf(Result::recordRisk,
                     py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
                                    risk.spreadDuration, risk.convexity),
-                    refusalOf(record));
+                    refusalOf(record), py::none());
 }
 
 pricer_portfolio::PortfolioMode modeNamed(const std::string& mode) {
@@ -257,10 +276,12 @@ void bindRisk(py::module_& module) {
         .def("close", &PortfolioChunks::close);
     module.def("record_sensitivities", &recordSensitivities, py::arg("record"),
                py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "([(parameter, d bond_price, d spread_bp, d default_probability)], refusal or "
                "None) of one record, the parameters in the command line's order.");
     module.def("record_risk", &recordRisk, py::arg("record"),
                py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal "
                "or None) of one record.");
     module.def("portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"),

@@ -80,6 +80,28 @@ def test_tolerance_is_in_range_and_goes_with_auto():
     loose = brevant.default_probability(5.0, steps="auto", tolerance=1e-2)
     tight = brevant.default_probability(5.0, steps="auto", tolerance=1e-8)
     assert abs(loose - tight) <= 1e-2
-    # Until they take the ladder, the modes that differentiate refuse it.
+    # Until they take the ladder, implied values, fits and portfolios refuse it.
     with pytest.raises(ValueError, match='steps="auto" is taken by'):
-        brevant.risk(steps="auto")
+        brevant.implied("X", "spread_bp", 100.0, steps="auto")
+
+
+def test_risk_and_sensitivities_have_the_command_lines_bits(brevant_cli):
+    fields = {"T": 3.0, "paymentsPerYear": 4.0}
+    for mode, call in (("--risk", brevant.risk), ("--sensitivities", brevant.sensitivities)):
+        output = run_program(brevant_cli, *record_options(fields), "--steps", "auto",
+                             mode).stdout.decode()
+        found = call(steps="auto", **fields)
+        plain = call(**fields)
+        if mode == "--risk":
+            values = [float(v) for v in output.splitlines()[1].split(",")]
+            assert list(found) == values
+            assert list(found) != list(plain)
+        else:
+            rows = [line.split(",") for line in output.splitlines()[1:]]
+            assert [[row[0]] + [float(v) for v in row[1:]] for row in rows] == \
+                [[name] + list(values) for name, values in found.items()]
+    hard = dict(CONSTANT_RATE, sigma=0.4, X=1.05, T=30.0, paymentsPerYear=1.0)
+    with pytest.raises(brevant.SeriesUnsettled):
+        brevant.risk(steps="auto", **hard)
+    with pytest.raises(brevant.SeriesUnsettled):
+        brevant.sensitivities(steps="auto", **hard)
