@@ -346,10 +346,11 @@ int main(int argc, char** argv) {
         }
         if (converged && choice.command != BrevantCommand::singleRecord &&
             choice.command != BrevantCommand::termStructure &&
-            choice.command != BrevantCommand::recordRisk) {
+            choice.command != BrevantCommand::recordRisk &&
+            choice.command != BrevantCommand::valuedPortfolio) {
             return usageFailure(program,
-                                "--steps auto goes with the values, --term-structure, --risk "
-                                "and --sensitivities only");
+                                "--steps auto goes with the values, --term-structure, --risk, "
+                                "--sensitivities and --portfolio without --implied only");
         }
         // The risk and the sensitivities differentiate every date and the
         // claim at T: each must settle first.

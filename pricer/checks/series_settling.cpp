@@ -1,5 +1,7 @@
 #include "pricer/checks/series_settling.hpp"
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "number_text/message_text.hpp"
@@ -48,10 +50,34 @@ std::optional<std::string> unsettledMessageAt(const pricer_bond::BondInputs& rec
     if (withMaturity) {
         dates.push_back(record.T);
     }
-    const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
-        pricer_bond::creditParamsOf(record), dates, record.seriesSteps, record.seriesTolerance);
-    if (const pricer_model::ClaimValue* unsettled = firstUnsettledClaim(claims)) {
-        return unsettledProbabilityMessage(*unsettled, record.seriesTolerance);
+    // A date whose start no step count resolves is found without a climb;
+    // only the dates before the first such are climbed, a few at a time in
+    // date order, so that the first date that does not settle is told
+    // without the climbs of all after it.
+    std::size_t climbed = dates.size();
+    for (std::size_t k = 0; k < dates.size(); ++k) {
+        pricer_model::CreditParams claim = pricer_bond::creditParamsOf(record);
+        claim.T = dates[k];
+        if (!pricer_model::startResolvedByMostSteps(claim)) {
+            climbed = k;
+            break;
+        }
+    }
+    constexpr std::size_t datesAtOnce = 32;
+    for (std::size_t first = 0; first < climbed; first += datesAtOnce) {
+        const std::size_t chunk = std::min(datesAtOnce, climbed - first);
+        const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
+            pricer_bond::creditParamsOf(record), std::span(dates).subspan(first, chunk),
+            record.seriesSteps, record.seriesTolerance);
+        if (const pricer_model::ClaimValue* unsettled = firstUnsettledClaim(claims)) {
+            return unsettledProbabilityMessage(*unsettled, record.seriesTolerance);
+        }
+    }
+    if (climbed < dates.size()) {
+        pricer_model::ClaimValue unresolved{.T = dates[climbed]};
+        unresolved.settled = false;
+        unresolved.startResolved = false;
+        return unsettledProbabilityMessage(unresolved, record.seriesTolerance);
     }
     return std::nullopt;
 }

@@ -142,6 +142,11 @@ const std::vector<int>& seriesStepLadder() {
     return ladder;
 }
 
+bool startResolvedByMostSteps(const CreditParams& p) {
+    const std::vector<int>& ladder = seriesStepLadder();
+    return startResolution(p, ladder[ladder.size() - 1 - highestOrder]) <= resolvedStart;
+}
+
 ConvergedProbability convergedDefaultProbability(CreditParams p, double tolerance) {
     if (auto known = recentConvergence().find(p, tolerance)) {
         return *std::move(known);

@@ -73,8 +73,7 @@ struct SeriesProbability {
 // count, the converged levels of p at autoSeriesSteps. Derivatives and
 // differences of Q take these levels of the record as they stand, so that a
 // nearby input never moves Q by a change of ladder.
-[[nodiscard]] std::vector<SeriesLevel> seriesLevelsOf(CreditParams p, int steps,
-                                                      double tolerance);
+[[nodiscard]] std::vector<SeriesLevel> seriesLevelsOf(CreditParams p, int steps, double tolerance);
 
 // sum weight x Q(steps) over levels, added in their order from 0 as the
 // extrapolation adds them: the bits of convergedDefaultProbability for its
@@ -92,6 +91,11 @@ struct SeriesProbability {
 // the dates of a schedule checked before it is valued are climbed once.
 [[nodiscard]] ConvergedProbability convergedDefaultProbability(
     CreditParams p, double tolerance = defaultSeriesTolerance);
+
+// Whether the ladder's last extrapolation resolves the start of passage: if
+// not, no tolerance is met within mostSeriesSteps, which is known without a
+// climb.
+[[nodiscard]] bool startResolvedByMostSteps(const CreditParams& p);
 
 // The same climb, never remembered nor looked up.
 [[nodiscard]] ConvergedProbability climbSeriesLadder(CreditParams p,

@@ -9,6 +9,7 @@
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/checks/findings.hpp"
 #include "pricer/checks/par_principal_check.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
@@ -37,11 +38,13 @@ std::vector<std::string> columnsOf(std::string_view csv) {
     }
 }
 
+// A refused schedule, or at auto steps a claim of the row whose Q does not
+// settle: either fails the row.
 std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
     if (const auto refusal = pricer_bond::checkSchedule(record)) {
         return pricer_checks::scheduleRefusalMessage(*refusal);
     }
-    return std::nullopt;
+    return pricer_checks::unsettledRecordMessage(record);
 }
 
 // The warnings of the findings the record valued alone is told, less the
@@ -79,7 +82,8 @@ RowResult valueRow(const PortfolioRow& row) {
                          .warnings = std::move(warnings)};
     }
     const pricer_model::ClaimValue claim =
-        pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
+        pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps,
+                                 record.seriesTolerance);
     return RowResult{
         .lines = {{value.P, value.d, value.m,
                    pricer_sensitivities::bondPriceOf(record, prices, 0.0),

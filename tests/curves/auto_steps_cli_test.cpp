@@ -7,6 +7,7 @@
 #include "first_passage_closed_form.hpp"
 #include "number_text/field_number.hpp"
 #include "tests/support/child_program.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace {
 
@@ -181,13 +182,14 @@ TEST(AutoStepsCommandLine, StepCountsKeepTheirBits) {
 // Until the modes that differentiate take the ladder, they refuse it.
 TEST(AutoStepsCommandLine, ModesWithoutTheLadderRefuseIt) {
     for (const Arguments& mode :
-         {Arguments{"--portfolio", "rows.csv"}, Arguments{"--file", "data.txt"},
+         {Arguments{"--portfolio", "rows.csv", "--implied", "X", "--from", "spread_bp"},
+          Arguments{"--file", "data.txt"},
           Arguments{"--implied", "X", "--from", "spread_bp=100"}}) {
         const ProgramRun result = runProgram(BREVANT_CLI, with({"--steps", "auto"}, mode));
         EXPECT_EQ(result.exitStatus, 2) << argumentLine(mode);
         EXPECT_EQ(result.err,
-                  "brevant-cli: --steps auto goes with the values, --term-structure, --risk and "
-                  "--sensitivities only\n");
+                  "brevant-cli: --steps auto goes with the values, --term-structure, --risk, "
+                  "--sensitivities and --portfolio without --implied only\n");
     }
 }
 
@@ -205,5 +207,31 @@ TEST(AutoStepsCommandLine, RiskAndSensitivitiesTakeAuto) {
                                              "--payments-per-year", "1", "--steps", "auto", mode}));
         EXPECT_EQ(hard.exitStatus, 1) << mode;
         EXPECT_EQ(hard.out, "") << mode;
+    }
+}
+
+// Every portfolio mode takes auto steps, each row the bits of its record
+// valued alone at auto steps; a row whose Q does not settle fails in its
+// error column while the others are valued.
+TEST(AutoStepsCommandLine, PortfolioRowsAreTheirRecordsAtAuto) {
+    TestFolder folder("auto-steps");
+    const std::string rows =
+        folder.write("rows.csv", "id,T,X,paymentsPerYear\na,1,1.4,52\nb,30,1.05,1\n").string();
+    const Arguments base = {"--sigma", "0.4", "--steps", "auto"};
+    const ProgramRun values = runProgram(BREVANT_CLI, with(base, {"--portfolio", rows}));
+    EXPECT_EQ(values.exitStatus, 1);
+    const std::vector<std::string> lines = splitLines(values.out);
+    ASSERT_EQ(lines.size(), 3u);
+    const ProgramRun single = runProgram(BREVANT_CLI, with(base, {"--T", "1", "--X", "1.4"}));
+    const std::vector<double> row = numbersOf(lines[1].substr(2), ',');
+    EXPECT_EQ(row[0], numbersOf(splitLines(single.out)[0], '\t')[1]);
+    EXPECT_NE(lines[2].find("does not settle within 1e-05 in 4000 steps"), std::string::npos);
+    for (const char* mode : {"--risk", "--sensitivities"}) {
+        const ProgramRun run = runProgram(BREVANT_CLI, with(base, {"--portfolio", rows, mode}));
+        EXPECT_EQ(run.exitStatus, 1) << mode;
+        const ProgramRun alone =
+            runProgram(BREVANT_CLI, with(base, {"--T", "1", "--X", "1.4", mode}));
+        const std::string firstRow = splitLines(alone.out)[1];
+        EXPECT_EQ(splitLines(run.out)[1].substr(0, 2 + firstRow.size()), "a," + firstRow) << mode;
     }
 }
