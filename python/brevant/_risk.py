@@ -149,7 +149,7 @@ def _frame_of(csv: bytes):
 
 def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None = None,
               record: Record | None = None, *, risk: bool = False, sensitivities: bool = False,
-              steps: int = _brevant.series_steps):
+              steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE):
     """Values every row of a portfolio, as ``brevant-cli --portfolio`` does.
 
     With implied=FIELD and quote=QUANTITY, each bond's implied value, as
@@ -171,7 +171,9 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     without a row for a field of record's that no column sets), at most 100
     warnings and then one that counts the rest. Raises ValueError when the
     header cannot be used and OSError when the file cannot be read. steps is
-    every row's series step count, as ``--steps`` gives it.
+    every row's series step count, as ``--steps`` gives it, or "auto" with its
+    tolerance (not with implied): a row whose Q does not settle then fails in
+    its error column.
     """
     if implied is not None or quote is not None:
         if risk or sensitivities:
@@ -182,12 +184,13 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     if risk and sensitivities:
         raise ValueError("risk and sensitivities cannot both be asked for")
     mode = "risk" if risk else "sensitivities" if sensitivities else "value"
-    steps = _series_steps(steps)
+    steps, tolerance = _claim_series(steps, tolerance)
     values = _record_of(record, {})._values()
     if isinstance(data, (str, bytes, os.PathLike)):
-        run = _brevant.portfolio_of_file(_path_of(data), values, mode, steps)
+        run = _brevant.portfolio_of_file(_path_of(data), values, mode, steps, tolerance)
     else:
-        run = _brevant.portfolio_of_text(_portfolio_text(data), values, mode, steps=steps)
+        run = _brevant.portfolio_of_text(_portfolio_text(data), values, mode, steps=steps,
+                                         tolerance=tolerance)
     if run.problem is not None:
         raise ValueError(run.problem)
     _warn_rows(run.warnings, depth=1)

@@ -134,10 +134,11 @@ class ChunkRows : public pricer_portfolio::RowSource {
 // [(row, warning as brevant-cli --portfolio words it)]).
 py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
                  const std::string& mode, const std::filesystem::path& path, int steps,
-                 long long firstRow = 1) {
+                 double tolerance, long long firstRow = 1) {
     const pricer_portfolio::PortfolioMode portfolioMode = modeNamed(mode);
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
+    record.seriesTolerance = tolerance;
     std::string csv;
     std::vector<RowWarning> warnings;
     pricer_portfolio::PortfolioSummary summary;
@@ -158,7 +159,7 @@ py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
 
 py::object portfolioOfText(const std::string& text, const RecordValues& values,
                            const std::string& mode, long long firstRow, int steps,
-                           std::vector<std::size_t> tooLong) {
+                           std::vector<std::size_t> tooLong, double tolerance) {
     std::string copy = text;
     files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
     if (!input) {
@@ -166,14 +167,14 @@ py::object portfolioOfText(const std::string& text, const RecordValues& values,
     }
     std::sort(tooLong.begin(), tooLong.end());
     ChunkRows rows(input.get(), std::move(tooLong));
-    return runOn(rows, values, mode, "<text>", steps, firstRow);
+    return runOn(rows, values, mode, "<text>", steps, tolerance, firstRow);
 }
 
 py::object portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
-                           const std::string& mode, int steps) {
+                           const std::string& mode, int steps, double tolerance) {
     const files::OwnedFile input = openForReading(path);
     pricer_portfolio::CsvRowReader rows(input.get());
-    return runOn(rows, values, mode, path, steps);
+    return runOn(rows, values, mode, path, steps, tolerance);
 }
 
 void appendRow(std::string& text, const std::vector<std::string>& cells) {
@@ -288,12 +289,14 @@ void bindRisk(py::module_& module) {
                py::arg("mode"), py::arg("first_row") = 1,
                py::arg("steps") = pricer_model::seriesSteps,
                py::arg("too_long") = std::vector<std::size_t>(),
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "(CSV bytes, rows, failed rows, header problem or None, [(row, warning)]) of a "
                "portfolio given as CSV text; mode is 'value', 'risk' or 'sensitivities'. "
                "too_long: the positions (from 0, after the header) of rows too long to keep, "
                "which the text leaves out, as PortfolioChunks gives them.");
     module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
                py::arg("mode"), py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "The same for the portfolio CSV file at path.");
 }
 

@@ -105,3 +105,14 @@ def test_risk_and_sensitivities_have_the_command_lines_bits(brevant_cli):
         brevant.risk(steps="auto", **hard)
     with pytest.raises(brevant.SeriesUnsettled):
         brevant.sensitivities(steps="auto", **hard)
+
+
+def test_portfolio_rows_are_their_records_at_auto():
+    frame = brevant.portfolio({"id": ["a", "b"], "T": [1.0, 30.0], "X": [1.4, 1.05],
+                               "paymentsPerYear": [52.0, 1.0]},
+                              record=brevant.Record(sigma=0.4), steps="auto")
+    alone = brevant.value(steps="auto", sigma=0.4, T=1.0, X=1.4)
+    assert frame["P"][0] == alone.P
+    assert "does not settle within 1e-05 in 4000 steps" in frame["error"][1]
+    risk = brevant.portfolio({"T": [1.0]}, steps="auto", risk=True)
+    assert risk["dv01"][0] == brevant.risk(steps="auto", T=1.0).dv01
