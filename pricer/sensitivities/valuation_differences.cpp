@@ -25,7 +25,8 @@ constexpr double curvatureStep = 3e-3;
 // quantities of those names.
 Triple quantitiesOf(const pricer_bond::BondInputs& record) {
     const pricer_model::ClaimValue claim =
-        pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
+        pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps,
+                                 record.seriesTolerance);
     return {pricer_quantities::bondPrice(record), pricer_model::creditSpreadBasisPoints(claim),
             claim.defaultProbability};
 }
