@@ -6,6 +6,7 @@
 
 #include "first_passage_closed_form.hpp"
 #include "number_text/field_number.hpp"
+#include "tests/curves/csv_lines.hpp"
 #include "tests/support/child_program.hpp"
 #include "tests/support/test_folder.hpp"
 
@@ -24,27 +25,6 @@ constexpr double distributionFunctionShare = 2e-6;
 Arguments with(Arguments arguments, const Arguments& more) {
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
-std::vector<double> numbersOf(const std::string& line, char separator) {
-    std::vector<double> numbers;
-    for (std::size_t start = 0; start <= line.size();) {
-        const std::size_t end = std::min(line.find(separator, start), line.size());
-        numbers.push_back(
-            number_text::parseFieldNumber(line.substr(start, end - start)).value_or(NAN));
-        start = end + 1;
-    }
-    return numbers;
 }
 
 // The par principal of a bond whose dates' prices are D_j (1 - omega Q_j)

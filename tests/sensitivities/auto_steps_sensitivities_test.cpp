@@ -6,6 +6,7 @@
 #include "literal_risk.hpp"
 #include "pricer/model/converged_probability.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
+#include "tests/sensitivities/literal_slopes.hpp"
 #include "tests/support/bits.hpp"
 #include "tests/support/thread_counts.hpp"
 
@@ -42,21 +43,6 @@ std::vector<LevelRecord> levelRecordsOf(const BondInputs& record) {
         levels.push_back({atSteps, level.weight});
     }
     return levels;
-}
-
-double stepFor(double value) {
-    return 1e-3 * std::fmax(std::fabs(value), 1e-2);
-}
-
-double literalSlope(const BondInputs& record, double BondInputs::*member,
-                    double (*quantity)(const BondInputs&)) {
-    return literal::richardsonSlope(
-        [&](double x) {
-            BondInputs moved = record;
-            moved.*member = x;
-            return quantity(moved);
-        },
-        record.*member, stepFor(record.*member));
 }
 
 double literalBondPrice(const BondInputs& record) {
