@@ -347,10 +347,12 @@ int main(int argc, char** argv) {
         if (converged && choice.command != BrevantCommand::singleRecord &&
             choice.command != BrevantCommand::termStructure &&
             choice.command != BrevantCommand::recordRisk &&
-            choice.command != BrevantCommand::valuedPortfolio) {
+            choice.command != BrevantCommand::valuedPortfolio &&
+            choice.command != BrevantCommand::impliedValue) {
             return usageFailure(program,
                                 "--steps auto goes with the values, --term-structure, --risk, "
-                                "--sensitivities and --portfolio without --implied only");
+                                "--sensitivities, --implied and --portfolio without --implied "
+                                "only");
         }
         // The risk and the sensitivities differentiate every date and the
         // claim at T: each must settle first.

@@ -36,13 +36,14 @@ const pricer_model::ClaimValue* firstUnsettledClaim(
 
 namespace {
 
-std::optional<std::string> unsettledMessageAt(const pricer_bond::BondInputs& record,
+std::optional<std::string> unsettledMessageAt(const pricer_bond::BondInputs& record, bool withDates,
                                               bool withMaturity) {
     // A refused schedule is told as that, and never valued.
-    if (record.seriesSteps != pricer_model::autoSeriesSteps || pricer_bond::checkSchedule(record)) {
+    if (record.seriesSteps != pricer_model::autoSeriesSteps ||
+        (withDates && pricer_bond::checkSchedule(record))) {
         return std::nullopt;
     }
-    const std::size_t count = pricer_bond::paymentDateCount(record);
+    const std::size_t count = withDates ? pricer_bond::paymentDateCount(record) : 0;
     std::vector<double> dates(count);
     for (std::size_t j = 1; j <= count; ++j) {
         dates[j - 1] = static_cast<double>(j) / record.paymentsPerYear;
@@ -85,11 +86,15 @@ std::optional<std::string> unsettledMessageAt(const pricer_bond::BondInputs& rec
 }  // namespace
 
 std::optional<std::string> unsettledScheduleMessage(const pricer_bond::BondInputs& record) {
-    return unsettledMessageAt(record, false);
+    return unsettledMessageAt(record, true, false);
+}
+
+std::optional<std::string> unsettledMaturityMessage(const pricer_bond::BondInputs& record) {
+    return unsettledMessageAt(record, false, true);
 }
 
 std::optional<std::string> unsettledRecordMessage(const pricer_bond::BondInputs& record) {
-    return unsettledMessageAt(record, true);
+    return unsettledMessageAt(record, true, true);
 }
 
 }  // namespace pricer_checks

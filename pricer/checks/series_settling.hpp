@@ -28,6 +28,10 @@ namespace pricer_checks {
 [[nodiscard]] std::optional<std::string> unsettledScheduleMessage(
     const pricer_bond::BondInputs& record);
 
+// The same for the claim at T alone, as a quote of the claim values it.
+[[nodiscard]] std::optional<std::string> unsettledMaturityMessage(
+    const pricer_bond::BondInputs& record);
+
 // The same for the payment dates and the claim at T, as the risk and the
 // sensitivities value them.
 [[nodiscard]] std::optional<std::string> unsettledRecordMessage(

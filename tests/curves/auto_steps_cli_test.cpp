@@ -163,13 +163,12 @@ TEST(AutoStepsCommandLine, StepCountsKeepTheirBits) {
 TEST(AutoStepsCommandLine, ModesWithoutTheLadderRefuseIt) {
     for (const Arguments& mode :
          {Arguments{"--portfolio", "rows.csv", "--implied", "X", "--from", "spread_bp"},
-          Arguments{"--file", "data.txt"},
-          Arguments{"--implied", "X", "--from", "spread_bp=100"}}) {
+          Arguments{"--file", "data.txt"}, Arguments{"--fit", "X", "--quotes", "quotes.csv"}}) {
         const ProgramRun result = runProgram(BREVANT_CLI, with({"--steps", "auto"}, mode));
         EXPECT_EQ(result.exitStatus, 2) << argumentLine(mode);
         EXPECT_EQ(result.err,
                   "brevant-cli: --steps auto goes with the values, --term-structure, --risk, "
-                  "--sensitivities and --portfolio without --implied only\n");
+                  "--sensitivities, --implied and --portfolio without --implied only\n");
     }
 }
 
@@ -214,4 +213,32 @@ TEST(AutoStepsCommandLine, PortfolioRowsAreTheirRecordsAtAuto) {
         const std::string firstRow = splitLines(alone.out)[1];
         EXPECT_EQ(splitLines(run.out)[1].substr(0, 2 + firstRow.size()), "a," + firstRow) << mode;
     }
+}
+
+// --implied at auto steps: the field at which the quantity of the series'
+// limit meets the quote, told with the quantity it achieves; at the implied
+// value the claim must settle too. At eta 0 the implied X of a default
+// probability is that of the closed form to what the tolerance allows.
+TEST(AutoStepsCommandLine, ImpliedValuesTakeTheSeriesLimit) {
+    const Arguments record = with(constantRate, {"--sigma", "0.2", "--T", "10"});
+    const ProgramRun found = runProgram(
+        BREVANT_CLI,
+        with(record, {"--steps", "auto", "--implied", "X", "--from", "default_probability=0.3"}));
+    ASSERT_EQ(found.exitStatus, 0) << found.err;
+    const std::vector<std::string> lines = splitLines(found.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const double X = numbersOf(lines[0], '\t')[1];
+    EXPECT_NEAR(numbersOf(lines[1], '\t')[1], 0.3, 1e-12);
+    // dQ/dX of the closed form is about -1 here: X within a few tolerances.
+    EXPECT_NEAR(oracle::firstPassageAtConstantRate(0.2, 0.06, 10.0, X), 0.3,
+                1e-5 + distributionFunctionShare);
+    const ProgramRun coarse = runProgram(
+        BREVANT_CLI, with(record, {"--implied", "X", "--from", "default_probability=0.3"}));
+    EXPECT_NE(coarse.out, found.out);
+    const ProgramRun hard = runProgram(
+        BREVANT_CLI, with(constantRate, {"--sigma", "0.4", "--T", "30", "--steps", "auto",
+                                         "--implied", "X", "--from", "default_probability=0.99"}));
+    EXPECT_EQ(hard.exitStatus, 1);
+    EXPECT_NE(hard.err.find("does not settle within 1e-05 in 4000 steps"), std::string::npos)
+        << hard.err;
 }
