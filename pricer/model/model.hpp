@@ -15,7 +15,10 @@
 //   analytics::closedFormTolerance; at the model's edges (a small beta T,
 //   a beta T past 709, maturities of 1e-16) stable forms stand in.
 // - The series has seriesSteps steps unless told more or fewer, up to
-//   mostSeriesSteps.
+//   mostSeriesSteps; at autoSeriesSteps Q is the series' limit, extrapolated
+//   over a ladder of step counts to a tolerance, with its error estimate
+//   (converged_probability.hpp). The claims converged lately are remembered,
+//   which changes no bit.
 #pragma once
 
 #include "pricer/model/converged_probability.hpp"
