@@ -348,11 +348,12 @@ int main(int argc, char** argv) {
             choice.command != BrevantCommand::termStructure &&
             choice.command != BrevantCommand::recordRisk &&
             choice.command != BrevantCommand::valuedPortfolio &&
-            choice.command != BrevantCommand::impliedValue) {
+            choice.command != BrevantCommand::impliedValue &&
+            choice.command != BrevantCommand::curveFit) {
             return usageFailure(program,
                                 "--steps auto goes with the values, --term-structure, --risk, "
-                                "--sensitivities, --implied and --portfolio without --implied "
-                                "only");
+                                "--sensitivities, --implied, --fit and --portfolio without "
+                                "--implied only");
         }
         // The risk and the sensitivities differentiate every date and the
         // claim at T: each must settle first.

@@ -163,12 +163,12 @@ TEST(AutoStepsCommandLine, StepCountsKeepTheirBits) {
 TEST(AutoStepsCommandLine, ModesWithoutTheLadderRefuseIt) {
     for (const Arguments& mode :
          {Arguments{"--portfolio", "rows.csv", "--implied", "X", "--from", "spread_bp"},
-          Arguments{"--file", "data.txt"}, Arguments{"--fit", "X", "--quotes", "quotes.csv"}}) {
+          Arguments{"--file", "data.txt"}}) {
         const ProgramRun result = runProgram(BREVANT_CLI, with({"--steps", "auto"}, mode));
         EXPECT_EQ(result.exitStatus, 2) << argumentLine(mode);
         EXPECT_EQ(result.err,
                   "brevant-cli: --steps auto goes with the values, --term-structure, --risk, "
-                  "--sensitivities, --implied and --portfolio without --implied only\n");
+                  "--sensitivities, --implied, --fit and --portfolio without --implied only\n");
     }
 }
 
@@ -241,4 +241,28 @@ TEST(AutoStepsCommandLine, ImpliedValuesTakeTheSeriesLimit) {
     EXPECT_EQ(hard.exitStatus, 1);
     EXPECT_NE(hard.err.find("does not settle within 1e-05 in 4000 steps"), std::string::npos)
         << hard.err;
+}
+
+// --fit at auto steps fits the spreads of the series' limit: quotes made by
+// the command line's own auto-step curve at X 1.6 give back X 1.6.
+TEST(AutoStepsCommandLine, TheFitTakesTheSeriesLimit) {
+    const ProgramRun curve =
+        runProgram(BREVANT_CLI, {"--X", "1.6", "--steps", "auto", "--term-structure", "1,3,5,10"});
+    ASSERT_EQ(curve.exitStatus, 0) << curve.err;
+    std::string quotes = "T,spread_bp\n";
+    for (const std::string& line : splitLines(curve.out)) {
+        if (line.front() != 'T') {
+            const std::vector<double> row = numbersOf(line);
+            quotes += number_text::fieldNumberText(row[0]) + "," +
+                      number_text::fieldNumberText(row[4]) + "\n";
+        }
+    }
+    TestFolder folder("auto-fit");
+    const std::string file = folder.write("quotes.csv", quotes).string();
+    const ProgramRun fit =
+        runProgram(BREVANT_CLI, {"--steps", "auto", "--fit", "X", "--quotes", file});
+    ASSERT_EQ(fit.exitStatus, 0) << fit.err;
+    EXPECT_NEAR(numbersOf(splitLines(fit.out)[0], '\t')[1], 1.6, 1e-6);
+    const ProgramRun coarse = runProgram(BREVANT_CLI, {"--fit", "X", "--quotes", file});
+    EXPECT_GT(std::fabs(numbersOf(splitLines(coarse.out)[0], '\t')[1] - 1.6), 1e-4);
 }
