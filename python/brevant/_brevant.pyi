@@ -81,6 +81,7 @@ class ImpliedValues(NamedTuple):
     achieved: np.ndarray
     failures: list[tuple[int, str, tuple[float, float] | None]]
     other_roots: list[tuple[int, float, str]]
+    unsettled: list[tuple[int, str]]
 
 class ImpliedPortfolio(NamedTuple):
     csv: str
@@ -153,7 +154,8 @@ def file_report(
 def initial_discount_sum_params() -> DiscountSumParams: ...
 def discount_curve(r: float, alpha: float, beta: float, eta: float) -> TabulatedCurve: ...
 def implied_values(
-    field: str, quantity: str, columns: Sequence[np.ndarray], count: int, steps: int = ...
+    field: str, quantity: str, columns: Sequence[np.ndarray], count: int, steps: int = ...,
+    tolerance: float = ...
 ) -> ImpliedValues: ...
 def implied_portfolio(
     source: str, is_path: bool, record: RecordValues, field: str, quantity: str,

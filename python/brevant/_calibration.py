@@ -11,8 +11,12 @@ from typing import TYPE_CHECKING, Any, Mapping, NamedTuple, Sequence
 import numpy as np
 
 from . import _brevant
-from ._arguments import _RECORD_FIELDS, ArrayLike, _broadcast_columns, _numbers, _series_steps
+from ._arguments import (
+    _RECORD_FIELDS, DEFAULT_TOLERANCE, ArrayLike, _broadcast_columns, _claim_series, _numbers,
+    _series_steps,
+)
 from ._batch_warnings import _warn_rows
+from ._errors import SeriesUnsettled
 from ._paths import PathLike
 from ._record import Record, _record_of
 
@@ -44,7 +48,8 @@ def _checked(field: str, quantity: str) -> None:
 
 
 def implied(field: str, quantity: str, target: ArrayLike, record: Record | None = None, *,
-            steps: int = _brevant.series_steps, **fields: ArrayLike):
+            steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE,
+            **fields: ArrayLike):
     """The value of field at which quantity of the record comes nearest to target.
 
     field is "X", "sigma" or "omega"; quantity is "spread_bp",
@@ -53,7 +58,10 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     scalars or arrays, broadcast as NumPy does; each entry has the bits of
     ``brevant-cli --implied FIELD --from QUANTITY=VALUE`` for its record.
     steps (1 to 4000) is the default-probability series' step count, as
-    ``--steps`` gives it.
+    ``--steps`` gives it, or "auto" with its tolerance, as for brevant.value:
+    a target whose claims do not settle at the implied value raises
+    SeriesUnsettled (over arrays, that entry is nan and a RuntimeWarning
+    counts them).
 
     For one target, one that no value reaches raises Unattainable with the
     attainable range; over arrays such entries are nan, and one
@@ -72,8 +80,15 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     columns = [_numbers(name, fields.get(name, getattr(record, name))) for name in _RECORD_FIELDS]
     columns.append(_numbers("target", target))
     shape, flat, count = _broadcast_columns(columns)
-    found = _brevant.implied_values(field, quantity, flat, count, _series_steps(steps))
+    steps, tolerance = _claim_series(steps, tolerance)
+    found = _brevant.implied_values(field, quantity, flat, count, steps, tolerance)
     values, failures, others = found.values, found.failures, found.other_roots
+    if found.unsettled:
+        if shape == ():
+            raise SeriesUnsettled(found.unsettled[0][1])
+        warnings.warn(
+            f"{len(found.unsettled)} of {count} targets do not settle: {found.unsettled[0][1]}",
+            RuntimeWarning, stacklevel=2)
     if shape == ():
         if failures:
             _, message, attainable = failures[0]

@@ -24,6 +24,7 @@
 #include "module/record_values.hpp"
 #include "module/result_types.hpp"
 #include "pricer/calibration/calibration.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 
 namespace py = pybind11;
@@ -53,11 +54,12 @@ pricer_quantities::Quantity quantityNamed(const std::string& name) {
 }
 
 // (values, achieved, [(index, message, attainable range or None)],
-// [(index, other value, warning)]) for count
+// [(index, other value, warning)], [(index, unsettled message)]) for count
 // targets; each of the twelve columns (the eleven record fields, then the
 // target) holds one value or count values.
 py::object impliedValues(const std::string& fieldName, const std::string& quantityName,
-                         const std::vector<DoubleArray>& columns, std::size_t count, int steps) {
+                         const std::vector<DoubleArray>& columns, std::size_t count, int steps,
+                         double tolerance) {
     const pricer_calibration::ImpliedField& field = fieldNamed(fieldName);
     const pricer_quantities::Quantity quantity = quantityNamed(quantityName);
     if (const auto problem = pricer_calibration::pairProblem(field, quantity)) {
@@ -79,6 +81,10 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
     DoubleArray values(static_cast<py::ssize_t>(count));
     DoubleArray achieved(static_cast<py::ssize_t>(count));
     std::vector<pricer_calibration::ImpliedOutcome> outcomes(count);
+    // At auto steps the claims at an implied value must settle too; the
+    // command line's sentence where they do not.
+    std::vector<std::optional<std::string>> unsettledAt(count);
+    const bool claim = quantity != pricer_quantities::Quantity::bondPrice;
     {
         py::gil_scoped_release released;
         tbb::parallel_for(
@@ -92,17 +98,28 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
                     const double target = data[recordFieldCount][i * step[recordFieldCount]];
                     pricer_quantities::Record record = recordOf(row);
                     record.seriesSteps = steps;
+                    record.seriesTolerance = tolerance;
                     outcomes[i] = pricer_calibration::impliedValue(field, quantity, target, record);
+                    if (outcomes[i].implied) {
+                        pricer_quantities::Record implied = record;
+                        implied.*field.member = outcomes[i].implied->value;
+                        unsettledAt[i] = claim ? pricer_checks::unsettledMaturityMessage(implied)
+                                               : pricer_checks::unsettledScheduleMessage(implied);
+                    }
                 }
             });
     }
     std::vector<std::tuple<std::size_t, std::string, py::object>> failures;
     std::vector<std::tuple<std::size_t, double, std::string>> others;
+    std::vector<std::tuple<std::size_t, std::string>> unsettled;
     double* value = values.mutable_data();
     double* reached = achieved.mutable_data();
     for (std::size_t i = 0; i < count; ++i) {
         const pricer_calibration::ImpliedOutcome& outcome = outcomes[i];
-        if (outcome.implied) {
+        if (unsettledAt[i]) {
+            value[i] = reached[i] = std::numeric_limits<double>::quiet_NaN();
+            unsettled.emplace_back(i, *unsettledAt[i]);
+        } else if (outcome.implied) {
             value[i] = outcome.implied->value;
             reached[i] = outcome.implied->achieved;
             if (outcome.implied->otherValue) {
@@ -124,7 +141,7 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
             }
         }
     }
-    return resultOf(Result::impliedValues, values, achieved, failures, others);
+    return resultOf(Result::impliedValues, values, achieved, failures, others, unsettled);
 }
 
 // The command line's CSV of an implied portfolio and its number of failed
@@ -212,9 +229,10 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
 void bindCalibration(py::module_& module) {
     module.def("implied_values", &impliedValues, py::arg("field"), py::arg("quantity"),
                py::arg("columns"), py::arg("count"), py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "(values, achieved, [(index, message, attainable range or None)], [(index, other "
-               "value, warning)]) of count targets; columns are the eleven record fields and "
-               "the target.");
+               "value, warning)], [(index, unsettled message)]) of count targets; columns are "
+               "the eleven record fields and the target; steps 0 is auto.");
     module.def("implied_portfolio", &impliedPortfolio, py::arg("source"), py::arg("is_path"),
                py::arg("record"), py::arg("field"), py::arg("quantity"),
                py::arg("steps") = pricer_model::seriesSteps,

@@ -35,7 +35,7 @@ const ResultDefinition definitions[] = {
      {"field", "lowest", "lowest_included", "highest", "highest_included"}},
     {Result::discountSumParams, "DiscountSumParams", {"r", "alpha", "beta", "eta"}},
     {Result::tabulatedCurve, "TabulatedCurve", {"maturities", "factors", "integral"}},
-    {Result::impliedValues, "ImpliedValues", {"values", "achieved", "failures", "other_roots"}},
+    {Result::impliedValues, "ImpliedValues", {"values", "achieved", "failures", "other_roots", "unsettled"}},
     {Result::impliedPortfolio, "ImpliedPortfolio", {"csv", "failed_rows", "warnings"}},
     {Result::curveFit, "CurveFit", {"record", "residuals_bp", "rmse_bp", "iterations"}},
     {Result::recordSensitivities, "RecordSensitivities", {"rows", "refusal", "unsettled"}},

@@ -80,9 +80,9 @@ def test_tolerance_is_in_range_and_goes_with_auto():
     loose = brevant.default_probability(5.0, steps="auto", tolerance=1e-2)
     tight = brevant.default_probability(5.0, steps="auto", tolerance=1e-8)
     assert abs(loose - tight) <= 1e-2
-    # Until they take the ladder, implied values, fits and portfolios refuse it.
+    # Until they take the ladder, fits and implied portfolios refuse it.
     with pytest.raises(ValueError, match='steps="auto" is taken by'):
-        brevant.implied("X", "spread_bp", 100.0, steps="auto")
+        brevant.calibrate([1.0, 5.0], [100.0, 150.0], steps="auto")
 
 
 def test_risk_and_sensitivities_have_the_command_lines_bits(brevant_cli):
@@ -116,3 +116,14 @@ def test_portfolio_rows_are_their_records_at_auto():
     assert "does not settle within 1e-05 in 4000 steps" in frame["error"][1]
     risk = brevant.portfolio({"T": [1.0]}, steps="auto", risk=True)
     assert risk["dv01"][0] == brevant.risk(steps="auto", T=1.0).dv01
+
+
+def test_implied_has_the_command_lines_bits(brevant_cli):
+    output = run_program(brevant_cli, "--T", "5.0", "--steps", "auto", "--implied", "X",
+                         "--from", "spread_bp=300").stdout.decode()
+    expected = float(output.splitlines()[0].split("\t")[1])
+    assert brevant.implied("X", "spread_bp", 300.0, T=5.0, steps="auto") == expected
+    assert brevant.implied("X", "spread_bp", 300.0, T=5.0) != expected
+    hard = dict(CONSTANT_RATE, sigma=0.4, T=30.0)
+    with pytest.raises(brevant.SeriesUnsettled):
+        brevant.implied("X", "default_probability", 0.99, steps="auto", **hard)
