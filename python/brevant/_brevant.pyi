@@ -93,6 +93,7 @@ class CurveFit(NamedTuple):
     residuals_bp: list[float]
     rmse_bp: float
     iterations: int
+    unsettled: str | None
 
 class RecordSensitivities(NamedTuple):
     rows: list[tuple[str, float, float, float]]
@@ -163,7 +164,7 @@ def implied_portfolio(
 ) -> ImpliedPortfolio: ...
 def fit_curve(
     record: RecordValues, fields: list[str], maturities: list[float], spreads: list[float],
-    weights: list[float], steps: int = ...
+    weights: list[float], steps: int = ..., tolerance: float = ...
 ) -> CurveFit: ...
 
 # The risk figures and portfolios (risk_binding.cpp).

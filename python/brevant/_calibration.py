@@ -169,7 +169,8 @@ class Calibration(NamedTuple):
 
 def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] = ("X", "sigma"),
               weights: ArrayLike | None = None, record: Record | None = None, *,
-              steps: int = _brevant.series_steps) -> Calibration:
+              steps: int | str = _brevant.series_steps,
+              tolerance: float = DEFAULT_TOLERANCE) -> Calibration:
     """Fits one to three of X, sigma and omega to quoted spreads, as
     ``brevant-cli --fit FIELDS --quotes FILE`` does.
 
@@ -177,9 +178,11 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     Levenberg-Marquardt, from record's values (the initial record when None),
     the other fields kept; weights are 1 when None. rmse_bp is
     sqrt(sum w r^2 / sum w). steps is the series' step count, as ``--steps``
-    gives it. Raises ValueError when the fit cannot be made.
+    gives it, or "auto" with its tolerance, as for brevant.value. Raises
+    ValueError when the fit cannot be made, and SeriesUnsettled at "auto"
+    when a quote's claim does not settle at the fitted values.
     """
-    steps = _series_steps(steps)
+    steps, tolerance = _claim_series(steps, tolerance)
     record = _record_of(record, {})
     if isinstance(fit, str):
         fit = (fit,)
@@ -190,7 +193,9 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     spreads = _numbers("spreads_bp", spreads_bp).reshape(-1)
     w = np.ones_like(T) if weights is None else _numbers("weights", weights).reshape(-1)
     found = _brevant.fit_curve(record._values(), list(fit), T.tolist(), spreads.tolist(),
-                               w.tolist(), steps)
+                               w.tolist(), steps, tolerance)
+    if found.unsettled is not None:
+        raise SeriesUnsettled(found.unsettled)
     fitted = record.replace(**dict(zip(_RECORD_FIELDS, found.record)))
     return Calibration(fitted, np.asarray(found.residuals_bp, dtype=np.float64), found.rmse_bp,
                        found.iterations)

@@ -189,10 +189,12 @@ py::object impliedPortfolio(const std::string& source, bool isPath, const Record
     return resultOf(Result::impliedPortfolio, csv, summary.failedRows, warnings);
 }
 
-// (fitted record, residuals in bp, rmse_bp, iterations) of a fit.
+// (fitted record, residuals in bp, rmse_bp, iterations, unsettled or None)
+// of a fit; at auto steps every quote's claim must settle at the fitted
+// values.
 py::object fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
                     const std::vector<double>& maturities, const std::vector<double>& spreads,
-                    const std::vector<double>& weights, int steps) {
+                    const std::vector<double>& weights, int steps, double tolerance) {
     std::vector<const pricer_calibration::ImpliedField*> fields;
     for (const std::string& name : fieldNames) {
         fields.push_back(&fieldNamed(name));
@@ -212,16 +214,26 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
     }
     pricer_quantities::Record start = recordOf(record);
     start.seriesSteps = steps;
+    start.seriesTolerance = tolerance;
     pricer_calibration::CurveFit fit;
+    std::optional<std::string> unsettled;
     {
         py::gil_scoped_release released;
         fit = pricer_calibration::fitCurve(start, fields, quotes);
+        for (const pricer_calibration::SpreadQuote& quote : quotes) {
+            pricer_quantities::Record fitted = fit.record;
+            fitted.T = quote.T;
+            if (fit.problem.empty() && !unsettled) {
+                unsettled = pricer_checks::unsettledMaturityMessage(fitted);
+            }
+        }
     }
     if (!fit.problem.empty()) {
         throw py::value_error(fit.problem);
     }
     return resultOf(Result::curveFit, valuesOf(fit.record), fit.residualsBasisPoints,
-                    fit.rmseBasisPoints, fit.iterations);
+                    fit.rmseBasisPoints, fit.iterations,
+                    unsettled ? py::object(py::str(*unsettled)) : py::object(py::none()));
 }
 
 }  // namespace
@@ -239,7 +251,9 @@ void bindCalibration(py::module_& module) {
                "(the CSV of brevant-cli --portfolio --implied, failed rows, [(row, warning)]).");
     module.def("fit_curve", &fitCurve, py::arg("record"), py::arg("fields"), py::arg("maturities"),
                py::arg("spreads"), py::arg("weights"), py::arg("steps") = pricer_model::seriesSteps,
-               "(fitted record, residuals in bp, rmse_bp, iterations) of brevant-cli --fit.");
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
+               "(fitted record, residuals in bp, rmse_bp, iterations, unsettled or None) of "
+               "brevant-cli --fit; steps 0 is auto.");
 }
 
 }  // namespace brevant_python

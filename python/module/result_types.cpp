@@ -37,7 +37,7 @@ const ResultDefinition definitions[] = {
     {Result::tabulatedCurve, "TabulatedCurve", {"maturities", "factors", "integral"}},
     {Result::impliedValues, "ImpliedValues", {"values", "achieved", "failures", "other_roots", "unsettled"}},
     {Result::impliedPortfolio, "ImpliedPortfolio", {"csv", "failed_rows", "warnings"}},
-    {Result::curveFit, "CurveFit", {"record", "residuals_bp", "rmse_bp", "iterations"}},
+    {Result::curveFit, "CurveFit", {"record", "residuals_bp", "rmse_bp", "iterations", "unsettled"}},
     {Result::recordSensitivities, "RecordSensitivities", {"rows", "refusal", "unsettled"}},
     {Result::recordRisk, "RecordRisk", {"risk", "refusal", "unsettled"}},
     {Result::portfolioRun, "PortfolioRun", {"csv", "rows", "failed_rows", "problem", "warnings"}},

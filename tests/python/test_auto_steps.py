@@ -80,9 +80,9 @@ def test_tolerance_is_in_range_and_goes_with_auto():
     loose = brevant.default_probability(5.0, steps="auto", tolerance=1e-2)
     tight = brevant.default_probability(5.0, steps="auto", tolerance=1e-8)
     assert abs(loose - tight) <= 1e-2
-    # Until they take the ladder, fits and implied portfolios refuse it.
+    # Until they take the ladder, batch files and implied portfolios refuse it.
     with pytest.raises(ValueError, match='steps="auto" is taken by'):
-        brevant.calibrate([1.0, 5.0], [100.0, 150.0], steps="auto")
+        brevant.portfolio({"T": [1.0]}, "X", "spread_bp", steps="auto")
 
 
 def test_risk_and_sensitivities_have_the_command_lines_bits(brevant_cli):
@@ -127,3 +127,11 @@ def test_implied_has_the_command_lines_bits(brevant_cli):
     hard = dict(CONSTANT_RATE, sigma=0.4, T=30.0)
     with pytest.raises(brevant.SeriesUnsettled):
         brevant.implied("X", "default_probability", 0.99, steps="auto", **hard)
+
+
+def test_calibrate_fits_the_series_limit():
+    T = np.array([1.0, 3.0, 5.0, 10.0])
+    quotes = brevant.term_structure(T, steps="auto", X=1.6).spread_bp
+    fitted = brevant.calibrate(T, quotes, fit=("X",), steps="auto")
+    assert abs(fitted.record.X - 1.6) < 1e-6
+    assert abs(brevant.calibrate(T, quotes, fit=("X",)).record.X - 1.6) > 1e-4
