@@ -349,11 +349,9 @@ int main(int argc, char** argv) {
             choice.command != BrevantCommand::recordRisk &&
             choice.command != BrevantCommand::valuedPortfolio &&
             choice.command != BrevantCommand::impliedValue &&
+            choice.command != BrevantCommand::impliedPortfolio &&
             choice.command != BrevantCommand::curveFit) {
-            return usageFailure(program,
-                                "--steps auto goes with the values, --term-structure, --risk, "
-                                "--sensitivities, --implied, --fit and --portfolio without "
-                                "--implied only");
+            return usageFailure(program, "--steps auto goes with every mode but --file");
         }
         // The risk and the sensitivities differentiate every date and the
         // claim at T: each must settle first.

@@ -5,6 +5,7 @@
 #include "pricer/calibration/implied_value.hpp"
 #include "pricer/checks/findings.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
+#include "pricer/checks/series_settling.hpp"
 
 namespace pricer_calibration {
 
@@ -37,6 +38,14 @@ pricer_portfolio::PortfolioMode impliedPortfolioMode(const ImpliedField& field,
                 warnings.push_back({std::move(finding.message), finding.field});
             }
             if (outcome.implied) {
+                // At auto steps the claims at the implied value must settle.
+                pricer_quantities::Record implied = row.record;
+                implied.*field.member = outcome.implied->value;
+                if (auto unsettled = claim ? pricer_checks::unsettledMaturityMessage(implied)
+                                           : pricer_checks::unsettledScheduleMessage(implied)) {
+                    return pricer_portfolio::RowResult{
+                        {}, std::move(*unsettled), std::move(warnings)};
+                }
                 if (outcome.implied->otherValue) {
                     warnings.push_back(
                         {otherRootWarning(field, quantity, target, *outcome.implied)});

@@ -64,9 +64,8 @@ DEFAULT_TOLERANCE = _brevant.default_series_tolerance
 def _series_steps(steps: Any) -> int:
     # A whole number, as brevant-cli --steps takes it; NumPy's integers too.
     if isinstance(steps, str) and steps == AUTO_STEPS:
-        raise ValueError('steps="auto" is taken by risky_zero_price, default_probability, '
-                         'term_structure, value, risk, sensitivities, implied, calibrate '
-                         'and portfolio without implied only')
+        raise ValueError('steps="auto" is taken by every function but report, value_file '
+                         'and brevant.distributed')
     if isinstance(steps, bool) or not isinstance(steps, numbers.Integral):
         raise TypeError(f"steps must be a whole number, not {type(steps).__name__}")
     if not 1 <= steps <= MOST_SERIES_STEPS:

@@ -129,7 +129,8 @@ def _frame_of(csv: str, numeric: Sequence[str]) -> pandas.DataFrame:
 
 def portfolio(data: PathLike | pandas.DataFrame | Mapping[str, Any], implied: str,
               quote: str, record: Record | None = None, *,
-              steps: int = _brevant.series_steps) -> pandas.DataFrame:
+              steps: int | str = _brevant.series_steps,
+              tolerance: float = DEFAULT_TOLERANCE) -> pandas.DataFrame:
     """Each bond's implied value, as ``brevant-cli --portfolio FILE --implied
     FIELD --from QUANTITY`` gives it.
 
@@ -140,18 +141,19 @@ def portfolio(data: PathLike | pandas.DataFrame | Mapping[str, Any], implied: st
     record. Returns a DataFrame with the columns id, FIELD, QUANTITY and error
     in row order: a row that failed has nan values and its message in error,
     every other row the command line's bits. steps is every row's series
-    step count, as ``--steps`` gives it. Row warnings are given as
-    brevant.portfolio gives them.
+    step count, as ``--steps`` gives it, or "auto" with its tolerance: a row
+    whose claims do not settle at its implied value fails in error. Row
+    warnings are given as brevant.portfolio gives them.
     """
     _checked(implied, quote)
     record = _record_of(record, {})
-    steps = _series_steps(steps)
+    steps, tolerance = _claim_series(steps, tolerance)
     if isinstance(data, (str, bytes, os.PathLike)):
         run = _brevant.implied_portfolio(os.fsdecode(os.fspath(data)), True, record._values(),
-                                         implied, quote, steps)
+                                         implied, quote, steps, tolerance)
     else:
         run = _brevant.implied_portfolio(_csv_text(data), False, record._values(), implied,
-                                         quote, steps)
+                                         quote, steps, tolerance)
     # brevant.portfolio is the user's caller.
     _warn_rows(run.warnings, depth=2)
     return _frame_of(run.csv, (implied, quote))

@@ -180,7 +180,8 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
             raise ValueError("implied values come without risk and sensitivities")
         if implied is None or quote is None:
             raise TypeError("implied and quote go together")
-        return _calibration.portfolio(data, implied, quote, record, steps=steps)
+        return _calibration.portfolio(data, implied, quote, record, steps=steps,
+                                      tolerance=tolerance)
     if risk and sensitivities:
         raise ValueError("risk and sensitivities cannot both be asked for")
     mode = "risk" if risk else "sensitivities" if sensitivities else "value"

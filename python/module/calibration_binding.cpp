@@ -148,7 +148,7 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
 // rows, from a file or from the CSV text given.
 py::object impliedPortfolio(const std::string& source, bool isPath, const RecordValues& record,
                             const std::string& fieldName, const std::string& quantityName,
-                            int steps) {
+                            int steps, double tolerance) {
     const pricer_calibration::ImpliedField& field = fieldNamed(fieldName);
     const pricer_quantities::Quantity quantity = quantityNamed(quantityName);
     if (const auto problem = pricer_calibration::pairProblem(field, quantity)) {
@@ -171,6 +171,7 @@ py::object impliedPortfolio(const std::string& source, bool isPath, const Record
         pricer_calibration::impliedPortfolioMode(field, quantity);
     pricer_quantities::Record base = recordOf(record);
     base.seriesSteps = steps;
+    base.seriesTolerance = tolerance;
     std::string csv;
     std::vector<RowWarning> warnings;
     pricer_portfolio::PortfolioSummary summary;
@@ -248,6 +249,7 @@ void bindCalibration(py::module_& module) {
     module.def("implied_portfolio", &impliedPortfolio, py::arg("source"), py::arg("is_path"),
                py::arg("record"), py::arg("field"), py::arg("quantity"),
                py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "(the CSV of brevant-cli --portfolio --implied, failed rows, [(row, warning)]).");
     module.def("fit_curve", &fitCurve, py::arg("record"), py::arg("fields"), py::arg("maturities"),
                py::arg("spreads"), py::arg("weights"), py::arg("steps") = pricer_model::seriesSteps,

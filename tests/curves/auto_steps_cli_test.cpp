@@ -161,14 +161,10 @@ TEST(AutoStepsCommandLine, StepCountsKeepTheirBits) {
 
 // Until the modes that differentiate take the ladder, they refuse it.
 TEST(AutoStepsCommandLine, ModesWithoutTheLadderRefuseIt) {
-    for (const Arguments& mode :
-         {Arguments{"--portfolio", "rows.csv", "--implied", "X", "--from", "spread_bp"},
-          Arguments{"--file", "data.txt"}}) {
+    for (const Arguments& mode : {Arguments{"--file", "data.txt"}}) {
         const ProgramRun result = runProgram(BREVANT_CLI, with({"--steps", "auto"}, mode));
         EXPECT_EQ(result.exitStatus, 2) << argumentLine(mode);
-        EXPECT_EQ(result.err,
-                  "brevant-cli: --steps auto goes with the values, --term-structure, --risk, "
-                  "--sensitivities, --implied, --fit and --portfolio without --implied only\n");
+        EXPECT_EQ(result.err, "brevant-cli: --steps auto goes with every mode but --file\n");
     }
 }
 
@@ -265,4 +261,18 @@ TEST(AutoStepsCommandLine, TheFitTakesTheSeriesLimit) {
     EXPECT_NEAR(numbersOf(splitLines(fit.out)[0], '\t')[1], 1.6, 1e-6);
     const ProgramRun coarse = runProgram(BREVANT_CLI, {"--fit", "X", "--quotes", file});
     EXPECT_GT(std::fabs(numbersOf(splitLines(coarse.out)[0], '\t')[1] - 1.6), 1e-4);
+}
+
+// An implied portfolio at auto steps: each row the --implied of its record.
+TEST(AutoStepsCommandLine, AnImpliedPortfolioRowIsItsRecordsImpliedValue) {
+    TestFolder folder("auto-implied");
+    const std::string rows = folder.write("rows.csv", "T,spread_bp\n5,300\n").string();
+    const ProgramRun run = runProgram(BREVANT_CLI, {"--steps", "auto", "--portfolio", rows,
+                                                    "--implied", "X", "--from", "spread_bp"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const ProgramRun alone = runProgram(
+        BREVANT_CLI, {"--steps", "auto", "--T", "5", "--implied", "X", "--from", "spread_bp=300"});
+    const std::vector<std::string> lines = splitLines(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(numbersOf(lines[1])[1], numbersOf(splitLines(alone.out)[0], '\t')[1]) << lines[1];
 }

@@ -80,9 +80,9 @@ def test_tolerance_is_in_range_and_goes_with_auto():
     loose = brevant.default_probability(5.0, steps="auto", tolerance=1e-2)
     tight = brevant.default_probability(5.0, steps="auto", tolerance=1e-8)
     assert abs(loose - tight) <= 1e-2
-    # Until they take the ladder, batch files and implied portfolios refuse it.
+    # Until they take the ladder, batch files refuse it.
     with pytest.raises(ValueError, match='steps="auto" is taken by'):
-        brevant.portfolio({"T": [1.0]}, "X", "spread_bp", steps="auto")
+        brevant.report("data.txt", steps="auto")
 
 
 def test_risk_and_sensitivities_have_the_command_lines_bits(brevant_cli):
@@ -135,3 +135,9 @@ def test_calibrate_fits_the_series_limit():
     fitted = brevant.calibrate(T, quotes, fit=("X",), steps="auto")
     assert abs(fitted.record.X - 1.6) < 1e-6
     assert abs(brevant.calibrate(T, quotes, fit=("X",)).record.X - 1.6) > 1e-4
+
+
+def test_an_implied_portfolio_takes_auto(brevant_cli):
+    frame = brevant.portfolio({"T": [5.0], "spread_bp": [300.0]}, "X", "spread_bp",
+                              steps="auto")
+    assert frame["X"][0] == brevant.implied("X", "spread_bp", 300.0, T=5.0, steps="auto")
