@@ -19,10 +19,17 @@
 //   over a ladder of step counts to a tolerance, with its error estimate
 //   (converged_probability.hpp). The claims converged lately are remembered,
 //   which changes no bit.
+// - The claim's formulas are written once, as templates over the kind of
+//   number (first_passage_series.hpp, log_ratio_moments.hpp, claimOf and
+//   creditSpreadBasisPoints in risky_claim.hpp): the valuation instantiates
+//   them for double, the sensitivities for numbers that carry derivatives,
+//   which then follow every choice of form the valuation makes. A change to
+//   the series is made there once.
 #pragma once
 
 #include "pricer/model/converged_probability.hpp"
 #include "pricer/model/credit_params.hpp"
+#include "pricer/model/first_passage_series.hpp"
 #include "pricer/model/log_ratio_moments.hpp"
 #include "pricer/model/many_claims.hpp"
 #include "pricer/model/risky_claim.hpp"

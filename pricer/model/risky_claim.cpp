@@ -1,14 +1,13 @@
 #include "pricer/model/risky_claim.hpp"
 
-#include "analytics/discount_bond.hpp"
-#include "pricer/model/converged_probability.hpp"
-#include "pricer/model/risky_zero_price.hpp"
-
 namespace pricer_model {
 
 ClaimValue valueClaim(CreditParams params, int steps, double tolerance) {
+    if (steps != autoSeriesSteps) {
+        return claimOf(params, steps);
+    }
     ClaimValue claim{.T = params.T};
-    // The price is formed from D and Q exactly as riskyZeroPrice forms it.
+    // The price is formed from D and Q as claimOf forms it.
     claim.discountFactor = analytics::discountFactor(shortRateOf(params), params.T);
     const SeriesProbability Q = seriesDefaultProbability(params, steps, tolerance);
     claim.defaultProbability = Q.defaultProbability;

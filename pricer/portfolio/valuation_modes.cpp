@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/findings.hpp"
 #include "pricer/checks/par_principal_check.hpp"
-#include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
-#include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
 
 namespace pricer_portfolio {
@@ -40,9 +40,9 @@ std::vector<std::string> columnsOf(std::string_view csv) {
 
 // A refused schedule, or at auto steps a claim of the row whose Q does not
 // settle: either fails the row.
-std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
-    if (const auto refusal = pricer_bond::checkSchedule(record)) {
-        return pricer_checks::scheduleRefusalMessage(*refusal);
+std::optional<std::string> rowRefusalOf(const pricer_bond::BondInputs& record) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(record)) {
+        return refusal;
     }
     return pricer_checks::unsettledRecordMessage(record);
 }
@@ -67,7 +67,7 @@ std::vector<RowWarning> inputWarnings(const pricer_bond::BondInputs& record) {
 
 RowResult valueRow(const PortfolioRow& row) {
     const pricer_bond::BondInputs& record = row.record;
-    if (auto refusal = refusalOf(record)) {
+    if (auto refusal = rowRefusalOf(record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(record)};
     }
@@ -85,19 +85,18 @@ RowResult valueRow(const PortfolioRow& row) {
         pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps,
                                  record.seriesTolerance);
     return RowResult{
-        .lines = {{value.P, value.d, value.m,
-                   pricer_sensitivities::bondPriceOf(record, prices, 0.0),
+        .lines = {{value.P, value.d, value.m, pricer_bond::bondPriceSum(record, prices, 0.0),
                    pricer_model::creditSpreadBasisPoints(claim), claim.defaultProbability}},
         .error = {},
         .warnings = std::move(warnings)};
 }
 
 RowResult riskRow(const PortfolioRow& row) {
-    if (auto refusal = refusalOf(row.record)) {
+    if (auto refusal = rowRefusalOf(row.record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const BondRisk risk = pricer_sensitivities::bondRisk(row.record);
+    const BondRisk risk = pricer_sensitivities::bondRiskOfAcceptedSchedule(row.record);
     return RowResult{.lines = {{risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
                                 risk.spreadDuration, risk.convexity}},
                      .error = {},
@@ -105,11 +104,12 @@ RowResult riskRow(const PortfolioRow& row) {
 }
 
 RowResult sensitivitiesRow(const PortfolioRow& row) {
-    if (auto refusal = refusalOf(row.record)) {
+    if (auto refusal = rowRefusalOf(row.record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const ModelSensitivities found = pricer_sensitivities::modelSensitivities(row.record);
+    const ModelSensitivities found =
+        pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(row.record);
     RowResult result;
     result.warnings = inputWarnings(row.record);
     for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {

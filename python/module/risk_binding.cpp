@@ -34,10 +34,7 @@ namespace brevant_python {
 namespace {
 
 std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
-    if (const auto refusal = pricer_bond::checkSchedule(record)) {
-        return pricer_checks::scheduleRefusalMessage(*refusal);
-    }
-    return std::nullopt;
+    return pricer_checks::scheduleRefusalText(record);
 }
 
 // At auto steps, the command line's sentence for the first of the record's
@@ -57,10 +54,11 @@ py::object recordSensitivities(const RecordValues& values, int steps, double tol
         return resultOf(Result::recordSensitivities, std::vector<py::tuple>{}, py::none(),
                         py::str(*unsettled));
     }
-    pricer_sensitivities::ModelSensitivities found;
-    {
+    const std::optional<std::string> refusal = refusalOf(record);
+    pricer_sensitivities::ModelSensitivities found = pricer_sensitivities::unvaluedSensitivities();
+    if (!refusal) {
         py::gil_scoped_release released;
-        found = pricer_sensitivities::modelSensitivities(record);
+        found = pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(record);
     }
     std::vector<py::tuple> rows;
     for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {
@@ -69,7 +67,7 @@ py::object recordSensitivities(const RecordValues& values, int steps, double tol
                                       row.bondPrice, row.spreadBasisPoints,
                                       row.defaultProbability));
     }
-    return resultOf(Result::recordSensitivities, rows, refusalOf(record), py::none());
+    return resultOf(Result::recordSensitivities, rows, refusal, py::none());
 }
 
 // ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None,
@@ -81,15 +79,16 @@ py::object recordRisk(const RecordValues& values, int steps, double tolerance) {
     if (auto unsettled = unsettledOf(record)) {
         return resultOf(Result::recordRisk, py::none(), py::none(), py::str(*unsettled));
     }
-    pricer_sensitivities::BondRisk risk;
-    {
+    const std::optional<std::string> refusal = refusalOf(record);
+    pricer_sensitivities::BondRisk risk = pricer_sensitivities::unvaluedBondRisk();
+    if (!refusal) {
         py::gil_scoped_release released;
-        risk = pricer_sensitivities::bondRisk(record);
+        risk = pricer_sensitivities::bondRiskOfAcceptedSchedule(record);
     }
     return resultOf(Result::recordRisk,
                     py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
                                    risk.spreadDuration, risk.convexity),
-                    refusalOf(record), py::none());
+                    refusal, py::none());
 }
 
 pricer_portfolio::PortfolioMode modeNamed(const std::string& mode) {
