@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 #include <oneapi/tbb/blocked_range.h>
@@ -23,8 +24,11 @@
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
 #include "module/result_types.hpp"
+#include "pricer/calibration/bond_fit.hpp"
 #include "pricer/calibration/calibration.hpp"
+#include "pricer/calibration/dated_quotes.hpp"
 #include "pricer/checks/series_settling.hpp"
+#include "pricer/dates/dated_schedule.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 
 namespace py = pybind11;
@@ -59,7 +63,21 @@ pricer_quantities::Quantity quantityNamed(const std::string& name) {
 // target) holds one value or count values.
 py::object impliedValues(const std::string& fieldName, const std::string& quantityName,
                          const std::vector<DoubleArray>& columns, std::size_t count, int steps,
-                         double tolerance) {
+                         const std::optional<std::vector<std::string>>& terms, double tolerance) {
+    if (terms && steps == pricer_model::autoSeriesSteps) {
+        throw py::value_error("steps=\"auto\" does not go with a dated bond");
+    }
+    std::optional<pricer_dates::DatedTerms> dated;
+    if (terms) {
+        const auto& names = pricer_dates::datedTermFields();
+        if (terms->size() != names.size()) {
+            throw py::value_error("a dated bond has " + std::to_string(names.size()) + " terms");
+        }
+        dated.emplace();
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            (*dated).*names[k].member = (*terms)[k];
+        }
+    }
     const pricer_calibration::ImpliedField& field = fieldNamed(fieldName);
     const pricer_quantities::Quantity quantity = quantityNamed(quantityName);
     if (const auto problem = pricer_calibration::pairProblem(field, quantity)) {
@@ -84,7 +102,7 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
     // At auto steps the claims at an implied value must settle too; the
     // command line's sentence where they do not.
     std::vector<std::optional<std::string>> unsettledAt(count);
-    const bool claim = quantity != pricer_quantities::Quantity::bondPrice;
+    const bool claim = !pricer_quantities::definitionOf(quantity).ofTheBond;
     {
         py::gil_scoped_release released;
         tbb::parallel_for(
@@ -99,7 +117,18 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
                     pricer_quantities::Record record = recordOf(row);
                     record.seriesSteps = steps;
                     record.seriesTolerance = tolerance;
-                    outcomes[i] = pricer_calibration::impliedValue(field, quantity, target, record);
+                    pricer_calibration::QuantityMeasure measure;
+                    if (dated) {
+                        auto found =
+                            pricer_calibration::datedQuoteMeasure(quantity, *dated, record);
+                        if (auto* refusal = std::get_if<std::string>(&found)) {
+                            outcomes[i].problem = std::move(*refusal);
+                            continue;
+                        }
+                        measure = std::move(std::get<pricer_calibration::QuantityMeasure>(found));
+                    }
+                    outcomes[i] =
+                        pricer_calibration::impliedValue(field, quantity, target, record, measure);
                     if (outcomes[i].implied) {
                         pricer_quantities::Record implied = record;
                         implied.*field.member = outcomes[i].implied->value;
@@ -190,14 +219,12 @@ py::object impliedPortfolio(const std::string& source, bool isPath, const Record
     return resultOf(Result::impliedPortfolio, csv, summary.failedRows, warnings);
 }
 
-// (fitted record, residuals in bp, rmse_bp, iterations, unsettled or None)
-// of a fit; at auto steps every quote's claim must settle at the fitted
-// values.
-py::object fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
-                    const std::vector<double>& maturities, const std::vector<double>& spreads,
-                    const std::vector<double>& weights, int steps, double tolerance) {
+// (fitted record, residuals in bp, rmse_bp, iterations) of a fit.
+// The fields a fit sets, each named once.
+std::vector<const pricer_calibration::ImpliedField*> fittedFields(
+    const std::vector<std::string>& names) {
     std::vector<const pricer_calibration::ImpliedField*> fields;
-    for (const std::string& name : fieldNames) {
+    for (const std::string& name : names) {
         fields.push_back(&fieldNamed(name));
         for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
             if (fields[k] == fields.back()) {
@@ -205,6 +232,13 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
             }
         }
     }
+    return fields;
+}
+
+py::object fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
+                    const std::vector<double>& maturities, const std::vector<double>& spreads,
+                    const std::vector<double>& weights, int steps, double tolerance) {
+    const std::vector<const pricer_calibration::ImpliedField*> fields = fittedFields(fieldNames);
     if (maturities.size() != spreads.size() || maturities.size() != weights.size()) {
         throw py::value_error("maturities, spreads and weights differ in length");
     }
@@ -221,6 +255,7 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
     {
         py::gil_scoped_release released;
         fit = pricer_calibration::fitCurve(start, fields, quotes);
+        // At auto steps every quote's claim must settle at the fitted values.
         for (const pricer_calibration::SpreadQuote& quote : quotes) {
             pricer_quantities::Record fitted = fit.record;
             fitted.T = quote.T;
@@ -237,15 +272,52 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
                     unsettled ? py::object(py::str(*unsettled)) : py::object(py::none()));
 }
 
+// brevant-cli --fit FIELDS --bonds FILE on the CSV text of a book.
+py::object fitBonds(const std::string& text, const RecordValues& record,
+                    const std::vector<std::string>& fieldNames, int steps) {
+    const std::vector<const pricer_calibration::ImpliedField*> fields = fittedFields(fieldNames);
+    pricer_quantities::Record base = recordOf(record);
+    base.seriesSteps = steps;
+    std::string copy = text;
+    const files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
+    if (!input) {
+        throw std::bad_alloc();
+    }
+    pricer_calibration::BondQuotesOutcome bonds;
+    pricer_calibration::FieldFit fit;
+    {
+        py::gil_scoped_release released;
+        bonds = pricer_calibration::readBondQuotes(input.get(), base);
+        if (bonds.problem.empty()) {
+            fit = pricer_calibration::fitBonds(fields, bonds.quantity, bonds.bonds);
+        }
+    }
+    if (!bonds.problem.empty()) {
+        throw py::value_error(bonds.problem);
+    }
+    if (!fit.problem.empty()) {
+        throw py::value_error(fit.problem);
+    }
+    std::vector<std::string> ids;
+    for (const pricer_calibration::BondQuote& bond : bonds.bonds) {
+        ids.push_back(bond.id);
+    }
+    return resultOf(Result::bondFit, valuesOf(fit.record),
+                    std::string(pricer_quantities::definitionOf(bonds.quantity).name), ids,
+                    fit.residuals, fit.rmse, fit.iterations);
+}
+
 }  // namespace
 
 void bindCalibration(py::module_& module) {
     module.def("implied_values", &impliedValues, py::arg("field"), py::arg("quantity"),
                py::arg("columns"), py::arg("count"), py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("terms") = py::none(),
                py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "(values, achieved, [(index, message, attainable range or None)], [(index, other "
                "value, warning)], [(index, unsettled message)]) of count targets; columns are "
-               "the eleven record fields and the target; steps 0 is auto.");
+               "the eleven record fields and the target; terms, when given, make each record a "
+               "dated bond; steps 0 is auto.");
     module.def("implied_portfolio", &impliedPortfolio, py::arg("source"), py::arg("is_path"),
                py::arg("record"), py::arg("field"), py::arg("quantity"),
                py::arg("steps") = pricer_model::seriesSteps,
@@ -256,6 +328,10 @@ void bindCalibration(py::module_& module) {
                py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "(fitted record, residuals in bp, rmse_bp, iterations, unsettled or None) of "
                "brevant-cli --fit; steps 0 is auto.");
+    module.def("fit_bonds", &fitBonds, py::arg("text"), py::arg("record"), py::arg("fields"),
+               py::arg("steps") = pricer_model::seriesSteps,
+               "(fitted record, quote, ids, residuals, rmse, iterations) of brevant-cli --fit "
+               "--bonds on a book's CSV text.");
 }
 
 }  // namespace brevant_python

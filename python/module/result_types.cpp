@@ -38,6 +38,7 @@ const ResultDefinition definitions[] = {
     {Result::impliedValues, "ImpliedValues", {"values", "achieved", "failures", "other_roots", "unsettled"}},
     {Result::impliedPortfolio, "ImpliedPortfolio", {"csv", "failed_rows", "warnings"}},
     {Result::curveFit, "CurveFit", {"record", "residuals_bp", "rmse_bp", "iterations", "unsettled"}},
+    {Result::bondFit, "BondFit", {"record", "quote", "ids", "residuals", "rmse", "iterations"}},
     {Result::recordSensitivities, "RecordSensitivities", {"rows", "refusal", "unsettled"}},
     {Result::recordRisk, "RecordRisk", {"risk", "refusal", "unsettled"}},
     {Result::portfolioRun, "PortfolioRun", {"csv", "rows", "failed_rows", "problem", "warnings"}},

@@ -115,7 +115,7 @@ def test_portfolio_rows_are_their_records_at_auto():
     assert frame["P"][0] == alone.P
     assert "does not settle within 1e-05 in 4000 steps" in frame["error"][1]
     risk = brevant.portfolio({"T": [1.0]}, steps="auto", risk=True)
-    assert risk["dv01"][0] == brevant.risk(steps="auto", T=1.0).dv01
+    assert risk["short_rate_dv01"][0] == brevant.risk(steps="auto", T=1.0).short_rate_dv01
 
 
 def test_implied_has_the_command_lines_bits(brevant_cli):

@@ -94,12 +94,12 @@ TEST(AutoStepsSensitivities, RiskTakesTheRecordsLevels) {
     double slope = 0.0;
     for (const LevelRecord& level : levels) {
         const double V = literal::bondPrice(level.record);
-        dv01 += level.weight * literal::dv01(level.record);
+        dv01 += level.weight * literal::shortRateDv01(level.record);
         price += level.weight * V;
-        slope += level.weight * -literal::rateDuration(level.record) * V;
+        slope += level.weight * -literal::shortRateDuration(level.record) * V;
     }
-    EXPECT_NEAR(risk.dv01, dv01, 1e-9 * std::fabs(dv01));
-    EXPECT_NEAR(risk.rateDuration, -slope / price, 1e-7 * std::fabs(slope / price));
+    EXPECT_NEAR(risk.shortRateDv01, dv01, 1e-9 * std::fabs(dv01));
+    EXPECT_NEAR(risk.shortRateDuration, -slope / price, 1e-7 * std::fabs(slope / price));
 }
 
 TEST(AutoStepsSensitivities, SameBitsWithOneThreadAndWithAll) {
@@ -117,6 +117,6 @@ TEST(AutoStepsSensitivities, SameBitsWithOneThreadAndWithAll) {
         EXPECT_TRUE(sameBits(seen[0].byParameter[k].defaultProbability,
                              seen[1].byParameter[k].defaultProbability));
     }
-    EXPECT_TRUE(sameBits(risks[0].dv01, risks[1].dv01));
-    EXPECT_TRUE(sameBits(risks[0].convexity, risks[1].convexity));
+    EXPECT_TRUE(sameBits(risks[0].shortRateDv01, risks[1].shortRateDv01));
+    EXPECT_TRUE(sameBits(risks[0].shortRateConvexity, risks[1].shortRateConvexity));
 }
