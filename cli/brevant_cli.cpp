@@ -391,7 +391,8 @@ int main(int argc, char** argv) {
             choice.command != BrevantCommand::impliedValue &&
             choice.command != BrevantCommand::impliedPortfolio &&
             choice.command != BrevantCommand::curveFit) {
-            return usageFailure(program, "--steps auto goes with every mode but --file");
+            return usageFailure(program,
+                                "--steps auto goes with every mode but --file and --fit --bonds");
         }
         // The risk and the sensitivities differentiate every date and the
         // claim at T: each must settle first.

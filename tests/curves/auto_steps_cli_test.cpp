@@ -161,10 +161,12 @@ TEST(AutoStepsCommandLine, StepCountsKeepTheirBits) {
 
 // Until the modes that differentiate take the ladder, they refuse it.
 TEST(AutoStepsCommandLine, ModesWithoutTheLadderRefuseIt) {
-    for (const Arguments& mode : {Arguments{"--file", "data.txt"}}) {
+    for (const Arguments& mode :
+         {Arguments{"--file", "data.txt"}, Arguments{"--fit", "X", "--bonds", "bonds.csv"}}) {
         const ProgramRun result = runProgram(BREVANT_CLI, with({"--steps", "auto"}, mode));
         EXPECT_EQ(result.exitStatus, 2) << argumentLine(mode);
-        EXPECT_EQ(result.err, "brevant-cli: --steps auto goes with every mode but --file\n");
+        EXPECT_EQ(result.err,
+                  "brevant-cli: --steps auto goes with every mode but --file and --fit --bonds\n");
     }
 }
 
