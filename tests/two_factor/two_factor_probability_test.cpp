@@ -4,8 +4,9 @@
 #include <stop_token>
 #include <vector>
 
+#include "first_passage_closed_form.hpp"
+#include "forward_probability_closed_form.hpp"
 #include "pricer/two_factor/two_factor.hpp"
-#include "two_factor_closed_forms.hpp"
 
 namespace {
 
@@ -45,8 +46,7 @@ TEST_P(ConstantRate, EveryProbabilityIsWithinTheToleranceOfTheClosedFormAndOfIts
     ASSERT_TRUE(solved.has_value());
     EXPECT_EQ(solved->outcome, SolveOutcome::converged);
     for (std::size_t j = 0; j < maturities.size(); ++j) {
-        const double exact = literal::firstPassageAtConstantRate(
-            std::log(c.X), p.r - 0.5 * c.sigma * c.sigma, c.sigma, maturities[j]);
+        const double exact = oracle::firstPassageAtConstantRate(c.sigma, p.r, maturities[j], c.X);
         const double error = std::fabs(solved->defaultProbability[j] - exact);
         EXPECT_LE(error, 1e-5) << "T " << maturities[j];
         EXPECT_LE(error, 3.0 * solved->errorEstimate[j]) << "T " << maturities[j];
@@ -86,10 +86,10 @@ TEST(TwoFactorDynamics, TheForwardProbabilityOfEndingBelowTheThresholdIsTheGauss
     for (std::size_t j = 0; j < maturities.size(); ++j) {
         const double extrapolated = 2.0 * fine[j] - coarse[j];
         EXPECT_NEAR(extrapolated,
-                    literal::forwardProbabilityOfEndingBelowThreshold(p, maturities[j]), 2e-5)
+                    oracle::forwardProbabilityOfEndingBelowThreshold(p, maturities[j]), 2e-5)
             << "T " << maturities[j];
     }
-    EXPECT_NEAR(literal::forwardProbabilityOfEndingBelowThreshold(p, 10.0), 0.0890, 5e-5);
+    EXPECT_NEAR(oracle::forwardProbabilityOfEndingBelowThreshold(p, 10.0), 0.0890, 5e-5);
 }
 
 TEST(TwoFactorProbability, MaturitiesInAnyOrderShareOneSolveAndTheInvalidOnesAreNaN) {

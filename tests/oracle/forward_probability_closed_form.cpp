@@ -1,8 +1,8 @@
-#include "two_factor_closed_forms.hpp"
+#include "forward_probability_closed_form.hpp"
 
 #include <cmath>
 
-namespace literal {
+namespace oracle {
 
 namespace {
 
@@ -11,17 +11,6 @@ long double normal(long double x) {
 }
 
 }  // namespace
-
-double firstPassageAtConstantRate(double x0, double mu, double sigma, double T) {
-    const long double spread =
-        static_cast<long double>(sigma) * std::sqrt(static_cast<long double>(T));
-    const long double m = mu;
-    const long double x = x0;
-    const long double t = T;
-    const long double s2 = static_cast<long double>(sigma) * sigma;
-    return static_cast<double>(normal((-x - m * t) / spread) +
-                               std::exp(-2.0L * m * x / s2) * normal((-x + m * t) / spread));
-}
 
 double forwardProbabilityOfEndingBelowThreshold(const pricer_model::CreditParams& p, double T) {
     const long double beta = p.beta;
@@ -46,4 +35,4 @@ double forwardProbabilityOfEndingBelowThreshold(const pricer_model::CreditParams
     return static_cast<double>(normal((covariance - mean) / std::sqrt(variance)));
 }
 
-}  // namespace literal
+}  // namespace oracle
