@@ -187,8 +187,7 @@ TEST(TwoFactorSlopes, MatchTheClosedFormsDerivativesInSigmaAndX) {
     ASSERT_TRUE(slopes.has_value());
     for (std::size_t j = 0; j < maturities.size(); ++j) {
         const auto closedForm = [&](double sigma, double X) {
-            return literal::firstPassageAtConstantRate(std::log(X), p.r - 0.5 * sigma * sigma,
-                                                       sigma, maturities[j]);
+            return oracle::firstPassageAtConstantRate(sigma, p.r, maturities[j], X);
         };
         const double h = 1e-5;
         const double bySigma =
