@@ -23,5 +23,6 @@
 
 #include "pricer/two_factor/grid_ladder.hpp"
 #include "pricer/two_factor/survival_equation.hpp"
+#include "pricer/two_factor/two_factor_claims.hpp"
 #include "pricer/two_factor/two_factor_probability.hpp"
 #include "pricer/two_factor/two_factor_slopes.hpp"

@@ -143,7 +143,7 @@ TEST(AutoStepsCommandLine, TheToleranceIsInRangeAndGoesWithAuto) {
                                   "\" is not a number from 1e-8 to 1e-2\n");
     }
     EXPECT_EQ(runProgram(BREVANT_CLI, {"--tolerance", "1e-5"}).err,
-              "brevant-cli: --tolerance goes with --steps auto\n");
+              "brevant-cli: --tolerance goes with --steps auto or --method two-factor\n");
     EXPECT_EQ(runProgram(BREVANT_CLI, {"--steps", "auto", "--tolerance", "1e-2"}).exitStatus, 0);
     EXPECT_EQ(runProgram(BREVANT_CLI, {"--steps", "auto", "--tolerance", "1e-8", "--T", "0.1"})
                   .exitStatus,
