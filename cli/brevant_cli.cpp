@@ -21,6 +21,7 @@
 #include "cli/portfolio_command.hpp"
 #include "cli/pricing_threads.hpp"
 #include "cli/risk_command.hpp"
+#include "cli/scenario_command.hpp"
 #include "cli/terminal_progress.hpp"
 #include "files/file_byte_source.hpp"
 #include "files/owned_file.hpp"
@@ -249,6 +250,8 @@ int main(int argc, char** argv) {
         auto options = recordOptions(record, file, termStructure, steps, riskMode);
         MarketRequest market;
         appendMarketOptions(options, market);
+        ScenarioRequest scenarioRequest;
+        appendScenarioOptions(options, scenarioRequest);
         const std::string purpose = std::string(
                                         "Values a defaultable coupon bond: prints its par "
                                         "principal P, its value d and the ladder value m.\n"
@@ -268,6 +271,14 @@ int main(int argc, char** argv) {
                                     wholeNumberText(pricer_model::mostSeriesSteps));
             }
             record.seriesSteps = *count;
+        }
+        if (scenarioRequest.requested()) {
+            if (file || termStructure || riskMode == RiskMode::sensitivities ||
+                (market.requested() && !isValuedPortfolio(market))) {
+                return usageFailure("--scenarios goes alone, with --portfolio, --totals or --risk");
+            }
+            return runScenarioCommand(program, record, scenarioRequest, market.portfolio,
+                                      scenarioFiguresOf(riskMode));
         }
         if (riskMode != RiskMode::none || isValuedPortfolio(market)) {
             if (file || termStructure || (market.requested() && !isValuedPortfolio(market))) {

@@ -8,6 +8,7 @@
 #include "cli/usage_failure.hpp"
 #include "files/owned_file.hpp"
 #include "number_text/message_text.hpp"
+#include "pricer/portfolio/portfolio_csv.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 
 namespace cli {
@@ -23,6 +24,24 @@ struct OutputFailure {
 
 int runPortfolioCommand(std::string_view program, const quantities::Record& base,
                         const std::string& file, const portfolio::PortfolioMode& mode) {
+    std::string lines;
+    return runPortfolioCommand(
+        program, base, file, mode,
+        PortfolioOutput{
+            .start = [&] { return portfolio::portfolioCsvHeader(mode); },
+            .take =
+                [&](const portfolio::PortfolioRow& row, const portfolio::RowResult& result) {
+                    lines.clear();
+                    portfolio::appendPortfolioCsvLines(lines, mode, row, result);
+                    return lines;
+                },
+            .finish = [] { return std::string(); },
+        });
+}
+
+int runPortfolioCommand(std::string_view program, const quantities::Record& base,
+                        const std::string& file, const portfolio::PortfolioMode& mode,
+                        const PortfolioOutput& output) {
     const bool fromStandardInput = file == "-";
     files::OpenedFile opened;
     if (!fromStandardInput) {
@@ -41,13 +60,20 @@ int runPortfolioCommand(std::string_view program, const quantities::Record& base
     // error, the first ones in full and the rest counted.
     long long warnings = 0;
     try {
-        summary = portfolio::runPortfolio(
-            fromStandardInput ? stdin : opened.file.get(), base, mode,
-            [](std::string_view text) {
-                errno = 0;
-                if (!writeText(stdout, text) || std::fflush(stdout) != 0) {
-                    throw OutputFailure{errno != 0 ? errno : EIO};
-                }
+        const auto write = [](std::string_view text) {
+            if (text.empty()) {
+                return;
+            }
+            errno = 0;
+            if (!writeText(stdout, text) || std::fflush(stdout) != 0) {
+                throw OutputFailure{errno != 0 ? errno : EIO};
+            }
+        };
+        portfolio::CsvRowReader reader(fromStandardInput ? stdin : opened.file.get());
+        summary = portfolio::runPortfolioRows(
+            reader, base, mode, [&] { write(output.start()); },
+            [&](const portfolio::PortfolioRow& row, const portfolio::RowResult& result) {
+                write(output.take(row, result));
             },
             1,
             [&](long long, std::string_view text) {
@@ -55,6 +81,10 @@ int runPortfolioCommand(std::string_view program, const quantities::Record& base
                     warn(program, std::string(text));
                 }
             });
+        // Totals of a book read only in part would mislead.
+        if (summary.problem.empty() && summary.readError == 0) {
+            write(output.finish());
+        }
     } catch (const OutputFailure& failure) {
         return reportFailure(program, "cannot write standard output: " +
                                           std::generic_category().message(failure.errnoValue));
@@ -73,7 +103,7 @@ int runPortfolioCommand(std::string_view program, const quantities::Record& base
     if (summary.failedRows > 0) {
         return reportFailure(program, number_text::wholeNumberText(summary.failedRows) + " of " +
                                           number_text::wholeNumberText(summary.rows) +
-                                          " rows failed; their messages are in the error column");
+                                          " rows failed; " + output.failedRows);
     }
     return 0;
 }

@@ -67,4 +67,8 @@ portfolio::PortfolioMode portfolioModeOf(RiskMode mode) {
     return sensitivities::valuationMode();
 }
 
+portfolio::PortfolioMode scenarioFiguresOf(RiskMode mode) {
+    return mode == RiskMode::risk ? sensitivities::riskMode() : sensitivities::bondPriceMode();
+}
+
 }  // namespace cli

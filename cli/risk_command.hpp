@@ -28,4 +28,8 @@ int runRiskMode(std::string_view program, RiskMode mode, const pricer_bond::Bond
 // The portfolio mode of --portfolio alone, with --risk or with --sensitivities.
 [[nodiscard]] portfolio::PortfolioMode portfolioModeOf(RiskMode mode);
 
+// What --scenarios values each shifted record in: its bond price, or with
+// --risk its whole risk row.
+[[nodiscard]] portfolio::PortfolioMode scenarioFiguresOf(RiskMode mode);
+
 }  // namespace cli

@@ -22,7 +22,7 @@ forbid() {
 
 pricer_engine=(pricer/model pricer/bond pricer/batch pricer/checks)
 # What the market quotes, on the engine: pure as the engine is.
-market=(pricer/quantities pricer/portfolio pricer/calibration pricer/sensitivities)
+market=(pricer/quantities pricer/portfolio pricer/calibration pricer/sensitivities pricer/scenarios)
 qt_free=(analytics number_text files commands "${pricer_engine[@]}" "${market[@]}" pricer/commands
          discount_sum/engine discount_sum/commands cli python)
 forbid '#include <Q|#include "(toolkit|shell|pricer/ui|discount_sum/ui)/' "${qt_free[@]}"

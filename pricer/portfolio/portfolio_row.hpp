@@ -9,6 +9,10 @@
 
 namespace portfolio {
 
+// The face amount a row without a notional holds: one quoted principal, so
+// that a row's figures per 100 are its figures.
+inline constexpr double defaultNotional = 100.0;
+
 // One row of a portfolio, resolved: its record, the fields without a column
 // or with an empty cell taken from the record the run was given.
 struct PortfolioRow {
@@ -16,7 +20,11 @@ struct PortfolioRow {
     std::string id;        // the id cell, or the row number
     quantities::Record record;
     std::vector<double> quotes;  // one per quote the mode reads
-    std::string problem;         // why the row cannot be valued; empty when it can
+    // The face amount held: the notional column, 100 without one. Prices
+    // and risk stay per 100 of face; what is in currency is notional / 100
+    // times the per-100 figure.
+    double notional = defaultNotional;
+    std::string problem;  // why the row cannot be valued; empty when it can
 };
 
 // A message as told of row number: "row 3: " and the message.

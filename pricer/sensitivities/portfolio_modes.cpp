@@ -11,6 +11,7 @@
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
+#include "pricer/quantities/bond_price.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
@@ -114,7 +115,22 @@ RowResult sensitivitiesRow(const PortfolioRow& row) {
     return result;
 }
 
+RowResult bondPriceRow(const PortfolioRow& row) {
+    if (auto refusal = refusalOf(row.record)) {
+        return RowResult{
+            .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
+    }
+    return RowResult{.lines = {{quantities::bondPrice(row.record)}},
+                     .error = {},
+                     .warnings = inputWarnings(row.record)};
+}
+
 }  // namespace
+
+portfolio::PortfolioMode bondPriceMode() {
+    return portfolio::PortfolioMode{
+        .columns = {"bond_price"}, .quotes = {}, .valueRow = bondPriceRow};
+}
 
 portfolio::PortfolioMode valuationMode() {
     return portfolio::PortfolioMode{

@@ -12,6 +12,10 @@ namespace sensitivities {
 // and m and the three quantities at T, from one pricing of the schedule.
 [[nodiscard]] portfolio::PortfolioMode valuationMode();
 
+// "bond_price" alone: the bond with principal 100, as a scenario run
+// values each shifted record.
+[[nodiscard]] portfolio::PortfolioMode bondPriceMode();
+
 // "bond_price,dv01,cs01,rate_duration,spread_duration,convexity".
 [[nodiscard]] portfolio::PortfolioMode riskMode();
 
