@@ -50,6 +50,11 @@ class SensitivitiesWindowTest : public PricerDialogTest {
     static QString cell(const QTableWidget& table, int row, int column) {
         return table.item(row, column)->text();
     }
+
+    // The full figure behind the six digits shown.
+    static QString fullFigure(const QTableWidget& table, int row, int column) {
+        return table.item(row, column)->toolTip();
+    }
 };
 
 TEST_F(SensitivitiesWindowTest, TheWindowMenuOffersItBelowTheTermStructure) {
@@ -79,13 +84,18 @@ TEST_F(SensitivitiesWindowTest, CtrlCCopiesBothTablesAsTheCommandLinePrintsThem)
     ASSERT_EQ(table.rowCount(), 8);
     EXPECT_EQ(table.verticalHeaderItem(6)->text(), "X");
     const QString csv = QString::fromStdString(expected);
-    EXPECT_TRUE(csv.contains(QStringLiteral("\nX,%1,").arg(cell(table, 6, 0))));
+    EXPECT_TRUE(csv.contains(QStringLiteral("\nX,%1,").arg(fullFigure(table, 6, 0))));
     EXPECT_EQ(cell(table, 7, 2), "0");  // dQ/domega
     ASSERT_EQ(window.riskTable().rowCount(), 6);
     EXPECT_EQ(window.riskTable().verticalHeaderItem(1)->text(), "dv01");
-    EXPECT_TRUE(
-        csv.contains(QStringLiteral("\n%1,%2,")
-                         .arg(cell(window.riskTable(), 0, 0), cell(window.riskTable(), 1, 0))));
+    EXPECT_TRUE(csv.contains(
+        QStringLiteral("\n%1,%2,")
+            .arg(fullFigure(window.riskTable(), 0, 0), fullFigure(window.riskTable(), 1, 0))));
+    // Six significant digits shown: the bond price 98.59907071084378 and the
+    // dv01 0.003633130180631383 of this record.
+    EXPECT_EQ(fullFigure(window.riskTable(), 0, 0), "98.59907071084378");
+    EXPECT_EQ(cell(window.riskTable(), 0, 0), "98.5991");
+    EXPECT_EQ(cell(window.riskTable(), 1, 0), "0.00363313");
 }
 
 TEST_F(SensitivitiesWindowTest, EditingTheRecordRevaluesAndTheOldFiguresStayMeanwhile) {
