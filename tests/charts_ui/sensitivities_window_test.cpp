@@ -60,9 +60,9 @@ class SensitivitiesWindowTest : public PricerDialogTest {
 TEST_F(SensitivitiesWindowTest, TheWindowMenuOffersItBelowTheTermStructure) {
     const QStringList entries =
         chooseFromWindowMenu([this] { pressKey(Qt::Key_Menu); }, "Sensitivities...");
-    ASSERT_GE(entries.size(), 2);
-    EXPECT_EQ(entries.mid(entries.size() - 2),
-              (QStringList{"Term Structure...", "Sensitivities..."}));
+    const qsizetype at = entries.indexOf("Term Structure...");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(entries.mid(at, 2), (QStringList{"Term Structure...", "Sensitivities..."}));
     SensitivitiesWindow* window = dialog.sensitivitiesWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
