@@ -55,8 +55,9 @@ TEST_F(TermStructureWindowTest, TheWindowMenuOffersItBelowTheAboutEntry) {
     const QStringList entries =
         chooseFromWindowMenu([this] { pressKey(Qt::Key_Menu); }, "Term Structure...");
     ASSERT_GE(entries.size(), 2);
-    EXPECT_EQ(entries.mid(entries.size() - 3),
-              (QStringList{"&About Brevant...", "Term Structure...", "Sensitivities..."}));
+    EXPECT_EQ(
+        entries.mid(entries.size() - 4),
+        (QStringList{"&About Brevant...", "Term Structure...", "Sensitivities...", "Book..."}));
     TermStructureWindow* window = dialog.termStructureWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
