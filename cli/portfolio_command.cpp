@@ -1,80 +1,57 @@
 #include "cli/portfolio_command.hpp"
 
-#include <cerrno>
-#include <cstdio>
 #include <system_error>
 
-#include "cli/command_line_options.hpp"
-#include "cli/usage_failure.hpp"
-#include "files/owned_file.hpp"
+#include "cli/command_output.hpp"
+#include "cli/input_file.hpp"
 #include "number_text/message_text.hpp"
+#include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/portfolio_csv.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 
 namespace cli {
 
-namespace {
-
-// Standard output failed (full disk, closed pipe): nobody reads the rest.
-struct OutputFailure {
-    int errnoValue;
-};
-
-}  // namespace
-
-int runPortfolioCommand(std::string_view program, const quantities::Record& base,
-                        const std::string& file, const portfolio::PortfolioMode& mode) {
+int runPortfolioCommand(std::string_view program, const pricer_quantities::Record& base,
+                        const std::string& file, const pricer_portfolio::PortfolioMode& mode) {
     std::string lines;
     return runPortfolioCommand(
         program, base, file, mode,
         PortfolioOutput{
-            .start = [&] { return portfolio::portfolioCsvHeader(mode); },
+            .start = [&] { return pricer_portfolio::portfolioCsvHeader(mode); },
             .take =
-                [&](const portfolio::PortfolioRow& row, const portfolio::RowResult& result) {
+                [&](const pricer_portfolio::PortfolioRow& row,
+                    const pricer_portfolio::RowResult& result) {
                     lines.clear();
-                    portfolio::appendPortfolioCsvLines(lines, mode, row, result);
+                    pricer_portfolio::appendPortfolioCsvLines(lines, mode, row, result);
                     return lines;
                 },
             .finish = [] { return std::string(); },
         });
 }
 
-int runPortfolioCommand(std::string_view program, const quantities::Record& base,
-                        const std::string& file, const portfolio::PortfolioMode& mode,
+int runPortfolioCommand(std::string_view program, const pricer_quantities::Record& base,
+                        const std::string& file, const pricer_portfolio::PortfolioMode& mode,
                         const PortfolioOutput& output) {
-    const bool fromStandardInput = file == "-";
-    files::OpenedFile opened;
-    if (!fromStandardInput) {
-        opened = files::openFile(file, "r");
-        if (!opened.file) {
-            return reportFailure(program, "cannot read " +
-                                              number_text::inQuotes(opened.error->path.string()) +
-                                              ": " + opened.error->reason);
-        }
+    const std::optional<InputFile> input = openInput(program, file);
+    if (!input) {
+        return exitFailure;
     }
-    const std::string name = fromStandardInput
-                                 ? "standard input"
-                                 : number_text::inQuotes(files::fileError(file, 0).path.string());
-    portfolio::PortfolioSummary summary;
+    const std::string& name = input->name;
+    pricer_portfolio::PortfolioSummary summary;
     // Each row's warnings as brevant-cli --file tells a line's: on standard
     // error, the first ones in full and the rest counted.
     long long warnings = 0;
+    const auto write = [](const std::string& text) {
+        if (!text.empty()) {
+            writeOrStop(text);
+        }
+    };
     try {
-        const auto write = [](std::string_view text) {
-            if (text.empty()) {
-                return;
-            }
-            errno = 0;
-            if (!writeText(stdout, text) || std::fflush(stdout) != 0) {
-                throw OutputFailure{errno != 0 ? errno : EIO};
-            }
-        };
-        portfolio::CsvRowReader reader(fromStandardInput ? stdin : opened.file.get());
-        summary = portfolio::runPortfolioRows(
+        pricer_portfolio::CsvRowReader reader(input->stream);
+        summary = pricer_portfolio::runPortfolioRows(
             reader, base, mode, [&] { write(output.start()); },
-            [&](const portfolio::PortfolioRow& row, const portfolio::RowResult& result) {
-                write(output.take(row, result));
-            },
+            [&](const pricer_portfolio::PortfolioRow& row,
+                const pricer_portfolio::RowResult& result) { write(output.take(row, result)); },
             1,
             [&](long long, std::string_view text) {
                 if (++warnings <= warningsShown) {
@@ -86,8 +63,7 @@ int runPortfolioCommand(std::string_view program, const quantities::Record& base
             write(output.finish());
         }
     } catch (const OutputFailure& failure) {
-        return reportFailure(program, "cannot write standard output: " +
-                                          std::generic_category().message(failure.errnoValue));
+        return reportFailure(program, outputFailureMessage(failure));
     }
     if (warnings > warningsShown) {
         warn(program,

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "cli/command_output.hpp"
+#include "cli/input_file.hpp"
 #include "cli/portfolio_command.hpp"
-#include "cli/usage_failure.hpp"
-#include "files/owned_file.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/csv_text.hpp"
@@ -35,56 +35,46 @@ namespace {
 // The scenario file's scenarios, or the failure told.
 std::optional<std::vector<pricer_scenarios::Scenario>> readScenarioFile(std::string_view program,
                                                                         const std::string& file) {
-    const bool fromStandardInput = file == "-";
-    files::OpenedFile opened;
-    if (!fromStandardInput) {
-        opened = files::openFile(file, "r");
-        if (!opened.file) {
-            reportFailure(program, "cannot read " +
-                                       number_text::inQuotes(opened.error->path.string()) + ": " +
-                                       opened.error->reason);
-            return std::nullopt;
-        }
+    const std::optional<InputFile> input = openInput(program, file);
+    if (!input) {
+        return std::nullopt;
     }
-    const std::string name = fromStandardInput
-                                 ? "standard input"
-                                 : number_text::inQuotes(files::fileError(file, 0).path.string());
-    portfolio::CsvRowReader reader(fromStandardInput ? stdin : opened.file.get());
+    pricer_portfolio::CsvRowReader reader(input->stream);
     pricer_scenarios::ScenarioFile read = pricer_scenarios::readScenarios(reader);
     if (read.readError != 0) {
-        reportFailure(program, "cannot read " + name + ": " +
+        reportFailure(program, "cannot read " + input->name + ": " +
                                    std::generic_category().message(read.readError));
         return std::nullopt;
     }
     if (!read.problem.empty()) {
-        reportFailure(program, name + ": " + read.problem);
+        reportFailure(program, input->name + ": " + read.problem);
         return std::nullopt;
     }
     return std::move(read.scenarios);
 }
 
 // One record: "scenario,<figures>,pnl", failures told on standard error.
-int runOnRecord(std::string_view program, const quantities::Record& record,
-                const portfolio::PortfolioMode& mode) {
-    const portfolio::PortfolioRow row{.number = 1,
-                                      .id = "1",
-                                      .record = record,
-                                      .quotes = {},
-                                      .notional = portfolio::defaultNotional,
-                                      .problem = {}};
-    const portfolio::RowResult result = mode.valueRow(row);
-    for (const portfolio::RowWarning& warning : result.warnings) {
+int runOnRecord(std::string_view program, const pricer_quantities::Record& record,
+                const pricer_portfolio::PortfolioMode& mode) {
+    const pricer_portfolio::PortfolioRow row{.number = 1,
+                                             .id = "1",
+                                             .record = record,
+                                             .quotes = {},
+                                             .notional = pricer_portfolio::defaultNotional,
+                                             .problem = {}};
+    const pricer_portfolio::RowResult result = mode.valueRow(row);
+    for (const pricer_portfolio::RowWarning& warning : result.warnings) {
         warn(program, warning.message);
     }
     if (!result.error.empty()) {
         return reportFailure(program, result.error);
     }
-    std::vector<portfolio::OutputCell> header(mode.columns.begin(), mode.columns.end());
+    std::vector<pricer_portfolio::OutputCell> header(mode.columns.begin(), mode.columns.end());
     std::string csv;
-    portfolio::appendCsvLine(csv, header);
+    pricer_portfolio::appendCsvLine(csv, header);
     bool failed = false;
     for (std::size_t k = 0; k < result.lines.size(); ++k) {
-        portfolio::appendCsvLine(csv, result.lines[k]);
+        pricer_portfolio::appendCsvLine(csv, result.lines[k]);
         if (k < result.lineErrors.size() && !result.lineErrors[k].empty()) {
             warn(program, "scenario " + std::get<std::string>(result.lines[k][0]) + ": " +
                               result.lineErrors[k]);
@@ -97,9 +87,9 @@ int runOnRecord(std::string_view program, const quantities::Record& record,
 
 }  // namespace
 
-int runScenarioCommand(std::string_view program, const quantities::Record& record,
+int runScenarioCommand(std::string_view program, const pricer_quantities::Record& record,
                        const ScenarioRequest& request, const std::optional<std::string>& portfolio,
-                       const portfolio::PortfolioMode& figures) {
+                       const pricer_portfolio::PortfolioMode& figures) {
     if (!request.scenarios) {
         return usageFailure(program, "--totals needs --scenarios FILE");
     }
@@ -115,7 +105,8 @@ int runScenarioCommand(std::string_view program, const quantities::Record& recor
         return exitFailure;
     }
     pricer_scenarios::ScenarioTotals totals(*read);
-    const portfolio::PortfolioMode mode = pricer_scenarios::scenarioMode(figures, std::move(*read));
+    const pricer_portfolio::PortfolioMode mode =
+        pricer_scenarios::scenarioMode(figures, std::move(*read));
     if (!portfolio) {
         return runOnRecord(program, record, mode);
     }
@@ -127,7 +118,8 @@ int runScenarioCommand(std::string_view program, const quantities::Record& recor
         PortfolioOutput{
             .start = [] { return std::string(); },
             .take =
-                [&](const portfolio::PortfolioRow&, const portfolio::RowResult& result) {
+                [&](const pricer_portfolio::PortfolioRow&,
+                    const pricer_portfolio::RowResult& result) {
                     totals.add(result);
                     return std::string();
                 },

@@ -27,8 +27,8 @@ void appendScenarioOptions(std::vector<CommandLineOption>& options, ScenarioRequ
 // the risk row); portfolio the book, when one was given. Exit status: 1 for
 // a file that cannot be read or used or a row or scenario that failed, 2
 // for --totals without a book.
-int runScenarioCommand(std::string_view program, const quantities::Record& record,
+int runScenarioCommand(std::string_view program, const pricer_quantities::Record& record,
                        const ScenarioRequest& request, const std::optional<std::string>& portfolio,
-                       const portfolio::PortfolioMode& figures);
+                       const pricer_portfolio::PortfolioMode& figures);
 
 }  // namespace cli

@@ -36,9 +36,9 @@
 #include "number_text/display_number.hpp"
 #include "pricer/charts/book_table_model.hpp"
 #include "pricer/portfolio/portfolio.hpp"
+#include "pricer/portfolio/valuation_modes.hpp"
 #include "pricer/quantities/record_fields.hpp"
 #include "pricer/scenarios/scenarios.hpp"
-#include "pricer/sensitivities/portfolio_modes.hpp"
 
 namespace {
 
@@ -46,15 +46,15 @@ constexpr double none = std::numeric_limits<double>::quiet_NaN();
 
 // The book's rows, kept whole by the window, handed to the run one at a
 // time until they end or the run is stopped.
-class StoredRows final : public portfolio::RowSource {
+class StoredRows final : public pricer_portfolio::RowSource {
   public:
-    StoredRows(std::shared_ptr<const std::vector<portfolio::CsvRow>> rows, std::stop_token newerRun,
-               std::stop_token stopPressed)
+    StoredRows(std::shared_ptr<const std::vector<pricer_portfolio::CsvRow>> rows,
+               std::stop_token newerRun, std::stop_token stopPressed)
         : rows_(std::move(rows)),
           newerRun_(std::move(newerRun)),
           stopPressed_(std::move(stopPressed)) {}
 
-    std::optional<portfolio::CsvRow> next() override {
+    std::optional<pricer_portfolio::CsvRow> next() override {
         if (at_ >= rows_->size() || newerRun_.stop_requested() || stopPressed_.stop_requested()) {
             return std::nullopt;
         }
@@ -63,7 +63,7 @@ class StoredRows final : public portfolio::RowSource {
     int readError() const override { return 0; }
 
   private:
-    std::shared_ptr<const std::vector<portfolio::CsvRow>> rows_;
+    std::shared_ptr<const std::vector<pricer_portfolio::CsvRow>> rows_;
     std::stop_token newerRun_;
     std::stop_token stopPressed_;
     std::size_t at_ = 0;
@@ -71,16 +71,19 @@ class StoredRows final : public portfolio::RowSource {
 
 // What brevant-cli --portfolio runs: the values or the risk row, and under
 // scenarios each shifted record's bond price or risk row with its P&L.
-portfolio::PortfolioMode bookMode(bool risk,
-                                  const std::vector<pricer_scenarios::Scenario>& scenarios) {
+pricer_portfolio::PortfolioMode bookMode(bool risk,
+                                         const std::vector<pricer_scenarios::Scenario>& scenarios) {
     if (scenarios.empty()) {
-        return risk ? sensitivities::riskMode() : sensitivities::valuationMode();
+        return risk ? pricer_portfolio::portfolioModeOf(pricer_portfolio::ValuationMode::risk)
+                    : pricer_portfolio::portfolioModeOf(pricer_portfolio::ValuationMode::values);
     }
     return pricer_scenarios::scenarioMode(
-        risk ? sensitivities::riskMode() : sensitivities::bondPriceMode(), scenarios);
+        risk ? pricer_portfolio::portfolioModeOf(pricer_portfolio::ValuationMode::risk)
+             : pricer_portfolio::bondPriceMode(),
+        scenarios);
 }
 
-double numberOf(const portfolio::OutputCell& cell) {
+double numberOf(const pricer_portfolio::OutputCell& cell) {
     const double* value = std::get_if<double>(&cell);
     return value != nullptr ? *value : none;
 }
@@ -115,7 +118,7 @@ struct BookWindow::RunState {
     std::mutex mutex;
     std::vector<Delivered> pending;
     bool finished = false;
-    portfolio::PortfolioSummary summary;
+    pricer_portfolio::PortfolioSummary summary;
     std::string failure;  // what ended the run early (memory, say)
     long long warnings = 0;
     std::string firstWarning;
@@ -317,9 +320,9 @@ bool BookWindow::openBook(const QString& path) {
         status_->setText(QStringLiteral("Cannot read %1.").arg(path));
         return false;
     }
-    portfolio::CsvRowReader reader(file.get());
-    auto rows = std::make_shared<std::vector<portfolio::CsvRow>>();
-    while (std::optional<portfolio::CsvRow> row = reader.next()) {
+    pricer_portfolio::CsvRowReader reader(file.get());
+    auto rows = std::make_shared<std::vector<pricer_portfolio::CsvRow>>();
+    while (std::optional<pricer_portfolio::CsvRow> row = reader.next()) {
         rows->push_back(std::move(*row));
     }
     if (reader.readError() != 0) {
@@ -332,7 +335,8 @@ bool BookWindow::openBook(const QString& path) {
         status_->setText(QStringLiteral("%1: the portfolio has no header row").arg(path));
         return false;
     }
-    const portfolio::LayoutOutcome layout = portfolio::layoutOf(rows->front().cells, {});
+    const pricer_portfolio::LayoutOutcome layout =
+        pricer_portfolio::layoutOf(rows->front().cells, {});
     if (!layout.layout) {
         status_->setText(QStringLiteral("%1: %2").arg(path, qtText(layout.problem)));
         return false;
@@ -351,7 +355,7 @@ bool BookWindow::loadScenarios(const QString& path) {
         status_->setText(QStringLiteral("Cannot read %1.").arg(path));
         return false;
     }
-    portfolio::CsvRowReader reader(file.get());
+    pricer_portfolio::CsvRowReader reader(file.get());
     pricer_scenarios::ScenarioFile read = pricer_scenarios::readScenarios(reader);
     if (read.readError != 0 || !read.problem.empty()) {
         status_->setText(QStringLiteral("%1: %2").arg(
@@ -383,17 +387,17 @@ void BookWindow::startRun() {
         return;
     }
     const bool risk = riskBox_->isChecked();
-    const portfolio::PortfolioMode mode = bookMode(risk, scenarios_);
+    const pricer_portfolio::PortfolioMode mode = bookMode(risk, scenarios_);
     const bool withScenarios = !scenarios_.empty();
 
     // The rows show at once, their inputs as the book writes them.
     const std::vector<std::string>& header = book_->front().cells;
-    const portfolio::PortfolioLayout layout = *portfolio::layoutOf(header, {}).layout;
+    const pricer_portfolio::PortfolioLayout layout = *pricer_portfolio::layoutOf(header, {}).layout;
     std::vector<std::size_t> inputColumns;
     QStringList inputNames;
     for (std::size_t column = 0; column < header.size(); ++column) {
-        const bool isInput =
-            header[column] == "notional" || quantities::recordFieldNamed(header[column]) != nullptr;
+        const bool isInput = header[column] == "notional" ||
+                             pricer_quantities::recordFieldNamed(header[column]) != nullptr;
         if (isInput) {
             inputColumns.push_back(column);
             inputNames << qtText(header[column]);
@@ -402,7 +406,7 @@ void BookWindow::startRun() {
     std::vector<BookPosition> positions;
     positions.reserve(book_->size() - 1);
     for (std::size_t k = 1; k < book_->size(); ++k) {
-        const portfolio::CsvRow& row = (*book_)[k];
+        const pricer_portfolio::CsvRow& row = (*book_)[k];
         BookPosition position;
         const auto cell = [&](std::size_t column) {
             return column < row.cells.size() ? qtText(row.cells[column]) : QString();
@@ -434,7 +438,7 @@ void BookWindow::startRun() {
 
     const auto total = static_cast<long long>(book_->size() - 1);
     rowCsv_.assign(static_cast<std::size_t>(total), {});
-    csvHeader_ = portfolio::portfolioCsvHeader(mode);
+    csvHeader_ = pricer_portfolio::portfolioCsvHeader(mode);
     delivered_ = 0;
     complete_ = false;
     valuing_ = true;
@@ -451,62 +455,64 @@ void BookWindow::startRun() {
 
     auto state = std::make_shared<RunState>();
     run_ = state;
-    runner_.run(
-        [state, book = book_, record = runRecord_, mode, withScenarios](std::stop_token newerRun) {
-            StoredRows source(book, newerRun, state->stop.get_token());
-            std::string lines;
-            try {
-                const portfolio::PortfolioSummary summary = portfolio::runPortfolioRows(
-                    source, record, mode, [] {},
-                    [&](const portfolio::PortfolioRow& row, const portfolio::RowResult& result) {
-                        RunState::Delivered delivered{
-                            static_cast<int>(row.number - 1), {}, {}, {}, row.notional, {}};
-                        if (result.error.empty() && !result.lines.empty()) {
-                            const std::vector<portfolio::OutputCell>& base = result.lines.front();
-                            const std::size_t first = withScenarios ? 1 : 0;
-                            const std::size_t end = base.size() - (withScenarios ? 1 : 0);
-                            for (std::size_t c = first; c < end; ++c) {
-                                delivered.figures.push_back(numberOf(base[c]));
-                            }
-                            QStringList failures;
-                            for (std::size_t k = 1; withScenarios && k < result.lines.size(); ++k) {
-                                const bool failed =
-                                    k < result.lineErrors.size() && !result.lineErrors[k].empty();
-                                delivered.pnl.push_back(failed ? none
-                                                               : numberOf(result.lines[k].back()));
-                                if (failed) {
-                                    failures << QStringLiteral("scenario %1: %2")
-                                                    .arg(qtText(std::get<std::string>(
-                                                             result.lines[k].front())),
-                                                         qtText(result.lineErrors[k]));
-                                }
-                            }
-                            delivered.error = failures.join(QStringLiteral("; "));
-                        } else {
-                            delivered.error = qtText(result.error);
+    runner_.run([state, book = book_, record = runRecord_, mode,
+                 withScenarios](std::stop_token newerRun) {
+        StoredRows source(book, newerRun, state->stop.get_token());
+        std::string lines;
+        try {
+            const pricer_portfolio::PortfolioSummary summary = pricer_portfolio::runPortfolioRows(
+                source, record, mode, [] {},
+                [&](const pricer_portfolio::PortfolioRow& row,
+                    const pricer_portfolio::RowResult& result) {
+                    RunState::Delivered delivered{
+                        static_cast<int>(row.number - 1), {}, {}, {}, row.notional, {}};
+                    if (result.error.empty() && !result.lines.empty()) {
+                        const std::vector<pricer_portfolio::OutputCell>& base =
+                            result.lines.front();
+                        const std::size_t first = withScenarios ? 1 : 0;
+                        const std::size_t end = base.size() - (withScenarios ? 1 : 0);
+                        for (std::size_t c = first; c < end; ++c) {
+                            delivered.figures.push_back(numberOf(base[c]));
                         }
-                        lines.clear();
-                        portfolio::appendPortfolioCsvLines(lines, mode, row, result);
-                        delivered.csv = lines;
-                        const std::lock_guard lock(state->mutex);
-                        state->pending.push_back(std::move(delivered));
-                    },
-                    1,
-                    [&](long long, std::string_view text) {
-                        const std::lock_guard lock(state->mutex);
-                        if (++state->warnings == 1) {
-                            state->firstWarning = text;
+                        QStringList failures;
+                        for (std::size_t k = 1; withScenarios && k < result.lines.size(); ++k) {
+                            const bool failed =
+                                k < result.lineErrors.size() && !result.lineErrors[k].empty();
+                            delivered.pnl.push_back(failed ? none
+                                                           : numberOf(result.lines[k].back()));
+                            if (failed) {
+                                failures << QStringLiteral("scenario %1: %2")
+                                                .arg(qtText(std::get<std::string>(
+                                                         result.lines[k].front())),
+                                                     qtText(result.lineErrors[k]));
+                            }
                         }
-                    });
-                const std::lock_guard lock(state->mutex);
-                state->summary = summary;
-            } catch (const std::exception& failure) {
-                const std::lock_guard lock(state->mutex);
-                state->failure = failure.what();
-            }
+                        delivered.error = failures.join(QStringLiteral("; "));
+                    } else {
+                        delivered.error = qtText(result.error);
+                    }
+                    lines.clear();
+                    pricer_portfolio::appendPortfolioCsvLines(lines, mode, row, result);
+                    delivered.csv = lines;
+                    const std::lock_guard lock(state->mutex);
+                    state->pending.push_back(std::move(delivered));
+                },
+                1,
+                [&](long long, std::string_view text) {
+                    const std::lock_guard lock(state->mutex);
+                    if (++state->warnings == 1) {
+                        state->firstWarning = text;
+                    }
+                });
             const std::lock_guard lock(state->mutex);
-            state->finished = true;
-        });
+            state->summary = summary;
+        } catch (const std::exception& failure) {
+            const std::lock_guard lock(state->mutex);
+            state->failure = failure.what();
+        }
+        const std::lock_guard lock(state->mutex);
+        state->finished = true;
+    });
     poll_->start();
 }
 

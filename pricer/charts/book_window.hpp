@@ -109,7 +109,7 @@ class BookWindow final : public QWidget {
     pricer_bond::BondInputs record_{};
     pricer_bond::BondInputs runRecord_{};
     QString bookPath_;
-    std::shared_ptr<const std::vector<portfolio::CsvRow>> book_;  // header first
+    std::shared_ptr<const std::vector<pricer_portfolio::CsvRow>> book_;  // header first
     std::vector<pricer_scenarios::Scenario> scenarios_;
     QString scenariosPath_;
     std::vector<std::string> rowCsv_;  // each row's lines, by file index

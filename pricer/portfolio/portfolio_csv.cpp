@@ -1,6 +1,6 @@
 #include "pricer/portfolio/portfolio_csv.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 std::string portfolioCsvHeader(const PortfolioMode& mode) {
     std::vector<OutputCell> cells{std::string("id")};
@@ -45,4 +45,4 @@ bool anyFailure(const RowResult& result) {
     return false;
 }
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

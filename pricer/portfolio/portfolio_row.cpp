@@ -7,7 +7,7 @@
 #include "number_text/message_text.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string rowText(long long number, const std::string& message) {
 }
 
 PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
-                        const quantities::Record& base, long long number) {
+                        const pricer_quantities::Record& base, long long number) {
     PortfolioRow resolved{.number = number,
                           .id = {},
                           .record = base,
@@ -63,7 +63,7 @@ PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
         }
         resolved.notional = *value;
     }
-    const auto fields = quantities::recordFields();
+    const auto fields = pricer_quantities::recordFields();
     for (std::size_t field = 0; field < fields.size(); ++field) {
         const auto column = layout.fieldColumns[field];
         if (!column || cellAt(row, *column).empty()) {
@@ -94,4 +94,4 @@ PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
     return resolved;
 }
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

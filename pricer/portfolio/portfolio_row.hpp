@@ -7,7 +7,7 @@
 #include "pricer/portfolio/portfolio_layout.hpp"
 #include "pricer/quantities/record.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 // The face amount a row without a notional holds: one quoted principal, so
 // that a row's figures per 100 are its figures.
@@ -18,7 +18,7 @@ inline constexpr double defaultNotional = 100.0;
 struct PortfolioRow {
     long long number = 0;  // from 1, in file order
     std::string id;        // the id cell, or the row number
-    quantities::Record record;
+    pricer_quantities::Record record;
     std::vector<double> quotes;  // one per quote the mode reads
     // The face amount held: the notional column, 100 without one. Prices
     // and risk stay per 100 of face; what is in currency is notional / 100
@@ -33,6 +33,6 @@ struct PortfolioRow {
 // A cell that is no number, an empty quote or a row too long to keep gives
 // the row its problem, naming the row and the column.
 [[nodiscard]] PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
-                                      const quantities::Record& base, long long number);
+                                      const pricer_quantities::Record& base, long long number);
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

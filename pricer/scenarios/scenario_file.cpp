@@ -12,7 +12,7 @@ namespace pricer_scenarios {
 
 namespace {
 
-const std::string& cellAt(const portfolio::CsvRow& row, std::size_t column) {
+const std::string& cellAt(const pricer_portfolio::CsvRow& row, std::size_t column) {
     static const std::string empty;
     return column < row.cells.size() ? row.cells[column] : empty;
 }
@@ -23,7 +23,8 @@ std::string rowPrefix(long long number) {
 
 }  // namespace
 
-std::optional<FieldShift> parseShift(double quantities::Record::*member, std::string_view cell) {
+std::optional<FieldShift> parseShift(double pricer_quantities::Record::*member,
+                                     std::string_view cell) {
     if (cell.size() < 2) {
         return std::nullopt;
     }
@@ -51,9 +52,9 @@ std::optional<FieldShift> parseShift(double quantities::Record::*member, std::st
     }
 }
 
-ScenarioFile readScenarios(portfolio::RowSource& source) {
+ScenarioFile readScenarios(pricer_portfolio::RowSource& source) {
     ScenarioFile file;
-    const std::optional<portfolio::CsvRow> header = source.next();
+    const std::optional<pricer_portfolio::CsvRow> header = source.next();
     if (!header) {
         file.readError = source.readError();
         if (file.readError == 0) {
@@ -62,7 +63,7 @@ ScenarioFile readScenarios(portfolio::RowSource& source) {
         return file;
     }
     std::optional<std::size_t> nameColumn;
-    std::vector<std::pair<std::size_t, double quantities::Record::*>> fieldColumns;
+    std::vector<std::pair<std::size_t, double pricer_quantities::Record::*>> fieldColumns;
     for (std::size_t column = 0; column < header->cells.size(); ++column) {
         const std::string& name = header->cells[column];
         const bool seen = std::count(header->cells.begin(),
@@ -73,7 +74,8 @@ ScenarioFile readScenarios(portfolio::RowSource& source) {
         }
         if (name == "scenario") {
             nameColumn = column;
-        } else if (const quantities::RecordField* field = quantities::recordFieldNamed(name)) {
+        } else if (const pricer_quantities::RecordField* field =
+                       pricer_quantities::recordFieldNamed(name)) {
             fieldColumns.emplace_back(column, field->member);
         } else {
             file.problem = "the column " + number_text::inQuotes(name) +
@@ -87,12 +89,12 @@ ScenarioFile readScenarios(portfolio::RowSource& source) {
         return file;
     }
     long long number = 0;
-    while (const std::optional<portfolio::CsvRow> row = source.next()) {
+    while (const std::optional<pricer_portfolio::CsvRow> row = source.next()) {
         ++number;
         if (row->tooLong) {
             file.problem =
                 rowPrefix(number) + " is longer than " +
-                number_text::wholeNumberText(static_cast<long long>(portfolio::longestRow)) +
+                number_text::wholeNumberText(static_cast<long long>(pricer_portfolio::longestRow)) +
                 " characters";
             return file;
         }
@@ -133,8 +135,9 @@ ScenarioFile readScenarios(portfolio::RowSource& source) {
     return file;
 }
 
-quantities::Record shiftedRecord(const quantities::Record& record, const Scenario& scenario) {
-    quantities::Record shifted = record;
+pricer_quantities::Record shiftedRecord(const pricer_quantities::Record& record,
+                                        const Scenario& scenario) {
+    pricer_quantities::Record shifted = record;
     for (const FieldShift& shift : scenario.shifts) {
         double& value = shifted.*shift.member;
         switch (shift.kind) {

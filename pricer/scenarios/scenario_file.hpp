@@ -15,7 +15,7 @@ inline constexpr std::string_view baseScenarioName = "base";
 // How one cell moves its field.
 struct FieldShift {
     enum class Kind { add, multiply, set };
-    double quantities::Record::*member;
+    double pricer_quantities::Record::*member;
     Kind kind;
     double amount;
 };
@@ -35,15 +35,15 @@ struct ScenarioFile {
 // record field; names must be present, distinct and other than "base"; a
 // cell that is no shift is named by row (from 1 after the header) and
 // column.
-[[nodiscard]] ScenarioFile readScenarios(portfolio::RowSource& source);
+[[nodiscard]] ScenarioFile readScenarios(pricer_portfolio::RowSource& source);
 
 // One cell as a shift: "+v", "-v", "*v" or "=v" with v a finite number; nothing
 // for anything else.
-[[nodiscard]] std::optional<FieldShift> parseShift(double quantities::Record::*member,
+[[nodiscard]] std::optional<FieldShift> parseShift(double pricer_quantities::Record::*member,
                                                    std::string_view cell);
 
 // The record with the scenario's shifts applied, each to the record's own value.
-[[nodiscard]] quantities::Record shiftedRecord(const quantities::Record& record,
-                                               const Scenario& scenario);
+[[nodiscard]] pricer_quantities::Record shiftedRecord(const pricer_quantities::Record& record,
+                                                      const Scenario& scenario);
 
 }  // namespace pricer_scenarios

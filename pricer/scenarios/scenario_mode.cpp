@@ -10,10 +10,10 @@ namespace pricer_scenarios {
 
 namespace {
 
-using portfolio::OutputCell;
-using portfolio::PortfolioMode;
-using portfolio::PortfolioRow;
-using portfolio::RowResult;
+using pricer_portfolio::OutputCell;
+using pricer_portfolio::PortfolioMode;
+using pricer_portfolio::PortfolioRow;
+using pricer_portfolio::RowResult;
 
 struct ScenarioRun {
     PortfolioMode figures;
@@ -60,11 +60,11 @@ struct ScenarioRun {
             if (k == 0) {
                 continue;
             }
-            for (portfolio::RowWarning& warning : one.warnings) {
+            for (pricer_portfolio::RowWarning& warning : one.warnings) {
                 const bool toldOfBase =
                     std::any_of(result.warnings.begin(),
                                 result.warnings.begin() + static_cast<long>(baseWarnings),
-                                [&](const portfolio::RowWarning& told) {
+                                [&](const pricer_portfolio::RowWarning& told) {
                                     return told.message == warning.message;
                                 });
                 if (!toldOfBase) {

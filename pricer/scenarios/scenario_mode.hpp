@@ -19,7 +19,7 @@ namespace pricer_scenarios {
 // base fails fails whole; a scenario that fails keeps its line with its
 // message. A shifted record is warned of as "scenario NAME: ...", unless its
 // base already is of the same.
-[[nodiscard]] portfolio::PortfolioMode scenarioMode(portfolio::PortfolioMode figures,
-                                                    std::vector<Scenario> scenarios);
+[[nodiscard]] pricer_portfolio::PortfolioMode scenarioMode(pricer_portfolio::PortfolioMode figures,
+                                                           std::vector<Scenario> scenarios);
 
 }  // namespace pricer_scenarios

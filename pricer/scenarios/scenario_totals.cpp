@@ -10,7 +10,7 @@ ScenarioTotals::ScenarioTotals(const std::vector<Scenario>& scenarios) {
     }
 }
 
-void ScenarioTotals::add(const portfolio::RowResult& result) {
+void ScenarioTotals::add(const pricer_portfolio::RowResult& result) {
     for (std::size_t k = 0; k < totals_.size(); ++k) {
         // Line 0 is the base, line k + 1 scenario k; pnl is a line's last cell.
         const std::size_t line = k + 1;
@@ -28,10 +28,10 @@ void ScenarioTotals::add(const portfolio::RowResult& result) {
 std::string totalsCsv(const std::vector<ScenarioTotal>& totals) {
     std::string csv = "scenario,pnl,rows,failed\n";
     for (const ScenarioTotal& total : totals) {
-        const std::vector<portfolio::OutputCell> cells{total.name, total.pnl,
-                                                       static_cast<double>(total.rows),
-                                                       static_cast<double>(total.failed)};
-        portfolio::appendCsvLine(csv, cells);
+        const std::vector<pricer_portfolio::OutputCell> cells{total.name, total.pnl,
+                                                              static_cast<double>(total.rows),
+                                                              static_cast<double>(total.failed)};
+        pricer_portfolio::appendCsvLine(csv, cells);
     }
     return csv;
 }

@@ -23,7 +23,7 @@ class ScenarioTotals {
     explicit ScenarioTotals(const std::vector<Scenario>& scenarios);
 
     // One row's result of scenarioMode.
-    void add(const portfolio::RowResult& result);
+    void add(const pricer_portfolio::RowResult& result);
 
     [[nodiscard]] const std::vector<ScenarioTotal>& totals() const { return totals_; }
 

@@ -13,8 +13,8 @@
 #include "literal_quantities.hpp"
 #include "number_text/field_number.hpp"
 #include "pricer/portfolio/portfolio.hpp"
+#include "pricer/portfolio/valuation_modes.hpp"
 #include "pricer/quantities/quantities.hpp"
-#include "pricer/sensitivities/portfolio_modes.hpp"
 #include "tests/support/thread_counts.hpp"
 
 using namespace pricer_scenarios;
@@ -32,29 +32,29 @@ Stream streamOf(const std::string& text) {
 
 ScenarioFile scenariosOf(const std::string& text) {
     const Stream stream = streamOf(text);
-    portfolio::CsvRowReader reader(stream.get());
+    pricer_portfolio::CsvRowReader reader(stream.get());
     return readScenarios(reader);
 }
 
-quantities::Record quarterly() {
-    quantities::Record record = quantities::initialRecord();
+pricer_quantities::Record quarterly() {
+    pricer_quantities::Record record = pricer_quantities::initialRecord();
     record.paymentsPerYear = 4.0;
     return record;
 }
 
 struct BookRun {
-    std::vector<portfolio::PortfolioRow> rows;
-    std::vector<portfolio::RowResult> results;
-    portfolio::PortfolioSummary summary;
+    std::vector<pricer_portfolio::PortfolioRow> rows;
+    std::vector<pricer_portfolio::RowResult> results;
+    pricer_portfolio::PortfolioSummary summary;
 };
 
-BookRun runBook(const std::string& book, const portfolio::PortfolioMode& mode) {
+BookRun runBook(const std::string& book, const pricer_portfolio::PortfolioMode& mode) {
     BookRun run;
     const Stream stream = streamOf(book);
-    portfolio::CsvRowReader reader(stream.get());
-    run.summary = portfolio::runPortfolioRows(
+    pricer_portfolio::CsvRowReader reader(stream.get());
+    run.summary = pricer_portfolio::runPortfolioRows(
         reader, quarterly(), mode, [] {},
-        [&](const portfolio::PortfolioRow& row, const portfolio::RowResult& result) {
+        [&](const pricer_portfolio::PortfolioRow& row, const pricer_portfolio::RowResult& result) {
             run.rows.push_back(row);
             run.results.push_back(result);
         });
@@ -72,11 +72,11 @@ TEST(ScenarioFile, ReadsEachCellAsAShiftOfItsField) {
     ASSERT_EQ(file.problem, "");
     ASSERT_EQ(file.scenarios.size(), 3u);
     EXPECT_EQ(file.scenarios[1].name, "assets, down");
-    const quantities::Record base = quarterly();
-    const quantities::Record up = shiftedRecord(base, file.scenarios[0]);
+    const pricer_quantities::Record base = quarterly();
+    const pricer_quantities::Record up = shiftedRecord(base, file.scenarios[0]);
     EXPECT_EQ(up.r, base.r + 0.01);
     EXPECT_EQ(up.X, base.X);
-    const quantities::Record down = shiftedRecord(base, file.scenarios[1]);
+    const pricer_quantities::Record down = shiftedRecord(base, file.scenarios[1]);
     EXPECT_EQ(down.X, base.X * 0.8);
     EXPECT_EQ(down.sigma, base.sigma - 0.05);
     EXPECT_EQ(down.r, base.r);
@@ -128,8 +128,8 @@ TEST(ScenarioBook, EachLineHasTheBitsOfTheShiftedRecordValuedAlone) {
         "A,0.5,1.4,2500\n"
         "B,1,wide,\n"
         "C,0.25,1.2,-300\n";
-    const portfolio::PortfolioMode mode =
-        scenarioMode(sensitivities::bondPriceMode(), file.scenarios);
+    const pricer_portfolio::PortfolioMode mode =
+        scenarioMode(pricer_portfolio::bondPriceMode(), file.scenarios);
     EXPECT_EQ(mode.columns, (std::vector<std::string>{"scenario", "bond_price", "pnl"}));
     withOneThreadAndWithAll([&] {
         const BookRun run = runBook(book, mode);
@@ -139,8 +139,8 @@ TEST(ScenarioBook, EachLineHasTheBitsOfTheShiftedRecordValuedAlone) {
         ScenarioTotals totals(file.scenarios);
         std::vector<double> expectedTotals(file.scenarios.size(), 0.0);
         for (const std::size_t k : {std::size_t{0}, std::size_t{2}}) {
-            const portfolio::RowResult& result = run.results[k];
-            const quantities::Record record = run.rows[k].record;
+            const pricer_portfolio::RowResult& result = run.results[k];
+            const pricer_quantities::Record record = run.rows[k].record;
             const double notional = run.rows[k].notional;
             ASSERT_EQ(result.error, "");
             ASSERT_EQ(result.lines.size(), 4u);
@@ -149,7 +149,7 @@ TEST(ScenarioBook, EachLineHasTheBitsOfTheShiftedRecordValuedAlone) {
             EXPECT_EQ(std::get<double>(result.lines[0][1]), base);
             EXPECT_EQ(std::get<double>(result.lines[0][2]), 0.0);
             for (std::size_t s = 0; s < file.scenarios.size(); ++s) {
-                const std::vector<portfolio::OutputCell>& line = result.lines[s + 1];
+                const std::vector<pricer_portfolio::OutputCell>& line = result.lines[s + 1];
                 EXPECT_EQ(std::get<std::string>(line[0]), file.scenarios[s].name);
                 const double price = literal::bondPrice(shiftedRecord(record, file.scenarios[s]));
                 EXPECT_EQ(std::get<double>(line[1]), price);
@@ -160,7 +160,7 @@ TEST(ScenarioBook, EachLineHasTheBitsOfTheShiftedRecordValuedAlone) {
         }
         EXPECT_EQ(run.rows[0].notional, 2500.0);
         EXPECT_EQ(run.rows[2].notional, -300.0);
-        for (const portfolio::RowResult& result : run.results) {
+        for (const pricer_portfolio::RowResult& result : run.results) {
             totals.add(result);
         }
         for (std::size_t s = 0; s < file.scenarios.size(); ++s) {
@@ -178,17 +178,17 @@ TEST(ScenarioBook, AScenarioTheEngineRefusesKeepsItsLineWithItsMessage) {
         "assets_down,,*0.5\n");
     ASSERT_EQ(file.problem, "");
     const BookRun run =
-        runBook("id,T\nA,0.5\n", scenarioMode(sensitivities::bondPriceMode(), file.scenarios));
+        runBook("id,T\nA,0.5\n", scenarioMode(pricer_portfolio::bondPriceMode(), file.scenarios));
     ASSERT_EQ(run.results.size(), 1u);
-    const portfolio::RowResult& result = run.results[0];
+    const pricer_portfolio::RowResult& result = run.results[0];
     EXPECT_EQ(run.summary.failedRows, 1);
     ASSERT_EQ(result.lines.size(), 3u);
     ASSERT_GE(result.lineErrors.size(), 2u);
     EXPECT_EQ(result.lineErrors[0], "");
     EXPECT_NE(result.lineErrors[1].find("limit of 100000 payment dates"), std::string::npos)
         << result.lineErrors[1];
-    EXPECT_EQ(result.lines[1], (std::vector<portfolio::OutputCell>{std::string("daily_forever"),
-                                                                   std::string(), std::string()}));
+    EXPECT_EQ(result.lines[1], (std::vector<pricer_portfolio::OutputCell>{
+                                   std::string("daily_forever"), std::string(), std::string()}));
     // X = 0.7 is outside the model: told of the scenario, still valued.
     ASSERT_EQ(result.warnings.size(), 1u);
     EXPECT_EQ(result.warnings[0].message.rfind("scenario assets_down: X = 0.7", 0), 0u)
@@ -197,7 +197,7 @@ TEST(ScenarioBook, AScenarioTheEngineRefusesKeepsItsLineWithItsMessage) {
     totals.add(result);
     EXPECT_EQ(totals.totals()[0].failed, 1);
     EXPECT_EQ(totals.totals()[1].rows, 1);
-    const quantities::Record record = run.rows[0].record;
+    const pricer_quantities::Record record = run.rows[0].record;
     const double pnl =
         literal::bondPrice(shiftedRecord(record, file.scenarios[1])) - literal::bondPrice(record);
     EXPECT_EQ(totalsCsv(totals.totals()),
@@ -208,18 +208,19 @@ TEST(ScenarioBook, AScenarioTheEngineRefusesKeepsItsLineWithItsMessage) {
 
 TEST(ScenarioBook, WithTheRiskRowEachScenarioHasItsWholeRow) {
     const ScenarioFile file = scenariosOf("scenario,r\nrates_up,+0.01\n");
-    const portfolio::PortfolioMode risk = sensitivities::riskMode();
-    const portfolio::PortfolioMode mode = scenarioMode(risk, file.scenarios);
+    const pricer_portfolio::PortfolioMode risk =
+        pricer_portfolio::portfolioModeOf(pricer_portfolio::ValuationMode::risk);
+    const pricer_portfolio::PortfolioMode mode = scenarioMode(risk, file.scenarios);
     ASSERT_EQ(mode.columns.size(), risk.columns.size() + 2);
     EXPECT_EQ(mode.columns.back(), "pnl");
     const BookRun run = runBook("id,T\nA,0.5\n", mode);
     ASSERT_EQ(run.results.size(), 1u);
     ASSERT_EQ(run.results[0].lines.size(), 2u);
     // Each line is the risk mode's row of the shifted record, valued alone.
-    portfolio::PortfolioRow shifted = run.rows[0];
+    pricer_portfolio::PortfolioRow shifted = run.rows[0];
     shifted.record = shiftedRecord(shifted.record, file.scenarios[0]);
-    const portfolio::RowResult alone = risk.valueRow(shifted);
-    const std::vector<portfolio::OutputCell>& line = run.results[0].lines[1];
+    const pricer_portfolio::RowResult alone = risk.valueRow(shifted);
+    const std::vector<pricer_portfolio::OutputCell>& line = run.results[0].lines[1];
     for (std::size_t c = 0; c < risk.columns.size(); ++c) {
         EXPECT_EQ(line[c + 1], alone.lines[0][c]) << risk.columns[c];
     }
