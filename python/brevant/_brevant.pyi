@@ -101,6 +101,11 @@ class PortfolioRun(NamedTuple):
     problem: str | None
     warnings: LineWarnings
 
+class RecordScenarios(NamedTuple):
+    csv: bytes
+    failures: list[str]
+    warnings: list[str]
+
 class RowChunk(NamedTuple):
     first_row: int
     rows: int
@@ -164,11 +169,16 @@ def record_risk(
 ) -> RecordRisk: ...
 def portfolio_of_text(
     text: str, record: RecordValues, mode: str, first_row: int = 1, steps: int = ...,
-    too_long: Sequence[int] = ...
+    too_long: Sequence[int] = ..., scenarios: str | None = None
 ) -> PortfolioRun: ...
 def portfolio_of_file(
-    path: str | os.PathLike[str], record: RecordValues, mode: str, steps: int = ...
+    path: str | os.PathLike[str], record: RecordValues, mode: str, steps: int = ...,
+    scenarios: str | None = None
 ) -> PortfolioRun: ...
+def scenario_names(scenarios: str | bytes) -> list[str]: ...
+def scenarios_of_record(
+    record: RecordValues, mode: str, scenarios: str, steps: int = ...
+) -> RecordScenarios: ...
 
 class PortfolioChunks:
     """A portfolio CSV read in chunks of rows: (first row, rows, CSV with the

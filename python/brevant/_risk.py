@@ -114,7 +114,7 @@ def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
 
 PortfolioData = Union[PathLike, "Any"]
 
-_TEXT_COLUMNS = ("id", "parameter", "error")
+_TEXT_COLUMNS = ("id", "parameter", "scenario", "error")
 
 
 def _portfolio_text(data: Any) -> str:

@@ -24,6 +24,7 @@
 #include "pricer/portfolio/csv_text.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 #include "pricer/portfolio/valuation_modes.hpp"
+#include "pricer/scenarios/scenarios.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
 
 namespace py = pybind11;
@@ -73,7 +74,40 @@ py::object recordRisk(const RecordValues& values, int steps) {
                     refusalOf(record));
 }
 
-pricer_portfolio::PortfolioMode modeNamed(const std::string& mode) {
+// The scenarios of a scenario file's text, or ValueError with its problem.
+std::vector<pricer_scenarios::Scenario> scenariosOfText(const std::string& text) {
+    std::string copy = text;
+    // fmemopen of an empty buffer is refused; an empty file has no header.
+    if (copy.empty()) {
+        throw py::value_error("the scenario file has no header row");
+    }
+    files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
+    if (!input) {
+        throw std::bad_alloc();
+    }
+    pricer_portfolio::CsvRowReader reader(input.get());
+    pricer_scenarios::ScenarioFile read = pricer_scenarios::readScenarios(reader);
+    if (!read.problem.empty()) {
+        throw py::value_error(read.problem);
+    }
+    return std::move(read.scenarios);
+}
+
+// The mode by its name; with scenarios (a scenario file's text), the
+// scenario run whose figures are each shifted record's bond price, or its
+// risk row for "risk", as brevant-cli --scenarios runs it.
+pricer_portfolio::PortfolioMode modeNamed(const std::string& mode,
+                                          const std::optional<std::string>& scenarios = {}) {
+    if (scenarios) {
+        const bool risk = mode == "risk";
+        if (!risk && mode != "value") {
+            throw py::value_error("scenarios go with the values or the risk, not " + mode);
+        }
+        return pricer_scenarios::scenarioMode(
+            risk ? pricer_portfolio::portfolioModeOf(pricer_portfolio::ValuationMode::risk)
+                 : pricer_portfolio::bondPriceMode(),
+            scenariosOfText(*scenarios));
+    }
     if (const auto found = pricer_portfolio::valuationModeNamed(mode)) {
         return pricer_portfolio::portfolioModeOf(*found);
     }
@@ -115,8 +149,8 @@ class ChunkRows : public pricer_portfolio::RowSource {
 // [(row, warning as brevant-cli --portfolio words it)]).
 py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
                  const std::string& mode, const std::filesystem::path& path, int steps,
-                 long long firstRow = 1) {
-    const pricer_portfolio::PortfolioMode portfolioMode = modeNamed(mode);
+                 long long firstRow, const std::optional<std::string>& scenarios) {
+    const pricer_portfolio::PortfolioMode portfolioMode = modeNamed(mode, scenarios);
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     std::string csv;
@@ -139,7 +173,8 @@ py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
 
 py::object portfolioOfText(const std::string& text, const RecordValues& values,
                            const std::string& mode, long long firstRow, int steps,
-                           std::vector<std::size_t> tooLong) {
+                           std::vector<std::size_t> tooLong,
+                           const std::optional<std::string>& scenarios) {
     std::string copy = text;
     files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
     if (!input) {
@@ -147,14 +182,56 @@ py::object portfolioOfText(const std::string& text, const RecordValues& values,
     }
     std::sort(tooLong.begin(), tooLong.end());
     ChunkRows rows(input.get(), std::move(tooLong));
-    return runOn(rows, values, mode, "<text>", steps, firstRow);
+    return runOn(rows, values, mode, "<text>", steps, firstRow, scenarios);
 }
 
 py::object portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
-                           const std::string& mode, int steps) {
+                           const std::string& mode, int steps,
+                           const std::optional<std::string>& scenarios) {
     const files::OwnedFile input = openForReading(path);
     pricer_portfolio::CsvRowReader rows(input.get());
-    return runOn(rows, values, mode, path, steps);
+    return runOn(rows, values, mode, path, steps, 1, scenarios);
+}
+
+// (the CSV "scenario,<figures>,pnl" of one record, [scenario's failure as
+// "scenario NAME: message"], [warning]): brevant-cli --scenarios on the
+// record alone; a base that fails raises ValueError with its message.
+py::object scenariosOfRecord(const RecordValues& values, const std::string& mode,
+                             const std::string& scenarios, int steps) {
+    const pricer_portfolio::PortfolioMode scenarioMode = modeNamed(mode, scenarios);
+    pricer_bond::BondInputs record = recordOf(values);
+    record.seriesSteps = steps;
+    const pricer_portfolio::PortfolioRow row{.number = 1,
+                                             .id = "1",
+                                             .record = record,
+                                             .quotes = {},
+                                             .notional = pricer_portfolio::defaultNotional,
+                                             .problem = {}};
+    pricer_portfolio::RowResult result;
+    {
+        py::gil_scoped_release released;
+        result = scenarioMode.valueRow(row);
+    }
+    std::vector<std::string> warnings;
+    for (const pricer_portfolio::RowWarning& warning : result.warnings) {
+        warnings.push_back(warning.message);
+    }
+    if (!result.error.empty()) {
+        throw py::value_error(result.error);
+    }
+    std::vector<pricer_portfolio::OutputCell> header(scenarioMode.columns.begin(),
+                                                     scenarioMode.columns.end());
+    std::string csv;
+    pricer_portfolio::appendCsvLine(csv, header);
+    std::vector<std::string> failures;
+    for (std::size_t k = 0; k < result.lines.size(); ++k) {
+        pricer_portfolio::appendCsvLine(csv, result.lines[k]);
+        if (k < result.lineErrors.size() && !result.lineErrors[k].empty()) {
+            failures.push_back("scenario " + std::get<std::string>(result.lines[k][0]) + ": " +
+                               result.lineErrors[k]);
+        }
+    }
+    return resultOf(Result::recordScenarios, py::bytes(csv), failures, warnings);
 }
 
 void appendRow(std::string& text, const std::vector<std::string>& cells) {
@@ -267,13 +344,33 @@ void bindRisk(py::module_& module) {
                py::arg("mode"), py::arg("first_row") = 1,
                py::arg("steps") = pricer_model::seriesSteps,
                py::arg("too_long") = std::vector<std::size_t>(),
+               py::arg("scenarios") = std::optional<std::string>(),
                "(CSV bytes, rows, failed rows, header problem or None, [(row, warning)]) of a "
                "portfolio given as CSV text; mode is 'value', 'risk' or 'sensitivities'. "
                "too_long: the positions (from 0, after the header) of rows too long to keep, "
-               "which the text leaves out, as PortfolioChunks gives them.");
+               "which the text leaves out, as PortfolioChunks gives them. scenarios: the text "
+               "of a scenario file, for brevant-cli --portfolio --scenarios (mode 'value' or "
+               "'risk'); a scenario file that cannot be used raises ValueError.");
     module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
                py::arg("mode"), py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("scenarios") = std::optional<std::string>(),
                "The same for the portfolio CSV file at path.");
+    module.def(
+        "scenario_names",
+        [](const std::string& scenarios) {
+            std::vector<std::string> names;
+            for (const pricer_scenarios::Scenario& scenario : scenariosOfText(scenarios)) {
+                names.push_back(scenario.name);
+            }
+            return names;
+        },
+        py::arg("scenarios"),
+        "The names of a scenario file's scenarios, in file order; ValueError with the "
+        "file's problem when it cannot be used.");
+    module.def("scenarios_of_record", &scenariosOfRecord, py::arg("record"), py::arg("mode"),
+               py::arg("scenarios"), py::arg("steps") = pricer_model::seriesSteps,
+               "(CSV bytes, [failed scenario's message], [warning]) of brevant-cli --scenarios "
+               "on one record; mode 'value' or 'risk'.");
 }
 
 }  // namespace brevant_python
