@@ -93,3 +93,79 @@ def test_a_scenario_file_that_cannot_be_used_is_told(files):
         brevant.scenarios(book, book.parent / "missing.csv")
     with pytest.raises(TypeError):
         brevant.scenarios(book, 3)
+
+
+# One or two half-yearly dates a row keep the cluster's book cheap.
+CLUSTER_RECORD = {"paymentsPerYear": 2.0, "sigma": 0.25}
+
+
+@pytest.fixture(scope="module")
+def cluster_book(tmp_path_factory):
+    folder = tmp_path_factory.mktemp("cluster")
+    book = folder / "book.csv"
+    lines = ["id,T,X,notional"]
+    for row in range(1, 121):
+        X = ["1.4", "1.2", "2", "", "1.3abc"][row % 5]
+        lines.append(f"bond {row},{['0.5', '1'][row % 2]},{X},{row * 1000}")
+    book.write_text("\n".join(lines) + "\n")
+    scenarios = folder / "scenarios.csv"
+    scenarios.write_text(SCENARIOS)
+    return book, scenarios
+
+
+def cluster_command_line(brevant_cli, book, scenarios, *flags):
+    return run_program(brevant_cli, *record_options(CLUSTER_RECORD), "--portfolio", str(book),
+                       "--scenarios", str(scenarios), *flags, allowed=(1,)).stdout.decode()
+
+
+@pytest.mark.parametrize("risk", [False, True], ids=["prices", "risk"])
+def test_the_cluster_writes_the_command_lines_csv(client, cluster_book, brevant_cli, risk):
+    import brevant.distributed
+
+    book, scenarios = cluster_book
+    out = io.StringIO()
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", brevant.DomainWarning)
+        written = brevant.distributed.portfolio(book, client, out, risk=risk,
+                                                record=brevant.Record(**CLUSTER_RECORD),
+                                                chunk_rows=13, scenarios=scenarios)
+    flags = ["--risk"] if risk else []
+    assert out.getvalue() == cluster_command_line(brevant_cli, book, scenarios, *flags)
+    assert written.rows == 120 and written.failed_rows == 24
+
+
+def test_a_worker_killed_mid_run_loses_and_repeats_nothing(client, cluster_book, brevant_cli):
+    import brevant.distributed
+    from conftest import KillingOutput
+
+    book, scenarios = cluster_book
+    out = KillingOutput(client)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", brevant.DomainWarning)
+        brevant.distributed.portfolio(book, client, out, risk=True, chunk_rows=5,
+                                      record=brevant.Record(**CLUSTER_RECORD),
+                                      scenarios=scenarios)
+    assert out.killed is not None, "no worker was busy at the first write"
+    assert out.getvalue() == cluster_command_line(brevant_cli, book, scenarios, "--risk")
+    client.wait_for_workers(3, timeout=60)
+
+
+def test_the_shell_command_writes_the_command_lines_bytes(client, cluster_book, brevant_cli,
+                                                         tmp_path):
+    from conftest import run_module
+
+    book, scenarios = cluster_book
+    completed = run_module("--scheduler", client.scheduler.address, "--portfolio", str(book),
+                           "--scenarios", str(scenarios), *record_options(CLUSTER_RECORD),
+                           "--chunk-rows", "40")
+    assert completed.returncode == 1
+    assert completed.stdout.decode() == cluster_command_line(brevant_cli, book, scenarios)
+    bad = tmp_path / "bad.csv"
+    bad.write_text("scenario,X\nup,0.9\n")
+    completed = run_module("--scheduler", client.scheduler.address, "--portfolio", str(book),
+                           "--scenarios", str(bad))
+    assert completed.returncode == 1
+    assert completed.stderr.decode().endswith(
+        f'{bad}: row 1, column X: "0.9" is no shift (+v or -v adds, *v multiplies, =v sets)\n')
+    assert run_module("--scheduler", client.scheduler.address, "--file", str(book),
+                      "--scenarios", str(scenarios)).returncode == 2
