@@ -75,7 +75,8 @@ double oneRowSeconds(const std::string& book,
         *pricer_portfolio::layoutOf(reader.next()->cells, {}).layout;
     std::vector<pricer_portfolio::PortfolioRow> resolved;
     for (int k = 0; k < rows; ++k) {
-        resolved.push_back(pricer_portfolio::resolveRow(layout, *reader.next(), benchRecord(), k + 1));
+        resolved.push_back(
+            pricer_portfolio::resolveRow(layout, *reader.next(), benchRecord(), k + 1));
     }
     std::fclose(input);
     const auto start = std::chrono::steady_clock::now();
