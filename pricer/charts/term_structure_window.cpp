@@ -86,10 +86,11 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
       maturities_(pricer_model::termStructureMaturities()),
       otherField_(new QLineEdit(QString::fromLatin1(defaultOtherLeverageRatios))),
       stepsField_(new QSpinBox),
-      spreadView_(new charts::CurveChartView(QStringLiteral("Credit spread"), QStringLiteral("T"),
+      spreadView_(new charts::CurveChartView(QStringLiteral("Credit spread"), QStringLiteral("T (years)"),
                                              QStringLiteral("spread (bp)"))),
       probabilityView_(new charts::CurveChartView(QStringLiteral("Default probability"),
-                                                  QStringLiteral("T"), QStringLiteral("Q"))),
+                                                  QStringLiteral("T (years)"),
+                                                  QStringLiteral("Q (probability)"))),
       quotesPanel_(new MarketQuotesPanel(maturities_)) {
     auto* label = new QLabel(QStringLiteral("Other &X:"));
     label->setBuddy(otherField_);

@@ -62,6 +62,33 @@ def _scenario_text(scenarios: Any) -> bytes | str:
     return scenarios.to_csv(index=False)
 
 
+_totals_class = None
+
+
+def _totals_frame():
+    # The totals' DataFrame, whose plot() draws the bars.
+    global _totals_class
+    if _totals_class is None:
+        import pandas
+
+        class ScenarioTotals(pandas.DataFrame):
+            """``brevant-cli --totals``: scenario, pnl, rows, failed."""
+
+            @property
+            def _constructor(self):
+                return pandas.DataFrame
+
+            def plot(self, axes=None):
+                """The book's P&L by scenario as bars, with matplotlib
+                (Debian's python3-matplotlib, an optional dependency)."""
+                from ._plotting import plot_scenario_totals
+
+                return plot_scenario_totals(self, axes)
+
+        _totals_class = ScenarioTotals
+    return _totals_class
+
+
 def _totals(frame) -> Any:
     import pandas
 
@@ -83,9 +110,9 @@ def _totals(frame) -> Any:
                 # In file order, one addition at a time, as the command line sums.
                 pnl[scenario] = pnl[scenario] + float(value)
                 valued[scenario] += 1
-    return pandas.DataFrame({"scenario": names, "pnl": [pnl[name] for name in names],
-                             "rows": [valued[name] for name in names],
-                             "failed": [failed[name] for name in names]})
+    return _totals_frame()(pandas.DataFrame({
+        "scenario": names, "pnl": [pnl[name] for name in names],
+        "rows": [valued[name] for name in names], "failed": [failed[name] for name in names]}))
 
 
 def scenarios(book: Any, scenarios: Any, record: Record | None = None, *, risk: bool = False,

@@ -61,6 +61,14 @@ class TermStructure(NamedTuple):
     risky_zero_price: np.ndarray
     spread_bp: np.ndarray  # -1e4 ln(risky_zero_price / discount_factor) / T
 
+    def plot(self, axes=None):
+        """The spread in bp and Q by T in years, with matplotlib (Debian's
+        python3-matplotlib, an optional dependency): two axes, made side by
+        side when axes is None; returns them."""
+        from ._plotting import plot_term_structure
+
+        return plot_term_structure(self, axes)
+
 
 
 def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: dict[str, Any],

@@ -169,3 +169,37 @@ def test_the_shell_command_writes_the_command_lines_bytes(client, cluster_book, 
         f'{bad}: row 1, column X: "0.9" is no shift (+v or -v adds, *v multiplies, =v sets)\n')
     assert run_module("--scheduler", client.scheduler.address, "--file", str(book),
                       "--scenarios", str(scenarios)).returncode == 2
+
+
+def test_the_totals_and_a_term_structure_draw_with_matplotlib(files, tmp_path):
+    matplotlib = pytest.importorskip("matplotlib")
+    matplotlib.use("Agg")
+    book, scenarios = files
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", brevant.DomainWarning)
+        totals = brevant.scenarios(book, scenarios, brevant.Record(**QUARTERLY)).totals()
+    axes = totals.plot()
+    assert [bar.get_height() for bar in axes.patches] == list(totals["pnl"])
+    assert axes.get_ylabel() == "P&L (currency)"
+    curve = brevant.term_structure([0.5, 1, 2, 5])
+    spread, probability = curve.plot()
+    assert list(spread.lines[0].get_ydata()) == list(curve.spread_bp)
+    assert spread.get_xlabel() == "T (years)" and spread.get_ylabel() == "spread (bp)"
+    assert probability.get_ylabel() == "Q (probability)"
+    spread.figure.savefig(tmp_path / "curve.png")
+    assert (tmp_path / "curve.png").stat().st_size > 0
+
+
+def test_without_matplotlib_a_plot_says_what_to_install(monkeypatch):
+    import builtins
+
+    real_import = builtins.__import__
+
+    def no_matplotlib(name, *arguments, **keywords):
+        if name.startswith("matplotlib"):
+            raise ImportError("no matplotlib here")
+        return real_import(name, *arguments, **keywords)
+
+    monkeypatch.setattr(builtins, "__import__", no_matplotlib)
+    with pytest.raises(ImportError, match="install Debian's python3-matplotlib"):
+        brevant.term_structure([1.0]).plot()
