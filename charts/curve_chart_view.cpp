@@ -28,6 +28,13 @@ constexpr int pendingAlpha = 100;
 
 // About `ticks` ticks a range, at round values: 1, 2 or 5 times a power of
 // ten apart, counted from 0.
+// An axis title's quantity without its unit, "T" of "T (years)", as the
+// hover names it beside a value.
+QString withoutUnit(const QString& title) {
+    const qsizetype unit = title.lastIndexOf(QStringLiteral(" ("));
+    return unit > 0 && title.endsWith(QLatin1Char(')')) ? title.left(unit) : title;
+}
+
 void setAxisRange(QValueAxis& axis, double from, double to, int ticks) {
     // A fixed count while range and interval change: the old interval over
     // the new range (or the other way round) could ask for millions of ticks.
@@ -61,8 +68,8 @@ CurveChartView::CurveChartView(const QString& title, const QString& xName, const
     // Built with its chart: setChart would hand the view's own first chart
     // back to us, to be deleted.
     : QChartView(new QChart, parent),
-      xName_(xName),
-      yName_(yName),
+      xName_(withoutUnit(xName)),
+      yName_(withoutUnit(yName)),
       xAxis_(new QValueAxis),
       yAxis_(new QValueAxis),
       hoverLabel_(nullptr),

@@ -1,5 +1,6 @@
 #include "pricer/charts/term_structure_window.hpp"
 
+#include <QAbstractAxis>
 #include <QSpinBox>
 
 #include "analytics/discount_bond.hpp"
@@ -297,6 +298,14 @@ TEST_F(TermStructureWindowTest, HoverNamesThePointAndZoomIsLinkedAndResets) {
         << spreads.hoverText().toStdString();
     EXPECT_TRUE(spreads.hoverText().contains(
         QStringLiteral("T = %1").arg(QString::number(record.x[60], 'g', 6))));
+    // The axes carry their units; the hover names the quantities alone.
+    QStringList titles;
+    for (const charts::CurveChartView* view : {&spreads, &probabilities}) {
+        for (const QAbstractAxis* axis : view->chart()->axes()) {
+            titles << axis->titleText();
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"T (years)", "spread (bp)", "T (years)", "Q (probability)"}));
 
     const double wholeFrom = spreads.xFrom();
     const double wholeTo = spreads.xTo();
