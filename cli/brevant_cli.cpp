@@ -208,6 +208,12 @@ int runTermStructure(const BondInputs& record, const std::vector<double>& maturi
     if (outside) {
         tell(pricer_checks::probabilityRangeMessage(*outside));
     }
+    // A Q outside [0, 1] already says the series cannot be read as one.
+    const auto fall = outsideModel.empty() && !outside ? pricer_checks::firstProbabilityFall(claims)
+                                                       : std::nullopt;
+    if (fall) {
+        tell(pricer_checks::probabilityFallMessage(*fall));
+    }
     return writeStandardOutput(program, pricer_model::termStructureCsv(claims));
 }
 

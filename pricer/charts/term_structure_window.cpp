@@ -240,11 +240,23 @@ void TermStructureWindow::finishRun(
     }
     // Inputs outside the model already say their values are no prices.
     if (outside.empty()) {
+        bool anyLeft = false;
         for (const pricer_model::TermStructureCurve& curve : curves_) {
             if (const auto left = pricer_checks::firstProbabilityOutOfRange(curve.claims)) {
+                anyLeft = true;
                 const QString finding =
                     QString::fromStdString(pricer_checks::probabilityRangeMessage(*left));
                 // A sentence of the status line begins in capitals.
+                status << finding.left(1).toUpper() + finding.mid(1);
+                warnings << finding;
+                break;
+            }
+        }
+        // A Q outside [0, 1] already says the series cannot be read as one.
+        for (std::size_t k = 0; !anyLeft && k < curves_.size(); ++k) {
+            if (const auto fall = pricer_checks::firstProbabilityFall(curves_[k].claims)) {
+                const QString finding =
+                    QString::fromStdString(pricer_checks::probabilityFallMessage(*fall));
                 status << finding.left(1).toUpper() + finding.mid(1);
                 warnings << finding;
                 break;

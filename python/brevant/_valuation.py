@@ -96,6 +96,11 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
         maturities, probabilities)
     if outside is not None:
         warnings.warn(outside, DomainWarning, stacklevel=3)
+    # A Q outside [0, 1] already says the series cannot be read as one.
+    fall = None if outside_model or outside is not None else _brevant.probability_fall_message(
+        maturities, probabilities)
+    if fall is not None:
+        warnings.warn(fall, DomainWarning, stacklevel=3)
     return shape, maturities, probabilities, factors, prices
 
 

@@ -197,12 +197,33 @@ std::optional<std::string> probabilityRangeMessage(const DoubleArray& maturities
     return std::nullopt;
 }
 
+// The command line's finding for a Q that falls as the maturity grows, or None.
+std::optional<std::string> probabilityFallMessage(const DoubleArray& maturities,
+                                                  const DoubleArray& probabilities) {
+    const auto count = maturities.size();
+    if (probabilities.size() != count) {
+        throw std::invalid_argument("maturities and probabilities differ in length");
+    }
+    std::vector<pricer_model::ClaimValue> claims(static_cast<std::size_t>(count));
+    for (py::ssize_t i = 0; i < count; ++i) {
+        claims[static_cast<std::size_t>(i)].T = maturities.data()[i];
+        claims[static_cast<std::size_t>(i)].defaultProbability = probabilities.data()[i];
+    }
+    if (const auto fall = pricer_checks::firstProbabilityFall(claims)) {
+        return pricer_checks::probabilityFallMessage(*fall);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void bindClaims(py::module_& module) {
     module.def("probability_range_message", &probabilityRangeMessage, py::arg("maturities"),
                py::arg("probabilities"),
                "The command line's warning for the first Q outside [0, 1], or None.");
+    module.def("probability_fall_message", &probabilityFallMessage, py::arg("maturities"),
+               py::arg("probabilities"),
+               "The command line's warning for a Q that falls as the maturity grows, or None.");
     module.def("value_claim_columns", &valueClaimColumns, py::arg("fields"), py::arg("count"),
                py::arg("steps"),
                "Q, D and the risky zero price of count claims; fields are the nine credit "

@@ -183,6 +183,25 @@ TEST_F(TermStructureWindowTest, TheSeriesStepsAreSetInTheWindow) {
                          defaultProbability(claim, 400)));
 }
 
+// Three steps miss so many crossings that Q falls beyond about 15 years: the
+// status says so in brevant-cli's words, and 200 steps say nothing.
+TEST_F(TermStructureWindowTest, TheStatusTellsAProbabilityThatFallsAsTheMaturityGrows) {
+    TermStructureWindow& window = openWindow();
+    EXPECT_FALSE(window.statusText().contains("falls")) << window.statusText().toStdString();
+    auto* steps = window.findChild<QSpinBox*>();
+    ASSERT_NE(steps, nullptr);
+    steps->setFocus();
+    QTest::keyClick(steps, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(steps, "3");
+    QTest::keyClick(steps, Qt::Key_Return);
+    ASSERT_TRUE(waitForCurves(window));
+    EXPECT_TRUE(window.statusText().contains(
+        ". The default probability falls as the maturity grows (Q = "))
+        << window.statusText().toStdString();
+    EXPECT_TRUE(window.statusText().endsWith("): more steps of the series resolve it"))
+        << window.statusText().toStdString();
+}
+
 TEST_F(TermStructureWindowTest, TheStatusWarnsOfEveryCurveOutsideTheModel) {
     TermStructureWindow& window = openWindow();
     EXPECT_FALSE(window.statusText().contains("Outside")) << window.statusText().toStdString();
