@@ -15,6 +15,7 @@
 
 #include "files/owned_file.hpp"
 #include "module/bindings.hpp"
+#include "module/interrupt_watch.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
 #include "module/result_types.hpp"
@@ -208,10 +209,9 @@ py::object scenariosOfRecord(const RecordValues& values, const std::string& mode
                                              .notional = pricer_portfolio::defaultNotional,
                                              .problem = {}};
     pricer_portfolio::RowResult result;
-    {
-        py::gil_scoped_release released;
-        result = scenarioMode.valueRow(row);
-    }
+    // One record's scenarios are few valuations at once: Ctrl-C is raised
+    // as soon as they are in.
+    runWatchingInterrupts([&](std::stop_token) { result = scenarioMode.valueRow(row); });
     std::vector<std::string> warnings;
     for (const pricer_portfolio::RowWarning& warning : result.warnings) {
         warnings.push_back(warning.message);
