@@ -56,33 +56,19 @@ std::optional<std::vector<pricer_scenarios::Scenario>> readScenarioFile(std::str
 // One record: "scenario,<figures>,pnl", failures told on standard error.
 int runOnRecord(std::string_view program, const pricer_quantities::Record& record,
                 const pricer_portfolio::PortfolioMode& mode) {
-    const pricer_portfolio::PortfolioRow row{.number = 1,
-                                             .id = "1",
-                                             .record = record,
-                                             .quotes = {},
-                                             .notional = pricer_portfolio::defaultNotional,
-                                             .problem = {}};
-    const pricer_portfolio::RowResult result = mode.valueRow(row);
-    for (const pricer_portfolio::RowWarning& warning : result.warnings) {
-        warn(program, warning.message);
+    const pricer_scenarios::RecordScenarios found =
+        pricer_scenarios::valueRecordScenarios(mode, record);
+    for (const std::string& message : found.warnings) {
+        warn(program, message);
     }
-    if (!result.error.empty()) {
-        return reportFailure(program, result.error);
+    if (!found.error.empty()) {
+        return reportFailure(program, found.error);
     }
-    std::vector<pricer_portfolio::OutputCell> header(mode.columns.begin(), mode.columns.end());
-    std::string csv;
-    pricer_portfolio::appendCsvLine(csv, header);
-    bool failed = false;
-    for (std::size_t k = 0; k < result.lines.size(); ++k) {
-        pricer_portfolio::appendCsvLine(csv, result.lines[k]);
-        if (k < result.lineErrors.size() && !result.lineErrors[k].empty()) {
-            warn(program, "scenario " + std::get<std::string>(result.lines[k][0]) + ": " +
-                              result.lineErrors[k]);
-            failed = true;
-        }
+    for (const std::string& failure : found.failures) {
+        warn(program, failure);
     }
-    const int status = writeStandardOutput(program, csv);
-    return failed ? exitFailure : status;
+    const int status = writeStandardOutput(program, found.csv);
+    return found.failures.empty() ? status : exitFailure;
 }
 
 }  // namespace

@@ -24,14 +24,17 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <set>
 
+#include "charts/file_choice.hpp"
 #include "charts/window_placement.hpp"
 #include "number_text/display_number.hpp"
 #include "pricer/charts/book_table_model.hpp"
@@ -98,6 +101,18 @@ QString secondsText(std::chrono::steady_clock::duration took) {
     const auto end =
         std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed, 1).ptr;
     return QString::fromLatin1(text, end - text);
+}
+
+using OpenedStream = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// The file at path for reading; without one, the reason in the status line.
+OpenedStream openToRead(const QString& path, QLabel& status) {
+    OpenedStream file(std::fopen(QFile::encodeName(path).constData(), "r"), &std::fclose);
+    if (!file) {
+        status.setText(
+            QStringLiteral("Cannot read %1: %2").arg(path, qtText(std::strerror(errno))));
+    }
+    return file;
 }
 
 QString countOf(long long value) {
@@ -292,32 +307,22 @@ std::vector<double> BookWindow::chartTotals() const {
 }
 
 void BookWindow::chooseBook() {
-    QFileDialog dialog(this, QStringLiteral("Open Book"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters({QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")});
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        openBook(dialog.selectedFiles().constFirst());
+    if (const std::optional<QString> path =
+            charts::chooseFileToOpen(*this, QStringLiteral("Open Book"))) {
+        openBook(*path);
     }
 }
 
 void BookWindow::chooseScenarios() {
-    QFileDialog dialog(this, QStringLiteral("Load Scenarios"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters({QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")});
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        loadScenarios(dialog.selectedFiles().constFirst());
+    if (const std::optional<QString> path =
+            charts::chooseFileToOpen(*this, QStringLiteral("Load Scenarios"))) {
+        loadScenarios(*path);
     }
 }
 
 bool BookWindow::openBook(const QString& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        std::fopen(QFile::encodeName(path).constData(), "r"), &std::fclose);
+    const OpenedStream file = openToRead(path, *status_);
     if (!file) {
-        status_->setText(QStringLiteral("Cannot read %1.").arg(path));
         return false;
     }
     pricer_portfolio::CsvRowReader reader(file.get());
@@ -349,10 +354,8 @@ bool BookWindow::openBook(const QString& path) {
 }
 
 bool BookWindow::loadScenarios(const QString& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
-        std::fopen(QFile::encodeName(path).constData(), "r"), &std::fclose);
+    const OpenedStream file = openToRead(path, *status_);
     if (!file) {
-        status_->setText(QStringLiteral("Cannot read %1.").arg(path));
         return false;
     }
     pricer_portfolio::CsvRowReader reader(file.get());

@@ -16,6 +16,7 @@
 //   stays flat; the scenarios are few and kept whole.
 #pragma once
 
+#include "pricer/scenarios/record_scenarios.hpp"
 #include "pricer/scenarios/scenario_file.hpp"
 #include "pricer/scenarios/scenario_mode.hpp"
 #include "pricer/scenarios/scenario_totals.hpp"

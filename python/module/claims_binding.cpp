@@ -179,9 +179,9 @@ std::vector<std::string> claimColumnWarnings(const std::vector<DoubleArray>& fie
     return warnings;
 }
 
-// The command line's finding for the first Q outside [0, 1], or None.
-std::optional<std::string> probabilityRangeMessage(const DoubleArray& maturities,
-                                                   const DoubleArray& probabilities) {
+// The claims of the two arrays, as the checks read them.
+std::vector<pricer_model::ClaimValue> claimsOf(const DoubleArray& maturities,
+                                               const DoubleArray& probabilities) {
     const auto count = maturities.size();
     if (probabilities.size() != count) {
         throw std::invalid_argument("maturities and probabilities differ in length");
@@ -191,6 +191,13 @@ std::optional<std::string> probabilityRangeMessage(const DoubleArray& maturities
         claims[static_cast<std::size_t>(i)].T = maturities.data()[i];
         claims[static_cast<std::size_t>(i)].defaultProbability = probabilities.data()[i];
     }
+    return claims;
+}
+
+// The command line's finding for the first Q outside [0, 1], or None.
+std::optional<std::string> probabilityRangeMessage(const DoubleArray& maturities,
+                                                   const DoubleArray& probabilities) {
+    const std::vector<pricer_model::ClaimValue> claims = claimsOf(maturities, probabilities);
     if (const auto outside = pricer_checks::firstProbabilityOutOfRange(claims)) {
         return pricer_checks::probabilityRangeMessage(*outside);
     }
@@ -200,15 +207,7 @@ std::optional<std::string> probabilityRangeMessage(const DoubleArray& maturities
 // The command line's finding for a Q that falls as the maturity grows, or None.
 std::optional<std::string> probabilityFallMessage(const DoubleArray& maturities,
                                                   const DoubleArray& probabilities) {
-    const auto count = maturities.size();
-    if (probabilities.size() != count) {
-        throw std::invalid_argument("maturities and probabilities differ in length");
-    }
-    std::vector<pricer_model::ClaimValue> claims(static_cast<std::size_t>(count));
-    for (py::ssize_t i = 0; i < count; ++i) {
-        claims[static_cast<std::size_t>(i)].T = maturities.data()[i];
-        claims[static_cast<std::size_t>(i)].defaultProbability = probabilities.data()[i];
-    }
+    const std::vector<pricer_model::ClaimValue> claims = claimsOf(maturities, probabilities);
     if (const auto fall = pricer_checks::firstProbabilityFall(claims)) {
         return pricer_checks::probabilityFallMessage(*fall);
     }

@@ -202,36 +202,16 @@ py::object scenariosOfRecord(const RecordValues& values, const std::string& mode
     const pricer_portfolio::PortfolioMode scenarioMode = modeNamed(mode, scenarios);
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    const pricer_portfolio::PortfolioRow row{.number = 1,
-                                             .id = "1",
-                                             .record = record,
-                                             .quotes = {},
-                                             .notional = pricer_portfolio::defaultNotional,
-                                             .problem = {}};
-    pricer_portfolio::RowResult result;
+    pricer_scenarios::RecordScenarios found;
     // One record's scenarios are few valuations at once: Ctrl-C is raised
     // as soon as they are in.
-    runWatchingInterrupts([&](std::stop_token) { result = scenarioMode.valueRow(row); });
-    std::vector<std::string> warnings;
-    for (const pricer_portfolio::RowWarning& warning : result.warnings) {
-        warnings.push_back(warning.message);
+    runWatchingInterrupts([&](std::stop_token) {
+        found = pricer_scenarios::valueRecordScenarios(scenarioMode, record);
+    });
+    if (!found.error.empty()) {
+        throw py::value_error(found.error);
     }
-    if (!result.error.empty()) {
-        throw py::value_error(result.error);
-    }
-    std::vector<pricer_portfolio::OutputCell> header(scenarioMode.columns.begin(),
-                                                     scenarioMode.columns.end());
-    std::string csv;
-    pricer_portfolio::appendCsvLine(csv, header);
-    std::vector<std::string> failures;
-    for (std::size_t k = 0; k < result.lines.size(); ++k) {
-        pricer_portfolio::appendCsvLine(csv, result.lines[k]);
-        if (k < result.lineErrors.size() && !result.lineErrors[k].empty()) {
-            failures.push_back("scenario " + std::get<std::string>(result.lines[k][0]) + ": " +
-                               result.lineErrors[k]);
-        }
-    }
-    return resultOf(Result::recordScenarios, py::bytes(csv), failures, warnings);
+    return resultOf(Result::recordScenarios, py::bytes(found.csv), found.failures, found.warnings);
 }
 
 void appendRow(std::string& text, const std::vector<std::string>& cells) {
