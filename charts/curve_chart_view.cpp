@@ -78,6 +78,9 @@ CurveChartView::CurveChartView(const QString& title, const QString& xName, const
     QChart* chart = this->chart();
     chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // Each curve's mark in the legend drawn as the curve is: a dot for
+    // quotes, a line (dashed for a fit) for a curve.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     chart->setMargins(QMargins(4, 4, 4, 4));
     for (QValueAxis* axis : {xAxis_, yAxis_}) {
         axis->setLabelFormat(QStringLiteral("%.6g"));
@@ -204,7 +207,12 @@ void CurveChartView::resetZoom() {
 void CurveChartView::fitY(double xFrom, double xTo) {
     double lowest = std::numeric_limits<double>::infinity();
     double highest = -lowest;
+    const bool anyFrames = std::any_of(curves_.begin(), curves_.end(),
+                                       [](const Curve& curve) { return curve.framesAxis; });
     for (const Curve& curve : curves_) {
+        if (anyFrames && !curve.framesAxis) {
+            continue;
+        }
         const auto first = std::lower_bound(curve.x.begin(), curve.x.end(), xFrom);
         const auto end = std::upper_bound(first, curve.x.end(), xTo);
         for (auto at = first; at != end; ++at) {

@@ -306,6 +306,13 @@ void TermStructureWindow::showCurves() {
             probabilities.push_back(std::move(outside));
         }
     }
+    // With quotes or a fit to read, the spread axis follows the record, the
+    // quotes and the fit; the other X are drawn but clipped.
+    if (!quotesPanel_->quotes().empty() || quotesPanel_->fitted()) {
+        for (std::size_t k = 1; k < spreads.size(); ++k) {
+            spreads[k].framesAxis = false;
+        }
+    }
     appendMarketCurves(*quotesPanel_, spreads);
     spreadView_->setCurves(std::move(spreads));
     probabilityView_->setCurves(std::move(probabilities));
