@@ -3,7 +3,7 @@
 # record_fields().
 
 import os
-from typing import Iterator, NamedTuple, Sequence
+from typing import Callable, Iterator, NamedTuple, Sequence
 
 import numpy as np
 
@@ -172,11 +172,12 @@ def record_risk(
 ) -> RecordRisk: ...
 def portfolio_of_text(
     text: str, record: RecordValues, mode: str, first_row: int = 1, steps: int = ...,
-    too_long: Sequence[int] = ..., scenarios: str | None = None
+    too_long: Sequence[int] = ..., scenarios: str | None = None,
+    progress: Callable[[int], None] | None = None
 ) -> PortfolioRun: ...
 def portfolio_of_file(
     path: str | os.PathLike[str], record: RecordValues, mode: str, steps: int = ...,
-    scenarios: str | None = None
+    scenarios: str | None = None, progress: Callable[[int], None] | None = None
 ) -> PortfolioRun: ...
 def scenario_names(scenarios: str | bytes) -> list[str]: ...
 def scenarios_of_record(

@@ -15,6 +15,7 @@ from ._arguments import _series_steps
 from ._batch_warnings import _warn_rows
 from ._errors import DomainWarning, ScheduleRefused
 from ._paths import PathLike
+from ._progress import _close, _progress_of
 from ._paths import path_argument as _path_of
 from ._record import Record, _record_of
 
@@ -142,7 +143,7 @@ def _frame_of(csv: bytes):
 
 def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None = None,
               record: Record | None = None, *, risk: bool = False, sensitivities: bool = False,
-              steps: int = _brevant.series_steps):
+              steps: int = _brevant.series_steps, progress: Any = False):
     """Values every row of a portfolio, as ``brevant-cli --portfolio`` does.
 
     With implied=FIELD and quote=QUANTITY, each bond's implied value, as
@@ -164,7 +165,10 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     without a row for a field of record's that no column sets), at most 100
     warnings and then one that counts the rest. Raises ValueError when the
     header cannot be used and OSError when the file cannot be read. steps is
-    every row's series step count, as ``--steps`` gives it.
+    every row's series step count, as ``--steps`` gives it. progress=True
+    shows the rows done on standard error as the rows are valued; a callable
+    is called with the rows done instead, at most ten times a second and
+    once at the end.
     """
     if implied is not None or quote is not None:
         if risk or sensitivities:
@@ -176,11 +180,16 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
         raise ValueError("risk and sensitivities cannot both be asked for")
     mode = "risk" if risk else "sensitivities" if sensitivities else "value"
     steps = _series_steps(steps)
+    told = _progress_of(progress)
     values = _record_of(record, {})._values()
-    if isinstance(data, (str, bytes, os.PathLike)):
-        run = _brevant.portfolio_of_file(_path_of(data), values, mode, steps)
-    else:
-        run = _brevant.portfolio_of_text(_portfolio_text(data), values, mode, steps=steps)
+    try:
+        if isinstance(data, (str, bytes, os.PathLike)):
+            run = _brevant.portfolio_of_file(_path_of(data), values, mode, steps, progress=told)
+        else:
+            run = _brevant.portfolio_of_text(_portfolio_text(data), values, mode, steps=steps,
+                                             progress=told)
+    finally:
+        _close(told)
     if run.problem is not None:
         raise ValueError(run.problem)
     _warn_rows(run.warnings, depth=1)

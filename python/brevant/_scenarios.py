@@ -12,6 +12,7 @@ from ._arguments import _series_steps
 from ._batch_warnings import _warn_rows
 from ._errors import DomainWarning
 from ._paths import path_argument as _path_of
+from ._progress import _close, _progress_of
 from ._record import Record, _record_of
 from ._risk import _frame_of, _portfolio_text
 
@@ -116,7 +117,7 @@ def _totals(frame) -> Any:
 
 
 def scenarios(book: Any, scenarios: Any, record: Record | None = None, *, risk: bool = False,
-              steps: int = _brevant.series_steps):
+              steps: int = _brevant.series_steps, progress: Any = False):
     """Values a book, or the record, under stress scenarios, as ``brevant-cli
     --scenarios`` does.
 
@@ -134,7 +135,9 @@ def scenarios(book: Any, scenarios: Any, record: Record | None = None, *, risk: 
     alone. Warns with DomainWarning as brevant.portfolio does; raises
     ValueError for a scenario file or a header that cannot be used, and, for
     the record alone, for a base that cannot be valued; a scenario that
-    cannot be valued keeps its row with NaN and is warned of.
+    cannot be valued keeps its row with NaN and is warned of. progress as
+    for brevant.portfolio: True for the rows done on standard error, or a
+    callable of them.
     """
     steps = _series_steps(steps)
     mode = "risk" if risk else "value"
@@ -151,11 +154,16 @@ def scenarios(book: Any, scenarios: Any, record: Record | None = None, *, risk: 
             warnings.warn(message, RuntimeWarning, stacklevel=2)
         csv = run.csv
     else:
-        if isinstance(book, (str, bytes, os.PathLike)):
-            run = _brevant.portfolio_of_file(_path_of(book), values, mode, steps, scenarios=text)
-        else:
-            run = _brevant.portfolio_of_text(_portfolio_text(book), values, mode, steps=steps,
-                                             scenarios=text)
+        told = _progress_of(progress)
+        try:
+            if isinstance(book, (str, bytes, os.PathLike)):
+                run = _brevant.portfolio_of_file(_path_of(book), values, mode, steps,
+                                                 scenarios=text, progress=told)
+            else:
+                run = _brevant.portfolio_of_text(_portfolio_text(book), values, mode, steps=steps,
+                                                 scenarios=text, progress=told)
+        finally:
+            _close(told)
         if run.problem is not None:
             raise ValueError(run.problem)
         _warn_rows(run.warnings, depth=1)

@@ -3,6 +3,7 @@
 // bits and the GIL released while the engine runs.
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/csv_text.hpp"
+#include "pricer/portfolio/portfolio_csv.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 #include "pricer/portfolio/valuation_modes.hpp"
 #include "pricer/scenarios/scenarios.hpp"
@@ -148,21 +150,64 @@ class ChunkRows : public pricer_portfolio::RowSource {
 
 // (the command line's CSV, rows, failed rows, problem with the header or None,
 // [(row, warning as brevant-cli --portfolio words it)]).
+// Whoever asked for progress hears of the rows done, with the GIL, at most
+// ten times a second and once at the end; what it raises ends the run.
+class RowProgress {
+  public:
+    explicit RowProgress(py::object progress) : progress_(std::move(progress)) {}
+
+    void rowDone() {
+        ++rows_;
+        const auto now = std::chrono::steady_clock::now();
+        if (!progress_.is_none() && now - told_ >= std::chrono::milliseconds(100)) {
+            told_ = now;
+            tell();
+        }
+    }
+
+    // With the GIL held.
+    void finish() {
+        if (!progress_.is_none()) {
+            progress_(rows_);
+        }
+    }
+
+  private:
+    void tell() {
+        const py::gil_scoped_acquire held;
+        progress_(rows_);
+    }
+
+    py::object progress_;
+    long long rows_ = 0;
+    std::chrono::steady_clock::time_point told_{};
+};
+
 py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
                  const std::string& mode, const std::filesystem::path& path, int steps,
-                 long long firstRow, const std::optional<std::string>& scenarios) {
+                 long long firstRow, const std::optional<std::string>& scenarios,
+                 const py::object& progress) {
     const pricer_portfolio::PortfolioMode portfolioMode = modeNamed(mode, scenarios);
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     std::string csv;
     std::vector<RowWarning> warnings;
     pricer_portfolio::PortfolioSummary summary;
+    RowProgress rows(progress);
     {
         py::gil_scoped_release released;
-        summary = pricer_portfolio::runPortfolio(
-            input, record, portfolioMode, [&](std::string_view lines) { csv += lines; }, firstRow,
+        summary = pricer_portfolio::runPortfolioRows(
+            input, record, portfolioMode,
+            [&] { csv += pricer_portfolio::portfolioCsvHeader(portfolioMode); },
+            [&](const pricer_portfolio::PortfolioRow& row,
+                const pricer_portfolio::RowResult& result) {
+                pricer_portfolio::appendPortfolioCsvLines(csv, portfolioMode, row, result);
+                rows.rowDone();
+            },
+            firstRow,
             [&](long long row, std::string_view text) { warnings.emplace_back(row, text); });
     }
+    rows.finish();
     if (summary.readError != 0) {
         raiseFileError(path, summary.readError);
     }
@@ -175,7 +220,8 @@ py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
 py::object portfolioOfText(const std::string& text, const RecordValues& values,
                            const std::string& mode, long long firstRow, int steps,
                            std::vector<std::size_t> tooLong,
-                           const std::optional<std::string>& scenarios) {
+                           const std::optional<std::string>& scenarios,
+                           const py::object& progress) {
     std::string copy = text;
     files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
     if (!input) {
@@ -183,15 +229,16 @@ py::object portfolioOfText(const std::string& text, const RecordValues& values,
     }
     std::sort(tooLong.begin(), tooLong.end());
     ChunkRows rows(input.get(), std::move(tooLong));
-    return runOn(rows, values, mode, "<text>", steps, firstRow, scenarios);
+    return runOn(rows, values, mode, "<text>", steps, firstRow, scenarios, progress);
 }
 
 py::object portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
                            const std::string& mode, int steps,
-                           const std::optional<std::string>& scenarios) {
+                           const std::optional<std::string>& scenarios,
+                           const py::object& progress) {
     const files::OwnedFile input = openForReading(path);
     pricer_portfolio::CsvRowReader rows(input.get());
-    return runOn(rows, values, mode, path, steps, 1, scenarios);
+    return runOn(rows, values, mode, path, steps, 1, scenarios, progress);
 }
 
 // (the CSV "scenario,<figures>,pnl" of one record, [scenario's failure as
@@ -324,16 +371,18 @@ void bindRisk(py::module_& module) {
                py::arg("mode"), py::arg("first_row") = 1,
                py::arg("steps") = pricer_model::seriesSteps,
                py::arg("too_long") = std::vector<std::size_t>(),
-               py::arg("scenarios") = std::optional<std::string>(),
+               py::arg("scenarios") = std::optional<std::string>(), py::arg("progress") = py::none(),
                "(CSV bytes, rows, failed rows, header problem or None, [(row, warning)]) of a "
                "portfolio given as CSV text; mode is 'value', 'risk' or 'sensitivities'. "
                "too_long: the positions (from 0, after the header) of rows too long to keep, "
                "which the text leaves out, as PortfolioChunks gives them. scenarios: the text "
                "of a scenario file, for brevant-cli --portfolio --scenarios (mode 'value' or "
-               "'risk'); a scenario file that cannot be used raises ValueError.");
+               "'risk'); a scenario file that cannot be used raises ValueError. progress: "
+               "None, or called with the rows done so far, at most ten times a second and "
+               "once at the end.");
     module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
                py::arg("mode"), py::arg("steps") = pricer_model::seriesSteps,
-               py::arg("scenarios") = std::optional<std::string>(),
+               py::arg("scenarios") = std::optional<std::string>(), py::arg("progress") = py::none(),
                "The same for the portfolio CSV file at path.");
     module.def(
         "scenario_names",

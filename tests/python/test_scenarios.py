@@ -203,3 +203,24 @@ def test_without_matplotlib_a_plot_says_what_to_install(monkeypatch):
     monkeypatch.setattr(builtins, "__import__", no_matplotlib)
     with pytest.raises(ImportError, match="install Debian's python3-matplotlib"):
         brevant.term_structure([1.0]).plot()
+
+
+def test_progress_is_shown_on_standard_error_or_handed_to_a_callable(files, capsys):
+    book, scenarios = files
+    heard = []
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", brevant.DomainWarning)
+        frame = brevant.scenarios(book, scenarios, brevant.Record(**QUARTERLY),
+                                  progress=heard.append)
+        assert heard and heard[-1] == 4 and heard == sorted(heard)
+        brevant.portfolio(book, record=brevant.Record(**QUARTERLY), risk=True, progress=True)
+    assert capsys.readouterr().err.endswith("rows done 4\n")
+    assert len(frame) == 13
+
+    def stop(rows):
+        raise RuntimeError("enough")
+
+    with pytest.raises(RuntimeError, match="enough"):
+        brevant.portfolio(book, record=brevant.Record(**QUARTERLY), progress=stop)
+    with pytest.raises(TypeError):
+        brevant.portfolio(book, progress="yes")
