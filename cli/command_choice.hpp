@@ -34,6 +34,7 @@ enum class BrevantCommand {
     impliedValue,      // --implied --from
     impliedPortfolio,  // --implied --from --portfolio
     curveFit,          // --fit --quotes
+    bondFit,           // --fit --bonds
     scenarios,         // --scenarios, on the record or with --portfolio
 };
 

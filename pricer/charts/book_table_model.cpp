@@ -12,12 +12,6 @@ namespace {
 
 constexpr double none = std::numeric_limits<double>::quiet_NaN();
 
-// Figures per 100 of face, so that notional / 100 times them is currency.
-bool isPer100(const QString& column) {
-    return column == QLatin1String("bond_price") || column == QLatin1String("dv01") ||
-           column == QLatin1String("cs01");
-}
-
 QString numberText(double value) {
     return QString::fromStdString(number_text::displayNumberText(value));
 }
@@ -89,7 +83,6 @@ BookTableModel::Column BookTableModel::columnAt(int column) const {
 }
 
 double BookTableModel::figureTotal(int at) const {
-    const bool per100 = isPer100(figureColumns_[at]);
     double sum = 0.0;
     double weights = 0.0;
     bool any = false;
@@ -99,17 +92,10 @@ double BookTableModel::figureTotal(int at) const {
             continue;
         }
         any = true;
-        if (per100) {
-            sum = sum + position.notional / 100.0 * value;
-        } else {
-            sum = sum + position.notional * value;
-            weights = weights + position.notional;
-        }
+        sum = sum + position.notional * value;
+        weights = weights + position.notional;
     }
-    if (!any) {
-        return none;
-    }
-    return per100 ? sum : sum / weights;
+    return any ? sum / weights : none;
 }
 
 double BookTableModel::pnlTotal(int at) const {
@@ -214,9 +200,7 @@ QVariant BookTableModel::data(const QModelIndex& index, int role) const {
             }
             const QString full = fullText(row, index.column());
             if (isTotalsRow(row) && kind.kind == Kind::figure && !full.isEmpty()) {
-                return (isPer100(figureColumns_[kind.at])
-                            ? QStringLiteral("Sum of notional / 100 times %1: %2")
-                            : QStringLiteral("Mean of %1 weighted by notional: %2"))
+                return QStringLiteral("Mean of %1 weighted by notional: %2")
                     .arg(figureColumns_[kind.at], full);
             }
             return full.isEmpty() ? QVariant() : QVariant(full);

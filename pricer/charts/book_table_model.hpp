@@ -23,9 +23,9 @@ struct BookPosition {
 // totals row. Columns: id, the book's inputs, the figures, one pnl per
 // scenario, the error. A figure shows in six significant digits, its full
 // figure in the tooltip and under sortRole; the totals weigh each row by its
-// notional: a figure per 100 of face (bond_price, dv01, cs01) and the pnl
-// are summed in currency, notional / 100 times the figure; any other figure
-// is averaged with the notionals as weights; the notional is summed.
+// notional: every figure is averaged with the notionals as weights (the
+// book's figure per 100 of face, whatever the risk columns are), the pnl and
+// the notional are summed.
 class BookTableModel final : public QAbstractTableModel {
     Q_OBJECT
   public:

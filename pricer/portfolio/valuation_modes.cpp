@@ -3,8 +3,10 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/checks/findings.hpp"
@@ -14,7 +16,7 @@
 #include "pricer/model/term_structure.hpp"
 #include "pricer/quantities/bond_price.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
-#include "pricer/sensitivities/bond_valuation.hpp"
+#include "pricer/sensitivities/dated_bond_risk.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
 
 namespace pricer_portfolio {
@@ -38,13 +40,6 @@ std::vector<std::string> columnsOf(std::string_view csv) {
     }
 }
 
-std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
-    if (const auto refusal = pricer_bond::checkSchedule(record)) {
-        return pricer_checks::scheduleRefusalMessage(*refusal);
-    }
-    return std::nullopt;
-}
-
 // The warnings of the findings the record valued alone is told, less the
 // refusal and the par principal, which fail the row instead.
 std::vector<RowWarning> warningsOf(std::vector<pricer_checks::Finding> findings) {
@@ -65,7 +60,7 @@ std::vector<RowWarning> inputWarnings(const pricer_bond::BondInputs& record) {
 
 RowResult valueRow(const PortfolioRow& row) {
     const pricer_bond::BondInputs& record = row.record;
-    if (auto refusal = refusalOf(record)) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(record)};
     }
@@ -82,31 +77,53 @@ RowResult valueRow(const PortfolioRow& row) {
     const pricer_model::ClaimValue claim =
         pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
     return RowResult{
-        .lines = {{value.P, value.d, value.m,
-                   pricer_sensitivities::bondPriceOf(record, prices, 0.0),
+        .lines = {{value.P, value.d, value.m, pricer_bond::bondPriceSum(record, prices, 0.0),
                    pricer_model::creditSpreadBasisPoints(claim), claim.defaultProbability}},
         .error = {},
         .warnings = std::move(warnings)};
 }
 
+// A dated bond's row: its schedule's risk, or why its terms are refused.
+// Its T and the undated grid are not its own, so they are not told of.
+RowResult datedRiskRow(const PortfolioRow& row) {
+    std::vector<RowWarning> warnings =
+        warningsOf(pricer_checks::inputFindings(row.record, [](std::string_view field) {
+            return field != "T" && field != "paymentsPerYear";
+        }));
+    auto found = pricer_sensitivities::datedBondRisk(row.record, *row.dated);
+    if (auto* refusal = std::get_if<std::string>(&found)) {
+        return RowResult{
+            .lines = {}, .error = std::move(*refusal), .warnings = std::move(warnings)};
+    }
+    const auto values = pricer_sensitivities::riskValues(std::get<BondRisk>(found));
+    return RowResult{.lines = {std::vector<OutputCell>(values.begin(), values.end())},
+                     .error = {},
+                     .warnings = std::move(warnings)};
+}
+
 RowResult riskRow(const PortfolioRow& row) {
-    if (auto refusal = refusalOf(row.record)) {
+    if (row.dated) {
+        return datedRiskRow(row);
+    }
+    if (auto refusal = pricer_checks::scheduleRefusalText(row.record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const BondRisk risk = pricer_sensitivities::bondRisk(row.record);
-    return RowResult{.lines = {{risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
-                                risk.spreadDuration, risk.convexity}},
+    const std::array<double, pricer_sensitivities::riskColumnCount> values =
+        pricer_sensitivities::riskValues(
+            pricer_sensitivities::bondRiskOfAcceptedSchedule(row.record));
+    return RowResult{.lines = {std::vector<OutputCell>(values.begin(), values.end())},
                      .error = {},
                      .warnings = inputWarnings(row.record)};
 }
 
 RowResult sensitivitiesRow(const PortfolioRow& row) {
-    if (auto refusal = refusalOf(row.record)) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(row.record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const ModelSensitivities found = pricer_sensitivities::modelSensitivities(row.record);
+    const ModelSensitivities found =
+        pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(row.record);
     RowResult result;
     result.warnings = inputWarnings(row.record);
     for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {
@@ -119,7 +136,7 @@ RowResult sensitivitiesRow(const PortfolioRow& row) {
 }
 
 RowResult bondPriceRow(const PortfolioRow& row) {
-    if (auto refusal = refusalOf(row.record)) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(row.record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
@@ -138,7 +155,8 @@ PortfolioMode valuesMode() {
 PortfolioMode riskMode() {
     return PortfolioMode{.columns = columnsOf(pricer_sensitivities::riskCsvColumns()),
                          .quotes = {},
-                         .valueRow = riskRow};
+                         .valueRow = riskRow,
+                         .valuesDatedRows = true};
 }
 
 PortfolioMode sensitivitiesMode() {

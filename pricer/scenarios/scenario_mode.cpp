@@ -93,6 +93,8 @@ PortfolioMode scenarioMode(PortfolioMode figures, std::vector<Scenario> scenario
     mode.columns.insert(mode.columns.end(), figures.columns.begin(), figures.columns.end());
     mode.columns.emplace_back("pnl");
     mode.quotes = figures.quotes;
+    // A dated bond's row is shifted and valued as its figures value it.
+    mode.valuesDatedRows = figures.valuesDatedRows;
     run->figures = std::move(figures);
     run->scenarios = std::move(scenarios);
     mode.valueRow = [run](const PortfolioRow& row) { return run->valueRow(row); };

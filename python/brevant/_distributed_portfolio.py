@@ -29,7 +29,7 @@ from ._command_line import EXIT_FAILURE, EXIT_INTERRUPTED
 from ._paths import PathLike
 from ._paths import path_argument as _path_of
 from ._record import Record, _record_of
-from ._risk import _TEXT_COLUMNS, _frame_of, _portfolio_text
+from ._risk import _TEXT_COLUMNS, _frame_of, _mode_of, _portfolio_text
 from ._scenarios import _scenario_text
 
 DEFAULT_CHUNK_ROWS = 200
@@ -58,14 +58,6 @@ def _value_partition(frame: Any, first_row: int, values: tuple[float, ...], mode
 
 def _chunk_frame(chunk: Any, header: bytes):
     return _frame_of(header + chunk[0])
-
-
-def _mode_of(risk: bool, sensitivities: bool, scenarios: bytes | str | None = None) -> str:
-    if risk and sensitivities:
-        raise ValueError("risk and sensitivities cannot both be asked for")
-    if scenarios is not None and sensitivities:
-        raise ValueError("scenarios go with the values or the risk, not the sensitivities")
-    return "risk" if risk else "sensitivities" if sensitivities else "value"
 
 
 def _output_header(input_header: str, values: tuple[float, ...], mode: str,
@@ -123,7 +115,9 @@ def _portfolio(data, client, out, risk, sensitivities, record, chunk_rows, chunk
                wait_for_workers, written: _RowsWritten, scenarios: bytes | str | None = None):
     if not isinstance(client, distributed.Client):
         raise TypeError(f"client must be a distributed.Client, not {type(client).__name__}")
-    mode = _mode_of(risk, sensitivities, scenarios)
+    mode = _mode_of(risk, sensitivities)
+    if scenarios is not None and sensitivities:
+        raise ValueError("scenarios go with the values or the risk, not the sensitivities")
     if scenarios is not None:
         _brevant.scenario_names(scenarios)  # a file that cannot be used fails here, at once
     _check_count("chunk_rows", chunk_rows)

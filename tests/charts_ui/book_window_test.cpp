@@ -10,6 +10,7 @@
 #include "literal_quantities.hpp"
 #include "pricer/charts/book_table_model.hpp"
 #include "pricer/charts/book_window.hpp"
+#include "pricer/sensitivities/bond_risk.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 
@@ -173,17 +174,20 @@ TEST_F(BookWindowTest, ABookOpenedByKeysShowsEachRowAndSavesTheCommandLinesBytes
     EXPECT_EQ(cell(window, 1, "error"), "row 2, column X: \"x\" is not a number");
     EXPECT_EQ(cell(window, 1, "bond_price"), "");
 
-    // The totals: bond prices summed in currency by notional, the notional of
-    // the rows that valued summed.
+    // The totals: the bond prices averaged with the notionals as weights,
+    // over the rows that valued.
     const std::vector<std::string> lines = splitText(expected, '\n');
-    double value = 0.0;
+    double sum = 0.0;
+    double weights = 0.0;
     const double notionals[] = {2500, 0, 100, -1e6};
     for (std::size_t row = 0; row < 4; ++row) {
         const std::vector<std::string> cells = splitText(lines[row + 1], ',');
         if (row != 1) {
-            value = value + notionals[row] / 100.0 * numberOf(cells[4]);
+            sum = sum + notionals[row] * numberOf(cells[4]);
+            weights = weights + notionals[row];
         }
     }
+    const double value = sum / weights;
     const QAbstractItemModel& totals = *window.totalsRow().model();
     ASSERT_EQ(totals.rowCount(), 1);
     const int priceColumn = columnNamed(window, "bond_price");
@@ -224,7 +228,14 @@ TEST_F(BookWindowTest, ScenariosGiveEachPositionItsPnlAndTheChartTheBooksTotals)
     std::vector<std::string> withRisk = options;
     withRisk.push_back("--risk");
     EXPECT_EQ(window.csv(), commandLine(withRisk));
-    EXPECT_GE(columnNamed(window, "dv01"), 0);
+    // Every column of the risk row, as the code names them.
+    const std::string_view risk = pricer_sensitivities::riskCsvColumns();
+    for (std::size_t at = 0; at <= risk.size();) {
+        const std::size_t end = std::min(risk.find(',', at), risk.size());
+        const std::string column(risk.substr(at, end - at));
+        EXPECT_GE(columnNamed(window, QString::fromStdString(column)), 0) << column;
+        at = end + 1;
+    }
 }
 
 TEST_F(BookWindowTest, KeysSortByACellsColumnAndCopyItsFullFigures) {

@@ -86,16 +86,18 @@ TEST_F(SensitivitiesWindowTest, CtrlCCopiesBothTablesAsTheCommandLinePrintsThem)
     const QString csv = QString::fromStdString(expected);
     EXPECT_TRUE(csv.contains(QStringLiteral("\nX,%1,").arg(fullFigure(table, 6, 0))));
     EXPECT_EQ(cell(table, 7, 2), "0");  // dQ/domega
-    ASSERT_EQ(window.riskTable().rowCount(), 6);
-    EXPECT_EQ(window.riskTable().verticalHeaderItem(1)->text(), "dv01");
+    ASSERT_EQ(window.riskTable().rowCount(), 16);
+    EXPECT_EQ(window.riskTable().verticalHeaderItem(3)->text(), "yield");
+    EXPECT_EQ(window.riskTable().verticalHeaderItem(5)->text(), "short_rate_dv01");
+    EXPECT_EQ(window.riskTable().verticalHeaderItem(15)->text(), "jump_to_default");
     EXPECT_TRUE(csv.contains(
         QStringLiteral("\n%1,%2,")
             .arg(fullFigure(window.riskTable(), 0, 0), fullFigure(window.riskTable(), 1, 0))));
     // Six significant digits shown: the bond price 98.59907071084378 and the
-    // dv01 0.003633130180631383 of this record.
+    // short-rate dv01 0.003633130180631383 of this record.
     EXPECT_EQ(fullFigure(window.riskTable(), 0, 0), "98.59907071084378");
     EXPECT_EQ(cell(window.riskTable(), 0, 0), "98.5991");
-    EXPECT_EQ(cell(window.riskTable(), 1, 0), "0.00363313");
+    EXPECT_EQ(cell(window.riskTable(), 5, 0), "0.00363313");
 }
 
 TEST_F(SensitivitiesWindowTest, EditingTheRecordRevaluesAndTheOldFiguresStayMeanwhile) {

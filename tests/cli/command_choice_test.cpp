@@ -49,6 +49,9 @@ BrevantRequest requestOf(const std::string& given,
             case 'T':
                 request.scenarios.totals = true;
                 break;
+            case 'B':
+                request.market.bonds = value;
+                break;
             default:
                 ADD_FAILURE() << option;
         }
@@ -112,6 +115,12 @@ TEST(CommandChoice, EachCommandLineFindsItsCommandOrItsFirstMisfit) {
         {"st", ValuationMode::values, singleRecord, withScenarios},
         {"psiq", ValuationMode::values, singleRecord, withScenarios},
         {"sFQ", ValuationMode::values, singleRecord, withScenarios},
+        {"FB", ValuationMode::values, bondFit, ""},
+        {"B", ValuationMode::values, singleRecord, "--fit and --bonds go together"},
+        {"FQB", ValuationMode::values, singleRecord, "--fit takes --quotes or --bonds, not both"},
+        {"FBp", ValuationMode::values, singleRecord,
+         "--fit goes without --implied, --from and --portfolio"},
+        {"pB", ValuationMode::risk, singleRecord, alone},
     };
     for (const Case& each : cases) {
         const cli::CommandChoice choice = chooseCommand(requestOf(each.given, each.valuation));
