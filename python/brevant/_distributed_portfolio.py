@@ -30,6 +30,7 @@ from ._paths import PathLike
 from ._paths import path_argument as _path_of
 from ._record import Record, _record_of
 from ._risk import _TEXT_COLUMNS, _frame_of, _mode_of, _portfolio_text
+from ._progress import _close, _progress_of
 from ._scenarios import _scenario_text
 
 DEFAULT_CHUNK_ROWS = 200
@@ -77,7 +78,8 @@ class _RowsWritten:
 def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | None = None, *,
               risk: bool = False, sensitivities: bool = False, record: Record | None = None,
               chunk_rows: int = DEFAULT_CHUNK_ROWS, chunks_in_flight: int | None = None,
-              wait_for_workers: float | None = None, scenarios: PathLike | Any | None = None):
+              wait_for_workers: float | None = None, scenarios: PathLike | Any | None = None,
+              progress: Any = False):
     """Values a portfolio on client's cluster, in any mode of brevant.portfolio.
 
     With scenarios (a scenario file's path or a DataFrame of its columns, as
@@ -98,7 +100,9 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
 
     With out, what a row's record valued alone would be warned of is warned
     of with DomainWarning as brevant.portfolio warns of it; a Dask DataFrame
-    is computed on the workers, where no warning reaches the caller.
+    is computed on the workers, where no warning reaches the caller. With
+    out, progress=True shows the rows written so far on standard error as
+    each chunk is written; a callable is called with them instead.
 
     Raises ValueError when the header cannot be used, OSError when the file
     cannot be read, and, as brevant.distributed.value_file does, SchedulerLost
@@ -107,12 +111,17 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
     messages say how far the CSV got.
     """
     text = None if scenarios is None else _scenario_text(scenarios)
-    return _portfolio(data, client, out, risk, sensitivities, record, chunk_rows,
-                      chunks_in_flight, wait_for_workers, _RowsWritten(), text)
+    told = _progress_of(progress)
+    try:
+        return _portfolio(data, client, out, risk, sensitivities, record, chunk_rows,
+                          chunks_in_flight, wait_for_workers, _RowsWritten(), text, told)
+    finally:
+        _close(told)
 
 
 def _portfolio(data, client, out, risk, sensitivities, record, chunk_rows, chunks_in_flight,
-               wait_for_workers, written: _RowsWritten, scenarios: bytes | str | None = None):
+               wait_for_workers, written: _RowsWritten, scenarios: bytes | str | None = None,
+               progress=None):
     if not isinstance(client, distributed.Client):
         raise TypeError(f"client must be a distributed.Client, not {type(client).__name__}")
     mode = _mode_of(risk, sensitivities)
@@ -136,7 +145,7 @@ def _portfolio(data, client, out, risk, sensitivities, record, chunk_rows, chunk
         if out is None:
             return _dask_frame(chunks, client, header, run)
         return _write(chunks, client, out, header, chunks_in_flight, run, wait_for_workers,
-                      written)
+                      written, progress)
     finally:
         chunks.close()
 
@@ -167,7 +176,8 @@ def _chunks_of(data: Any, client: distributed.Client, values: tuple[float, ...],
 
 
 def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunks_in_flight: int,
-           run: str, wait_for_workers: float | None, written: _RowsWritten) -> PortfolioWritten:
+           run: str, wait_for_workers: float | None, written: _RowsWritten,
+           progress=None) -> PortfolioWritten:
     import dask
 
     # The user's code called portfolio, which called _portfolio, then this.
@@ -191,6 +201,8 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
         out.write(text.decode())
         written.rows += rows
         failed_rows += failed
+        if progress is not None:
+            progress(written.rows)
         _stop_if_interrupted()
 
     try:

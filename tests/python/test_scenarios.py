@@ -134,6 +134,19 @@ def test_the_cluster_writes_the_command_lines_csv(client, cluster_book, brevant_
     assert written.rows == 120 and written.failed_rows == 24
 
 
+def test_the_cluster_tells_the_rows_written_as_it_goes(client, cluster_book):
+    import brevant.distributed
+
+    book, scenarios = cluster_book
+    heard = []
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", brevant.DomainWarning)
+        brevant.distributed.portfolio(book, client, io.StringIO(), chunk_rows=30,
+                                      record=brevant.Record(**CLUSTER_RECORD),
+                                      scenarios=scenarios, progress=heard.append)
+    assert heard == [30, 60, 90, 120]
+
+
 def test_a_worker_killed_mid_run_loses_and_repeats_nothing(client, cluster_book, brevant_cli):
     import brevant.distributed
     from conftest import KillingOutput
