@@ -3,8 +3,8 @@
 // bits and the GIL released while the engine runs.
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -429,23 +429,23 @@ void bindRisk(py::module_& module) {
             return values;
         },
         "Each term's default, in that order; the dates have none.");
-    module.def("portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"),
-               py::arg("mode"), py::arg("first_row") = 1,
-               py::arg("steps") = pricer_model::seriesSteps,
-               py::arg("too_long") = std::vector<std::size_t>(),
-               py::arg("scenarios") = std::optional<std::string>(), py::arg("progress") = py::none(),
-               "(CSV bytes, rows, failed rows, header problem or None, [(row, warning)]) of a "
-               "portfolio given as CSV text; mode is 'value', 'risk' or 'sensitivities'. "
-               "too_long: the positions (from 0, after the header) of rows too long to keep, "
-               "which the text leaves out, as PortfolioChunks gives them. scenarios: the text "
-               "of a scenario file, for brevant-cli --portfolio --scenarios (mode 'value' or "
-               "'risk'); a scenario file that cannot be used raises ValueError. progress: "
-               "None, or called with the rows done so far, at most ten times a second and "
-               "once at the end.");
+    module.def(
+        "portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"), py::arg("mode"),
+        py::arg("first_row") = 1, py::arg("steps") = pricer_model::seriesSteps,
+        py::arg("too_long") = std::vector<std::size_t>(),
+        py::arg("scenarios") = std::optional<std::string>(), py::arg("progress") = py::none(),
+        "(CSV bytes, rows, failed rows, header problem or None, [(row, warning)]) of a "
+        "portfolio given as CSV text; mode is 'value', 'risk' or 'sensitivities'. "
+        "too_long: the positions (from 0, after the header) of rows too long to keep, "
+        "which the text leaves out, as PortfolioChunks gives them. scenarios: the text "
+        "of a scenario file, for brevant-cli --portfolio --scenarios (mode 'value' or "
+        "'risk'); a scenario file that cannot be used raises ValueError. progress: "
+        "None, or called with the rows done so far, at most ten times a second and "
+        "once at the end.");
     module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
                py::arg("mode"), py::arg("steps") = pricer_model::seriesSteps,
-               py::arg("scenarios") = std::optional<std::string>(), py::arg("progress") = py::none(),
-               "The same for the portfolio CSV file at path.");
+               py::arg("scenarios") = std::optional<std::string>(),
+               py::arg("progress") = py::none(), "The same for the portfolio CSV file at path.");
     module.def(
         "scenario_names",
         [](const std::string& scenarios) {

@@ -195,8 +195,8 @@ TEST_F(TermStructureWindowTest, TheStatusTellsAProbabilityThatFallsAsTheMaturity
     QTest::keyClicks(steps, "3");
     QTest::keyClick(steps, Qt::Key_Return);
     ASSERT_TRUE(waitForCurves(window));
-    EXPECT_TRUE(window.statusText().contains(
-        ". The default probability falls as the maturity grows (Q = "))
+    EXPECT_TRUE(
+        window.statusText().contains(". The default probability falls as the maturity grows (Q = "))
         << window.statusText().toStdString();
     EXPECT_TRUE(window.statusText().endsWith("): more steps of the series resolve it"))
         << window.statusText().toStdString();
