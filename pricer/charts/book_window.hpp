@@ -80,6 +80,8 @@ class BookWindow final : public QWidget {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A closed window values nothing: the run under way stops.
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

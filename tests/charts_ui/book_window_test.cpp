@@ -291,4 +291,12 @@ TEST_F(BookWindowTest, EscapeStopsAValuationAndThenClosesTheWindow) {
     EXPECT_TRUE(window.isVisible());
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+
+    // Closed while valuing, the window stops its run.
+    window.show();
+    QSignalSpy again(&window, &BookWindow::valuationFinished);
+    ASSERT_TRUE(window.openBook(bigBook));
+    window.close();
+    ASSERT_TRUE(!again.isEmpty() || again.wait(valuationWait));
+    EXPECT_TRUE(window.statusText().startsWith("Stopped: ")) << window.statusText().toStdString();
 }
