@@ -41,7 +41,10 @@ void bookWindowTenThousandRows(benchmark::State& state) {
         BookWindow window(nullptr);
         window.setRecord(pricer_bond::initialBondInputs());
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        if (!QTest::qWaitForWindowExposed(&window)) {
+            state.SkipWithError("the book window was not shown");
+            return;
+        }
         QElapsedTimer clock;
         clock.start();
         window.openBook(path);

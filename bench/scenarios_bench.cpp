@@ -35,7 +35,8 @@ pricer_bond::BondInputs benchRecord() {
 std::string twentyScenarios() {
     std::string csv = "scenario,r,X,sigma\n";
     for (int k = 1; k <= scenarioCount; ++k) {
-        const std::string name = "s" + std::to_string(k);
+        std::string name = "s";
+        name += std::to_string(k);
         switch (k % 4) {
             case 0:
                 csv += name + ",+0.00" + std::to_string(k % 9 + 1) + ",,\n";

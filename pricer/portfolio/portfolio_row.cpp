@@ -38,6 +38,7 @@ PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
     PortfolioRow resolved{.number = number,
                           .id = {},
                           .record = base,
+                          .dated = std::nullopt,
                           .quotes = {},
                           .notional = defaultNotional,
                           .problem = {}};

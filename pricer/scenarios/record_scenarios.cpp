@@ -10,6 +10,7 @@ RecordScenarios valueRecordScenarios(const pricer_portfolio::PortfolioMode& mode
     const pricer_portfolio::PortfolioRow row{.number = 1,
                                              .id = "1",
                                              .record = record,
+                                             .dated = std::nullopt,
                                              .quotes = {},
                                              .notional = pricer_portfolio::defaultNotional,
                                              .problem = {}};

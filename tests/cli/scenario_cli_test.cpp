@@ -59,6 +59,11 @@ std::vector<pricer_bond::BondInputs> shiftedRecords(const pricer_bond::BondInput
     return shifted;
 }
 
+// A path as messages name it, in double quotes.
+std::string quoted(const fs::path& path) {
+    return std::string(1, '"').append(path.string()).append(1, '"');
+}
+
 const char* const names[] = {"rates_up", "assets_down", "recovery_down"};
 
 }  // namespace
@@ -174,11 +179,11 @@ TEST_F(ScenarioCommandLine, FilesAndCommandLinesItCannotUseAreTold) {
     const std::vector<Case> cases{
         {{"--scenarios", "bad.csv"},
          1,
-         "\"" + (folder / "bad.csv").string() +
-             "\": row 2, column X: \"0.9\" is no shift (+v or -v adds, *v multiplies, =v sets)"},
+         quoted(folder / "bad.csv") +
+             ": row 2, column X: \"0.9\" is no shift (+v or -v adds, *v multiplies, =v sets)"},
         {{"--scenarios", "missing.csv"},
          1,
-         "cannot read \"" + (folder / "missing.csv").string() + "\": No such file or directory"},
+         "cannot read " + quoted(folder / "missing.csv") + ": No such file or directory"},
         {{"--totals", "--scenarios", "scenarios.csv"}, 2, "--totals needs --portfolio BOOK"},
         {{"--totals", "--portfolio", "-"}, 2, "--totals needs --scenarios FILE"},
         {{"--scenarios", "-", "--portfolio", "-"},
