@@ -8,7 +8,7 @@ import os
 from typing import Any, Mapping
 
 from . import _brevant
-from ._arguments import _series_steps
+from ._arguments import DEFAULT_TOLERANCE, _claim_series
 from ._batch_warnings import _warn_rows
 from ._errors import DomainWarning
 from ._paths import path_argument as _path_of
@@ -117,7 +117,8 @@ def _totals(frame) -> Any:
 
 
 def scenarios(book: Any, scenarios: Any, record: Record | None = None, *, risk: bool = False,
-              steps: int = _brevant.series_steps, progress: Any = False):
+              steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE,
+              progress: Any = False):
     """Values a book, or the record, under stress scenarios, as ``brevant-cli
     --scenarios`` does.
 
@@ -126,7 +127,7 @@ def scenarios(book: Any, scenarios: Any, record: Record | None = None, *, risk: 
     (add), "*v" (multiply) or "=v" (set), an empty cell leaving the field as
     it is. book is a path to a portfolio CSV, a DataFrame or a mapping of
     arrays (with an optional notional column, 100 by default), or None for
-    the record alone. Returns a DataFrame with the command line's columns:
+    the record alone. steps and tolerance as for brevant.portfolio. Returns a DataFrame with the command line's columns:
     id, scenario, bond_price (with risk=True the whole risk row), pnl and
     error for a book, each row's base then its scenarios; scenario,
     bond_price and pnl for the record. pnl is in currency: notional / 100
@@ -139,7 +140,7 @@ def scenarios(book: Any, scenarios: Any, record: Record | None = None, *, risk: 
     for brevant.portfolio: True for the rows done on standard error, or a
     callable of them.
     """
-    steps = _series_steps(steps)
+    steps, tolerance = _claim_series(steps, tolerance)
     mode = "risk" if risk else "value"
     text = _scenario_text(scenarios)
     names = _brevant.scenario_names(text)
@@ -147,7 +148,7 @@ def scenarios(book: Any, scenarios: Any, record: Record | None = None, *, risk: 
     if book is None:
         import warnings
 
-        run = _brevant.scenarios_of_record(values, mode, text, steps)
+        run = _brevant.scenarios_of_record(values, mode, text, steps, tolerance)
         for message in run.warnings:
             warnings.warn(message, DomainWarning, stacklevel=2)
         for message in run.failures:
@@ -157,11 +158,12 @@ def scenarios(book: Any, scenarios: Any, record: Record | None = None, *, risk: 
         told = _progress_of(progress)
         try:
             if isinstance(book, (str, bytes, os.PathLike)):
-                run = _brevant.portfolio_of_file(_path_of(book), values, mode, steps,
+                run = _brevant.portfolio_of_file(_path_of(book), values, mode, steps, tolerance,
                                                  scenarios=text, progress=told)
             else:
                 run = _brevant.portfolio_of_text(_portfolio_text(book), values, mode, steps=steps,
-                                                 scenarios=text, progress=told)
+                                                 tolerance=tolerance, scenarios=text,
+                                                 progress=told)
         finally:
             _close(told)
         if run.problem is not None:
