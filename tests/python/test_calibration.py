@@ -61,6 +61,22 @@ def test_an_unattainable_target_raises_with_its_range(brevant_cli):
     assert lowest == 0 and highest > 700
 
 
+def test_where_sigma_turns_the_attainable_range_is_the_one_the_message_names():
+    # sigma dips at rho -1: the range reaches down to the dip's bottom, not
+    # only to the value at sigma = 0, and it does not hold the target.
+    record = dict(X=1.4, rho=-1, eta=0.2, beta=0.1)
+    with pytest.raises(brevant.Unattainable) as raised:
+        brevant.implied("sigma", "default_probability", 0.5, T=5, **record)
+    lowest, highest = raised.value.attainable
+    message = str(raised.value)
+    assert message.startswith("no sigma >= 0 gives default_probability = 0.5: at this record "
+                              f"default_probability spans {lowest!r} (at sigma = ")
+    bottom = float(message.split("(at sigma = ")[1].split(")")[0])
+    assert bits(brevant.default_probability(5, sigma=bottom, **record)) == bits(lowest)
+    assert 0.5 < lowest < brevant.default_probability(5, sigma=0, **record)
+    assert highest == 1.0
+
+
 def test_a_second_root_is_warned_of():
     with pytest.warns(RuntimeWarning, match="is reached at sigma = "):
         brevant.implied("sigma", "default_probability", 0.008, rho=-0.9, eta=0.1, beta=0.5,
