@@ -8,6 +8,7 @@
 #include <unsupported/Eigen/NonLinearOptimization>
 #include <unsupported/Eigen/NumericalDiff>
 
+#include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/quantities/claim_quantities.hpp"
 
@@ -125,26 +126,89 @@ bool atRangeEnd(const ImpliedField& field, double value) {
     return value < closeness || 1.0 - value < closeness;
 }
 
-CurveFit fitFrom(const Record& start, std::span<const ImpliedField* const> fields,
-                 std::span<const SpreadQuote> quotes, std::stop_token stop) {
-    CurveFit fit{.record = start,
-                 .residualsBasisPoints = {},
-                 .rmseBasisPoints = std::numeric_limits<double>::quiet_NaN(),
-                 .iterations = 0,
-                 .stopped = false,
-                 .problem = {}};
+// A step in a field's coordinate (about 1% of the field's distance from its
+// range's end) and how much at least it moves some spread, relative to the
+// spread's size or to 1 bp, for the quotes to determine the field.
+constexpr double determinationStep = 0.01;
+constexpr double determinationChange = 1e-9;
+
+// The fitted fields the spreads do not depend on at u: a field run off
+// toward its far end (sigma to 1e18 where default is certain at every
+// maturity, X to 1e24 where it never happens), where any larger value fits
+// as well. A field at its range's near end is the fit's answer there.
+std::vector<const ImpliedField*> looseFields(const SpreadResiduals& residuals,
+                                             const Eigen::VectorXd& u) {
+    std::vector<const ImpliedField*> loose;
+    for (std::size_t k = 0; k < residuals.fields.size(); ++k) {
+        const ImpliedField& field = *residuals.fields[k];
+        const auto at = static_cast<Eigen::Index>(k);
+        if (atRangeEnd(field, fieldOf(field, u[at]))) {
+            continue;
+        }
+        Eigen::VectorXd below = u;
+        Eigen::VectorXd above = u;
+        below[at] -= determinationStep;
+        above[at] += determinationStep;
+        const auto low =
+            pricer_quantities::spreadCurve(residuals.recordAt(below), residuals.maturities);
+        const auto high =
+            pricer_quantities::spreadCurve(residuals.recordAt(above), residuals.maturities);
+        bool moves = false;
+        for (std::size_t q = 0; low && high && q < low->size(); ++q) {
+            const double scale = std::max({1.0, std::abs((*low)[q]), std::abs((*high)[q])});
+            moves = moves || std::abs((*high)[q] - (*low)[q]) > determinationChange * scale;
+        }
+        if (low && high && !moves) {
+            loose.push_back(&field);
+        }
+    }
+    return loose;
+}
+
+// One fit from one start, and the fields it left undetermined.
+struct Attempt {
+    CurveFit fit;
+    std::vector<const ImpliedField*> loose;
+};
+
+Attempt fitFrom(const Record& start, std::span<const ImpliedField* const> fields,
+                std::span<const SpreadQuote> quotes, std::stop_token stop) {
+    Attempt attempt;
+    CurveFit& fit = attempt.fit;
+    fit = CurveFit{.record = start,
+                   .residualsBasisPoints = {},
+                   .rmseBasisPoints = std::numeric_limits<double>::quiet_NaN(),
+                   .iterations = 0,
+                   .stopped = false,
+                   .problem = {}};
     const std::vector<SpreadQuote> quoteList(quotes.begin(), quotes.end());
     if (fit.problem = spreadQuotesProblem(quoteList); !fit.problem.empty()) {
-        return fit;
+        return attempt;
     }
-    const auto weighted = std::count_if(quotes.begin(), quotes.end(),
-                                        [](const SpreadQuote& quote) { return quote.weight > 0; });
-    if (fields.empty() || static_cast<std::size_t>(weighted) < fields.size()) {
-        fit.problem = "fitting " +
-                      number_text::wholeNumberText(static_cast<long long>(fields.size())) +
+    // Quotes at one maturity give one equation, however many there are.
+    std::vector<double> maturities;
+    for (const SpreadQuote& quote : quotes) {
+        if (quote.weight > 0) {
+            maturities.push_back(quote.T);
+        }
+    }
+    const auto weighted = static_cast<long long>(maturities.size());
+    std::sort(maturities.begin(), maturities.end());
+    const auto distinct = static_cast<long long>(std::unique(maturities.begin(), maturities.end()) -
+                                                 maturities.begin());
+    const auto fieldCount = static_cast<long long>(fields.size());
+    if (fields.empty() || weighted < fieldCount) {
+        fit.problem = "fitting " + number_text::wholeNumberText(fieldCount) +
                       " fields needs at least as many quotes of positive weight; there are " +
                       number_text::wholeNumberText(weighted);
-        return fit;
+        return attempt;
+    }
+    if (distinct < fieldCount) {
+        fit.problem = "fitting " + number_text::wholeNumberText(fieldCount) +
+                      " fields needs quotes of positive weight at as many maturities; they are "
+                      "at " +
+                      number_text::wholeNumberText(distinct);
+        return attempt;
     }
     SpreadResiduals residuals{.start = start,
                               .fields = fields,
@@ -173,7 +237,7 @@ CurveFit fitFrom(const Record& start, std::span<const ImpliedField* const> field
     fit.iterations = static_cast<int>(solver.iter);
     if (status == Eigen::LevenbergMarquardtSpace::UserAsked || stop.stop_requested()) {
         fit.stopped = true;
-        return fit;
+        return attempt;
     }
     fit.record = residuals.recordAt(u);
     const auto spreads = pricer_quantities::spreadCurve(fit.record, residuals.maturities);
@@ -189,38 +253,66 @@ CurveFit fitFrom(const Record& start, std::span<const ImpliedField* const> field
     } else if (status == Eigen::LevenbergMarquardtSpace::TooManyFunctionEvaluation) {
         fit.problem = "the fit did not settle within " +
                       number_text::wholeNumberText(evaluationLimit) + " valuations of the curve";
+    } else {
+        attempt.loose = looseFields(residuals, u);
     }
-    return fit;
+    return attempt;
+}
+
+// Why the quotes do not determine the loose fields.
+std::string looseProblem(const CurveFit& fit, const std::vector<const ImpliedField*>& loose) {
+    std::string names;
+    std::string values;
+    for (std::size_t k = 0; k < loose.size(); ++k) {
+        const std::string separator = k == 0 ? "" : k + 1 == loose.size() ? " and " : ", ";
+        names += separator + std::string(loose[k]->name);
+        values += (k == 0 ? "" : ", ") + std::string(loose[k]->name) + " = " +
+                  number_text::fieldNumberText(fit.record.*loose[k]->member);
+    }
+    return "the quotes do not determine " + names + ": the fit ran to " + values +
+           ", where the spreads no longer depend on " + (loose.size() == 1 ? "it" : "them") +
+           ": the quotes lie beyond the model's reach at this record";
 }
 
 }  // namespace
 
 CurveFit fitCurve(const Record& start, std::span<const ImpliedField* const> fields,
                   std::span<const SpreadQuote> quotes, std::stop_token stop) {
-    CurveFit best = fitFrom(start, fields, quotes, stop);
-    int iterations = best.iterations;
-    const auto stuck = [&](const CurveFit& fit) {
-        return std::any_of(fields.begin(), fields.end(), [&](const ImpliedField* field) {
-            return atRangeEnd(*field, fit.record.*field->member);
-        });
+    Attempt best = fitFrom(start, fields, quotes, stop);
+    int iterations = best.fit.iterations;
+    const auto stuck = [&](const Attempt& attempt) {
+        return !attempt.loose.empty() ||
+               std::any_of(fields.begin(), fields.end(), [&](const ImpliedField* field) {
+                   return atRangeEnd(*field, attempt.fit.record.*field->member);
+               });
+    };
+    // A fit that determines its fields beats one that does not, whatever
+    // their errors.
+    const auto better = [](const Attempt& a, const Attempt& b) {
+        if (a.loose.empty() != b.loose.empty()) {
+            return a.loose.empty();
+        }
+        return a.fit.rmseBasisPoints < b.fit.rmseBasisPoints;
     };
     for (const RestartValues& values : restarts) {
-        if (!best.problem.empty() || best.stopped || !stuck(best)) {
+        if (!best.fit.problem.empty() || best.fit.stopped || !stuck(best)) {
             break;
         }
         Record again = start;
         for (const ImpliedField* field : fields) {
             again.*field->member = restartValue(*field, values);
         }
-        CurveFit tried = fitFrom(again, fields, quotes, stop);
-        iterations += tried.iterations;
-        if (tried.stopped ||
-            (tried.problem.empty() && tried.rmseBasisPoints < best.rmseBasisPoints)) {
+        Attempt tried = fitFrom(again, fields, quotes, stop);
+        iterations += tried.fit.iterations;
+        if (tried.fit.stopped || (tried.fit.problem.empty() && better(tried, best))) {
             best = std::move(tried);
         }
     }
-    best.iterations = iterations;
-    return best;
+    best.fit.iterations = iterations;
+    if (best.fit.problem.empty() && !best.fit.stopped && !best.loose.empty()) {
+        best.fit.problem = looseProblem(best.fit, best.loose);
+    }
+    return best.fit;
 }
 
 FieldList readFieldList(std::string_view list) {

@@ -152,6 +152,16 @@ class Calibration(NamedTuple):
     iterations: int
 
 
+def _quote_column(name: str, value: ArrayLike) -> np.ndarray:
+    # One entry per quote: a table of them would be flattened into quotes
+    # that were never given.
+    array = _numbers(name, value)
+    if array.ndim > 1:
+        raise ValueError(f"{name} must be one-dimensional, one entry per quote; it has the shape "
+                         f"{array.shape}")
+    return array.reshape(-1)
+
+
 def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] = ("X", "sigma"),
               weights: ArrayLike | None = None, record: Record | None = None, *,
               steps: int = _brevant.series_steps) -> Calibration:
@@ -162,7 +172,11 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     Levenberg-Marquardt, from record's values (the initial record when None),
     the other fields kept; weights are 1 when None. rmse_bp is
     sqrt(sum w r^2 / sum w). steps is the series' step count, as ``--steps``
-    gives it. Raises ValueError when the fit cannot be made.
+    gives it. maturities, spreads_bp and weights hold one entry per quote
+    (a scalar for one quote). Raises ValueError when the fit cannot be made:
+    among others, when the quotes lie at fewer maturities than fields are
+    fitted, or beyond the model's reach so that a field runs off where the
+    spreads no longer depend on it.
     """
     steps = _series_steps(steps)
     record = _record_of(record, {})
@@ -171,9 +185,9 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     for name in fit:
         if name not in FIELDS:
             raise ValueError(f"{name!r} is not a field a fit can set (X, sigma or omega)")
-    T = _numbers("maturities", maturities).reshape(-1)
-    spreads = _numbers("spreads_bp", spreads_bp).reshape(-1)
-    w = np.ones_like(T) if weights is None else _numbers("weights", weights).reshape(-1)
+    T = _quote_column("maturities", maturities)
+    spreads = _quote_column("spreads_bp", spreads_bp)
+    w = np.ones_like(T) if weights is None else _quote_column("weights", weights)
     found = _brevant.fit_curve(record._values(), list(fit), T.tolist(), spreads.tolist(),
                                w.tolist(), steps)
     fitted = record.replace(**dict(zip(_RECORD_FIELDS, found.record)))

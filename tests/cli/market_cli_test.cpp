@@ -228,6 +228,14 @@ TEST_F(MarketCommandLine, AFitRecoversTheRecordOfItsQuotes) {
     EXPECT_EQ(refused.exitStatus, 1);
     EXPECT_EQ(refused.err,
               "brevant-cli: standard input: row 1, column spread_bp: \"wide\" is not a number\n");
+
+    // Quotes wider than a certain default's spread determine no field.
+    const ProgramRun beyond =
+        run({"--fit", "X,sigma", "--quotes", "-"}, "T,spread_bp\n1,5000\n2,4000\n5,3000\n");
+    EXPECT_EQ(beyond.exitStatus, 1);
+    EXPECT_EQ(beyond.out, "");
+    EXPECT_EQ(beyond.err.rfind("brevant-cli: the quotes do not determine X and sigma: ", 0), 0u)
+        << beyond.err;
 }
 
 }  // namespace

@@ -158,6 +158,22 @@ def test_calibrate_has_the_command_lines_bits_and_recovers_the_record(brevant_cl
         brevant.calibrate([1.0], [100.0])
 
 
+def test_calibrate_refuses_what_it_cannot_fit_or_determine():
+    maturities = np.array([[1.0, 2.0], [5.0, 10.0]])
+    spreads = np.array([[80.0, 100.0], [120.0, 130.0]])
+    with pytest.raises(ValueError, match=r"^maturities must be one-dimensional.*\(2, 2\)"):
+        brevant.calibrate(maturities, spreads)
+    with pytest.raises(ValueError, match=r"^spreads_bp must be one-dimensional"):
+        brevant.calibrate(maturities.reshape(-1), spreads.reshape(4, 1))
+    with pytest.raises(ValueError, match=r"^weights must be one-dimensional"):
+        brevant.calibrate(maturities.reshape(-1), spreads.reshape(-1), weights=np.ones((4, 1)))
+    with pytest.raises(ValueError, match="at as many maturities; they are at 1$"):
+        brevant.calibrate([5.0, 5.0, 5.0], [100.0, 120.0, 110.0])
+    # Wider than -1e4 ln(1 - omega) / T, the spread of a certain default.
+    with pytest.raises(ValueError, match="^the quotes do not determine X and sigma: "):
+        brevant.calibrate([1.0, 2.0, 5.0], [5000.0, 4000.0, 3000.0])
+
+
 def test_steps_reach_implied_values_portfolios_and_fits(brevant_cli, tmp_path):
     expected = cli_lines(brevant_cli, "--T", "5", "--steps", "37", "--implied", "X", "--from",
                          "spread_bp=100")
