@@ -26,8 +26,11 @@ constexpr std::uintmax_t solverSteps = 200;
 
 // A value whose quantity is within this of the target, relative or, for a
 // target near zero, absolute, reaches it; one further off stands beside a
-// jump of the quantity that no value of the field bridges.
-constexpr double relativeTolerance = 1e-9;
+// jump of the quantity that no value of the field bridges. Looser than the
+// 1e-9 to which the engine's stable forms agree with the literal ones, and
+// than the last-bit step of a quantity very steep in its field (a bond
+// price whose discount factors reach 1e8, in omega near 1).
+constexpr double relativeTolerance = 1e-7;
 constexpr double absoluteTolerance = 1e-10;
 
 // How far either side of a root the quantity is formed again, relative to

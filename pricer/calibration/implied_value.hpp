@@ -11,7 +11,7 @@ namespace pricer_calibration {
 // The value of a field at which a quantity of the record comes nearest to
 // its target: a bracketed search (TOMS 748) run until the bracket is two
 // adjacent doubles, the nearer of which is the value. Its quantity is within
-// 1e-9 of the target, relative, or 1e-10 absolute for a target nearer zero;
+// 1e-7 of the target, relative, or 1e-10 absolute for a target nearer zero;
 // where it cannot be (a jump), or where the target holds along a flat
 // stretch, the outcome is a problem instead.
 struct ImpliedValue {
