@@ -28,7 +28,9 @@ class Unattainable(ValueError):
 
     The message is the command line's, naming the target and the range the
     quantity spans at the record; ``attainable`` is that range as (lowest,
-    highest) from the field's two ends.
+    highest), the numbers the message names: the field's two ends or, where
+    the quantity turns in sigma, its extreme in between. It never holds the
+    target.
     """
 
     def __init__(self, message: str, attainable: tuple[float, float]):
