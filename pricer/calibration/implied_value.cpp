@@ -384,8 +384,8 @@ std::optional<std::string> rootProblem(const ImpliedField& field, Quantity quant
         const double x = root.value + side * probe;
         if (!clear && x >= field.nearEnd && x <= field.farEnd && along(x) == target) {
             return name + " = " + number_text::fieldNumberText(target) +
-                   " holds all along a flat " + "stretch of " + fieldName + " (at " + fieldName +
-                   " = " + number_text::fieldNumberText(std::min(x, root.value)) + " and " +
+                   " holds all along a flat stretch of " + fieldName + " (at " + fieldName + " = " +
+                   number_text::fieldNumberText(std::min(x, root.value)) + " and " +
                    number_text::fieldNumberText(std::max(x, root.value)) +
                    "), so it implies no one value";
         }
@@ -461,7 +461,9 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
             continue;
         }
         if (auto problem = rootProblem(field, quantity, target, root, along)) {
-            firstProblem = firstProblem ? firstProblem : std::move(problem);
+            if (!firstProblem) {
+                firstProblem = std::move(problem);
+            }
             continue;
         }
         roots.push_back(ImpliedValue{.value = root.value,
