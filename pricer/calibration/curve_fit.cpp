@@ -149,10 +149,10 @@ std::vector<const ImpliedField*> looseFields(const SpreadResiduals& residuals,
         Eigen::VectorXd above = u;
         below[at] -= determinationStep;
         above[at] += determinationStep;
-        const auto low =
-            pricer_quantities::spreadCurve(residuals.recordAt(below), residuals.maturities);
-        const auto high =
-            pricer_quantities::spreadCurve(residuals.recordAt(above), residuals.maturities);
+        const auto low = pricer_quantities::spreadCurve(residuals.recordAt(below),
+                                                        residuals.maturities, residuals.stop);
+        const auto high = pricer_quantities::spreadCurve(residuals.recordAt(above),
+                                                         residuals.maturities, residuals.stop);
         bool moves = false;
         for (std::size_t q = 0; low && high && q < low->size(); ++q) {
             const double scale = std::max({1.0, std::abs((*low)[q]), std::abs((*high)[q])});
