@@ -244,11 +244,19 @@ TEST(ImpliedValue, ATargetInTheDipIsReachedOnBothSidesOfIt) {
             EXPECT_NEAR(literalAtSigma(dip.quantity, record, sigma), dip.target, 1e-10 * dip.target)
                 << "at sigma = " << sigma;
         }
+        withOneThreadAndWithAll([&] {
+            const ImpliedOutcome again =
+                impliedValue(*impliedFieldNamed("sigma"), dip.quantity, dip.target, record);
+            ASSERT_TRUE(again.implied);
+            EXPECT_TRUE(sameBits(again.implied->value, outcome.implied->value));
+            EXPECT_TRUE(sameBits(*again.implied->otherValue, *outcome.implied->otherValue));
+        });
     }
 }
 
 // Below the dip's bottom the range told reaches down to the bottom itself:
-// no value on a fine grid of sigma around it gives less, and the range holds no target.
+// no value on a fine grid of sigma around it gives less, and the range holds
+// no target.
 TEST(ImpliedValue, BelowTheDipTheRangeToldIsItsTrueBottom) {
     const Record record = turningRecord({"slow reversion", 0.2, 5, 1.4, -1, 0.2, 0.1});
     const ImpliedOutcome outcome =
