@@ -1,318 +1,80 @@
 #include "pricer/calibration/curve_fit.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
+#include <utility>
 
-#include <Eigen/Core>
-#include <unsupported/Eigen/NonLinearOptimization>
-#include <unsupported/Eigen/NumericalDiff>
-
-#include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
+#include "pricer/calibration/field_fit.hpp"
 #include "pricer/quantities/claim_quantities.hpp"
 
 namespace pricer_calibration {
 
 namespace {
 
-using pricer_quantities::Record;
-
-double fieldOf(const ImpliedField& field, double u) {
-    switch (field.coordinate) {
-        case RangeCoordinate::aboveOne:
-            return 1.0 + std::exp(u);
-        case RangeCoordinate::positive:
-            return std::exp(u);
-        case RangeCoordinate::unitInterval:
-            break;
-    }
-    return 1.0 / (1.0 + std::exp(-u));
-}
-
-double coordinateOf(const ImpliedField& field, double value) {
-    switch (field.coordinate) {
-        case RangeCoordinate::aboveOne:
-            return std::log(value - 1.0);
-        case RangeCoordinate::positive:
-            return std::log(value);
-        case RangeCoordinate::unitInterval:
-            break;
-    }
-    return std::log(value / (1.0 - value));
-}
-
-// Where a fit starts when the record's value is at an end the coordinate
-// never reaches (sigma 0, omega 0 or 1).
-double fitStart(const ImpliedField& field, const Record& record) {
-    const double start = searchStart(field, record);
-    return std::isfinite(coordinateOf(field, start)) ? start : field.fallbackStart;
-}
-
-// The weighted residuals sqrt(w) (spread - quote) of the record at u.
-struct SpreadResiduals {
-    using Scalar = double;
-    using InputType = Eigen::VectorXd;
-    using ValueType = Eigen::VectorXd;
-    using JacobianType = Eigen::MatrixXd;
-    enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
-
-    Record start;
-    std::span<const ImpliedField* const> fields;
-    std::vector<double> maturities;
-    std::vector<double> quoted;
-    std::vector<double> rootWeights;
-    std::stop_token stop;
-
-    int inputs() const { return static_cast<int>(fields.size()); }
-    int values() const { return static_cast<int>(quoted.size()); }
-
-    Record recordAt(const Eigen::VectorXd& u) const {
-        Record record = start;
-        for (std::size_t k = 0; k < fields.size(); ++k) {
-            record.*fields[k]->member = fieldOf(*fields[k], u[static_cast<Eigen::Index>(k)]);
-        }
-        return record;
-    }
-
-    // A negative return asks the solver to stop.
-    int operator()(const Eigen::VectorXd& u, Eigen::VectorXd& residuals) const {
-        const auto spreads = pricer_quantities::spreadCurve(recordAt(u), maturities, stop);
-        if (!spreads || stop.stop_requested()) {
-            return -1;
-        }
-        for (std::size_t k = 0; k < quoted.size(); ++k) {
-            residuals[static_cast<Eigen::Index>(k)] = rootWeights[k] * ((*spreads)[k] - quoted[k]);
-        }
-        return 0;
-    }
-};
-
-// Tolerances well below what a 1e-8 recovery needs, so the fit ends on the
-// solver's own test of no further progress.
-constexpr double parameterTolerance = 1e-14;
-constexpr double residualTolerance = 1e-14;
-constexpr int evaluationLimit = 2000;
-
-}  // namespace
-
-namespace {
-
-// Where a fit is tried again when it ends at a range's end: a field driven
-// there (X to 1, sigma to 0, omega to 0 or 1) leaves its coordinate without a
-// slope, a place the solver cannot leave. One entry per further start.
-struct RestartValues {
-    double X;
-    double sigma;
-    double omega;
-};
-constexpr RestartValues restarts[] = {{1.5, 0.2, 0.5}, {3.0, 0.1, 0.3}, {1.2, 0.4, 0.7}};
-
-double restartValue(const ImpliedField& field, const RestartValues& values) {
-    return field.name == "X" ? values.X : field.name == "sigma" ? values.sigma : values.omega;
-}
-
-// Whether a fitted field has run to where its coordinate has no slope.
-bool atRangeEnd(const ImpliedField& field, double value) {
-    constexpr double closeness = 1e-6;
-    switch (field.coordinate) {
-        case RangeCoordinate::aboveOne:
-            return value - 1.0 < closeness;
-        case RangeCoordinate::positive:
-            return value < closeness;
-        case RangeCoordinate::unitInterval:
-            break;
-    }
-    return value < closeness || 1.0 - value < closeness;
-}
-
-// A step in a field's coordinate (about 1% of the field's distance from its
-// range's end) and how much at least it moves some spread, relative to the
-// spread's size or to 1 bp, for the quotes to determine the field.
-constexpr double determinationStep = 0.01;
-constexpr double determinationChange = 1e-9;
-
-// The fitted fields the spreads do not depend on at u: a field run off
-// toward its far end (sigma to 1e18 where default is certain at every
-// maturity, X to 1e24 where it never happens), where any larger value fits
-// as well. A field at its range's near end is the fit's answer there.
-std::vector<const ImpliedField*> looseFields(const SpreadResiduals& residuals,
-                                             const Eigen::VectorXd& u) {
-    std::vector<const ImpliedField*> loose;
-    for (std::size_t k = 0; k < residuals.fields.size(); ++k) {
-        const ImpliedField& field = *residuals.fields[k];
-        const auto at = static_cast<Eigen::Index>(k);
-        if (atRangeEnd(field, fieldOf(field, u[at]))) {
-            continue;
-        }
-        Eigen::VectorXd below = u;
-        Eigen::VectorXd above = u;
-        below[at] -= determinationStep;
-        above[at] += determinationStep;
-        const auto low = pricer_quantities::spreadCurve(residuals.recordAt(below),
-                                                        residuals.maturities, residuals.stop);
-        const auto high = pricer_quantities::spreadCurve(residuals.recordAt(above),
-                                                         residuals.maturities, residuals.stop);
-        bool moves = false;
-        for (std::size_t q = 0; low && high && q < low->size(); ++q) {
-            const double scale = std::max({1.0, std::abs((*low)[q]), std::abs((*high)[q])});
-            moves = moves || std::abs((*high)[q] - (*low)[q]) > determinationChange * scale;
-        }
-        if (low && high && !moves) {
-            loose.push_back(&field);
-        }
-    }
-    return loose;
-}
-
-// One fit from one start, and the fields it left undetermined.
-struct Attempt {
-    CurveFit fit;
-    std::vector<const ImpliedField*> loose;
-};
-
-Attempt fitFrom(const Record& start, std::span<const ImpliedField* const> fields,
-                std::span<const SpreadQuote> quotes, std::stop_token stop) {
-    Attempt attempt;
-    CurveFit& fit = attempt.fit;
-    fit = CurveFit{.record = start,
-                   .residualsBasisPoints = {},
-                   .rmseBasisPoints = std::numeric_limits<double>::quiet_NaN(),
-                   .iterations = 0,
-                   .stopped = false,
-                   .problem = {}};
-    const std::vector<SpreadQuote> quoteList(quotes.begin(), quotes.end());
-    if (fit.problem = spreadQuotesProblem(quoteList); !fit.problem.empty()) {
-        return attempt;
-    }
-    // Quotes at one maturity give one equation, however many there are.
+// Quotes at one maturity give one equation, however many there are. Told
+// only where there are quotes enough, which the fit itself counts first.
+std::string maturityCountProblem(std::span<const SpreadQuote> quotes, std::size_t fieldCount) {
     std::vector<double> maturities;
     for (const SpreadQuote& quote : quotes) {
         if (quote.weight > 0) {
             maturities.push_back(quote.T);
         }
     }
-    const auto weighted = static_cast<long long>(maturities.size());
+    const std::size_t weighted = maturities.size();
     std::sort(maturities.begin(), maturities.end());
-    const auto distinct = static_cast<long long>(std::unique(maturities.begin(), maturities.end()) -
-                                                 maturities.begin());
-    const auto fieldCount = static_cast<long long>(fields.size());
-    if (fields.empty() || weighted < fieldCount) {
-        fit.problem = "fitting " + number_text::wholeNumberText(fieldCount) +
-                      " fields needs at least as many quotes of positive weight; there are " +
-                      number_text::wholeNumberText(weighted);
-        return attempt;
+    const auto distinct = static_cast<std::size_t>(
+        std::unique(maturities.begin(), maturities.end()) - maturities.begin());
+    if (fieldCount == 0 || weighted < fieldCount || distinct >= fieldCount) {
+        return {};
     }
-    if (distinct < fieldCount) {
-        fit.problem = "fitting " + number_text::wholeNumberText(fieldCount) +
-                      " fields needs quotes of positive weight at as many maturities; they are "
-                      "at " +
-                      number_text::wholeNumberText(distinct);
-        return attempt;
-    }
-    SpreadResiduals residuals{.start = start,
-                              .fields = fields,
-                              .maturities = {},
-                              .quoted = {},
-                              .rootWeights = {},
-                              .stop = stop};
-    double weightSum = 0.0;
-    for (const SpreadQuote& quote : quotes) {
-        residuals.maturities.push_back(quote.T);
-        residuals.quoted.push_back(quote.spreadBasisPoints);
-        residuals.rootWeights.push_back(std::sqrt(quote.weight));
-        weightSum += quote.weight;
-    }
-    Eigen::VectorXd u(static_cast<Eigen::Index>(fields.size()));
-    for (std::size_t k = 0; k < fields.size(); ++k) {
-        u[static_cast<Eigen::Index>(k)] = coordinateOf(*fields[k], fitStart(*fields[k], start));
-    }
-    Eigen::NumericalDiff<SpreadResiduals, Eigen::Central> differenced(residuals);
-    Eigen::LevenbergMarquardt<Eigen::NumericalDiff<SpreadResiduals, Eigen::Central>> solver(
-        differenced);
-    solver.parameters.xtol = parameterTolerance;
-    solver.parameters.ftol = residualTolerance;
-    solver.parameters.maxfev = evaluationLimit;
-    const auto status = solver.minimize(u);
-    fit.iterations = static_cast<int>(solver.iter);
-    if (status == Eigen::LevenbergMarquardtSpace::UserAsked || stop.stop_requested()) {
-        fit.stopped = true;
-        return attempt;
-    }
-    fit.record = residuals.recordAt(u);
-    const auto spreads = pricer_quantities::spreadCurve(fit.record, residuals.maturities);
-    double weightedSquares = 0.0;
-    for (std::size_t k = 0; k < quotes.size(); ++k) {
-        const double difference = (*spreads)[k] - quotes[k].spreadBasisPoints;
-        fit.residualsBasisPoints.push_back(difference);
-        weightedSquares += quotes[k].weight * difference * difference;
-    }
-    fit.rmseBasisPoints = std::sqrt(weightedSquares / weightSum);
-    if (!std::isfinite(fit.rmseBasisPoints)) {
-        fit.problem = "the fit gave no finite spreads";
-    } else if (status == Eigen::LevenbergMarquardtSpace::TooManyFunctionEvaluation) {
-        fit.problem = "the fit did not settle within " +
-                      number_text::wholeNumberText(evaluationLimit) + " valuations of the curve";
-    } else {
-        attempt.loose = looseFields(residuals, u);
-    }
-    return attempt;
-}
-
-// Why the quotes do not determine the loose fields.
-std::string looseProblem(const CurveFit& fit, const std::vector<const ImpliedField*>& loose) {
-    std::string names;
-    std::string values;
-    for (std::size_t k = 0; k < loose.size(); ++k) {
-        const std::string separator = k == 0 ? "" : k + 1 == loose.size() ? " and " : ", ";
-        names += separator + std::string(loose[k]->name);
-        values += (k == 0 ? "" : ", ") + std::string(loose[k]->name) + " = " +
-                  number_text::fieldNumberText(fit.record.*loose[k]->member);
-    }
-    return "the quotes do not determine " + names + ": the fit ran to " + values +
-           ", where the spreads no longer depend on " + (loose.size() == 1 ? "it" : "them") +
-           ": the quotes lie beyond the model's reach at this record";
+    return "fitting " + number_text::wholeNumberText(static_cast<long long>(fieldCount)) +
+           " fields needs quotes of positive weight at as many maturities; they are at " +
+           number_text::wholeNumberText(static_cast<long long>(distinct));
 }
 
 }  // namespace
 
-CurveFit fitCurve(const Record& start, std::span<const ImpliedField* const> fields,
-                  std::span<const SpreadQuote> quotes, std::stop_token stop) {
-    Attempt best = fitFrom(start, fields, quotes, stop);
-    int iterations = best.fit.iterations;
-    const auto stuck = [&](const Attempt& attempt) {
-        return !attempt.loose.empty() ||
-               std::any_of(fields.begin(), fields.end(), [&](const ImpliedField* field) {
-                   return atRangeEnd(*field, attempt.fit.record.*field->member);
-               });
-    };
-    // A fit that determines its fields beats one that does not, whatever
-    // their errors.
-    const auto better = [](const Attempt& a, const Attempt& b) {
-        if (a.loose.empty() != b.loose.empty()) {
-            return a.loose.empty();
-        }
-        return a.fit.rmseBasisPoints < b.fit.rmseBasisPoints;
-    };
-    for (const RestartValues& values : restarts) {
-        if (!best.fit.problem.empty() || best.fit.stopped || !stuck(best)) {
-            break;
-        }
-        Record again = start;
-        for (const ImpliedField* field : fields) {
-            again.*field->member = restartValue(*field, values);
-        }
-        Attempt tried = fitFrom(again, fields, quotes, stop);
-        iterations += tried.fit.iterations;
-        if (tried.fit.stopped || (tried.fit.problem.empty() && better(tried, best))) {
-            best = std::move(tried);
-        }
+CurveFit fitCurve(const pricer_quantities::Record& start,
+                  std::span<const ImpliedField* const> fields, std::span<const SpreadQuote> quotes,
+                  std::stop_token stop) {
+    const std::vector<SpreadQuote> quoteList(quotes.begin(), quotes.end());
+    if (std::string problem = spreadQuotesProblem(quoteList); !problem.empty()) {
+        return CurveFit{.record = start,
+                        .residualsBasisPoints = {},
+                        .rmseBasisPoints = std::numeric_limits<double>::quiet_NaN(),
+                        .iterations = 0,
+                        .stopped = false,
+                        .problem = std::move(problem)};
     }
-    best.fit.iterations = iterations;
-    if (best.fit.problem.empty() && !best.fit.stopped && !best.loose.empty()) {
-        best.fit.problem = looseProblem(best.fit, best.loose);
+    std::vector<double> maturities;
+    std::vector<double> quoted;
+    std::vector<double> weights;
+    for (const SpreadQuote& quote : quotes) {
+        maturities.push_back(quote.T);
+        quoted.push_back(quote.spreadBasisPoints);
+        weights.push_back(quote.weight);
     }
-    return best.fit;
+    if (std::string problem = maturityCountProblem(quotes, fields.size()); !problem.empty()) {
+        return CurveFit{.record = start,
+                        .residualsBasisPoints = {},
+                        .rmseBasisPoints = std::numeric_limits<double>::quiet_NaN(),
+                        .iterations = 0,
+                        .stopped = false,
+                        .problem = std::move(problem)};
+    }
+    const FitMeasure spreads = [&](const pricer_quantities::Record& record,
+                                   std::stop_token measureStop) {
+        return pricer_quantities::spreadCurve(record, maturities, measureStop);
+    };
+    FieldFit fit = fitFields(start, fields, spreads, quoted, weights, "spreads",
+                             "valuations of the curve", stop);
+    return CurveFit{.record = fit.record,
+                    .residualsBasisPoints = std::move(fit.residuals),
+                    .rmseBasisPoints = fit.rmse,
+                    .iterations = fit.iterations,
+                    .stopped = fit.stopped,
+                    .problem = std::move(fit.problem)};
 }
 
 FieldList readFieldList(std::string_view list) {
