@@ -39,7 +39,11 @@ CurveFit fitCurve(const pricer_quantities::Record& start,
                   std::span<const ImpliedField* const> fields, std::span<const SpreadQuote> quotes,
                   std::stop_token stop) {
     const std::vector<SpreadQuote> quoteList(quotes.begin(), quotes.end());
-    if (std::string problem = spreadQuotesProblem(quoteList); !problem.empty()) {
+    std::string problem = spreadQuotesProblem(quoteList);
+    if (problem.empty()) {
+        problem = maturityCountProblem(quotes, fields.size());
+    }
+    if (!problem.empty()) {
         return CurveFit{.record = start,
                         .residualsBasisPoints = {},
                         .rmseBasisPoints = std::numeric_limits<double>::quiet_NaN(),
@@ -54,14 +58,6 @@ CurveFit fitCurve(const pricer_quantities::Record& start,
         maturities.push_back(quote.T);
         quoted.push_back(quote.spreadBasisPoints);
         weights.push_back(quote.weight);
-    }
-    if (std::string problem = maturityCountProblem(quotes, fields.size()); !problem.empty()) {
-        return CurveFit{.record = start,
-                        .residualsBasisPoints = {},
-                        .rmseBasisPoints = std::numeric_limits<double>::quiet_NaN(),
-                        .iterations = 0,
-                        .stopped = false,
-                        .problem = std::move(problem)};
     }
     const FitMeasure spreads = [&](const pricer_quantities::Record& record,
                                    std::stop_token measureStop) {
