@@ -46,6 +46,11 @@ PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
                            " characters";
         return resolved;
     }
+    if (row.unterminatedQuote) {
+        resolved.problem = rowPrefix(number) + ": a quoted cell is not closed before the end of " +
+                           "the input (its opening quote has no closing one)";
+        return resolved;
+    }
     const auto fields = quantities::recordFields();
     for (std::size_t field = 0; field < fields.size(); ++field) {
         const auto column = layout.fieldColumns[field];

@@ -83,9 +83,8 @@ portfolio::PortfolioMode modeNamed(const std::string& mode) {
     throw py::value_error("no portfolio mode " + mode);
 }
 
-// The rows of a chunk that PortfolioChunks wrote out again: its text, with
-// the rows too long to keep back in their places, told as too long, since
-// their text was never kept.
+// The rows of a chunk that PortfolioChunks wrote out again: its text, the
+// rows too long to keep told as too long again, with the cells kept of them.
 class ChunkRows : public portfolio::RowSource {
   public:
     ChunkRows(std::FILE* text, std::vector<std::size_t> tooLong)
@@ -93,14 +92,15 @@ class ChunkRows : public portfolio::RowSource {
 
     std::optional<portfolio::CsvRow> next() override {
         // The header comes first; rows count from the one after it.
-        if (read_ > 0 && nextTooLong_ < tooLong_.size() && tooLong_[nextTooLong_] == read_ - 1) {
-            ++nextTooLong_;
-            ++read_;
-            return portfolio::CsvRow{.cells = {}, .tooLong = true};
-        }
+        const bool tooLong =
+            read_ > 0 && nextTooLong_ < tooLong_.size() && tooLong_[nextTooLong_] == read_ - 1;
         std::optional<portfolio::CsvRow> row = reader_.next();
         if (row) {
             ++read_;
+            if (tooLong) {
+                ++nextTooLong_;
+                row->tooLong = true;
+            }
         }
         return row;
     }
@@ -208,8 +208,12 @@ class PortfolioChunks {
                     break;
                 }
                 if (row->tooLong) {
-                    // Its text is gone; the worker is told where it stood.
+                    // Only its first cells were kept; the worker is told
+                    // where it stood. A row of no cells still takes a line.
                     tooLong.push_back(rows);
+                    const bool blank = row->cells.size() <= 1 &&
+                                       (row->cells.empty() || row->cells.front().empty());
+                    appendRow(text, blank ? std::vector<std::string>{"", ""} : row->cells);
                 } else {
                     appendRow(text, row->cells);
                 }
