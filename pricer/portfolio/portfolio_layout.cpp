@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "number_text/message_text.hpp"
+#include "pricer/quantities/quantity.hpp"
 
 namespace portfolio {
 
@@ -126,7 +127,14 @@ LayoutOutcome layoutOf(std::span<const std::string> header,
                                  "); columns are separated by ',' and named " + fields};
     }
     for (std::size_t column = 0; column < header.size(); ++column) {
-        if (!read[column]) {
+        if (read[column]) {
+            continue;
+        }
+        if (quantities::quantityNamed(header[column])) {
+            layout.unreadColumns.push_back("the column " + number_text::inQuotes(header[column]) +
+                                           " is not read: a quote is read only where a field is "
+                                           "implied from it");
+        } else {
             layout.unreadColumns.push_back(
                 "the column " + number_text::inQuotes(header[column]) +
                 " is not read: it names no field, and its cells are ignored; the nearest field "

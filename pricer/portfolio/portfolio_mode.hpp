@@ -22,8 +22,9 @@ struct RowWarning {
 };
 
 struct RowResult {
+    // With an error, the values the row still has (others empty), or none.
     std::vector<std::vector<OutputCell>> lines;
-    std::string error;  // empty when the row was valued
+    std::string error;  // empty when the row was valued in full
     std::vector<RowWarning> warnings = {};
 };
 

@@ -72,18 +72,23 @@ RowResult valueRow(const PortfolioRow& row) {
     // The findings of "Run Single" on the row's record.
     std::vector<portfolio::RowWarning> warnings = warningsOf(
         pricer_checks::recordFindings(record, {.refusal = std::nullopt, .value = value}));
+    const pricer_model::ClaimValue claim =
+        pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
+    // The bond with principal 100 and the claim at T need no par principal:
+    // a row without one (a zero-coupon bond, say) keeps them beside its
+    // message.
+    const OutputCell bondPrice = bondPriceOf(record, prices, 0.0);
+    const OutputCell spread = pricer_model::creditSpreadBasisPoints(claim);
+    const OutputCell probability = claim.defaultProbability;
     if (const auto fault = pricer_checks::checkParPrincipal(value)) {
-        return RowResult{.lines = {},
+        const OutputCell empty = std::string();
+        return RowResult{.lines = {{empty, empty, empty, bondPrice, spread, probability}},
                          .error = pricer_checks::parPrincipalMessage(*fault, value),
                          .warnings = std::move(warnings)};
     }
-    const pricer_model::ClaimValue claim =
-        pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
-    return RowResult{
-        .lines = {{value.P, value.d, value.m, bondPriceOf(record, prices, 0.0),
-                   pricer_model::creditSpreadBasisPoints(claim), claim.defaultProbability}},
-        .error = {},
-        .warnings = std::move(warnings)};
+    return RowResult{.lines = {{value.P, value.d, value.m, bondPrice, spread, probability}},
+                     .error = {},
+                     .warnings = std::move(warnings)};
 }
 
 RowResult riskRow(const PortfolioRow& row) {

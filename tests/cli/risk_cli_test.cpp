@@ -171,8 +171,14 @@ TEST_P(PortfolioWarnings, EachRowIsWarnedOfAsItsRecordAloneInThatRowsNameWithVal
     }
     const ProgramRun warned = brevant(warnedArguments);
     const ProgramRun quiet = brevant(cleanArguments);
-    EXPECT_EQ(quiet.err, "");
-    EXPECT_EQ(warned.err, "brevant-cli: row 1: " + outsideX + "\n");
+    // A mode that reads no quote tells the quote's column once, before the rows.
+    const std::string unread =
+        GetParam().empty() || GetParam().front() != "--implied"
+            ? "brevant-cli: the column \"spread_bp\" is not read: a quote is read only where a "
+              "field is implied from it\n"
+            : "";
+    EXPECT_EQ(quiet.err, unread);
+    EXPECT_EQ(warned.err, unread + "brevant-cli: row 1: " + outsideX + "\n");
     EXPECT_EQ(warned.exitStatus, quiet.exitStatus);
     // The last row, with nothing to warn of, is the same in both.
     const std::vector<std::string> warnedLines = split(warned.out, '\n');

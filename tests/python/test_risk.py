@@ -114,10 +114,15 @@ def test_a_portfolios_rows_warn_as_the_command_line_tells_them(mode):
     warned = {"id": ["low", "fair"], "X": [0.9, 1.4], "spread_bp": [100.0, 100.0]}
     with pytest.warns(brevant.DomainWarning) as told:
         frame = brevant.portfolio(warned, record=brevant.Record(**QUARTERLY), **mode)
-    assert [str(warning.message) for warning in told] == [f"row 1: {OUTSIDE_X}"]
+    # A mode that reads no quote tells its column once, before the rows.
+    unread = [] if "implied" in mode else [
+        'the column "spread_bp" is not read: a quote is read only where a field is implied '
+        'from it']
+    assert [str(warning.message) for warning in told] == unread + [f"row 1: {OUTSIDE_X}"]
     assert all(warning.filename == __file__ for warning in told)
     with warnings.catch_warnings():
         warnings.simplefilter("error")
+        warnings.filterwarnings("ignore", message='the column "spread_bp" is not read')
         quiet = brevant.portfolio({**warned, "X": [1.3, 1.4]},
                                   record=brevant.Record(**QUARTERLY), **mode)
     assert frame.iloc[-1].to_dict() == quiet.iloc[-1].to_dict()
