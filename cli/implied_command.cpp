@@ -8,6 +8,7 @@
 #include "number_text/message_text.hpp"
 #include "pricer/calibration/implied_portfolio_mode.hpp"
 #include "pricer/calibration/implied_value.hpp"
+#include "pricer/checks/findings.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 
@@ -87,6 +88,11 @@ int runImpliedValue(std::string_view program, const quantities::Record& record,
     for (const std::string& message : pricer_checks::outOfRangeMessages(
              others, claim ? pricer_checks::isClaimInput : anyField)) {
         warn(program, message);
+    }
+    if (!claim) {
+        for (const pricer_checks::Finding& finding : pricer_checks::paymentGridFindings(record)) {
+            warn(program, finding.message);
+        }
     }
     const calibration::ImpliedOutcome outcome =
         calibration::impliedValue(*request.field, request.quantity, *request.target, record);

@@ -36,6 +36,12 @@ portfolio::PortfolioMode impliedPortfolioMode(const ImpliedField& field,
                      others, claim ? pricer_checks::isClaimInput : anyField)) {
                 warnings.push_back({std::move(finding.message), finding.field});
             }
+            if (!claim) {
+                for (pricer_checks::Finding& finding :
+                     pricer_checks::paymentGridFindings(row.record)) {
+                    warnings.push_back({std::move(finding.message)});
+                }
+            }
             if (outcome.implied) {
                 if (outcome.implied->otherValue) {
                     warnings.push_back(

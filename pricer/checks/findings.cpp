@@ -67,6 +67,15 @@ std::vector<Finding> inputFindings(const pricer_bond::BondInputs& inputs,
     return findings;
 }
 
+std::vector<Finding> paymentGridFindings(const pricer_bond::BondInputs& inputs) {
+    std::vector<Finding> findings;
+    if (const auto off = checkPaymentGrid(inputs)) {
+        findings.push_back(
+            {Finding::Kind::offPaymentGrid, paymentGridMessage(inputs, *off, false)});
+    }
+    return findings;
+}
+
 std::vector<Finding> recordFindings(const pricer_bond::BondInputs& inputs,
                                     const pricer_bond::CouponDebtOutcome& outcome) {
     std::vector<Finding> findings = inputFindings(inputs, anyField);

@@ -56,9 +56,15 @@ std::vector<portfolio::RowWarning> warningsOf(std::vector<pricer_checks::Finding
     return warnings;
 }
 
-// brevant-cli --risk and --sensitivities warn of every input outside the model.
+// brevant-cli --risk and --sensitivities warn of every input outside the
+// model, then of a maturity off the payment grid.
 std::vector<portfolio::RowWarning> inputWarnings(const pricer_bond::BondInputs& record) {
-    return warningsOf(pricer_checks::inputFindings(record, [](std::string_view) { return true; }));
+    std::vector<pricer_checks::Finding> findings =
+        pricer_checks::inputFindings(record, [](std::string_view) { return true; });
+    for (pricer_checks::Finding& finding : pricer_checks::paymentGridFindings(record)) {
+        findings.push_back(std::move(finding));
+    }
+    return warningsOf(std::move(findings));
 }
 
 RowResult valueRow(const PortfolioRow& row) {

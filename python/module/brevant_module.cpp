@@ -67,6 +67,15 @@ std::vector<std::pair<std::string_view, std::string>> outOfRangeMessages(
     return messages;
 }
 
+// The command line's warning of a maturity off the payment grid, if any.
+std::vector<std::string> paymentGridMessages(const RecordValues& values) {
+    std::vector<std::string> messages;
+    for (pricer_checks::Finding& finding : pricer_checks::paymentGridFindings(recordOf(values))) {
+        messages.push_back(std::move(finding.message));
+    }
+    return messages;
+}
+
 // The model's ranges and, last, the claims' maturity range.
 std::vector<const pricer_checks::ModelInputRange*> claimInputRanges() {
     std::vector<const pricer_checks::ModelInputRange*> ranges;
@@ -124,6 +133,8 @@ PYBIND11_MODULE(_brevant, module) {
         "The window's initial record as its eleven input values.");
     module.def("out_of_range_messages", &outOfRangeMessages, py::arg("record"),
                "[(field, the command line's warning)] for each input outside the model's range.");
+    module.def("payment_grid_messages", &paymentGridMessages, py::arg("record"),
+               "[the command line's warning] of a maturity off the payment grid.");
     module.def("record_fields", &recordFields,
                "[(name, command-line option, help, input of a claim too)] of the record's "
                "eleven inputs, in the order records cross into the engine.");

@@ -192,15 +192,63 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, PortfolioWarnings,
                                          Arguments{"--sensitivities"},
                                          Arguments{"--implied", "omega", "--from", "spread_bp"}));
 
+const std::string offGridAt0Point6 =
+    "T = 0.6 is not on the payment grid with 4 payments a year (N = 2.4 is not a whole number), "
+    "so the principal is not repaid; the nearest maturity on the grid is 0.5";
+
+// Every mode that values the bond with its principal warns of a maturity
+// off the grid, in its row; a claim's quantity implied does not.
 TEST(PortfolioWarnings, AMaturityOffThePaymentGridIsWarnedOfInTheRowThatHasIt) {
     const TestFolder folder("risk-cli");
-    const std::string path = folder.write("grid.csv", "T\n0.5\n0.6\n");
-    const ProgramRun run = brevant({"--payments-per-year", "4", "--portfolio", path});
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.err,
-              "brevant-cli: row 2: T = 0.6 is not on the payment grid with 4 payments a year "
-              "(N = 2.4 is not a whole number), so the principal is not repaid; the nearest "
-              "maturity on the grid is 0.5\n");
+    const std::string path =
+        folder.write("grid.csv", "T,bond_price,spread_bp\n0.5,97,100\n0.6,2,100\n");
+    const std::string unreadQuotes =
+        "brevant-cli: the column \"bond_price\" is not read: a quote is read only where a field "
+        "is implied from it\nbrevant-cli: the column \"spread_bp\" is not read: a quote is read "
+        "only where a field is implied from it\n";
+    const std::string offGrid = "brevant-cli: row 2: " + offGridAt0Point6 + "\n";
+    struct Case {
+        Arguments mode;
+        std::string err;
+    };
+    const std::vector<Case> cases{
+        {{}, unreadQuotes + offGrid},
+        {{"--risk"}, unreadQuotes + offGrid},
+        {{"--sensitivities"}, unreadQuotes + offGrid},
+        {{"--implied", "X", "--from", "bond_price"},
+         "brevant-cli: the column \"spread_bp\" is not read: a quote is read only where a field "
+         "is implied from it\n" +
+             offGrid},
+        {{"--implied", "X", "--from", "spread_bp"},
+         "brevant-cli: the column \"bond_price\" is not read: a quote is read only where a field "
+         "is implied from it\n"},
+    };
+    for (const Case& c : cases) {
+        Arguments arguments{"--payments-per-year", "4", "--portfolio", path};
+        arguments.insert(arguments.end(), c.mode.begin(), c.mode.end());
+        const ProgramRun run = brevant(arguments);
+        EXPECT_EQ(run.exitStatus, 0) << argumentLine(arguments) << run.err;
+        EXPECT_EQ(run.err, c.err) << argumentLine(arguments);
+    }
+}
+
+TEST(RiskCommandLine, AMaturityOffThePaymentGridIsWarnedOfInEveryModeThatValuesTheBond) {
+    const std::string told = "brevant-cli: " + offGridAt0Point6 + "\n";
+    const std::vector<std::pair<Arguments, std::string>> cases{
+        {{"--risk"}, told},
+        {{"--sensitivities"}, told},
+        {{"--implied", "X", "--from", "bond_price=2"}, told},
+        {{"--implied", "X", "--from", "spread_bp=200"}, ""},
+        {{"--implied", "sigma", "--from", "default_probability=0.05"}, ""},
+    };
+    for (const auto& [mode, err] : cases) {
+        Arguments arguments{"--payments-per-year", "4", "--T", "0.6"};
+        arguments.insert(arguments.end(), mode.begin(), mode.end());
+        const ProgramRun run = brevant(arguments);
+        EXPECT_EQ(run.exitStatus, 0) << argumentLine(arguments) << run.err;
+        EXPECT_EQ(run.err, err) << argumentLine(arguments);
+        EXPECT_NE(run.out, "") << argumentLine(arguments);
+    }
 }
 
 TEST(PortfolioWarnings, ARecordOptionWithoutAColumnIsWarnedOfOnceWithoutARow) {

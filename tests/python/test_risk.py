@@ -173,3 +173,12 @@ def test_a_portfolio_refuses_two_modes_and_a_header_it_cannot_use(tmp_path):
 
 def test_risk_releases_the_gil():
     assert_runs_beside_other_threads(lambda: brevant.risk(T=5.0, paymentsPerYear=4.0))
+
+
+@pytest.mark.parametrize("call", [brevant.risk, brevant.sensitivities], ids=["risk", "sensitivities"])
+def test_a_maturity_off_the_payment_grid_is_warned_of_as_the_command_line_does(call):
+    with pytest.warns(brevant.DomainWarning) as told:
+        call(T=0.6, paymentsPerYear=4)
+    assert [str(warning.message) for warning in told] == [
+        "T = 0.6 is not on the payment grid with 4 payments a year (N = 2.4 is not a whole "
+        "number), so the principal is not repaid; the nearest maturity on the grid is 0.5"]
