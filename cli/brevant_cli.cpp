@@ -30,6 +30,7 @@
 #include "pricer/bond/bond.hpp"
 #include "pricer/checks/checks.hpp"
 #include "pricer/checks/valuation_messages.hpp"
+#include "pricer/model/beta_limit.hpp"
 #include "pricer/model/model.hpp"
 
 namespace {
@@ -221,7 +222,8 @@ int runTermStructure(const BondInputs& record, const std::vector<double>& maturi
         tell(finding.message);
     }
     const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
-        pricer_bond::creditParamsOf(record), maturities, record.seriesSteps);
+        pricer_model::withBetaLimit(pricer_bond::creditParamsOf(record)), maturities,
+        record.seriesSteps);
     // Inputs outside the model already say their values are no prices.
     const auto outside =
         outsideModel.empty() ? pricer_checks::firstProbabilityOutOfRange(claims) : std::nullopt;

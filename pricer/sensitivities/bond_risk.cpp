@@ -5,6 +5,7 @@
 #include "number_text/field_number.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
+#include "pricer/model/beta_limit.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/tangent_form_check.hpp"
 #include "pricer/sensitivities/valuation_differences.hpp"
@@ -20,7 +21,8 @@ double bondPriceAt(const pricer_bond::BondInputs& record, std::stop_token stop) 
 
 }  // namespace
 
-BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop) {
+BondRisk bondRisk(const pricer_bond::BondInputs& inputs, std::stop_token stop) {
+    const pricer_bond::BondInputs record = pricer_model::withBetaLimit(inputs);
     if (pricer_bond::checkSchedule(record)) {
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();
         return BondRisk{nan, nan, nan, nan, nan, nan};

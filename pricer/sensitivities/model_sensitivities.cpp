@@ -4,6 +4,7 @@
 
 #include "number_text/field_number.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/model/beta_limit.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/tangent_form_check.hpp"
 #include "pricer/sensitivities/valuation_differences.hpp"
@@ -21,7 +22,8 @@ QuantityValues notANumber() {
 
 }  // namespace
 
-ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record, std::stop_token stop) {
+ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& inputs, std::stop_token stop) {
+    const pricer_bond::BondInputs record = pricer_model::withBetaLimit(inputs);
     ModelSensitivities result;
     if (pricer_bond::checkSchedule(record)) {
         result.values = notANumber();

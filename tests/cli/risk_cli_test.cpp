@@ -279,3 +279,44 @@ TEST(PortfolioWarnings, BeyondAHundredTheRestAreCountedAsTheBatchCountsThem) {
     EXPECT_EQ(told[99], "brevant-cli: row 100: " + outsideX);
     EXPECT_EQ(told[100], "brevant-cli: 50 more warnings not shown");
 }
+
+// At beta = 0 the closed forms divide by zero; every mode that reports
+// figures beside a price gives their limit, which beta = 1e-300 reaches to
+// the last bit, with status 0 and no NaN.
+TEST(RiskCommandLine, BetaZeroGivesTheLimitOfATinyBetaInEveryRiskMode) {
+    const TestFolder folder("risk-cli");
+    const std::string book = folder.write("book.csv", "id,beta\nzero,0\ntiny,1e-300\n");
+    const std::vector<Arguments> modes{{"--risk"},
+                                       {"--sensitivities"},
+                                       {"--term-structure", "0.5,1,30"},
+                                       {"--T", "30", "--payments-per-year", "2", "--risk"}};
+    for (const Arguments& mode : modes) {
+        Arguments atZero{"--beta", "0"};
+        Arguments tiny{"--beta", "1e-300"};
+        atZero.insert(atZero.end(), mode.begin(), mode.end());
+        tiny.insert(tiny.end(), mode.begin(), mode.end());
+        const ProgramRun zero = brevant(atZero);
+        const ProgramRun limit = brevant(tiny);
+        EXPECT_EQ(zero.exitStatus, 0) << argumentLine(atZero) << zero.err;
+        EXPECT_EQ(zero.out, limit.out) << argumentLine(atZero);
+        EXPECT_EQ(zero.out.find("nan"), std::string::npos) << zero.out;
+    }
+    for (const Arguments& mode : std::vector<Arguments>{{"--risk"}, {"--sensitivities"}}) {
+        Arguments arguments{"--portfolio", book};
+        arguments.insert(arguments.end(), mode.begin(), mode.end());
+        const ProgramRun run = brevant(arguments);
+        EXPECT_EQ(run.exitStatus, 0) << argumentLine(arguments) << run.err;
+        EXPECT_EQ(run.out.find("nan"), std::string::npos) << run.out;
+        std::string zeroRows;
+        std::string tinyRows;
+        for (const std::string& line : split(run.out, '\n')) {
+            if (line.starts_with("zero,")) {
+                zeroRows += line.substr(5) + "\n";
+            } else if (line.starts_with("tiny,")) {
+                tinyRows += line.substr(5) + "\n";
+            }
+        }
+        EXPECT_NE(zeroRows, "");
+        EXPECT_EQ(zeroRows, tinyRows) << argumentLine(arguments);
+    }
+}

@@ -182,3 +182,11 @@ def test_a_maturity_off_the_payment_grid_is_warned_of_as_the_command_line_does(c
     assert [str(warning.message) for warning in told] == [
         "T = 0.6 is not on the payment grid with 4 payments a year (N = 2.4 is not a whole "
         "number), so the principal is not repaid; the nearest maturity on the grid is 0.5"]
+
+
+def test_beta_zero_gives_the_limit_of_a_tiny_beta():
+    with pytest.warns(brevant.DomainWarning):
+        at_zero = brevant.risk(beta=0.0)
+    tiny = brevant.risk(beta=1e-300)
+    assert [bits(v) for v in at_zero] == [bits(v) for v in tiny]
+    assert all(math.isfinite(v) for v in at_zero)
