@@ -28,6 +28,7 @@
 #include "number_text/message_text.hpp"
 #include "pricer/batch/batch.hpp"
 #include "pricer/bond/bond.hpp"
+#include "pricer/bond/payment_grid_maturity.hpp"
 #include "pricer/checks/checks.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/beta_limit.hpp"
@@ -271,6 +272,8 @@ int main(int argc, char** argv) {
             }
             record.seriesSteps = *count;
         }
+        // A T a rounding error off a payment date is that date.
+        record = pricer_bond::withMaturityOnPaymentGrid(record);
         if (riskMode != RiskMode::none || isValuedPortfolio(market)) {
             if (file || termStructure || (market.requested() && !isValuedPortfolio(market))) {
                 return usageFailure(

@@ -4,6 +4,7 @@
 
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
+#include "pricer/bond/payment_grid_maturity.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 
 namespace portfolio {
@@ -65,6 +66,9 @@ PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
         }
         resolved.record.*fields[field].member = *value;
     }
+    // A T a rounding error off a payment date (a spreadsheet's decimal text
+    // of 232 / 12, say) is that date.
+    resolved.record = pricer_bond::withMaturityOnPaymentGrid(resolved.record);
     for (const std::size_t column : layout.quoteColumns) {
         const std::string& cell = cellAt(row, column);
         if (cell.empty()) {

@@ -34,7 +34,7 @@ namespace {
 // par principal, each None otherwise; warnings what the command line warns
 // of beside them, in its order.
 py::tuple valueRecord(const RecordValues& values, int steps) {
-    pricer_bond::BondInputs record = recordOf(values);
+    pricer_bond::BondInputs record = bondRecordOf(values);
     record.seriesSteps = steps;
     pricer_bond::CouponDebtOutcome outcome;
     runWatchingInterrupts([&](std::stop_token stop) {
@@ -70,7 +70,8 @@ std::vector<std::pair<std::string_view, std::string>> outOfRangeMessages(
 // The command line's warning of a maturity off the payment grid, if any.
 std::vector<std::string> paymentGridMessages(const RecordValues& values) {
     std::vector<std::string> messages;
-    for (pricer_checks::Finding& finding : pricer_checks::paymentGridFindings(recordOf(values))) {
+    for (pricer_checks::Finding& finding :
+         pricer_checks::paymentGridFindings(bondRecordOf(values))) {
         messages.push_back(std::move(finding.message));
     }
     return messages;

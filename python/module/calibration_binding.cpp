@@ -89,7 +89,7 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
                         row[k] = data[k][i * step[k]];
                     }
                     const double target = data[recordFieldCount][i * step[recordFieldCount]];
-                    quantities::Record record = recordOf(row);
+                    quantities::Record record = bondRecordOf(row);
                     record.seriesSteps = steps;
                     outcomes[i] = calibration::impliedValue(field, quantity, target, record);
                 }
@@ -150,7 +150,7 @@ py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordV
         stream = memory.get();
     }
     const portfolio::PortfolioMode mode = calibration::impliedPortfolioMode(field, quantity);
-    quantities::Record base = recordOf(record);
+    quantities::Record base = bondRecordOf(record);
     base.seriesSteps = steps;
     std::string csv;
     std::vector<RowWarning> warnings;

@@ -39,7 +39,7 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
 
 // ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
 py::tuple recordSensitivities(const RecordValues& values, int steps) {
-    pricer_bond::BondInputs record = recordOf(values);
+    pricer_bond::BondInputs record = bondRecordOf(values);
     record.seriesSteps = steps;
     sensitivities::ModelSensitivities found;
     {
@@ -58,7 +58,7 @@ py::tuple recordSensitivities(const RecordValues& values, int steps) {
 
 // ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
 py::tuple recordRisk(const RecordValues& values, int steps) {
-    pricer_bond::BondInputs record = recordOf(values);
+    pricer_bond::BondInputs record = bondRecordOf(values);
     record.seriesSteps = steps;
     sensitivities::BondRisk risk;
     {
@@ -119,7 +119,7 @@ class ChunkRows : public portfolio::RowSource {
 py::tuple runOn(portfolio::RowSource& input, const RecordValues& values, const std::string& mode,
                 const std::filesystem::path& path, int steps, long long firstRow = 1) {
     const portfolio::PortfolioMode portfolioMode = modeNamed(mode);
-    pricer_bond::BondInputs record = recordOf(values);
+    pricer_bond::BondInputs record = bondRecordOf(values);
     record.seriesSteps = steps;
     std::string csv;
     std::vector<RowWarning> warnings;

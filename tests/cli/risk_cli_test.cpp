@@ -320,3 +320,44 @@ TEST(RiskCommandLine, BetaZeroGivesTheLimitOfATinyBetaInEveryRiskMode) {
         EXPECT_EQ(zeroRows, tinyRows) << argumentLine(arguments);
     }
 }
+
+// 19.33333333333333 is 19.333333333333332, 232 monthly dates, less one unit
+// in the last place: what pandas reads from the longer text. Every mode
+// values it as that date, with the principal, and says nothing.
+TEST(RiskCommandLine, AMaturityARoundingErrorOffAPaymentDateIsThatDateInEveryMode) {
+    const TestFolder folder("risk-cli");
+    const std::string book =
+        folder.write("book.csv", "id,T\nnear,19.33333333333333\nexact,19.333333333333332\n");
+    const std::vector<Arguments> modes{
+        {}, {"--risk"}, {"--sensitivities"}, {"--implied", "X", "--from", "bond_price=80"}};
+    for (const Arguments& mode : modes) {
+        Arguments near{"--payments-per-year", "12", "--T", "19.33333333333333"};
+        Arguments exact{"--payments-per-year", "12", "--T", "19.333333333333332"};
+        near.insert(near.end(), mode.begin(), mode.end());
+        exact.insert(exact.end(), mode.begin(), mode.end());
+        const ProgramRun nearRun = brevant(near);
+        const ProgramRun exactRun = brevant(exact);
+        EXPECT_EQ(nearRun.exitStatus, 0) << argumentLine(near);
+        EXPECT_EQ(nearRun.err, "") << argumentLine(near);
+        EXPECT_EQ(nearRun.out, exactRun.out) << argumentLine(near);
+        Arguments portfolio{"--payments-per-year", "12", "--portfolio", book};
+        portfolio.insert(portfolio.end(), mode.begin(), mode.end());
+        if (!mode.empty() && mode.front() == "--implied") {
+            continue;  // a portfolio's quotes are its columns
+        }
+        const ProgramRun rows = brevant(portfolio);
+        EXPECT_EQ(rows.exitStatus, 0) << argumentLine(portfolio);
+        EXPECT_EQ(rows.err, "") << argumentLine(portfolio);
+        std::string nearRows;
+        std::string exactRows;
+        for (const std::string& line : split(rows.out, '\n')) {
+            if (line.starts_with("near,")) {
+                nearRows += line.substr(5) + "\n";
+            } else if (line.starts_with("exact,")) {
+                exactRows += line.substr(6) + "\n";
+            }
+        }
+        EXPECT_NE(nearRows, "");
+        EXPECT_EQ(nearRows, exactRows) << argumentLine(portfolio);
+    }
+}

@@ -190,3 +190,21 @@ def test_beta_zero_gives_the_limit_of_a_tiny_beta():
     tiny = brevant.risk(beta=1e-300)
     assert [bits(v) for v in at_zero] == [bits(v) for v in tiny]
     assert all(math.isfinite(v) for v in at_zero)
+
+
+def test_a_maturity_a_rounding_error_off_a_payment_date_is_that_date():
+    import pandas
+
+    # pandas' default parser reads the date's shortest text one unit short.
+    text = "id,T\nA,19.333333333333332\n"
+    book = pandas.read_csv(io.StringIO(text))
+    assert book["T"][0] == 19.33333333333333
+    on_grid = brevant.Record(T=19.333333333333332, paymentsPerYear=12)
+    near = on_grid.replace(T=19.33333333333333)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert [bits(v) for v in brevant.value(near)] == [bits(v) for v in brevant.value(on_grid)]
+        assert [bits(v) for v in brevant.risk(near)] == [bits(v) for v in brevant.risk(on_grid)]
+        frame = brevant.portfolio(book, record=brevant.Record(paymentsPerYear=12))
+    expected = brevant.value(on_grid)
+    assert bits(frame["P"][0]) == bits(expected.P)
