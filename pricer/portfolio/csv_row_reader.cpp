@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <string_view>
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 CsvRowReader::CsvRowReader(std::FILE* stream) : stream_(stream) {}
 
@@ -126,4 +126,4 @@ int CsvRowReader::readError() const {
     return readError_;
 }
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 // Rows longer than this many characters are not kept: the row is read to its
 // end and told as too long, so memory stays flat on any input.
@@ -55,4 +55,4 @@ class CsvRowReader : public RowSource {
     std::string pending_;  // bytes read ahead at the start, given out first
 };
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

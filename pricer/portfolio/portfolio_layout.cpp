@@ -7,7 +7,7 @@
 #include "number_text/message_text.hpp"
 #include "pricer/quantities/quantity.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 namespace {
 
@@ -95,7 +95,7 @@ LayoutOutcome layoutOf(std::span<const std::string> header,
     layout.idColumn = columnNamed(header, "id", read, problem);
     std::vector<std::string_view> names;
     bool anyField = false;
-    for (const quantities::RecordField& field : quantities::recordFields()) {
+    for (const pricer_quantities::RecordField& field : pricer_quantities::recordFields()) {
         layout.fieldColumns.push_back(columnNamed(header, field.name, read, problem));
         anyField = anyField || layout.fieldColumns.back().has_value();
         names.push_back(field.name);
@@ -116,7 +116,7 @@ LayoutOutcome layoutOf(std::span<const std::string> header,
         // Semicolons or tabs between the names, or no header at all, would
         // otherwise value every row as the record options alone.
         std::string fields;
-        const auto all = quantities::recordFields();
+        const auto all = pricer_quantities::recordFields();
         for (std::size_t field = 0; field < all.size(); ++field) {
             fields += field == 0 ? "" : field + 1 == all.size() ? " and " : ", ";
             fields += all[field].name;
@@ -130,7 +130,7 @@ LayoutOutcome layoutOf(std::span<const std::string> header,
         if (read[column]) {
             continue;
         }
-        if (quantities::quantityNamed(header[column])) {
+        if (pricer_quantities::quantityNamed(header[column])) {
             layout.unreadColumns.push_back("the column " + number_text::inQuotes(header[column]) +
                                            " is not read: a quote is read only where a field is "
                                            "implied from it");
@@ -145,4 +145,4 @@ LayoutOutcome layoutOf(std::span<const std::string> header,
     return LayoutOutcome{std::move(layout), {}};
 }
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

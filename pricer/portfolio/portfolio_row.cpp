@@ -7,7 +7,7 @@
 #include "pricer/bond/payment_grid_maturity.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 namespace {
 
@@ -34,7 +34,7 @@ std::string rowText(long long number, const std::string& message) {
 }
 
 PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
-                        const quantities::Record& base, long long number) {
+                        const pricer_quantities::Record& base, long long number) {
     PortfolioRow resolved{.number = number, .id = {}, .record = base, .quotes = {}, .problem = {}};
     if (layout.idColumn && !cellAt(row, *layout.idColumn).empty()) {
         resolved.id = cellAt(row, *layout.idColumn);
@@ -52,7 +52,7 @@ PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
                            "the input (its opening quote has no closing one)";
         return resolved;
     }
-    const auto fields = quantities::recordFields();
+    const auto fields = pricer_quantities::recordFields();
     for (std::size_t field = 0; field < fields.size(); ++field) {
         const auto column = layout.fieldColumns[field];
         if (!column || cellAt(row, *column).empty()) {
@@ -86,4 +86,4 @@ PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
     return resolved;
 }
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

@@ -11,7 +11,7 @@
 #include "pricer/portfolio/portfolio_layout.hpp"
 #include "pricer/portfolio/portfolio_row.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 namespace {
 
@@ -23,7 +23,7 @@ struct RowInFlight {
 }  // namespace
 
 PortfolioSummary runPortfolio(
-    std::FILE* input, const quantities::Record& base, const PortfolioMode& mode,
+    std::FILE* input, const pricer_quantities::Record& base, const PortfolioMode& mode,
     const std::function<void(std::string_view)>& write, long long firstRowNumber,
     const std::function<void(long long row, std::string_view text)>& warn) {
     CsvRowReader reader(input);
@@ -31,7 +31,7 @@ PortfolioSummary runPortfolio(
 }
 
 PortfolioSummary runPortfolio(
-    RowSource& reader, const quantities::Record& base, const PortfolioMode& mode,
+    RowSource& reader, const pricer_quantities::Record& base, const PortfolioMode& mode,
     const std::function<void(std::string_view)>& write, long long firstRowNumber,
     const std::function<void(long long row, std::string_view text)>& warn) {
     PortfolioSummary summary;
@@ -68,7 +68,7 @@ PortfolioSummary runPortfolio(
     std::vector<std::string_view> withoutColumn;
     for (std::size_t field = 0; field < layout.layout->fieldColumns.size(); ++field) {
         if (!layout.layout->fieldColumns[field]) {
-            withoutColumn.push_back(quantities::recordFields()[field].name);
+            withoutColumn.push_back(pricer_quantities::recordFields()[field].name);
         }
     }
     std::vector<std::string_view> toldOnce;
@@ -125,4 +125,4 @@ PortfolioSummary runPortfolio(
     return summary;
 }
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

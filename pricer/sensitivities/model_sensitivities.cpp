@@ -9,7 +9,7 @@
 #include "pricer/sensitivities/tangent_form_check.hpp"
 #include "pricer/sensitivities/valuation_differences.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::string sensitivitiesCsvRows(const ModelSensitivities& sensitivities, std::s
     return csv;
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

@@ -15,7 +15,7 @@
 #include "pricer/quantities/quantities.hpp"
 #include "tests/support/thread_counts.hpp"
 
-using namespace portfolio;
+using namespace pricer_portfolio;
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST(PortfolioLayout, FindsTheFieldsTheIdAndTheQuotes) {
     ASSERT_TRUE(outcome.layout) << outcome.problem;
     EXPECT_EQ(outcome.layout->idColumn, 2u);
     EXPECT_EQ(outcome.layout->quoteColumns, std::vector<std::size_t>{3});
-    const auto fields = quantities::recordFields();
+    const auto fields = pricer_quantities::recordFields();
     for (std::size_t field = 0; field < fields.size(); ++field) {
         const auto column = outcome.layout->fieldColumns[field];
         if (fields[field].name == "X") {
@@ -139,7 +139,7 @@ TEST(PortfolioLayout, ReadsANameWhateverItsCaseBlanksAndUnderscores) {
         {{"PaymentsPerYear"}, "paymentsPerYear"},
         {{"OMEGA"}, "omega"},
     };
-    const auto fields = quantities::recordFields();
+    const auto fields = pricer_quantities::recordFields();
     for (const Case& c : cases) {
         const LayoutOutcome outcome = layoutOf(c.header, {});
         ASSERT_TRUE(outcome.layout) << outcome.problem;
@@ -197,17 +197,17 @@ TEST(PortfolioLayout, RefusesAMissingQuoteAndAColumnTwice) {
 
 // A mode of two quantities and the quote handed back, to see every path.
 PortfolioMode claimMode() {
-    return PortfolioMode{.columns = {"spread_bp", "default_probability", "quote"},
-                         .quotes = {"quote"},
-                         .valueRow = [](const PortfolioRow& row) {
-                             if (row.quotes[0] < 0) {
-                                 return RowResult{{}, "the quote is negative"};
-                             }
-                             return RowResult{
-                                 {{quantities::spreadBasisPoints(row.record),
-                                   quantities::defaultProbability(row.record), row.quotes[0]}},
-                                 {}};
-                         }};
+    return PortfolioMode{
+        .columns = {"spread_bp", "default_probability", "quote"},
+        .quotes = {"quote"},
+        .valueRow = [](const PortfolioRow& row) {
+            if (row.quotes[0] < 0) {
+                return RowResult{{}, "the quote is negative"};
+            }
+            return RowResult{{{pricer_quantities::spreadBasisPoints(row.record),
+                               pricer_quantities::defaultProbability(row.record), row.quotes[0]}},
+                             {}};
+        }};
 }
 
 struct RunOutput {
@@ -215,7 +215,8 @@ struct RunOutput {
     PortfolioSummary summary;
 };
 
-RunOutput run(const std::string& input, const quantities::Record& base, const PortfolioMode& mode) {
+RunOutput run(const std::string& input, const pricer_quantities::Record& base,
+              const PortfolioMode& mode) {
     const Stream stream = streamOf(input);
     RunOutput output;
     output.summary =
@@ -234,17 +235,17 @@ TEST(PortfolioRun, KeepsEveryRowInOrderWithEachRecordsBits) {
         "\"a, b\",2,x2,1,,\n"
         ",1,2,-1,,0.5\n"
         "last,1,,2,,0.6\n";
-    quantities::Record base = quantities::initialRecord();
+    pricer_quantities::Record base = pricer_quantities::initialRecord();
     base.X = 1.3;
     std::string expected = "id,spread_bp,default_probability,quote,error\n";
-    quantities::Record first = base;
+    pricer_quantities::Record first = base;
     first.T = 0.5;
     first.X = 1.4;
     expected += "first," + number(literal::spreadBasisPoints(first)) + "," +
                 number(literal::recordDefaultProbability(first)) + ",1,\n";
     expected += "\"a, b\",,,,\"row 2, column X: \"\"x2\"\" is not a number\"\n";
     expected += "3,,,,the quote is negative\n";
-    quantities::Record last = base;
+    pricer_quantities::Record last = base;
     last.T = 1;
     last.omega = 0.6;
     expected += "last," + number(literal::spreadBasisPoints(last)) + "," +
@@ -266,7 +267,8 @@ TEST(PortfolioRun, AManyLinedRowAndTheRowNumbersAsIds) {
                                              {std::string("b"), row.record.C}},
                                             {}};
                        }};
-    const RunOutput output = run("paymentsPerYear,C\n2,3\n4,\n", quantities::initialRecord(), mode);
+    const RunOutput output =
+        run("paymentsPerYear,C\n2,3\n4,\n", pricer_quantities::initialRecord(), mode);
     EXPECT_EQ(output.text, "id,line,paymentsPerYear,error\n1,a,2,\n1,b,3,\n2,a,4,\n2,b,5,\n");
 }
 
@@ -276,22 +278,22 @@ TEST(PortfolioRun, NothingIsValuedWithoutAUsableHeader) {
         return {};
     };
     const PortfolioMode mode{.columns = {"quote"}, .quotes = {"quote"}, .valueRow = nothingValued};
-    const RunOutput empty = run("", quantities::initialRecord(), mode);
+    const RunOutput empty = run("", pricer_quantities::initialRecord(), mode);
     EXPECT_EQ(empty.summary.problem, "the portfolio has no header row");
     EXPECT_EQ(empty.text, "");
-    const RunOutput noQuote = run("X\n2\n", quantities::initialRecord(), mode);
+    const RunOutput noQuote = run("X\n2\n", pricer_quantities::initialRecord(), mode);
     EXPECT_EQ(noQuote.summary.problem, "the portfolio has no column \"quote\"");
     EXPECT_EQ(noQuote.text, "");
 }
 
 TEST(PortfolioRun, AByteOrderMarkedHeaderKeepsItsFirstColumn) {
-    quantities::Record expected = quantities::initialRecord();
+    pricer_quantities::Record expected = pricer_quantities::initialRecord();
     expected.T = 2;
     const PortfolioMode mode{
         .columns = {"T"}, .quotes = {}, .valueRow = [](const PortfolioRow& row) {
             return RowResult{{{row.record.T}}, {}};
         }};
-    EXPECT_EQ(run("\xEF\xBB\xBFT,X\n2,1.5\n", quantities::initialRecord(), mode).text,
+    EXPECT_EQ(run("\xEF\xBB\xBFT,X\n2,1.5\n", pricer_quantities::initialRecord(), mode).text,
               "id,T,error\n1,2,\n");
 }
 
@@ -305,7 +307,7 @@ TEST(PortfolioRun, TellsUnreadColumnsOnceAndRefusesUnusableHeaders) {
     std::string text;
     std::vector<std::pair<long long, std::string>> told;
     const PortfolioSummary summary = runPortfolio(
-        stream.get(), quantities::initialRecord(), mode, [&](std::string_view t) { text += t; }, 1,
+        stream.get(), pricer_quantities::initialRecord(), mode, [&](std::string_view t) { text += t; }, 1,
         [&](long long row, std::string_view message) { told.emplace_back(row, message); });
     EXPECT_EQ(text, "id,C,error\nA,3,\nB,4,\n");
     EXPECT_EQ(summary.failedRows, 0);
@@ -315,7 +317,7 @@ TEST(PortfolioRun, TellsUnreadColumnsOnceAndRefusesUnusableHeaders) {
               "the column \"coupon\" is not read: it names no field, and its "
               "cells are ignored; the nearest field is C");
     const auto problemOf = [&](const std::string& input) {
-        return run(input, quantities::initialRecord(), mode).summary.problem;
+        return run(input, pricer_quantities::initialRecord(), mode).summary.problem;
     };
     EXPECT_EQ(problemOf("T,\"X\n1,2\n"), "the header row has a quoted cell that is not closed");
     EXPECT_EQ(problemOf(std::string(longestRow + 1, 'T') + "\n1\n"),
@@ -331,7 +333,7 @@ TEST(PortfolioRun, AQuoteLeftOpenFailsItsRowAndATooLongRowKeepsItsId) {
         }};
     const std::string input =
         "id,T\nA,1\nlong," + std::string(longestRow, '1') + "\nC,2\nD,\"3\nE,4\n";
-    const RunOutput output = run(input, quantities::initialRecord(), mode);
+    const RunOutput output = run(input, pricer_quantities::initialRecord(), mode);
     EXPECT_EQ(output.text,
               "id,T,error\nA,1,\nlong,,row 2 is longer than 1048576 characters\nC,2,\n"
               "D,,row 4: a quoted cell is not closed before the end of the input (its opening "
@@ -345,7 +347,7 @@ TEST(PortfolioRun, AnEmptyQuoteAndATooLongRowKeepTheirPlaces) {
         .columns = {"quote"}, .quotes = {"quote"}, .valueRow = [](const PortfolioRow& row) {
             return RowResult{{{row.quotes[0]}}, {}};
         }};
-    const RunOutput output = run(input, quantities::initialRecord(), mode);
+    const RunOutput output = run(input, pricer_quantities::initialRecord(), mode);
     EXPECT_EQ(output.text,
               "id,quote,error\n1,1,\n2,,\"row 2, column quote: no quote\"\n"
               "3,,row 3 is longer than 1048576 characters\n");
