@@ -197,6 +197,23 @@ def test_a_row_too_long_to_keep_keeps_its_place_and_message(client, tmp_path, br
                                             chunk_rows=2)
     expected = run_program(brevant_cli, *record_options(RECORD), "--portfolio", str(path),
                            allowed=(1,)).stdout.decode()
-    assert "row 2 is longer than" in expected
+    assert "wide,,,,,,,row 2 is longer than 1048576 characters\n" in expected
     assert out.getvalue() == expected
     assert written == (3, 1)
+
+
+def test_a_byte_order_mark_and_snake_case_names_are_read_as_the_command_line_reads_them(
+        client, tmp_path, brevant_cli):
+    path = tmp_path / "marked.csv"
+    path.write_bytes(b"\xef\xbb\xbfT, payments_per_year ,Coupon\n1,4,3\n5,1,3\n")
+    out = io.StringIO()
+    written = brevant.distributed.portfolio(path, client, out, record=brevant.Record(**RECORD),
+                                            chunk_rows=1)
+    expected = run_program(brevant_cli, *record_options(RECORD), "--portfolio",
+                           str(path)).stdout.decode()
+    assert out.getvalue() == expected
+    assert written == (2, 0)
+    unmarked = tmp_path / "plain.csv"
+    unmarked.write_text("T,paymentsPerYear\n1,4\n5,1\n")
+    assert expected == run_program(brevant_cli, *record_options(RECORD), "--portfolio",
+                                   str(unmarked)).stdout.decode()

@@ -208,3 +208,25 @@ def test_a_maturity_a_rounding_error_off_a_payment_date_is_that_date():
         frame = brevant.portfolio(book, record=brevant.Record(paymentsPerYear=12))
     expected = brevant.value(on_grid)
     assert bits(frame["P"][0]) == bits(expected.P)
+
+
+def test_a_portfolios_header_is_read_as_the_command_line_reads_it(tmp_path):
+    import pandas
+
+    plain = brevant.portfolio({"T": [1.0, 5.0], "paymentsPerYear": [4.0, 1.0]})
+    marked = tmp_path / "marked.csv"
+    marked.write_bytes(b"\xef\xbb\xbfT,payments_per_year\n1,4\n5,1\n")
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        from_file = brevant.portfolio(marked)
+        snake = brevant.portfolio(pandas.DataFrame({" t ": [1.0, 5.0],
+                                                    "payments_per_year": [4.0, 1.0]}))
+    for frame in (from_file, snake):
+        pandas.testing.assert_frame_equal(frame, plain)
+    with pytest.warns(brevant.DomainWarning) as told:
+        brevant.portfolio({"T": [1.0], "coupon": [3.0]})
+    assert [str(w.message) for w in told] == [
+        'the column "coupon" is not read: it names no field, and its cells are ignored; '
+        'the nearest field is C']
+    with pytest.raises(ValueError, match="the header row names no field of the record"):
+        brevant.portfolio({"id": ["A"], "note": ["x"]})
