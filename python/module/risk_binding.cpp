@@ -167,6 +167,23 @@ void appendRow(std::string& text, const std::vector<std::string>& cells) {
     text += '\n';
 }
 
+// A row whose last cell's quote was never closed, as it came: it ran to the
+// end of the input, so it ends its chunk, and the worker's reader finds the
+// quote open as the command line's did.
+void appendUnclosedRow(std::string& text, const std::vector<std::string>& cells) {
+    for (std::size_t c = 0; c + 1 < cells.size(); ++c) {
+        pricer_portfolio::appendCsvCell(text, cells[c]);
+        text += ',';
+    }
+    text += '"';
+    for (const char c : cells.empty() ? std::string() : cells.back()) {
+        text += c;
+        if (c == '"') {
+            text += '"';
+        }
+    }
+}
+
 // A portfolio file read by the command line's own reader, in chunks of rows
 // each written out again as CSV behind the header, with the number of its
 // first row: what a cluster's workers value apart and the client puts back
@@ -213,6 +230,8 @@ class PortfolioChunks {
                     const bool blank = row->cells.size() <= 1 &&
                                        (row->cells.empty() || row->cells.front().empty());
                     appendRow(text, blank ? std::vector<std::string>{"", ""} : row->cells);
+                } else if (row->unterminatedQuote) {
+                    appendUnclosedRow(text, row->cells);
                 } else {
                     appendRow(text, row->cells);
                 }

@@ -202,6 +202,20 @@ def test_a_row_too_long_to_keep_keeps_its_place_and_message(client, tmp_path, br
     assert written == (3, 1)
 
 
+def test_a_quote_left_open_fails_its_row_as_the_command_line_fails_it(client, tmp_path,
+                                                                    brevant_cli):
+    path = tmp_path / "open.csv"
+    path.write_text('id,T\nA,0.5\nB,"1\nC,2\n')
+    out = io.StringIO()
+    written = brevant.distributed.portfolio(path, client, out, record=brevant.Record(**RECORD),
+                                            chunk_rows=1)
+    expected = run_program(brevant_cli, *record_options(RECORD), "--portfolio", str(path),
+                           allowed=(1,)).stdout.decode()
+    assert "B,,,,,,,row 2: a quoted cell is not closed" in expected
+    assert out.getvalue() == expected
+    assert written == (2, 1)
+
+
 def test_a_byte_order_mark_and_snake_case_names_are_read_as_the_command_line_reads_them(
         client, tmp_path, brevant_cli):
     path = tmp_path / "marked.csv"
