@@ -230,3 +230,19 @@ def test_a_portfolios_header_is_read_as_the_command_line_reads_it(tmp_path):
         'the nearest field is C']
     with pytest.raises(ValueError, match="the header row names no field of the record"):
         brevant.portfolio({"id": ["A"], "note": ["x"]})
+
+
+def test_a_row_with_no_par_principal_keeps_what_needs_none(brevant_cli, tmp_path):
+    path = tmp_path / "zero.csv"
+    path.write_text("id,T,C\nzero,5,0\n")
+    frame = brevant.portfolio(path, record=brevant.Record(**QUARTERLY))
+    row = frame.iloc[0]
+    assert math.isnan(row["P"]) and math.isnan(row["d"]) and math.isnan(row["m"])
+    assert row["error"] == ("P = nan (d = nan) is no par principal: the search gave no finite "
+                            "value")
+    out = run_program(brevant_cli, *record_options(QUARTERLY), "--portfolio", str(path),
+                      allowed=(1,)).stdout.decode()
+    cells = list(csv.reader(io.StringIO(out)))[1]
+    assert cells[1:4] == ["", "", ""]
+    for name, cell in zip(("bond_price", "spread_bp", "default_probability"), cells[4:7]):
+        assert bits(row[name]) == bits(float(cell)), name
