@@ -34,6 +34,17 @@ std::vector<std::string> split(const std::string& text, char separator) {
     }
 }
 
+// A portfolio's lines of the bond id, each without its id.
+std::string linesOfId(const std::string& csv, const std::string& id) {
+    std::string lines;
+    for (const std::string& line : split(csv, '\n')) {
+        if (line.starts_with(id + ",")) {
+            lines += line.substr(id.size() + 1) + "\n";
+        }
+    }
+    return lines;
+}
+
 double number(const std::string& text) {
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -307,17 +318,9 @@ TEST(RiskCommandLine, BetaZeroGivesTheLimitOfATinyBetaInEveryRiskMode) {
         const ProgramRun run = brevant(arguments);
         EXPECT_EQ(run.exitStatus, 0) << argumentLine(arguments) << run.err;
         EXPECT_EQ(run.out.find("nan"), std::string::npos) << run.out;
-        std::string zeroRows;
-        std::string tinyRows;
-        for (const std::string& line : split(run.out, '\n')) {
-            if (line.starts_with("zero,")) {
-                zeroRows += line.substr(5) + "\n";
-            } else if (line.starts_with("tiny,")) {
-                tinyRows += line.substr(5) + "\n";
-            }
-        }
-        EXPECT_NE(zeroRows, "");
-        EXPECT_EQ(zeroRows, tinyRows) << argumentLine(arguments);
+        EXPECT_NE(linesOfId(run.out, "zero"), "");
+        EXPECT_EQ(linesOfId(run.out, "zero"), linesOfId(run.out, "tiny"))
+            << argumentLine(arguments);
     }
 }
 
@@ -348,16 +351,8 @@ TEST(RiskCommandLine, AMaturityARoundingErrorOffAPaymentDateIsThatDateInEveryMod
         const ProgramRun rows = brevant(portfolio);
         EXPECT_EQ(rows.exitStatus, 0) << argumentLine(portfolio);
         EXPECT_EQ(rows.err, "") << argumentLine(portfolio);
-        std::string nearRows;
-        std::string exactRows;
-        for (const std::string& line : split(rows.out, '\n')) {
-            if (line.starts_with("near,")) {
-                nearRows += line.substr(5) + "\n";
-            } else if (line.starts_with("exact,")) {
-                exactRows += line.substr(6) + "\n";
-            }
-        }
-        EXPECT_NE(nearRows, "");
-        EXPECT_EQ(nearRows, exactRows) << argumentLine(portfolio);
+        EXPECT_NE(linesOfId(rows.out, "near"), "");
+        EXPECT_EQ(linesOfId(rows.out, "near"), linesOfId(rows.out, "exact"))
+            << argumentLine(portfolio);
     }
 }
