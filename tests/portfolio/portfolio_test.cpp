@@ -307,7 +307,8 @@ TEST(PortfolioRun, TellsUnreadColumnsOnceAndRefusesUnusableHeaders) {
     std::string text;
     std::vector<std::pair<long long, std::string>> told;
     const PortfolioSummary summary = runPortfolio(
-        stream.get(), pricer_quantities::initialRecord(), mode, [&](std::string_view t) { text += t; }, 1,
+        stream.get(), pricer_quantities::initialRecord(), mode,
+        [&](std::string_view t) { text += t; }, 1,
         [&](long long row, std::string_view message) { told.emplace_back(row, message); });
     EXPECT_EQ(text, "id,C,error\nA,3,\nB,4,\n");
     EXPECT_EQ(summary.failedRows, 0);

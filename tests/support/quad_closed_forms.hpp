@@ -134,8 +134,9 @@ inline Quad meanQuad(const pricer_model::CreditParams& p, double tin, bool integ
                    // within beta T of itself; below 1e-30 even 113 bits
                    // lose the bracket, and the limit is exact to them.
                    const Quad rateTerm =
-                       fabsq(beta * T) < Quad(1e-30) ? T * s - s * s / 2
-                                 : (B - expq(-beta * T) * sinhq(beta * s) / beta) / beta;
+                       fabsq(beta * T) < Quad(1e-30)
+                           ? T * s - s * s / 2
+                           : (B - expq(-beta * T) * sinhq(beta * s) / beta) / beta;
                    const Quad forwardMean = r * expq(-beta * s) + alpha * B - eta * eta * rateTerm;
                    return forwardMean - rho * sigma * eta * bondB(beta, T - s);
                },
