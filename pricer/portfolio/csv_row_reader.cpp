@@ -14,26 +14,26 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-int CsvRowReader::nextByte() {
-    if (atStart_) {
-        atStart_ = false;
-        // The mark is taken off; any other bytes read while looking for it
-        // are given out as they came.
-        while (pending_.size() < byteOrderMark.size()) {
-            const int c = std::getc(stream_);
-            if (c == EOF) {
-                break;
-            }
-            pending_ += static_cast<char>(c);
-            if (pending_.back() != byteOrderMark[pending_.size() - 1]) {
-                break;
-            }
+void CsvRowReader::skipByteOrderMark() {
+    // The mark is taken off; any other bytes read while looking for it are
+    // given out as they came.
+    while (pending_.size() < byteOrderMark.size()) {
+        const int c = std::getc(stream_);
+        if (c == EOF) {
+            break;
         }
-        if (pending_ == byteOrderMark) {
-            pending_.clear();
+        pending_ += static_cast<char>(c);
+        if (pending_.back() != byteOrderMark[pending_.size() - 1]) {
+            break;
         }
-        std::reverse(pending_.begin(), pending_.end());
     }
+    if (pending_ == byteOrderMark) {
+        pending_.clear();
+    }
+    std::reverse(pending_.begin(), pending_.end());
+}
+
+int CsvRowReader::nextByte() {
     if (!pending_.empty()) {
         const auto c = static_cast<unsigned char>(pending_.back());
         pending_.pop_back();
@@ -43,6 +43,10 @@ int CsvRowReader::nextByte() {
 }
 
 std::optional<CsvRow> CsvRowReader::next() {
+    if (atStart_) {
+        atStart_ = false;
+        skipByteOrderMark();
+    }
     while (true) {
         CsvRow row;
         std::string cell;

@@ -47,6 +47,7 @@ class CsvRowReader : public RowSource {
     [[nodiscard]] int readError() const override;
 
   private:
+    void skipByteOrderMark();
     [[nodiscard]] int nextByte();
 
     std::FILE* stream_;
