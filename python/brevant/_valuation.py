@@ -80,7 +80,10 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
     for message in told:
         warnings.warn(message, DomainWarning, stacklevel=3)
     outside_model = bool(told)
-    probabilities, factors, prices = _brevant.value_claim_columns(flat, count, steps)
+    # A term structure is the command line's: beta = 0 there is its limit,
+    # where a claim's price is the formula's NaN.
+    probabilities, factors, prices = _brevant.value_claim_columns(
+        flat, count, steps, beta_limit=function == "term_structure")
     maturity = flat[_CREDIT_FIELDS.index("T")]
     maturities = maturity if maturity.size == count else np.full(count, maturity[0])
     # Inputs outside the model already say their values are no prices.

@@ -25,6 +25,7 @@
 #include "pricer/bond/record_fields.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/valuation_messages.hpp"
+#include "pricer/model/beta_limit.hpp"
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
 
@@ -86,7 +87,8 @@ class CreditColumns {
     std::array<std::size_t, creditFieldCount> step_{};
 };
 
-py::object valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count, int steps) {
+py::object valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count, int steps,
+                             bool betaLimit) {
     const CreditColumns columns(fields, count);
     DoubleArray probabilities(static_cast<py::ssize_t>(count));
     DoubleArray factors(static_cast<py::ssize_t>(count));
@@ -97,19 +99,21 @@ py::object valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t
     // Claim by claim, each with the bits of valueClaim alone; a stop is seen
     // between any two claims.
     runWatchingInterrupts([&](std::stop_token stop) {
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
-                          [&](const tbb::blocked_range<std::size_t>& range) {
-                              for (std::size_t i = range.begin(); i != range.end(); ++i) {
-                                  if (stop.stop_requested()) {
-                                      return;
-                                  }
-                                  const pricer_model::ClaimValue claim =
-                                      pricer_model::valueClaim(columns.at(i), steps);
-                                  q[i] = claim.defaultProbability;
-                                  d[i] = claim.discountFactor;
-                                  p[i] = claim.riskyZeroPrice;
-                              }
-                          });
+        tbb::parallel_for(
+            tbb::blocked_range<std::size_t>(0, count, 1),
+            [&](const tbb::blocked_range<std::size_t>& range) {
+                for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                    if (stop.stop_requested()) {
+                        return;
+                    }
+                    const pricer_model::CreditParams params =
+                        betaLimit ? pricer_model::withBetaLimit(columns.at(i)) : columns.at(i);
+                    const pricer_model::ClaimValue claim = pricer_model::valueClaim(params, steps);
+                    q[i] = claim.defaultProbability;
+                    d[i] = claim.discountFactor;
+                    p[i] = claim.riskyZeroPrice;
+                }
+            });
     });
     return resultOf(Result::claimColumns, probabilities, factors, prices);
 }
@@ -204,9 +208,10 @@ void bindClaims(py::module_& module) {
                py::arg("probabilities"),
                "The command line's warning for the first Q outside [0, 1], or None.");
     module.def("value_claim_columns", &valueClaimColumns, py::arg("fields"), py::arg("count"),
-               py::arg("steps"),
+               py::arg("steps"), py::arg("beta_limit") = false,
                "Q, D and the risky zero price of count claims; fields are the nine credit "
-               "fields as flat arrays of one value or count values.");
+               "fields as flat arrays of one value or count values. With beta_limit, "
+               "beta = 0 is its limit, as in the command line's term structure.");
     module.def("claim_column_warnings", &claimColumnWarnings, py::arg("fields"),
                "The command line's warnings of the nine credit fields' values outside the "
                "model, each with the count outside when a field has many values.");

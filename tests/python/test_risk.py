@@ -246,3 +246,13 @@ def test_a_row_with_no_par_principal_keeps_what_needs_none(brevant_cli, tmp_path
     assert cells[1:4] == ["", "", ""]
     for name, cell in zip(("bond_price", "spread_bp", "default_probability"), cells[4:7]):
         assert bits(row[name]) == bits(float(cell)), name
+
+
+def test_a_term_structure_at_beta_zero_is_the_command_lines_limit(brevant_cli):
+    maturities = [0.5, 1.0, 30.0]
+    with pytest.warns(brevant.DomainWarning):
+        curve = brevant.term_structure(maturities, beta=0.0)
+    header, rows = cli_rows(brevant_cli, "--beta", "0", "--term-structure", "0.5,1,30")
+    for column, name in enumerate(header):
+        assert [bits(v) for v in getattr(curve, name)] == [bits(float(row[column]))
+                                                         for row in rows], name
