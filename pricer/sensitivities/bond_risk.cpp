@@ -4,6 +4,7 @@
 
 #include "number_text/field_number.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/bond/payment_grid_maturity.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/model/beta_limit.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
@@ -22,7 +23,10 @@ double bondPriceAt(const pricer_bond::BondInputs& record, std::stop_token stop) 
 }  // namespace
 
 BondRisk bondRisk(const pricer_bond::BondInputs& inputs, std::stop_token stop) {
-    const pricer_bond::BondInputs record = pricer_model::withBetaLimit(inputs);
+    // The record as every mode reads it: a T a rounding error off a payment
+    // date is that date, and beta = 0 its limit.
+    const pricer_bond::BondInputs record =
+        pricer_bond::withMaturityOnPaymentGrid(pricer_model::withBetaLimit(inputs));
     if (pricer_bond::checkSchedule(record)) {
         constexpr double nan = std::numeric_limits<double>::quiet_NaN();
         return BondRisk{nan, nan, nan, nan, nan, nan};

@@ -9,6 +9,7 @@
 #include "literal_pricer.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_grid_maturity.hpp"
+#include "pricer/checks/findings.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/commands/commands.hpp"
 #include "tests/support/recording_sink.hpp"
@@ -155,4 +156,14 @@ TEST(Schedule, TheMaturityMovedOntoTheGridIsValuedWithItsPrincipal) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(value.d), std::bit_cast<std::uint64_t>(onGrid.d));
     EXPECT_EQ(std::bit_cast<std::uint64_t>(value.m), std::bit_cast<std::uint64_t>(m));
     EXPECT_GT(value.principalWeight, 0.0);
+    // The window's Run Single, and what its record is told of.
+    std::string report;
+    ASSERT_FALSE(runSingle(nearGrid, report, sink).has_value());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(nearGrid.P), std::bit_cast<std::uint64_t>(onGrid.P));
+    EXPECT_EQ(nearGrid.T, 19.33333333333333);
+    for (const pricer_checks::Finding& finding :
+         pricer_checks::recordFindings(nearGrid, {.refusal = std::nullopt, .value = value})) {
+        EXPECT_NE(finding.kind, pricer_checks::Finding::Kind::offPaymentGrid) << finding.message;
+    }
+    EXPECT_TRUE(pricer_checks::paymentGridFindings(nearGrid).empty());
 }
