@@ -130,13 +130,16 @@ LayoutOutcome layoutOf(std::span<const std::string> header,
         if (read[column]) {
             continue;
         }
-        if (pricer_quantities::quantityNamed(header[column])) {
-            layout.unreadColumns.push_back("the column " + number_text::inQuotes(header[column]) +
-                                           " is not read: a quote is read only where a field is "
-                                           "implied from it");
+        const std::string told = "the column " + number_text::inQuotes(header[column]);
+        if (nameKey(header[column]).empty()) {
+            // What a spreadsheet's trailing comma leaves.
+            layout.unreadColumns.push_back(told + " is not read: it has no name");
+        } else if (pricer_quantities::quantityNamed(header[column])) {
+            layout.unreadColumns.push_back(
+                told + " is not read: a quote is read only where a field is implied from it");
         } else {
             layout.unreadColumns.push_back(
-                "the column " + number_text::inQuotes(header[column]) +
+                told +
                 " is not read: it names no field, and its cells are ignored; the nearest field "
                 "is " +
                 std::string(nearestName(header[column], names)));

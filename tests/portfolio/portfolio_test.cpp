@@ -177,14 +177,15 @@ TEST(PortfolioLayout, RefusesAHeaderThatNamesNoFieldAndTwoNamesOfOneField) {
 
 TEST(PortfolioLayout, TellsEachUnreadColumnOnceWithTheNearestField) {
     const LayoutOutcome outcome =
-        layoutOf(std::vector<std::string>{"id", "T", "coupon", "sigm", "Omeg a"}, {});
+        layoutOf(std::vector<std::string>{"id", "T", "coupon", "sigm", "Omeg a", " "}, {});
     ASSERT_TRUE(outcome.layout) << outcome.problem;
     const std::string ignored = " is not read: it names no field, and its cells are ignored; ";
-    EXPECT_EQ(outcome.layout->unreadColumns,
-              (std::vector<std::string>{
-                  "the column \"coupon\"" + ignored + "the nearest field is C",
-                  "the column \"sigm\"" + ignored + "the nearest field is sigma",
-                  "the column \"Omeg a\"" + ignored + "the nearest field is omega"}));
+    EXPECT_EQ(
+        outcome.layout->unreadColumns,
+        (std::vector<std::string>{"the column \"coupon\"" + ignored + "the nearest field is C",
+                                  "the column \"sigm\"" + ignored + "the nearest field is sigma",
+                                  "the column \"Omeg a\"" + ignored + "the nearest field is omega",
+                                  "the column \" \" is not read: it has no name"}));
 }
 
 TEST(PortfolioLayout, RefusesAMissingQuoteAndAColumnTwice) {
