@@ -113,6 +113,12 @@ LayoutOutcome layoutOf(std::span<const std::string> header,
         return LayoutOutcome{std::nullopt, problem};
     }
     if (!anyField && quoteNames.empty()) {
+        const std::string_view first = header.empty() ? std::string_view() : header.front();
+        if (first.starts_with("\xFF\xFE") || first.starts_with("\xFE\xFF")) {
+            return LayoutOutcome{std::nullopt,
+                                 "the portfolio is UTF-16 text, as its byte-order mark says; save "
+                                 "it as UTF-8 (comma-separated)"};
+        }
         // Semicolons or tabs between the names, or no header at all, would
         // otherwise value every row as the record options alone.
         std::string fields;

@@ -168,6 +168,12 @@ TEST(PortfolioLayout, RefusesAHeaderThatNamesNoFieldAndTwoNamesOfOneField) {
               noField + "\"T\\tX\"" + fields);
     EXPECT_EQ(layoutOf(std::vector<std::string>{"id", "note"}, {}).problem,
               noField + "\"id\"" + fields);
+    EXPECT_EQ(
+        layoutOf(std::vector<std::string>{std::string("\xFF\xFET\0", 4), std::string("\0X\0", 3)},
+                 {})
+            .problem,
+        "the portfolio is UTF-16 text, as its byte-order mark says; save it as UTF-8 "
+        "(comma-separated)");
     EXPECT_EQ(layoutOf(std::vector<std::string>{"T", " t"}, {}).problem,
               "the columns \"T\" and \" t\" both name T");
     // A quote the mode reads is a column enough: every row its own target.
