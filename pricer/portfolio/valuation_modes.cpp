@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/checks/findings.hpp"
@@ -13,7 +14,6 @@
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
-#include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
 
 namespace pricer_portfolio {
@@ -35,13 +35,6 @@ std::vector<std::string> columnsOf(std::string_view csv) {
         }
         at = end + 1;
     }
-}
-
-std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
-    if (const auto refusal = pricer_bond::checkSchedule(record)) {
-        return pricer_checks::scheduleRefusalMessage(*refusal);
-    }
-    return std::nullopt;
 }
 
 // The warnings of the findings the record valued alone is told, less the
@@ -70,7 +63,7 @@ std::vector<RowWarning> inputWarnings(const pricer_bond::BondInputs& record) {
 
 RowResult valueRow(const PortfolioRow& row) {
     const pricer_bond::BondInputs& record = row.record;
-    if (auto refusal = refusalOf(record)) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(record)};
     }
@@ -84,7 +77,7 @@ RowResult valueRow(const PortfolioRow& row) {
     // The bond with principal 100 and the claim at T need no par principal:
     // a row without one (a zero-coupon bond, say) keeps them beside its
     // message.
-    const OutputCell bondPrice = pricer_sensitivities::bondPriceOf(record, prices, 0.0);
+    const OutputCell bondPrice = pricer_bond::bondPriceSum(record, prices, 0.0);
     const OutputCell spread = pricer_model::creditSpreadBasisPoints(claim);
     const OutputCell probability = claim.defaultProbability;
     if (const auto fault = pricer_checks::checkParPrincipal(value)) {
@@ -99,11 +92,11 @@ RowResult valueRow(const PortfolioRow& row) {
 }
 
 RowResult riskRow(const PortfolioRow& row) {
-    if (auto refusal = refusalOf(row.record)) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(row.record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const BondRisk risk = pricer_sensitivities::bondRisk(row.record);
+    const BondRisk risk = pricer_sensitivities::bondRiskOfAcceptedSchedule(row.record);
     return RowResult{.lines = {{risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
                                 risk.spreadDuration, risk.convexity}},
                      .error = {},
@@ -111,11 +104,12 @@ RowResult riskRow(const PortfolioRow& row) {
 }
 
 RowResult sensitivitiesRow(const PortfolioRow& row) {
-    if (auto refusal = refusalOf(row.record)) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(row.record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const ModelSensitivities found = pricer_sensitivities::modelSensitivities(row.record);
+    const ModelSensitivities found =
+        pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(row.record);
     RowResult result;
     result.warnings = inputWarnings(row.record);
     for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {
