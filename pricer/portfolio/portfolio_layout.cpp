@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "number_text/message_text.hpp"
+#include "pricer/dates/dated_schedule.hpp"
 #include "pricer/quantities/quantity.hpp"
 
 namespace pricer_portfolio {
@@ -98,6 +99,11 @@ LayoutOutcome layoutOf(std::span<const std::string> header,
     for (const pricer_quantities::RecordField& field : pricer_quantities::recordFields()) {
         layout.fieldColumns.push_back(columnNamed(header, field.name, read, problem));
         anyField = anyField || layout.fieldColumns.back().has_value();
+        names.push_back(field.name);
+    }
+    for (const pricer_dates::DatedTermField& field : pricer_dates::datedTermFields()) {
+        layout.datedColumns.push_back(columnNamed(header, field.name, read, problem));
+        anyField = anyField || layout.datedColumns.back().has_value();
         names.push_back(field.name);
     }
     for (const std::string& quote : quoteNames) {

@@ -66,6 +66,16 @@ PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
         }
         resolved.record.*fields[field].member = *value;
     }
+    const auto& terms = pricer_dates::datedTermFields();
+    for (std::size_t field = 0; field < terms.size(); ++field) {
+        const auto column = layout.datedColumns[field];
+        if (column && !cellAt(row, *column).empty()) {
+            if (!resolved.dated) {
+                resolved.dated.emplace();
+            }
+            (*resolved.dated).*terms[field].member = cellAt(row, *column);
+        }
+    }
     // A T a rounding error off a payment date (a spreadsheet's decimal text
     // of 232 / 12, say) is that date.
     resolved.record = pricer_bond::withMaturityOnPaymentGrid(resolved.record);
