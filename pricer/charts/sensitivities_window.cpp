@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "charts/window_placement.hpp"
+#include "number_text/display_number.hpp"
 #include "number_text/field_number.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/checks/valuation_messages.hpp"
@@ -67,8 +68,12 @@ QTableWidget* figureTable(int rows, const QStringList& columns) {
     return table;
 }
 
+// Six significant digits to read at a glance; the full figure in the
+// tooltip and in the copy.
 void setNumber(QTableWidget& table, int row, int column, double value) {
-    table.item(row, column)->setText(QString::fromStdString(number_text::fieldNumberText(value)));
+    QTableWidgetItem* item = table.item(row, column);
+    item->setText(QString::fromStdString(number_text::displayNumberText(value)));
+    item->setToolTip(QString::fromStdString(number_text::fieldNumberText(value)));
 }
 
 }  // namespace
@@ -232,6 +237,7 @@ void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures)
             for (int row = 0; row < table->rowCount(); ++row) {
                 for (int column = 0; column < table->columnCount(); ++column) {
                     table->item(row, column)->setText(QString());
+                    table->item(row, column)->setToolTip(QString());
                 }
             }
         }

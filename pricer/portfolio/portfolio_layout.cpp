@@ -94,6 +94,7 @@ LayoutOutcome layoutOf(std::span<const std::string> header,
     std::vector<bool> read(header.size(), false);
     layout.columnNames.assign(header.begin(), header.end());
     layout.idColumn = columnNamed(header, "id", read, problem);
+    layout.notionalColumn = columnNamed(header, "notional", read, problem);
     std::vector<std::string_view> names;
     bool anyField = false;
     for (const pricer_quantities::RecordField& field : pricer_quantities::recordFields()) {

@@ -12,6 +12,7 @@ namespace pricer_portfolio {
 // Where a portfolio's header row puts what a mode reads.
 struct PortfolioLayout {
     std::optional<std::size_t> idColumn;
+    std::optional<std::size_t> notionalColumn;
     // For each record field (in pricer_quantities::recordFields() order), its column.
     std::vector<std::optional<std::size_t>> fieldColumns;
     // For each of a dated bond's terms (pricer_dates::datedTermFields() order), its column.
@@ -29,7 +30,7 @@ struct LayoutOutcome {
     std::string problem;  // when there is no layout: one sentence
 };
 
-// Reads the header row: "id", the record's fields by their names, the quotes
+// Reads the header row: "id", "notional", the record's fields by their names, the quotes
 // by the names given. A name is read whatever its case, with blanks around it
 // and with underscores between its words ("payments_per_year"); other columns
 // are read as nothing and told once. A quote without a column, a name given

@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <QShortcut>
 
+#include "pricer/charts/book_window.hpp"
 #include "pricer/charts/sensitivities_window.hpp"
 #include "pricer/charts/term_structure_window.hpp"
 #include "pricer/checks/valuation_messages.hpp"
@@ -50,6 +51,8 @@ PricerDialog::PricerDialog(QWidget* parent)
     auto* sensitivitiesKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(sensitivitiesKey, &QShortcut::activated, this,
             [this] { dispatchSystemCommand(sensitivitiesCommandId); });
+    auto* bookKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    connect(bookKey, &QShortcut::activated, this, [this] { dispatchSystemCommand(bookCommandId); });
 }
 
 PricerDialog::~PricerDialog() {
@@ -78,12 +81,16 @@ void PricerDialog::followRecordInWindows() {
     if (sensitivitiesWindow_ != nullptr) {
         sensitivitiesWindow_->followRecord(members_.record);
     }
+    if (bookWindow_ != nullptr) {
+        bookWindow_->setRecord(members_.record);
+    }
 }
 
 bool PricerDialog::onInitDialog() {
     shell::MainDialogShell::onInitDialog();
     windowMenu().appendItem(termStructureCommandId, QStringLiteral("Term Structure..."));
     windowMenu().appendItem(sensitivitiesCommandId, QStringLiteral("Sensitivities..."));
+    windowMenu().appendItem(bookCommandId, QStringLiteral("Book..."));
     return true;
 }
 
@@ -92,6 +99,8 @@ void PricerDialog::onSystemCommand(int id) {
         openTermStructureWindow();
     } else if ((id & toolkit::SystemCommand::mask) == sensitivitiesCommandId) {
         openSensitivitiesWindow();
+    } else if ((id & toolkit::SystemCommand::mask) == bookCommandId) {
+        openBookWindow();
     } else {
         shell::MainDialogShell::onSystemCommand(id);
     }
@@ -121,6 +130,18 @@ void PricerDialog::openSensitivitiesWindow() {
     sensitivitiesWindow_->show();
     sensitivitiesWindow_->raise();
     sensitivitiesWindow_->activateWindow();
+}
+
+void PricerDialog::openBookWindow() {
+    if (bookWindow_ == nullptr) {
+        bookWindow_ = new BookWindow(this);
+        bookWindow_->setWindowIcon(programIcon());
+        bookWindow_->placeBeside(*this);
+    }
+    bookWindow_->setRecord(members_.record);
+    bookWindow_->show();
+    bookWindow_->raise();
+    bookWindow_->activateWindow();
 }
 
 void PricerDialog::useFittedValues(const FittedValues& fitted) {
