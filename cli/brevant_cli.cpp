@@ -31,8 +31,10 @@
 #include "number_text/message_text.hpp"
 #include "pricer/batch/batch.hpp"
 #include "pricer/bond/bond.hpp"
+#include "pricer/bond/payment_grid_maturity.hpp"
 #include "pricer/checks/checks.hpp"
 #include "pricer/checks/valuation_messages.hpp"
+#include "pricer/model/beta_limit.hpp"
 #include "pricer/model/model.hpp"
 
 namespace {
@@ -224,9 +226,9 @@ int runTermStructure(const BondInputs& record, const std::vector<double>& maturi
     for (const pricer_checks::Finding& finding : outsideModel) {
         tell(finding.message);
     }
-    const std::vector<pricer_model::ClaimValue> claims =
-        pricer_model::valueClaimsAtMaturities(pricer_bond::creditParamsOf(record), maturities,
-                                              record.seriesSteps, record.seriesTolerance);
+    const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
+        pricer_model::withBetaLimit(pricer_bond::creditParamsOf(record)), maturities,
+        record.seriesSteps, record.seriesTolerance);
     // Inputs outside the model already say their values are no prices.
     const auto outside =
         outsideModel.empty() ? pricer_checks::firstProbabilityOutOfRange(claims) : std::nullopt;
@@ -364,6 +366,8 @@ int main(int argc, char** argv) {
             }
             request.record.seriesSteps = *count;
         }
+        // A T a rounding error off a payment date is that date.
+        request.record = pricer_bond::withMaturityOnPaymentGrid(request.record);
         const bool converged = request.record.seriesSteps == pricer_model::autoSeriesSteps;
         if (request.tolerance) {
             if (!converged) {

@@ -60,7 +60,8 @@ std::optional<double> word(std::string_view text) {
 std::string fieldNumberText(double value) {
     char buffer[64];
     if (std::isnan(value)) {
-        return std::signbit(value) ? "-nan" : "nan";
+        // A NaN's sign bit is whatever the arithmetic left; it means nothing.
+        return "nan";
     }
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);

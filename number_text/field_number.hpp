@@ -8,8 +8,8 @@ namespace number_text {
 
 // How a double is written into an input field or an option and read back:
 // shortest round-trip form with '.' as the decimal point whatever the locale,
-// so reading back what was shown gives the same bits. "nan", "-nan", "inf"
-// and "-inf" stand for themselves.
+// so reading back what was shown gives the same bits. "inf" and "-inf" stand
+// for themselves; every NaN is "nan", without a sign (it reads back as NaN).
 
 std::string fieldNumberText(double value);
 

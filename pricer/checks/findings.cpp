@@ -2,6 +2,7 @@
 
 #include "number_text/message_text.hpp"
 #include "pricer/batch/batch_holding_values.hpp"
+#include "pricer/bond/payment_grid_maturity.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/par_principal_check.hpp"
 #include "pricer/checks/payment_grid.hpp"
@@ -67,10 +68,23 @@ std::vector<Finding> inputFindings(const pricer_bond::BondInputs& inputs,
     return findings;
 }
 
+std::vector<Finding> paymentGridFindings(const pricer_bond::BondInputs& inputs) {
+    std::vector<Finding> findings;
+    const pricer_bond::BondInputs valued = pricer_bond::withMaturityOnPaymentGrid(inputs);
+    if (const auto off = checkPaymentGrid(valued)) {
+        findings.push_back(
+            {Finding::Kind::offPaymentGrid, paymentGridMessage(valued, *off, false)});
+    }
+    return findings;
+}
+
 std::vector<Finding> recordFindings(const pricer_bond::BondInputs& inputs,
                                     const pricer_bond::CouponDebtOutcome& outcome) {
     std::vector<Finding> findings = inputFindings(inputs, anyField);
-    addValuationFindings(findings, inputs, outcome.refusal, outcome.value, false);
+    // Valued as every mode reads it: a T a rounding error off a payment date
+    // is that date.
+    addValuationFindings(findings, pricer_bond::withMaturityOnPaymentGrid(inputs), outcome.refusal,
+                         outcome.value, false);
     return findings;
 }
 

@@ -1,6 +1,7 @@
 #include "pricer/commands/run_single.hpp"
 
 #include "number_text/report_number.hpp"
+#include "pricer/bond/payment_grid_maturity.hpp"
 
 namespace pricer_commands {
 
@@ -11,8 +12,10 @@ std::optional<pricer_bond::ScheduleRefusal> runSingle(PricerRecord& record, std:
         return refusal;
     }
     report.clear();
+    // A T a rounding error off a payment date is that date, as in every mode.
     const pricer_bond::CouponDebtValue value =
-        pricer_bond::valueCouponDebt(record, &sink, stop).value;
+        pricer_bond::valueCouponDebt(pricer_bond::withMaturityOnPaymentGrid(record), &sink, stop)
+            .value;
     record.P = value.P;
     record.d = value.d;
     number_text::appendReportNumber(report, value.m);

@@ -9,9 +9,9 @@
 #include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
-#include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/findings.hpp"
 #include "pricer/checks/par_principal_check.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
@@ -63,9 +63,15 @@ std::vector<RowWarning> warningsOf(std::vector<pricer_checks::Finding> findings)
     return warnings;
 }
 
-// brevant-cli --risk and --sensitivities warn of every input outside the model.
+// brevant-cli --risk and --sensitivities warn of every input outside the
+// model, then of a maturity off the payment grid.
 std::vector<RowWarning> inputWarnings(const pricer_bond::BondInputs& record) {
-    return warningsOf(pricer_checks::inputFindings(record, [](std::string_view) { return true; }));
+    std::vector<pricer_checks::Finding> findings =
+        pricer_checks::inputFindings(record, [](std::string_view) { return true; });
+    for (pricer_checks::Finding& finding : pricer_checks::paymentGridFindings(record)) {
+        findings.push_back(std::move(finding));
+    }
+    return warningsOf(std::move(findings));
 }
 
 RowResult valueRow(const PortfolioRow& row) {
@@ -79,19 +85,23 @@ RowResult valueRow(const PortfolioRow& row) {
     // The findings of "Run Single" on the row's record.
     std::vector<RowWarning> warnings = warningsOf(
         pricer_checks::recordFindings(record, {.refusal = std::nullopt, .value = value}));
+    const pricer_model::ClaimValue claim = pricer_model::valueClaim(
+        pricer_bond::creditParamsOf(record), record.seriesSteps, record.seriesTolerance);
+    // The bond with principal 100 and the claim at T need no par principal:
+    // a row without one (a zero-coupon bond, say) keeps them beside its
+    // message.
+    const OutputCell bondPrice = pricer_bond::bondPriceSum(record, prices, 0.0);
+    const OutputCell spread = pricer_model::creditSpreadBasisPoints(claim);
+    const OutputCell probability = claim.defaultProbability;
     if (const auto fault = pricer_checks::checkParPrincipal(value)) {
-        return RowResult{.lines = {},
+        const OutputCell empty = std::string();
+        return RowResult{.lines = {{empty, empty, empty, bondPrice, spread, probability}},
                          .error = pricer_checks::parPrincipalMessage(*fault, value),
                          .warnings = std::move(warnings)};
     }
-    const pricer_model::ClaimValue claim =
-        pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps,
-                                 record.seriesTolerance);
-    return RowResult{
-        .lines = {{value.P, value.d, value.m, pricer_bond::bondPriceSum(record, prices, 0.0),
-                   pricer_model::creditSpreadBasisPoints(claim), claim.defaultProbability}},
-        .error = {},
-        .warnings = std::move(warnings)};
+    return RowResult{.lines = {{value.P, value.d, value.m, bondPrice, spread, probability}},
+                     .error = {},
+                     .warnings = std::move(warnings)};
 }
 
 // Dated schedules are priced by their own dates, which the settling check of

@@ -114,7 +114,7 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
                         row[k] = data[k][i * step[k]];
                     }
                     const double target = data[recordFieldCount][i * step[recordFieldCount]];
-                    pricer_quantities::Record record = recordOf(row);
+                    pricer_quantities::Record record = bondRecordOf(row);
                     record.seriesSteps = steps;
                     record.seriesTolerance = tolerance;
                     pricer_calibration::QuantityMeasure measure;
@@ -196,7 +196,7 @@ py::object impliedPortfolio(const std::string& source, bool isPath, const Record
     }
     const pricer_portfolio::PortfolioMode mode =
         pricer_calibration::impliedPortfolioMode(field, quantity);
-    pricer_quantities::Record base = recordOf(record);
+    pricer_quantities::Record base = bondRecordOf(record);
     base.seriesSteps = steps;
     base.seriesTolerance = tolerance;
     std::string csv;

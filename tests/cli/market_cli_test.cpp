@@ -170,6 +170,8 @@ TEST_F(MarketCommandLine, APortfolioKeepsEveryRowWithTheSingleRecordsBits) {
                                      "X", "--from", "bond_price"});
     EXPECT_EQ(fromFile.exitStatus, 1);
     EXPECT_EQ(fromFile.err,
+              "brevant-cli: the column \"note\" is not read: it names no field, and its cells are "
+              "ignored; the nearest field is eta\n"
               "brevant-cli: 2 of 4 rows failed; their messages are in the error column\n");
     const auto lines = linesOf(fromFile.out);
     ASSERT_EQ(lines.size(), 5u) << fromFile.out;
