@@ -81,6 +81,10 @@ std::optional<ImpliedRequest> readImpliedRequest(std::string_view program,
         usageFailure(program, "--from: " + number_text::inQuotes(value) + " is not a number");
         return std::nullopt;
     }
+    if (number_text::isBeyondDoubleRange(value, *read.target)) {
+        usageFailure(program, "--from: " + number_text::inQuotes(value) + " is out of range");
+        return std::nullopt;
+    }
     return read;
 }
 

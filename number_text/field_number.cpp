@@ -80,4 +80,8 @@ std::optional<double> parseFieldNumber(std::string_view text) {
     return lexer.toDouble();
 }
 
+bool isBeyondDoubleRange(std::string_view text, double value) {
+    return std::isinf(value) && text.find_first_of("0123456789") != std::string_view::npos;
+}
+
 }  // namespace number_text

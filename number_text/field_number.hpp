@@ -20,4 +20,8 @@ std::string fieldNumberText(double value);
 // or the nearest tiny value or zero. Nothing else is a number.
 std::optional<double> parseFieldNumber(std::string_view text);
 
+// Whether value, read from text, is a decimal number beyond double's range
+// read as an infinity; the words inf and infinity have no digit.
+[[nodiscard]] bool isBeyondDoubleRange(std::string_view text, double value);
+
 }  // namespace number_text

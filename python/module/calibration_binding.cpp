@@ -160,11 +160,9 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
         } else {
             value[i] = reached[i] = std::numeric_limits<double>::quiet_NaN();
             if (outcome.unattainable) {
-                const double nearValue = outcome.unattainable->nearEndValue;
-                const double farValue = outcome.unattainable->farEndValue;
-                failures.emplace_back(
-                    i, outcome.unattainable->message,
-                    py::make_tuple(std::min(nearValue, farValue), std::max(nearValue, farValue)));
+                failures.emplace_back(i, outcome.unattainable->message,
+                                      py::make_tuple(outcome.unattainable->lowestValue,
+                                                     outcome.unattainable->highestValue));
             } else {
                 failures.emplace_back(i, outcome.problem, py::none());
             }
