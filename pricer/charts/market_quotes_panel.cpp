@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -66,6 +68,26 @@ quantities::Record recordOf(const pricer_model::CreditParams& params) {
     record.X = params.X;
     record.omega = params.omega;
     return record;
+}
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The inputs of the spread curves, bit for bit: every claim input but the
+// record's own maturity, which no curve depends on.
+bool sameCurveInputs(const quantities::Record& a, const quantities::Record& b) {
+    return sameBits(a.rho, b.rho) && sameBits(a.sigma, b.sigma) && sameBits(a.eta, b.eta) &&
+           sameBits(a.beta, b.beta) && sameBits(a.alpha, b.alpha) && sameBits(a.r, b.r) &&
+           sameBits(a.X, b.X) && sameBits(a.omega, b.omega);
+}
+
+bool sameQuotes(const std::vector<calibration::SpreadQuote>& a,
+                const std::vector<calibration::SpreadQuote>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return sameBits(x.T, y.T) && sameBits(x.spreadBasisPoints, y.spreadBasisPoints) &&
+               sameBits(x.weight, y.weight);
+    });
 }
 
 }  // namespace
@@ -122,10 +144,9 @@ MarketQuotesPanel::MarketQuotesPanel(std::vector<double> curveMaturities, QWidge
         if (filling_) {
             return;
         }
-        const bool readable = item->text().trimmed().isEmpty() || cellNumber(item).has_value();
-        item->setForeground(readable ? palette().text() : QBrush(QColor(0xc6, 0x28, 0x28)));
+        markCell(item);
         keepOneEmptyRow();
-        Q_EMIT quotesChanged();
+        quotesEdited();
     });
     connect(loadButton, &QPushButton::clicked, this, &MarketQuotesPanel::loadQuotes);
     connect(fitButton_, &QPushButton::clicked, this, &MarketQuotesPanel::fitOrStop);
@@ -140,6 +161,49 @@ MarketQuotesPanel::~MarketQuotesPanel() = default;
 
 void MarketQuotesPanel::followRecord(const pricer_model::CreditParams& record) {
     record_ = record;
+    if (dropFitNotMadeFromNow()) {
+        Q_EMIT fitCleared();
+    }
+}
+
+void MarketQuotesPanel::quotesEdited() {
+    dropFitNotMadeFromNow();
+    Q_EMIT quotesChanged();
+}
+
+bool MarketQuotesPanel::dropFitNotMadeFromNow() {
+    if (!fitting_ && !fitted_) {
+        return false;
+    }
+    const quantities::Record now = recordOf(record_);
+    const bool recordHolds =
+        fitting_ ? sameCurveInputs(now, fitStart_)
+                 : sameCurveInputs(now, fitted_->start) || sameCurveInputs(now, fitted_->record);
+    if (recordHolds && sameQuotes(quotes(), fitting_ ? fitQuotes_ : fitted_->quotes)) {
+        return false;
+    }
+    const QString changed = recordHolds ? QStringLiteral("quotes") : QStringLiteral("record");
+    if (fitting_) {
+        stopFit();
+        fitLabel_->setText(QStringLiteral("Fit stopped: the %1 changed.").arg(changed));
+    } else {
+        clearFit();
+        fitLabel_->setText(
+            QStringLiteral("Fit cleared: the %1 changed since it was made.").arg(changed));
+    }
+    return true;
+}
+
+void MarketQuotesPanel::clearFit() {
+    fitted_.reset();
+    useButton_->setEnabled(false);
+}
+
+void MarketQuotesPanel::stopFit() {
+    // A job that is no longer wanted: the runner stops it through its token.
+    ++generation_;
+    runner_.run([](std::stop_token) {});
+    setFitting(false);
 }
 
 std::vector<calibration::SpreadQuote> MarketQuotesPanel::quotes() const {
@@ -172,39 +236,47 @@ void MarketQuotesPanel::setQuotes(const std::vector<calibration::SpreadQuote>& q
         }
     }
     filling_ = false;
-    Q_EMIT quotesChanged();
+    quotesEdited();
 }
 
 void MarketQuotesPanel::pasteText(const QString& text) {
-    const int startRow = std::max(0, table_->currentRow());
-    const int startColumn = std::max(0, table_->currentColumn());
-    int row = startRow;
-    filling_ = true;
+    std::vector<QStringList> rows;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line.remove(QLatin1Char('\r'));
         if (line.trimmed().isEmpty()) {
             continue;
         }
-        const QStringList cells = line.split(QRegularExpression(QStringLiteral("[\t,;]")));
+        QStringList cells = line.split(QRegularExpression(QStringLiteral("[\t,;]")));
         // A header row from the spreadsheet holds no number at all.
-        bool anyNumber = false;
-        for (const QString& cell : cells) {
-            anyNumber = anyNumber || number_text::parseFieldNumber(cell.toStdString()).has_value();
+        const bool anyNumber = std::any_of(cells.begin(), cells.end(), [](const QString& cell) {
+            return number_text::parseFieldNumber(cell.toStdString()).has_value();
+        });
+        if (anyNumber) {
+            rows.push_back(std::move(cells));
         }
-        if (!anyNumber) {
-            continue;
+    }
+    const int startRow = std::max(0, table_->currentRow());
+    const int startColumn = std::max(0, table_->currentColumn());
+    filling_ = true;
+    // The rows grow once, not once a line: thousands of lines paste at once.
+    table_->setRowCount(std::max(table_->rowCount(), startRow + static_cast<int>(rows.size())));
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const QStringList& cells = rows[k];
+        for (int column = 0; column < cells.size() && startColumn + column < table_->columnCount();
+             ++column) {
+            auto* item = new QTableWidgetItem(cells[column].trimmed());
+            markCell(item);
+            table_->setItem(startRow + static_cast<int>(k), startColumn + column, item);
         }
-        if (row >= table_->rowCount()) {
-            table_->setRowCount(row + 1);
-        }
-        for (int k = 0; k < cells.size() && startColumn + k < table_->columnCount(); ++k) {
-            table_->setItem(row, startColumn + k, new QTableWidgetItem(cells[k].trimmed()));
-        }
-        ++row;
     }
     filling_ = false;
     keepOneEmptyRow();
-    Q_EMIT quotesChanged();
+    quotesEdited();
+}
+
+void MarketQuotesPanel::markCell(QTableWidgetItem* item) const {
+    const bool readable = item->text().trimmed().isEmpty() || cellNumber(item).has_value();
+    item->setForeground(readable ? palette().text() : QBrush(QColor(0xc6, 0x28, 0x28)));
 }
 
 bool MarketQuotesPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -215,9 +287,16 @@ bool MarketQuotesPanel::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (key->matches(QKeySequence::Delete) || key->key() == Qt::Key_Backspace) {
+            // One edit however many cells: the quotes are read and drawn
+            // once, after the last.
+            filling_ = true;
             for (QTableWidgetItem* item : table_->selectedItems()) {
                 item->setText(QString());
+                markCell(item);
             }
+            filling_ = false;
+            keepOneEmptyRow();
+            quotesEdited();
             return true;
         }
     }
@@ -267,10 +346,7 @@ void MarketQuotesPanel::setFitting(bool fitting) {
 
 void MarketQuotesPanel::fitOrStop() {
     if (fitting_) {
-        // A job that is no longer wanted: the runner stops it through its token.
-        ++generation_;
-        runner_.run([](std::stop_token) {});
-        setFitting(false);
+        stopFit();
         fitLabel_->setText(QStringLiteral("Fit stopped."));
         Q_EMIT fitShown();
         return;
@@ -286,10 +362,17 @@ void MarketQuotesPanel::fitOrStop() {
         Q_EMIT fitShown();
         return;
     }
+    const bool hadFit = fitted_.has_value();
+    clearFit();
+    fitStart_ = recordOf(record_);
+    fitQuotes_ = quotes();
     const unsigned generation = ++generation_;
     setFitting(true);
     fitLabel_->setText(QStringLiteral("Fitting..."));
-    runner_.run([this, generation, fields, start = recordOf(record_), quotes = quotes(),
+    if (hadFit) {
+        Q_EMIT fitCleared();
+    }
+    runner_.run([this, generation, fields, start = fitStart_, quotes = fitQuotes_,
                  maturities = curveMaturities_](std::stop_token stop) {
         const calibration::CurveFit fit = calibration::fitCurve(start, fields, quotes, stop);
         std::optional<FittedValues> fitted;
@@ -301,7 +384,9 @@ void MarketQuotesPanel::fitOrStop() {
                                       .maturities = maturities,
                                       .spreads = std::move(*curve),
                                       .rmseBasisPoints = fit.rmseBasisPoints,
-                                      .iterations = fit.iterations};
+                                      .iterations = fit.iterations,
+                                      .start = start,
+                                      .quotes = quotes};
             }
         }
         if (stop.stop_requested()) {
