@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "charts/window_placement.hpp"
 #include "number_text/field_number.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/findings.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/sensitivities/model_parameters.hpp"
 
@@ -67,6 +69,18 @@ QTableWidget* figureTable(int rows, const QStringList& columns) {
     return table;
 }
 
+// So narrow a window as the screen asks for still shows whole figures: each
+// column as wide as a long one, the row names as wide as theirs.
+void keepFiguresWhole(QTableWidget& table) {
+    const int figure =
+        table.fontMetrics().horizontalAdvance(QStringLiteral("-0.00012345678901234567")) +
+        2 * table.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &table) +
+        table.fontMetrics().averageCharWidth();
+    table.horizontalHeader()->setMinimumSectionSize(figure);
+    table.setMinimumWidth(table.verticalHeader()->sizeHint().width() +
+                          figure * table.columnCount() + 2 * table.frameWidth());
+}
+
 void setNumber(QTableWidget& table, int row, int column, double value) {
     table.item(row, column)->setText(QString::fromStdString(number_text::fieldNumberText(value)));
 }
@@ -88,6 +102,8 @@ SensitivitiesWindow::SensitivitiesWindow(QWidget* owner)
     }
     sensitivitiesTable_->setVerticalHeaderLabels(parameters);
     riskTable_->setVerticalHeaderLabels(columnsOf(sensitivities::riskCsvColumns()));
+    keepFiguresWhole(*sensitivitiesTable_);
+    keepFiguresWhole(*riskTable_);
     status_->setWordWrap(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -131,7 +147,7 @@ SensitivitiesWindow::SensitivitiesWindow(QWidget* owner)
 
 SensitivitiesWindow::~SensitivitiesWindow() = default;
 
-void SensitivitiesWindow::placeBeside(const QWidget& owner) {
+void SensitivitiesWindow::placeBeside(QWidget& owner) {
     charts::placeBeside(*this, owner);
 }
 
@@ -255,15 +271,24 @@ void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures)
            std::string(sensitivities::riskCsvColumns()) + "\n" +
            sensitivities::riskCsvFields(risk) + "\n";
     QStringList status{QStringLiteral("Valued in %1 ms").arg(took.count())};
-    QStringList warnings;
-    for (const std::string& message :
-         pricer_checks::outOfRangeMessages(record_, [](std::string_view) { return true; })) {
-        warnings << QString::fromStdString(message);
+    // The status sums the findings up; its tooltip has them one a line.
+    QStringList outside;
+    QStringList findings;
+    for (const pricer_checks::Finding& finding : pricer_checks::recordInputFindings(record_)) {
+        const QString words = QString::fromStdString(finding.message);
+        findings << words;
+        if (finding.kind == pricer_checks::Finding::Kind::outsideModel) {
+            outside << words;
+        } else {
+            // A sentence of the status line begins in capitals.
+            status << words.left(1).toUpper() + words.mid(1);
+        }
     }
-    if (!warnings.isEmpty()) {
-        status << QStringLiteral("Outside the model, valued as it stands: ") +
-                      warnings.join(QStringLiteral("; "));
+    if (!outside.isEmpty()) {
+        status.insert(1, QStringLiteral("Outside the model, valued as it stands: ") +
+                             outside.join(QStringLiteral("; ")));
     }
+    status_->setToolTip(findings.join(QLatin1Char('\n')));
     status_->setText(status.join(QStringLiteral(". ")));
     Q_EMIT figuresShown();
 }

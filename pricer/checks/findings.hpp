@@ -36,6 +36,10 @@ struct Finding {
 [[nodiscard]] std::vector<Finding> inputFindings(const pricer_bond::BondInputs& inputs,
                                                  bool (*wanted)(std::string_view));
 
+// What is known of a record before it is valued: every input outside the
+// model, then the refusal or the payment grid.
+[[nodiscard]] std::vector<Finding> recordInputFindings(const pricer_bond::BondInputs& inputs);
+
 // A record valued alone: every input outside the model, then the refusal,
 // or the payment grid, a Q outside [0, 1] and the par principal.
 [[nodiscard]] std::vector<Finding> recordFindings(const pricer_bond::BondInputs& inputs,

@@ -6,13 +6,17 @@ namespace pricer_commands {
 
 std::optional<pricer_bond::ScheduleRefusal> runSingle(PricerRecord& record, std::string& report,
                                                       commands::ProgressSink& sink,
-                                                      std::stop_token stop) {
+                                                      std::stop_token stop,
+                                                      pricer_bond::CouponDebtValue* valued) {
     if (auto refusal = pricer_bond::checkSchedule(record)) {
         return refusal;
     }
     report.clear();
     const pricer_bond::CouponDebtValue value =
         pricer_bond::valueCouponDebt(record, &sink, stop).value;
+    if (valued != nullptr) {
+        *valued = value;
+    }
     record.P = value.P;
     record.d = value.d;
     number_text::appendReportNumber(report, value.m);
