@@ -31,8 +31,26 @@ constexpr int spreadColumn = 1;
 constexpr int weightColumn = 2;
 constexpr int firstRows = 6;
 
+// The quotes' columns as the readers of quotes name them.
+constexpr std::string_view columnNames[] = {"T", "spread_bp", "weight"};
+
+// What is wrong with a cell that holds text, or nothing.
+std::optional<QString> cellProblem(const QTableWidgetItem& item) {
+    const QString text = item.text().trimmed();
+    const std::optional<double> value = number_text::parseFieldNumber(text.toStdString());
+    if (!value) {
+        return QStringLiteral("\"%1\" is not a number").arg(text);
+    }
+    if (const auto problem = calibration::quoteValueProblem(columnNames[item.column()], *value)) {
+        return QString::fromStdString(*problem);
+    }
+    return std::nullopt;
+}
+
+// A cell's value when it holds one that a quote can take: a maturity beyond
+// double's range, say, is none.
 std::optional<double> cellNumber(const QTableWidgetItem* item) {
-    if (item == nullptr || item->text().trimmed().isEmpty()) {
+    if (item == nullptr || item->text().trimmed().isEmpty() || cellProblem(*item)) {
         return std::nullopt;
     }
     return number_text::parseFieldNumber(item->text().toStdString());
@@ -265,8 +283,8 @@ void MarketQuotesPanel::pasteText(const QString& text) {
         for (int column = 0; column < cells.size() && startColumn + column < table_->columnCount();
              ++column) {
             auto* item = new QTableWidgetItem(cells[column].trimmed());
-            markCell(item);
             table_->setItem(startRow + static_cast<int>(k), startColumn + column, item);
+            markCell(item);
         }
     }
     filling_ = false;
@@ -275,8 +293,11 @@ void MarketQuotesPanel::pasteText(const QString& text) {
 }
 
 void MarketQuotesPanel::markCell(QTableWidgetItem* item) const {
-    const bool readable = item->text().trimmed().isEmpty() || cellNumber(item).has_value();
-    item->setForeground(readable ? palette().text() : QBrush(QColor(0xc6, 0x28, 0x28)));
+    // Read where the cell will be: its column says what it must hold.
+    const std::optional<QString> problem =
+        item->text().trimmed().isEmpty() ? std::nullopt : cellProblem(*item);
+    item->setForeground(problem ? QBrush(QColor(0xc6, 0x28, 0x28)) : palette().text());
+    item->setToolTip(problem ? *problem + QStringLiteral(": the row is no quote") : QString());
 }
 
 bool MarketQuotesPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -64,8 +64,6 @@ class PricerDialog final : public shell::MainDialogShell, public commands::Progr
     TermStructureWindow* termStructureWindow() const { return termStructureWindow_; }
     // The sensitivities window once it has been opened, else nullptr.
     SensitivitiesWindow* sensitivitiesWindow() const { return sensitivitiesWindow_; }
-    // The balloon that shows the record's findings as they arise.
-    const toolkit::FieldTip& findingsTip() const { return *findingsTip_; }
 
   protected:
     void onCommand(int id) override;

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QTableWidget>
+#include <QValueAxis>
 
 #include "literal_quantities.hpp"
 #include "pricer/charts/term_structure_window.hpp"
@@ -141,6 +142,29 @@ TEST_F(MarketQuotesEditsTest, APastedCellThatIsNoNumberIsMarked) {
     EXPECT_EQ(quotes.item(1, 1)->text(), QStringLiteral("wide"));
     EXPECT_EQ(quotes.item(1, 1)->foreground().color(), QColor(0xc6, 0x28, 0x28));
     EXPECT_NE(quotes.item(0, 1)->foreground().color(), QColor(0xc6, 0x28, 0x28));
+}
+
+// A maturity beyond double's range is no quote: its cell says why, and the
+// chart's axis keeps the curves' maturities.
+TEST_F(MarketQuotesEditsTest, AQuoteAtAnInfiniteMaturityIsNone) {
+    TermStructureWindow& window = openWindow();
+    pasteRows(window, QStringLiteral("1e999\t120\n5\t150\n"));
+    const QTableWidget& quotes = table(window);
+    EXPECT_EQ(quotes.item(0, 0)->foreground().color(), QColor(0xc6, 0x28, 0x28));
+    EXPECT_EQ(quotes.item(0, 0)->toolTip(),
+              QStringLiteral("a maturity must be a finite positive number: the row is no quote"));
+    ASSERT_EQ(window.marketQuotes().quotes().size(), 1u);
+    EXPECT_EQ(window.marketQuotes().quotes().front().T, 5.0);
+    if (window.isValuing()) {
+        QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
+        ASSERT_TRUE(shown.wait(waitLimit));
+    }
+    for (charts::CurveChartView* view : window.chartViews()) {
+        const auto* axis = qobject_cast<QValueAxis*>(view->chart()->axes(Qt::Horizontal).front());
+        ASSERT_NE(axis, nullptr);
+        EXPECT_EQ(axis->min(), 0.05);
+        EXPECT_EQ(axis->max(), 30.0);
+    }
 }
 
 // A fit belongs to the record and the quotes it was made from.

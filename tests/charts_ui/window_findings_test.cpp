@@ -52,6 +52,17 @@ const char* optionOf(int field) {
 
 class WindowFindings : public PricerDialogTest, public testing::WithParamInterface<RecordCase> {
   protected:
+    // The balloon beside a field that tells the findings: not the one that
+    // says a field holds no number.
+    const toolkit::FieldTip* findingsTip() const {
+        for (const toolkit::FieldTip* tip : dialog.findChildren<toolkit::FieldTip*>()) {
+            if (tip != &dialog.fieldTip() && tip->isVisible()) {
+                return tip;
+            }
+        }
+        return nullptr;
+    }
+
     QStringList toolTipLines() const {
         QStringList lines;
         for (int id = PricerControl::rho; id <= PricerControl::d; ++id) {
@@ -74,14 +85,16 @@ TEST_P(WindowFindings, TheDialogTellsEveryFindingOfTheCommandLine) {
 
     retype(record.field, QString::fromLatin1(record.typed));
     // The inputs' findings at once, beside the field typed into.
-    EXPECT_TRUE(dialog.findingsTip().isVisible());
-    EXPECT_TRUE(expected.contains(dialog.findingsTip().text()))
-        << dialog.findingsTip().text().toStdString();
-    EXPECT_EQ(dialog.findingsTip().field(), field(record.field));
+    const toolkit::FieldTip* tip = findingsTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(expected.contains(tip->text())) << tip->text().toStdString();
+    EXPECT_EQ(tip->field(), field(record.field));
 
     press(PricerControl::runSingle);
-    EXPECT_TRUE(dialog.findingsTip().isVisible());
-    EXPECT_EQ(dialog.findingsTip().text(), expected.join(QLatin1Char('\n')));
+    tip = findingsTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->text(), expected.join(QLatin1Char('\n')));
+    EXPECT_EQ(tip->field(), field(PricerControl::P));
     EXPECT_EQ(toolTipLines(), expected);
     for (const int id : record.toldAt) {
         EXPECT_FALSE(dialog.control(id)->toolTip().isEmpty()) << id;
@@ -91,7 +104,7 @@ TEST_P(WindowFindings, TheDialogTellsEveryFindingOfTheCommandLine) {
     retype(record.field, record.field == PricerControl::T     ? "0.5"
                          : record.field == PricerControl::rho ? "-0.25"
                                                               : "0.2");
-    EXPECT_FALSE(dialog.findingsTip().isVisible());
+    EXPECT_EQ(findingsTip(), nullptr);
     EXPECT_EQ(toolTipLines(), QStringList{});
 }
 
