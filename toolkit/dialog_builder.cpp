@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "toolkit/multi_line_box.hpp"
-#include "toolkit/single_line_field.hpp"
 #include "toolkit/position_bar.hpp"
 #include "toolkit/program_resources.hpp"
+#include "toolkit/single_line_field.hpp"
 
 namespace toolkit {
 

@@ -9,7 +9,7 @@
 #include "number_text/message_text.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 
-namespace calibration {
+namespace pricer_calibration {
 
 namespace {
 
@@ -34,7 +34,7 @@ std::optional<std::string> quoteValueProblem(std::string_view column, double val
 
 SpreadQuotesOutcome readSpreadQuotes(std::FILE* stream) {
     SpreadQuotesOutcome outcome;
-    portfolio::CsvRowReader reader(stream);
+    pricer_portfolio::CsvRowReader reader(stream);
     const auto header = reader.next();
     if (!header) {
         outcome.problem = reader.readError() != 0
@@ -113,4 +113,4 @@ std::string spreadQuotesProblem(const std::vector<SpreadQuote>& quotes) {
     return {};
 }
 
-}  // namespace calibration
+}  // namespace pricer_calibration

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "charts/curve_chart_view.hpp"
+#include "charts/following_run.hpp"
 #include "charts/latest_job_runner.hpp"
 #include "pricer/calibration/curve_fit.hpp"
 #include "pricer/calibration/spread_quotes.hpp"
@@ -20,14 +21,14 @@ class QTableWidgetItem;
 // fitted in, the fitted spread curve at the window's maturities, the RMSE,
 // and what it was made from: the record it started at and the quotes.
 struct FittedValues {
-    std::vector<const calibration::ImpliedField*> fields;
-    quantities::Record record;
+    std::vector<const pricer_calibration::ImpliedField*> fields;
+    pricer_quantities::Record record;
     std::vector<double> maturities;
     std::vector<double> spreads;
     double rmseBasisPoints = 0.0;
     int iterations = 0;
-    quantities::Record start;
-    std::vector<calibration::SpreadQuote> quotes;
+    pricer_quantities::Record start;
+    std::vector<pricer_calibration::SpreadQuote> quotes;
 };
 
 // The term-structure window's market quotes: a table of maturity, spread and
@@ -53,12 +54,12 @@ class MarketQuotesPanel final : public QWidget {
     void followRecord(const pricer_model::CreditParams& record);
 
     // The rows whose cells read as numbers; an empty weight is 1.
-    [[nodiscard]] std::vector<calibration::SpreadQuote> quotes() const;
-    void setQuotes(const std::vector<calibration::SpreadQuote>& quotes);
+    [[nodiscard]] std::vector<pricer_calibration::SpreadQuote> quotes() const;
+    void setQuotes(const std::vector<pricer_calibration::SpreadQuote>& quotes);
     // Cells from a spreadsheet's text, from the current cell on.
     void pasteText(const QString& text);
 
-    [[nodiscard]] bool isFitting() const { return fitting_; }
+    [[nodiscard]] bool isFitting() const { return fit_.isValuing(); }
     [[nodiscard]] const std::optional<FittedValues>& fitted() const { return fitted_; }
     [[nodiscard]] QString fitText() const;
 
@@ -75,7 +76,7 @@ class MarketQuotesPanel final : public QWidget {
     void loadQuotes();
     void fitOrStop();
     void finishFit(unsigned generation, std::optional<FittedValues> fitted, QString problem);
-    void setFitting(bool fitting);
+    void showFitting(bool fitting);
     void keepOneEmptyRow();
     // Every change of the quotes comes through here, once per edit however
     // many cells it touched.
@@ -98,11 +99,10 @@ class MarketQuotesPanel final : public QWidget {
     pricer_model::CreditParams record_{};
     std::optional<FittedValues> fitted_;
     // What the fit under way started from.
-    quantities::Record fitStart_{};
-    std::vector<calibration::SpreadQuote> fitQuotes_;
-    bool fitting_ = false;
+    pricer_quantities::Record fitStart_{};
+    std::vector<pricer_calibration::SpreadQuote> fitQuotes_;
     bool filling_ = false;  // the table is being written by the panel itself
-    unsigned generation_ = 0;
+    charts::FollowingRun fit_;
     charts::LatestJobRunner runner_;  // last: stopped before the rest goes
 };
 

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 CsvRowReader::CsvRowReader(std::FILE* stream) : stream_(stream) {}
 
@@ -85,4 +85,4 @@ int CsvRowReader::readError() const {
     return readError_;
 }
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 // Rows longer than this many characters are not kept: the row is read to its
 // end and told as too long, so memory stays flat on any input.
@@ -45,4 +45,4 @@ class CsvRowReader : public RowSource {
     int readError_ = 0;
 };
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

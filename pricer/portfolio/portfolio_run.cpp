@@ -10,7 +10,7 @@
 #include "pricer/portfolio/portfolio_layout.hpp"
 #include "pricer/portfolio/portfolio_row.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 namespace {
 
@@ -22,7 +22,7 @@ struct RowInFlight {
 }  // namespace
 
 PortfolioSummary runPortfolio(
-    std::FILE* input, const quantities::Record& base, const PortfolioMode& mode,
+    std::FILE* input, const pricer_quantities::Record& base, const PortfolioMode& mode,
     const std::function<void(std::string_view)>& write, long long firstRowNumber,
     const std::function<void(long long row, std::string_view text)>& warn) {
     CsvRowReader reader(input);
@@ -30,7 +30,7 @@ PortfolioSummary runPortfolio(
 }
 
 PortfolioSummary runPortfolio(
-    RowSource& reader, const quantities::Record& base, const PortfolioMode& mode,
+    RowSource& reader, const pricer_quantities::Record& base, const PortfolioMode& mode,
     const std::function<void(std::string_view)>& write, long long firstRowNumber,
     const std::function<void(long long row, std::string_view text)>& warn) {
     PortfolioSummary summary;
@@ -52,7 +52,7 @@ PortfolioSummary runPortfolio(
     std::vector<std::string_view> withoutColumn;
     for (std::size_t field = 0; field < layout.layout->fieldColumns.size(); ++field) {
         if (!layout.layout->fieldColumns[field]) {
-            withoutColumn.push_back(quantities::recordFields()[field].name);
+            withoutColumn.push_back(pricer_quantities::recordFields()[field].name);
         }
     }
     std::vector<std::string_view> toldOnce;
@@ -109,4 +109,4 @@ PortfolioSummary runPortfolio(
     return summary;
 }
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

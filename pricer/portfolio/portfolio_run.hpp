@@ -9,7 +9,7 @@
 #include "pricer/portfolio/portfolio_mode.hpp"
 #include "pricer/quantities/record.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 struct PortfolioSummary {
     std::string problem;  // the header could not be used: nothing was valued
@@ -29,14 +29,14 @@ struct PortfolioSummary {
 // An input outside the model whose field has no column holds for every row,
 // so it is told once, when first found, as row 0 and without a row number.
 PortfolioSummary runPortfolio(
-    RowSource& input, const quantities::Record& base, const PortfolioMode& mode,
+    RowSource& input, const pricer_quantities::Record& base, const PortfolioMode& mode,
     const std::function<void(std::string_view)>& write, long long firstRowNumber = 1,
     const std::function<void(long long row, std::string_view text)>& warn = {});
 
 // The same over the CSV rows of a stream.
 PortfolioSummary runPortfolio(
-    std::FILE* input, const quantities::Record& base, const PortfolioMode& mode,
+    std::FILE* input, const pricer_quantities::Record& base, const PortfolioMode& mode,
     const std::function<void(std::string_view)>& write, long long firstRowNumber = 1,
     const std::function<void(long long row, std::string_view text)>& warn = {});
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

@@ -5,7 +5,7 @@
 #include "pricer/quantities/bond_price.hpp"
 #include "pricer/quantities/claim_quantities.hpp"
 
-namespace quantities {
+namespace pricer_quantities {
 
 namespace {
 
@@ -49,4 +49,4 @@ double valueOf(Quantity quantity, const Record& record) {
     return definitionOf(quantity).value(record);
 }
 
-}  // namespace quantities
+}  // namespace pricer_quantities

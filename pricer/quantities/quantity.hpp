@@ -6,7 +6,7 @@
 
 #include "pricer/quantities/record.hpp"
 
-namespace quantities {
+namespace pricer_quantities {
 
 enum class Quantity { spreadBasisPoints, defaultProbability, riskyZeroPrice, bondPrice };
 
@@ -30,4 +30,4 @@ struct QuantityDefinition {
 // The quantity of the record at its maturity.
 [[nodiscard]] double valueOf(Quantity quantity, const Record& record);
 
-}  // namespace quantities
+}  // namespace pricer_quantities

@@ -12,7 +12,7 @@
 #include "pricer/quantities/bond_price.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr double curvatureStep = 3e-3;
 Triple quantitiesOf(const pricer_bond::BondInputs& record) {
     const pricer_model::ClaimValue claim =
         pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
-    return {quantities::bondPrice(record), pricer_model::creditSpreadBasisPoints(claim),
+    return {pricer_quantities::bondPrice(record), pricer_model::creditSpreadBasisPoints(claim),
             claim.defaultProbability};
 }
 
@@ -108,7 +108,7 @@ Triple differencedSlope(const pricer_bond::BondInputs& record,
 }
 
 double bondPriceAtRate(const pricer_bond::BondInputs& record, double r) {
-    return quantities::bondPrice(moved(record, &pricer_bond::BondInputs::r, r));
+    return pricer_quantities::bondPrice(moved(record, &pricer_bond::BondInputs::r, r));
 }
 
 }  // namespace
@@ -171,4 +171,4 @@ BondRisk differencedRisk(const pricer_bond::BondInputs& record, std::stop_token 
     return risk;
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

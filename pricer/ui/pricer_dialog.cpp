@@ -160,7 +160,7 @@ void PricerDialog::openSensitivitiesWindow() {
 }
 
 void PricerDialog::useFittedValues(const FittedValues& fitted) {
-    for (const calibration::ImpliedField* field : fitted.fields) {
+    for (const pricer_calibration::ImpliedField* field : fitted.fields) {
         members_.record.*field->member = fitted.record.*field->member;
     }
     showRecord();
@@ -277,7 +277,7 @@ void PricerDialog::showFrame(CommandProgress::Frame frame) {
 void PricerDialog::runSingleCommand() {
     pricer_bond::CouponDebtOutcome outcome;
     const bool finished = runCommand([&outcome](pricer_commands::PricerRecord& record,
-                                                std::string& report, commands::ProgressSink& sink,
+                                                std::string& report, analytics::ProgressSink& sink,
                                                 std::stop_token stop) {
         outcome.refusal = pricer_commands::runSingle(record, report, sink, stop, &outcome.value);
     });
@@ -296,7 +296,7 @@ void PricerDialog::runFromFileCommand() {
     pricer_commands::BatchOutcome outcome;
     const bool finished =
         runCommand([&outcome](pricer_commands::PricerRecord& record, std::string& report,
-                              commands::ProgressSink& sink, std::stop_token stop) {
+                              analytics::ProgressSink& sink, std::stop_token stop) {
             outcome = pricer_commands::runFromFile(record, report, sink, batchFileName,
                                                    pricer_batch::engineBatchValuation(), stop);
         });

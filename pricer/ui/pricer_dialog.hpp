@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/progress_sink.hpp"
+#include "analytics/progress_observer.hpp"
 #include "pricer/commands/pricer_record.hpp"
 #include "pricer/ui/command_progress.hpp"
 #include "pricer/ui/pricer_field_map.hpp"
@@ -46,7 +46,7 @@ inline constexpr int sensitivitiesCommandId = 0x0030;
 // or a Q outside [0, 1] after "Run Single", at P), and a balloon shows the
 // findings as they arise. The input fields are disabled while a command
 // runs, which takes no typing.
-class PricerDialog final : public shell::MainDialogShell, public commands::ProgressSink {
+class PricerDialog final : public shell::MainDialogShell, public analytics::ProgressSink {
     Q_OBJECT
   public:
     explicit PricerDialog(QWidget* parent = nullptr);
@@ -79,7 +79,7 @@ class PricerDialog final : public shell::MainDialogShell, public commands::Progr
     // "Use Fitted Values" in the term-structure window: its fields into the record.
     void useFittedValues(const FittedValues& fitted);
     using CommandSteps = std::function<void(pricer_commands::PricerRecord&, std::string&,
-                                            commands::ProgressSink&, std::stop_token)>;
+                                            analytics::ProgressSink&, std::stop_token)>;
 
     void runSingleCommand();
     void runFromFileCommand();

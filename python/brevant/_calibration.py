@@ -6,19 +6,18 @@ from __future__ import annotations
 import io
 import os
 import warnings
-from typing import TYPE_CHECKING, Any, Mapping, NamedTuple, Sequence, Union
+from typing import TYPE_CHECKING, Any, Mapping, NamedTuple, Sequence
 
 import numpy as np
 
 from . import _brevant
+from ._arguments import _RECORD_FIELDS, ArrayLike, _broadcast_columns, _numbers, _series_steps
+from ._batch_warnings import _warn_rows
+from ._paths import PathLike
+from ._record import Record, _record_of
 
 if TYPE_CHECKING:
     import pandas
-
-    from . import Record
-
-ArrayLike = Union[float, "np.ndarray", list, tuple]
-PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
 FIELDS = ("X", "sigma", "omega")
 QUANTITIES = ("spread_bp", "default_probability", "risky_zero_price", "bond_price")
@@ -35,13 +34,6 @@ class Unattainable(ValueError):
     def __init__(self, message: str, attainable: tuple[float, float]):
         super().__init__(message)
         self.attainable = attainable
-
-
-def _package():
-    # The package imports this module last; its names are there by then.
-    from . import _broadcast_columns, _numbers, _record_of, _RECORD_FIELDS
-
-    return _numbers, _record_of, _RECORD_FIELDS, _broadcast_columns
 
 
 def _checked(field: str, quantity: str) -> None:
@@ -72,19 +64,16 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     >>> brevant.implied("X", "spread_bp", 300, T=5)
     1.240820682469616
     """
-    numbers, record_of, record_fields, broadcast_columns = _package()
     _checked(field, quantity)
-    record = record_of(record, {})
+    record = _record_of(record, {})
     for name in fields:
-        if name not in record_fields:
+        if name not in _RECORD_FIELDS:
             raise TypeError(f"implied() got an unexpected keyword argument {name!r}")
-    columns = [numbers(name, fields.get(name, getattr(record, name))) for name in record_fields]
-    columns.append(numbers("target", target))
-    shape, flat, count = broadcast_columns(columns)
-    from . import _series_steps
-
-    values, _, failures, others = _brevant.implied_values(field, quantity, flat, count,
-                                                          _series_steps(steps))
+    columns = [_numbers(name, fields.get(name, getattr(record, name))) for name in _RECORD_FIELDS]
+    columns.append(_numbers("target", target))
+    shape, flat, count = _broadcast_columns(columns)
+    found = _brevant.implied_values(field, quantity, flat, count, _series_steps(steps))
+    values, failures, others = found.values, found.failures, found.other_roots
     if shape == ():
         if failures:
             _, message, attainable = failures[0]
@@ -139,23 +128,18 @@ def portfolio(data: PathLike | pandas.DataFrame | Mapping[str, Any], implied: st
     step count, as ``--steps`` gives it. Row warnings are given as
     brevant.portfolio gives them.
     """
-    from . import _series_steps
-
-    _, record_of, _, _ = _package()
     _checked(implied, quote)
-    record = record_of(record, {})
+    record = _record_of(record, {})
     steps = _series_steps(steps)
     if isinstance(data, (str, bytes, os.PathLike)):
-        csv, _, told = _brevant.implied_portfolio(os.fsdecode(os.fspath(data)), True,
-                                                  record._values(), implied, quote, steps)
+        run = _brevant.implied_portfolio(os.fsdecode(os.fspath(data)), True, record._values(),
+                                         implied, quote, steps)
     else:
-        csv, _, told = _brevant.implied_portfolio(_csv_text(data), False, record._values(),
-                                                  implied, quote, steps)
-    from ._risk import _warn_rows
-
+        run = _brevant.implied_portfolio(_csv_text(data), False, record._values(), implied,
+                                         quote, steps)
     # brevant.portfolio is the user's caller.
-    _warn_rows(told, depth=2)
-    return _frame_of(csv, (implied, quote))
+    _warn_rows(run.warnings, depth=2)
+    return _frame_of(run.csv, (implied, quote))
 
 
 class Calibration(NamedTuple):
@@ -180,20 +164,18 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     sqrt(sum w r^2 / sum w). steps is the series' step count, as ``--steps``
     gives it. Raises ValueError when the fit cannot be made.
     """
-    from . import _series_steps
-
-    numbers, record_of, record_fields, _ = _package()
     steps = _series_steps(steps)
-    record = record_of(record, {})
+    record = _record_of(record, {})
     if isinstance(fit, str):
         fit = (fit,)
     for name in fit:
         if name not in FIELDS:
             raise ValueError(f"{name!r} is not a field a fit can set (X, sigma or omega)")
-    T = numbers("maturities", maturities).reshape(-1)
-    spreads = numbers("spreads_bp", spreads_bp).reshape(-1)
-    w = np.ones_like(T) if weights is None else numbers("weights", weights).reshape(-1)
-    values, residuals, rmse, iterations = _brevant.fit_curve(
-        record._values(), list(fit), T.tolist(), spreads.tolist(), w.tolist(), steps)
-    fitted = record.replace(**dict(zip(record_fields, values)))
-    return Calibration(fitted, np.asarray(residuals, dtype=np.float64), rmse, iterations)
+    T = _numbers("maturities", maturities).reshape(-1)
+    spreads = _numbers("spreads_bp", spreads_bp).reshape(-1)
+    w = np.ones_like(T) if weights is None else _numbers("weights", weights).reshape(-1)
+    found = _brevant.fit_curve(record._values(), list(fit), T.tolist(), spreads.tolist(),
+                               w.tolist(), steps)
+    fitted = record.replace(**dict(zip(_RECORD_FIELDS, found.record)))
+    return Calibration(fitted, np.asarray(found.residuals_bp, dtype=np.float64), found.rmse_bp,
+                       found.iterations)

@@ -19,7 +19,16 @@ from typing import Any, NamedTuple, Sequence, TextIO
 
 import distributed
 
-from . import PathLike, Record, _brevant, _path_of, _record_of
+from . import _brevant
+from ._batch_warnings import _BatchWarnings
+from ._cluster import (
+    _await_a_worker, _check_count, _check_seconds, _chunk_result, _report_so_far,
+    _stop_if_interrupted,
+)
+from ._command_line import EXIT_FAILURE, EXIT_INTERRUPTED
+from ._paths import PathLike
+from ._paths import path_argument as _path_of
+from ._record import Record, _record_of
 from ._risk import _TEXT_COLUMNS, _frame_of, _portfolio_text
 
 DEFAULT_CHUNK_ROWS = 200
@@ -56,10 +65,10 @@ def _mode_of(risk: bool, sensitivities: bool) -> str:
 
 
 def _output_header(input_header: str, values: tuple[float, ...], mode: str) -> bytes:
-    csv, _, _, problem, _ = _brevant.portfolio_of_text(input_header, values, mode)
-    if problem is not None:
-        raise ValueError(problem)
-    return csv
+    run = _brevant.portfolio_of_text(input_header, values, mode)
+    if run.problem is not None:
+        raise ValueError(run.problem)
+    return run.csv
 
 
 class _RowsWritten:
@@ -101,9 +110,6 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
 
 def _portfolio(data, client, out, risk, sensitivities, record, chunk_rows, chunks_in_flight,
                wait_for_workers, written: _RowsWritten):
-    # Imported here: the workers import this module alone, before brevant.distributed.
-    from .distributed import _await_a_worker, _check_count, _check_seconds
-
     if not isinstance(client, distributed.Client):
         raise TypeError(f"client must be a distributed.Client, not {type(client).__name__}")
     mode = _mode_of(risk, sensitivities)
@@ -156,9 +162,6 @@ def _chunks_of(data: Any, client: distributed.Client, values: tuple[float, ...],
 def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunks_in_flight: int,
            run: str, wait_for_workers: float | None, written: _RowsWritten) -> PortfolioWritten:
     import dask
-
-    from . import _BatchWarnings
-    from .distributed import _chunk_result, _stop_if_interrupted
 
     # The user's code called portfolio, which called _portfolio, then this.
     row_warnings = _BatchWarnings(None, depth=3)
@@ -250,8 +253,6 @@ def _run_portfolio(options, client: distributed.Client, record: Record, out: Tex
                    tell) -> int:
     # The failures of the cluster (NoWorkers, ChunkFailed, SchedulerLost)
     # are the batch's, told where the batch's are.
-    from .distributed import EXIT_FAILURE, EXIT_INTERRUPTED, _report_so_far
-
     path = "/dev/stdin" if options.portfolio == "-" else options.portfolio
     written = _RowsWritten()
     try:

@@ -22,6 +22,7 @@
 #include "module/bindings.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
+#include "module/result_types.hpp"
 #include "pricer/calibration/calibration.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 
@@ -33,16 +34,16 @@ namespace {
 
 using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-const calibration::ImpliedField& fieldNamed(const std::string& name) {
-    const calibration::ImpliedField* field = calibration::impliedFieldNamed(name);
+const pricer_calibration::ImpliedField& fieldNamed(const std::string& name) {
+    const pricer_calibration::ImpliedField* field = pricer_calibration::impliedFieldNamed(name);
     if (field == nullptr) {
         throw py::value_error("'" + name + "' is not a field a quote implies (X, sigma or omega)");
     }
     return *field;
 }
 
-quantities::Quantity quantityNamed(const std::string& name) {
-    const auto quantity = quantities::quantityNamed(name);
+pricer_quantities::Quantity quantityNamed(const std::string& name) {
+    const auto quantity = pricer_quantities::quantityNamed(name);
     if (!quantity) {
         throw py::value_error("'" + name +
                               "' is not a quantity (spread_bp, default_probability, "
@@ -55,11 +56,11 @@ quantities::Quantity quantityNamed(const std::string& name) {
 // [(index, other value, warning)]) for count
 // targets; each of the twelve columns (the eleven record fields, then the
 // target) holds one value or count values.
-py::tuple impliedValues(const std::string& fieldName, const std::string& quantityName,
-                        const std::vector<DoubleArray>& columns, std::size_t count, int steps) {
-    const calibration::ImpliedField& field = fieldNamed(fieldName);
-    const quantities::Quantity quantity = quantityNamed(quantityName);
-    if (const auto problem = calibration::pairProblem(field, quantity)) {
+py::object impliedValues(const std::string& fieldName, const std::string& quantityName,
+                         const std::vector<DoubleArray>& columns, std::size_t count, int steps) {
+    const pricer_calibration::ImpliedField& field = fieldNamed(fieldName);
+    const pricer_quantities::Quantity quantity = quantityNamed(quantityName);
+    if (const auto problem = pricer_calibration::pairProblem(field, quantity)) {
         throw py::value_error(*problem);
     }
     if (columns.size() != recordFieldCount + 1) {
@@ -77,7 +78,7 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
     }
     DoubleArray values(static_cast<py::ssize_t>(count));
     DoubleArray achieved(static_cast<py::ssize_t>(count));
-    std::vector<calibration::ImpliedOutcome> outcomes(count);
+    std::vector<pricer_calibration::ImpliedOutcome> outcomes(count);
     {
         py::gil_scoped_release released;
         tbb::parallel_for(
@@ -89,9 +90,9 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
                         row[k] = data[k][i * step[k]];
                     }
                     const double target = data[recordFieldCount][i * step[recordFieldCount]];
-                    quantities::Record record = recordOf(row);
+                    pricer_quantities::Record record = recordOf(row);
                     record.seriesSteps = steps;
-                    outcomes[i] = calibration::impliedValue(field, quantity, target, record);
+                    outcomes[i] = pricer_calibration::impliedValue(field, quantity, target, record);
                 }
             });
     }
@@ -100,15 +101,15 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
     double* value = values.mutable_data();
     double* reached = achieved.mutable_data();
     for (std::size_t i = 0; i < count; ++i) {
-        const calibration::ImpliedOutcome& outcome = outcomes[i];
+        const pricer_calibration::ImpliedOutcome& outcome = outcomes[i];
         if (outcome.implied) {
             value[i] = outcome.implied->value;
             reached[i] = outcome.implied->achieved;
             if (outcome.implied->otherValue) {
                 const double target = data[recordFieldCount][i * step[recordFieldCount]];
-                others.emplace_back(
-                    i, *outcome.implied->otherValue,
-                    calibration::otherRootWarning(field, quantity, target, *outcome.implied));
+                others.emplace_back(i, *outcome.implied->otherValue,
+                                    pricer_calibration::otherRootWarning(field, quantity, target,
+                                                                         *outcome.implied));
             }
         } else {
             value[i] = reached[i] = std::numeric_limits<double>::quiet_NaN();
@@ -123,17 +124,17 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
             }
         }
     }
-    return py::make_tuple(values, achieved, failures, others);
+    return resultOf(Result::impliedValues, values, achieved, failures, others);
 }
 
 // The command line's CSV of an implied portfolio and its number of failed
 // rows, from a file or from the CSV text given.
-py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordValues& record,
-                           const std::string& fieldName, const std::string& quantityName,
-                           int steps) {
-    const calibration::ImpliedField& field = fieldNamed(fieldName);
-    const quantities::Quantity quantity = quantityNamed(quantityName);
-    if (const auto problem = calibration::pairProblem(field, quantity)) {
+py::object impliedPortfolio(const std::string& source, bool isPath, const RecordValues& record,
+                            const std::string& fieldName, const std::string& quantityName,
+                            int steps) {
+    const pricer_calibration::ImpliedField& field = fieldNamed(fieldName);
+    const pricer_quantities::Quantity quantity = quantityNamed(quantityName);
+    if (const auto problem = pricer_calibration::pairProblem(field, quantity)) {
         throw py::value_error(*problem);
     }
     files::OpenedFile opened;
@@ -149,15 +150,16 @@ py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordV
         memory.reset(fmemopen(text.data(), text.size(), "r"));
         stream = memory.get();
     }
-    const portfolio::PortfolioMode mode = calibration::impliedPortfolioMode(field, quantity);
-    quantities::Record base = recordOf(record);
+    const pricer_portfolio::PortfolioMode mode =
+        pricer_calibration::impliedPortfolioMode(field, quantity);
+    pricer_quantities::Record base = recordOf(record);
     base.seriesSteps = steps;
     std::string csv;
     std::vector<RowWarning> warnings;
-    portfolio::PortfolioSummary summary;
+    pricer_portfolio::PortfolioSummary summary;
     {
         py::gil_scoped_release released;
-        summary = portfolio::runPortfolio(
+        summary = pricer_portfolio::runPortfolio(
             stream, base, mode, [&](std::string_view lines) { csv += lines; }, 1,
             [&](long long row, std::string_view told) { warnings.emplace_back(row, told); });
     }
@@ -167,14 +169,14 @@ py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordV
     if (summary.readError != 0) {
         raiseFileError(source, summary.readError);
     }
-    return py::make_tuple(csv, summary.failedRows, warnings);
+    return resultOf(Result::impliedPortfolio, csv, summary.failedRows, warnings);
 }
 
 // (fitted record, residuals in bp, rmse_bp, iterations) of a fit.
-py::tuple fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
-                   const std::vector<double>& maturities, const std::vector<double>& spreads,
-                   const std::vector<double>& weights, int steps) {
-    std::vector<const calibration::ImpliedField*> fields;
+py::object fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
+                    const std::vector<double>& maturities, const std::vector<double>& spreads,
+                    const std::vector<double>& weights, int steps) {
+    std::vector<const pricer_calibration::ImpliedField*> fields;
     for (const std::string& name : fieldNames) {
         fields.push_back(&fieldNamed(name));
         for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
@@ -186,23 +188,23 @@ py::tuple fitCurve(const RecordValues& record, const std::vector<std::string>& f
     if (maturities.size() != spreads.size() || maturities.size() != weights.size()) {
         throw py::value_error("maturities, spreads and weights differ in length");
     }
-    std::vector<calibration::SpreadQuote> quotes;
+    std::vector<pricer_calibration::SpreadQuote> quotes;
     for (std::size_t k = 0; k < maturities.size(); ++k) {
         quotes.push_back(
             {.T = maturities[k], .spreadBasisPoints = spreads[k], .weight = weights[k]});
     }
-    quantities::Record start = recordOf(record);
+    pricer_quantities::Record start = recordOf(record);
     start.seriesSteps = steps;
-    calibration::CurveFit fit;
+    pricer_calibration::CurveFit fit;
     {
         py::gil_scoped_release released;
-        fit = calibration::fitCurve(start, fields, quotes);
+        fit = pricer_calibration::fitCurve(start, fields, quotes);
     }
     if (!fit.problem.empty()) {
         throw py::value_error(fit.problem);
     }
-    return py::make_tuple(valuesOf(fit.record), fit.residualsBasisPoints, fit.rmseBasisPoints,
-                          fit.iterations);
+    return resultOf(Result::curveFit, valuesOf(fit.record), fit.residualsBasisPoints,
+                    fit.rmseBasisPoints, fit.iterations);
 }
 
 }  // namespace

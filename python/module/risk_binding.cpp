@@ -17,11 +17,13 @@
 #include "module/bindings.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
+#include "module/result_types.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/csv_text.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
+#include "pricer/portfolio/valuation_modes.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
 
 namespace py = pybind11;
@@ -38,47 +40,42 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
 }
 
 // ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
-py::tuple recordSensitivities(const RecordValues& values, int steps) {
+py::object recordSensitivities(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    sensitivities::ModelSensitivities found;
+    pricer_sensitivities::ModelSensitivities found;
     {
         py::gil_scoped_release released;
-        found = sensitivities::modelSensitivities(record);
+        found = pricer_sensitivities::modelSensitivities(record);
     }
     std::vector<py::tuple> rows;
-    for (std::size_t k = 0; k < sensitivities::modelParameterCount; ++k) {
-        const sensitivities::QuantityValues& row = found.byParameter[k];
-        rows.push_back(py::make_tuple(std::string(sensitivities::modelParameters[k].name),
+    for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {
+        const pricer_sensitivities::QuantityValues& row = found.byParameter[k];
+        rows.push_back(py::make_tuple(std::string(pricer_sensitivities::modelParameters[k].name),
                                       row.bondPrice, row.spreadBasisPoints,
                                       row.defaultProbability));
     }
-    return py::make_tuple(rows, refusalOf(record));
+    return resultOf(Result::recordSensitivities, rows, refusalOf(record));
 }
 
 // ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
-py::tuple recordRisk(const RecordValues& values, int steps) {
+py::object recordRisk(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    sensitivities::BondRisk risk;
+    pricer_sensitivities::BondRisk risk;
     {
         py::gil_scoped_release released;
-        risk = sensitivities::bondRisk(record);
+        risk = pricer_sensitivities::bondRisk(record);
     }
-    return py::make_tuple(py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
-                                         risk.spreadDuration, risk.convexity),
-                          refusalOf(record));
+    return resultOf(Result::recordRisk,
+                    py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
+                                   risk.spreadDuration, risk.convexity),
+                    refusalOf(record));
 }
 
-portfolio::PortfolioMode modeNamed(const std::string& mode) {
-    if (mode == "risk") {
-        return sensitivities::riskMode();
-    }
-    if (mode == "sensitivities") {
-        return sensitivities::sensitivitiesMode();
-    }
-    if (mode == "value") {
-        return sensitivities::valuationMode();
+pricer_portfolio::PortfolioMode modeNamed(const std::string& mode) {
+    if (const auto found = pricer_portfolio::valuationModeNamed(mode)) {
+        return pricer_portfolio::portfolioModeOf(*found);
     }
     throw py::value_error("no portfolio mode " + mode);
 }
@@ -86,19 +83,19 @@ portfolio::PortfolioMode modeNamed(const std::string& mode) {
 // The rows of a chunk that PortfolioChunks wrote out again: its text, with
 // the rows too long to keep back in their places, told as too long, since
 // their text was never kept.
-class ChunkRows : public portfolio::RowSource {
+class ChunkRows : public pricer_portfolio::RowSource {
   public:
     ChunkRows(std::FILE* text, std::vector<std::size_t> tooLong)
         : reader_(text), tooLong_(std::move(tooLong)) {}
 
-    std::optional<portfolio::CsvRow> next() override {
+    std::optional<pricer_portfolio::CsvRow> next() override {
         // The header comes first; rows count from the one after it.
         if (read_ > 0 && nextTooLong_ < tooLong_.size() && tooLong_[nextTooLong_] == read_ - 1) {
             ++nextTooLong_;
             ++read_;
-            return portfolio::CsvRow{.cells = {}, .tooLong = true};
+            return pricer_portfolio::CsvRow{.cells = {}, .tooLong = true};
         }
-        std::optional<portfolio::CsvRow> row = reader_.next();
+        std::optional<pricer_portfolio::CsvRow> row = reader_.next();
         if (row) {
             ++read_;
         }
@@ -108,7 +105,7 @@ class ChunkRows : public portfolio::RowSource {
     int readError() const override { return reader_.readError(); }
 
   private:
-    portfolio::CsvRowReader reader_;
+    pricer_portfolio::CsvRowReader reader_;
     std::vector<std::size_t> tooLong_;  // positions from 0 after the header, ascending
     std::size_t nextTooLong_ = 0;
     std::size_t read_ = 0;
@@ -116,17 +113,18 @@ class ChunkRows : public portfolio::RowSource {
 
 // (the command line's CSV, rows, failed rows, problem with the header or None,
 // [(row, warning as brevant-cli --portfolio words it)]).
-py::tuple runOn(portfolio::RowSource& input, const RecordValues& values, const std::string& mode,
-                const std::filesystem::path& path, int steps, long long firstRow = 1) {
-    const portfolio::PortfolioMode portfolioMode = modeNamed(mode);
+py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
+                 const std::string& mode, const std::filesystem::path& path, int steps,
+                 long long firstRow = 1) {
+    const pricer_portfolio::PortfolioMode portfolioMode = modeNamed(mode);
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     std::string csv;
     std::vector<RowWarning> warnings;
-    portfolio::PortfolioSummary summary;
+    pricer_portfolio::PortfolioSummary summary;
     {
         py::gil_scoped_release released;
-        summary = portfolio::runPortfolio(
+        summary = pricer_portfolio::runPortfolio(
             input, record, portfolioMode, [&](std::string_view lines) { csv += lines; }, firstRow,
             [&](long long row, std::string_view text) { warnings.emplace_back(row, text); });
     }
@@ -135,12 +133,13 @@ py::tuple runOn(portfolio::RowSource& input, const RecordValues& values, const s
     }
     const py::object problem =
         summary.problem.empty() ? py::object(py::none()) : py::object(py::str(summary.problem));
-    return py::make_tuple(py::bytes(csv), summary.rows, summary.failedRows, problem, warnings);
+    return resultOf(Result::portfolioRun, py::bytes(csv), summary.rows, summary.failedRows, problem,
+                    warnings);
 }
 
-py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
-                          const std::string& mode, long long firstRow, int steps,
-                          std::vector<std::size_t> tooLong) {
+py::object portfolioOfText(const std::string& text, const RecordValues& values,
+                           const std::string& mode, long long firstRow, int steps,
+                           std::vector<std::size_t> tooLong) {
     std::string copy = text;
     files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
     if (!input) {
@@ -151,10 +150,10 @@ py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
     return runOn(rows, values, mode, "<text>", steps, firstRow);
 }
 
-py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
-                          const std::string& mode, int steps) {
+py::object portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
+                           const std::string& mode, int steps) {
     const files::OwnedFile input = openForReading(path);
-    portfolio::CsvRowReader rows(input.get());
+    pricer_portfolio::CsvRowReader rows(input.get());
     return runOn(rows, values, mode, path, steps);
 }
 
@@ -163,7 +162,7 @@ void appendRow(std::string& text, const std::vector<std::string>& cells) {
         if (c > 0) {
             text += ',';
         }
-        portfolio::appendCsvCell(text, cells[c]);
+        pricer_portfolio::appendCsvCell(text, cells[c]);
     }
     text += '\n';
 }
@@ -177,7 +176,7 @@ class PortfolioChunks {
     PortfolioChunks(const std::filesystem::path& path, std::size_t chunkRows)
         : path_(path), chunkRows_(chunkRows), file_(openForReading(path)) {
         reader_.emplace(file_.get());
-        std::optional<portfolio::CsvRow> header;
+        std::optional<pricer_portfolio::CsvRow> header;
         {
             py::gil_scoped_release released;
             header = reader_->next();
@@ -192,7 +191,7 @@ class PortfolioChunks {
     // The header row as CSV, empty when the file has none.
     [[nodiscard]] const std::string& header() const { return header_; }
 
-    py::tuple next() {
+    py::object next() {
         if (header_.empty() || !reader_) {
             throw py::stop_iteration();
         }
@@ -203,7 +202,7 @@ class PortfolioChunks {
         {
             py::gil_scoped_release released;
             while (rows < chunkRows_) {
-                const std::optional<portfolio::CsvRow> row = reader_->next();
+                const std::optional<pricer_portfolio::CsvRow> row = reader_->next();
                 if (!row) {
                     break;
                 }
@@ -221,7 +220,7 @@ class PortfolioChunks {
             throw py::stop_iteration();
         }
         nextRow_ += static_cast<long long>(rows);
-        return py::make_tuple(first, static_cast<long long>(rows), text, tooLong);
+        return resultOf(Result::rowChunk, first, static_cast<long long>(rows), text, tooLong);
     }
 
     void close() {
@@ -241,7 +240,7 @@ class PortfolioChunks {
     std::filesystem::path path_;
     std::size_t chunkRows_;
     files::OwnedFile file_;
-    std::optional<portfolio::CsvRowReader> reader_;
+    std::optional<pricer_portfolio::CsvRowReader> reader_;
     std::string header_;
     long long nextRow_ = 1;
 };

@@ -47,7 +47,7 @@ class MarketQuotesEditsTest : public PricerDialogTest {
     static QString knownQuoteRows(const std::vector<double>& maturities) {
         QString rows;
         for (const double T : maturities) {
-            quantities::Record record = quantities::initialRecord();
+            pricer_quantities::Record record = pricer_quantities::initialRecord();
             record.X = 1.6;
             record.sigma = 0.25;
             record.T = T;
