@@ -101,6 +101,9 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     auto* label = new QLabel(QStringLiteral("Other &X:"));
     label->setBuddy(otherField_);
     otherField_->setToolTip(otherLeverageRatiosTip());
+    // A narrowed window still shows a few ratios.
+    otherField_->setMinimumWidth(otherField_->fontMetrics().horizontalAdvance(
+        QStringLiteral("1.2, 2, 3, 4.5")));
     controlRow().addWidget(label);
     controlRow().addWidget(otherField_, 1);
     auto* stepsLabel = new QLabel(QStringLiteral("&Steps:"));
