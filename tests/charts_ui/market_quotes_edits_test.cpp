@@ -11,6 +11,7 @@
 #include "literal_quantities.hpp"
 #include "pricer/charts/term_structure_window.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
+#include "tests/charts_ui/market_quotes_fixture.hpp"
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 
 #include <oneapi/tbb/global_control.h>
@@ -19,20 +20,8 @@ namespace {
 
 constexpr int waitLimit = 60000;  // ms: a loaded machine fits slowly
 
-class MarketQuotesEditsTest : public PricerDialogTest {
+class MarketQuotesEditsTest : public MarketQuotesWindowTest {
   protected:
-    TermStructureWindow& openWindow() {
-        pressKey(Qt::Key_T, Qt::ControlModifier);
-        TermStructureWindow* window = dialog.termStructureWindow();
-        EXPECT_NE(window, nullptr);
-        EXPECT_TRUE(openAndActivate(*window));
-        return *window;
-    }
-
-    static QTableWidget& table(TermStructureWindow& window) {
-        return *window.findChild<QTableWidget*>(QStringLiteral("marketQuotes"));
-    }
-
     // Rows "T<TAB>spread" pasted with Ctrl+V into the first cell.
     static void pasteRows(TermStructureWindow& window, const QString& rows) {
         QApplication::clipboard()->setText(rows);

@@ -11,10 +11,7 @@ namespace {
 
 namespace control = PricerControl;
 
-constexpr int inputFields[] = {
-    control::rho, control::sigma, control::eta, control::beta,  control::alpha,
-    control::r,   control::T,     control::X,   control::omega, control::paymentsPerYear,
-    control::C};
+constexpr const auto& inputFields = pricerInputFields;
 
 // While a command runs, what is typed is dropped: the fields say so by
 // being disabled, and take typing again once it has ended, the focus where
