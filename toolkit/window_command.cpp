@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 #include <exception>
@@ -112,22 +113,25 @@ class CommandInput final : public QObject {
     bool closeAsked_ = false;
 };
 
-// The window's input fields while its command runs: shown disabled, since
-// what is typed there is dropped; afterwards as they were, the focus back
-// where it was.
+// The window's editable fields and boxes while its command runs: shown
+// disabled, since what is typed there is dropped; afterwards as they were,
+// the focus back where it was.
 class FieldsLockedDuringCommand {
   public:
     explicit FieldsLockedDuringCommand(TemplateDialog& window) : focus_(window.focusWidget()) {
         for (const auto& [id, control] : window.controls().byId) {
-            auto* field = qobject_cast<QLineEdit*>(control);
-            if (field != nullptr && !field->isReadOnly() && field->isEnabled()) {
-                field->setEnabled(false);
-                locked_.push_back(field);
+            auto* line = qobject_cast<QLineEdit*>(control);
+            auto* box = qobject_cast<QPlainTextEdit*>(control);
+            const bool editable =
+                (line != nullptr && !line->isReadOnly()) || (box != nullptr && !box->isReadOnly());
+            if (editable && control->isEnabled()) {
+                control->setEnabled(false);
+                locked_.push_back(control);
             }
         }
     }
     ~FieldsLockedDuringCommand() {
-        for (QLineEdit* field : locked_) {
+        for (QWidget* field : locked_) {
             if (field != nullptr) {
                 field->setEnabled(true);
             }
@@ -141,7 +145,7 @@ class FieldsLockedDuringCommand {
 
   private:
     QPointer<QWidget> focus_;
-    std::vector<QPointer<QLineEdit>> locked_;
+    std::vector<QPointer<QWidget>> locked_;
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ TEST_F(PricerDialogTest, TheFieldsAreDisabledWhileACommandRuns) {
     ASSERT_EQ(QApplication::focusWidget(), field(control::T));
     std::vector<bool> enabledDuring;
     bool resultsEnabled = false;
+    bool reportEnabled = true;
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = QObject::connect(bar(control::innerBar), &QProgressBar::valueChanged, &dialog,
                                    [&, connection] {
@@ -32,6 +33,7 @@ TEST_F(PricerDialogTest, TheFieldsAreDisabledWhileACommandRuns) {
                                            enabledDuring.push_back(field(id)->isEnabled());
                                        }
                                        resultsEnabled = field(control::P)->isEnabled();
+                                       reportEnabled = reportBox()->isEnabled();
                                    });
     press(control::runSingle);
     settleEvents();
@@ -40,6 +42,8 @@ TEST_F(PricerDialogTest, TheFieldsAreDisabledWhileACommandRuns) {
         EXPECT_FALSE(enabledDuring[k]) << inputFields[k];
     }
     EXPECT_TRUE(resultsEnabled) << "P and d take no typing at any time";
+    EXPECT_FALSE(reportEnabled) << "nor does the report box while the command writes it";
+    EXPECT_TRUE(reportBox()->isEnabled());
     for (const int id : inputFields) {
         EXPECT_TRUE(field(id)->isEnabled()) << id;
     }
