@@ -248,6 +248,7 @@ void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures)
         }
         csv_.clear();
         status_->setText(QString::fromStdString(*figures.refusal));
+        status_->setToolTip(QString());
         Q_EMIT figuresShown();
         return;
     }
