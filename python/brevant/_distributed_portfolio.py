@@ -29,7 +29,7 @@ from ._command_line import EXIT_FAILURE, EXIT_INTERRUPTED
 from ._paths import PathLike
 from ._paths import path_argument as _path_of
 from ._record import Record, _record_of
-from ._risk import _TEXT_COLUMNS, _frame_of, _portfolio_text
+from ._risk import _TEXT_COLUMNS, _frame_of, _mode_of, _portfolio_text
 
 DEFAULT_CHUNK_ROWS = 200
 
@@ -56,12 +56,6 @@ def _value_partition(frame: Any, first_row: int, values: tuple[float, ...], mode
 
 def _chunk_frame(chunk: Any, header: bytes):
     return _frame_of(header + chunk[0])
-
-
-def _mode_of(risk: bool, sensitivities: bool) -> str:
-    if risk and sensitivities:
-        raise ValueError("risk and sensitivities cannot both be asked for")
-    return "risk" if risk else "sensitivities" if sensitivities else "value"
 
 
 def _output_header(input_header: str, values: tuple[float, ...], mode: str) -> bytes:

@@ -86,9 +86,8 @@ def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_
     --sensitivities`` prints them.
 
     One pass of forward-mode automatic differentiation through the
-    valuation's own formulas, or, where the engine values a claim in the
-    stable forms of D, M and S, Richardson-extrapolated central differences
-    of the engine's valuation, with the GIL released. fields change the
+    valuation's own formulas, in the stable forms of D, M and S wherever the
+    engine values a claim in them, with the GIL released. fields change the
     record for this call; steps is the series' step count, as ``--steps``
     gives it. Warns with DomainWarning of inputs outside the
     model; raises ScheduleRefused for a schedule the engine refuses.
@@ -115,6 +114,13 @@ def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
 PortfolioData = Union[PathLike, "Any"]
 
 _TEXT_COLUMNS = ("id", "parameter", "error")
+
+
+def _mode_of(risk: bool, sensitivities: bool) -> str:
+    # The engine's name of the valuation mode asked for.
+    if risk and sensitivities:
+        raise ValueError("risk and sensitivities cannot both be asked for")
+    return "risk" if risk else "sensitivities" if sensitivities else "value"
 
 
 def _portfolio_text(data: Any) -> str:
@@ -172,9 +178,7 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
         if implied is None or quote is None:
             raise TypeError("implied and quote go together")
         return _calibration.portfolio(data, implied, quote, record, steps=steps)
-    if risk and sensitivities:
-        raise ValueError("risk and sensitivities cannot both be asked for")
-    mode = "risk" if risk else "sensitivities" if sensitivities else "value"
+    mode = _mode_of(risk, sensitivities)
     steps = _series_steps(steps)
     values = _record_of(record, {})._values()
     if isinstance(data, (str, bytes, os.PathLike)):

@@ -33,20 +33,18 @@ namespace brevant_python {
 namespace {
 
 std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
-    if (const auto refusal = pricer_bond::checkSchedule(record)) {
-        return pricer_checks::scheduleRefusalMessage(*refusal);
-    }
-    return std::nullopt;
+    return pricer_checks::scheduleRefusalText(record);
 }
 
 // ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
 py::object recordSensitivities(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    pricer_sensitivities::ModelSensitivities found;
-    {
+    const std::optional<std::string> refusal = refusalOf(record);
+    pricer_sensitivities::ModelSensitivities found = pricer_sensitivities::unvaluedSensitivities();
+    if (!refusal) {
         py::gil_scoped_release released;
-        found = pricer_sensitivities::modelSensitivities(record);
+        found = pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(record);
     }
     std::vector<py::tuple> rows;
     for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {
@@ -55,22 +53,23 @@ py::object recordSensitivities(const RecordValues& values, int steps) {
                                       row.bondPrice, row.spreadBasisPoints,
                                       row.defaultProbability));
     }
-    return resultOf(Result::recordSensitivities, rows, refusalOf(record));
+    return resultOf(Result::recordSensitivities, rows, refusal);
 }
 
 // ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
 py::object recordRisk(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    pricer_sensitivities::BondRisk risk;
-    {
+    const std::optional<std::string> refusal = refusalOf(record);
+    pricer_sensitivities::BondRisk risk = pricer_sensitivities::unvaluedBondRisk();
+    if (!refusal) {
         py::gil_scoped_release released;
-        risk = pricer_sensitivities::bondRisk(record);
+        risk = pricer_sensitivities::bondRiskOfAcceptedSchedule(record);
     }
     return resultOf(Result::recordRisk,
                     py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
                                    risk.spreadDuration, risk.convexity),
-                    refusalOf(record));
+                    refusal);
 }
 
 pricer_portfolio::PortfolioMode modeNamed(const std::string& mode) {
