@@ -15,6 +15,7 @@
 #include "cli/command_choice.hpp"
 #include "cli/command_line_options.hpp"
 #include "cli/command_output.hpp"
+#include "cli/dated_bond_command.hpp"
 #include "cli/fit_command.hpp"
 #include "cli/implied_command.hpp"
 #include "cli/input_file.hpp"
@@ -254,6 +255,11 @@ constexpr CommandRunner runners[] = {
      [](const BrevantRequest& request) {
          return runFitCommand(program, request.record, *request.market.fit, *request.market.quotes);
      }},
+    {BrevantCommand::bondFit,
+     [](const BrevantRequest& request) {
+         return runBondFitCommand(program, request.record, *request.market.fit,
+                                  *request.market.bonds);
+     }},
 };
 
 int runCommand(BrevantCommand command, const BrevantRequest& request) {
@@ -272,7 +278,19 @@ int main(int argc, char** argv) {
         cli::placePricingThreads();
         BrevantRequest request;
         request.record = pricer_bond::initialBondInputs();
-        const auto options = recordOptions(request);
+        auto options = recordOptions(request);
+        DatedBondRequest dated;
+        appendDatedBondOptions(options, dated);
+        // A dated bond's maturity is its date: --T beside it would be ignored.
+        bool maturityGiven = false;
+        for (CommandLineOption& option : options) {
+            if (option.name == "--T") {
+                option.take = [take = option.take, &maturityGiven](std::string_view value) {
+                    maturityGiven = true;
+                    return take(value);
+                };
+            }
+        }
         const std::string purpose = std::string(
                                         "Values a defaultable coupon bond: prints its par "
                                         "principal P, its value d and the ladder value m.\n"
@@ -280,7 +298,8 @@ int main(int argc, char** argv) {
                                         "C, P, m.\n"
                                         "With --term-structure, prints the risky zero-coupon "
                                         "claims of the record at each maturity as CSV.\n") +
-                                    std::string(riskHelpText());
+                                    std::string(riskHelpText()) + "\n" +
+                                    std::string(datedBondHelpText());
         if (const auto status = settleCommandLine(program, purpose, argc, argv, options)) {
             return *status;
         }
@@ -292,6 +311,24 @@ int main(int argc, char** argv) {
                                                  wholeNumberText(pricer_model::mostSeriesSteps));
             }
             request.record.seriesSteps = *count;
+        }
+        if (dated.requested()) {
+            if (maturityGiven) {
+                return usageFailure(program, "--maturity-date goes in place of --T");
+            }
+            const MarketRequest& market = request.market;
+            const bool implied = market.implied && market.from && !market.portfolio &&
+                                 !market.fit && !market.quotes && !market.bonds;
+            const bool risk =
+                request.valuation == pricer_portfolio::ValuationMode::risk && !market.requested();
+            if (request.file || request.termStructure || !(implied || risk) ||
+                (implied && request.valuation != pricer_portfolio::ValuationMode::values)) {
+                return usageFailure(program,
+                                    "a dated bond (--valuation-date, --maturity-date) is valued "
+                                    "with --risk or --implied FIELD --from QUANTITY=VALUE alone");
+            }
+            return implied ? runDatedImpliedValue(program, request.record, dated, market)
+                           : runDatedBondRisk(program, request.record, dated);
         }
         const CommandChoice choice = chooseCommand(request);
         if (!choice.usageProblem.empty()) {

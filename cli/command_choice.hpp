@@ -32,6 +32,7 @@ enum class BrevantCommand {
     impliedValue,      // --implied --from
     impliedPortfolio,  // --implied --from --portfolio
     curveFit,          // --fit --quotes
+    bondFit,           // --fit --bonds
 };
 
 // The command, or the usage error that options which do not go together

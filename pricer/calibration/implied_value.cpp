@@ -28,7 +28,7 @@ constexpr std::uintmax_t solverSteps = 200;
 
 // +1 for the quantities that grow as default grows likelier, -1 for prices.
 int riskSign(Quantity quantity) {
-    return quantity == Quantity::riskyZeroPrice || quantity == Quantity::bondPrice ? -1 : +1;
+    return pricer_quantities::definitionOf(quantity).riskSign;
 }
 
 // The next value outward from x toward an infinite far end.
@@ -52,8 +52,9 @@ double turningRegionEnd(const ImpliedField& field, const Record& record) {
 // The quantity at values of the field, each formed once.
 class QuantityAlongField {
   public:
-    QuantityAlongField(const ImpliedField& field, Quantity quantity, const Record& record)
-        : field_(field), quantity_(quantity), record_(record) {}
+    QuantityAlongField(const ImpliedField& field, Quantity quantity, const Record& record,
+                       const QuantityMeasure& measure)
+        : field_(field), quantity_(quantity), record_(record), measure_(measure) {}
 
     double operator()(double x) {
         for (const auto& [known, value] : known_) {
@@ -63,7 +64,8 @@ class QuantityAlongField {
         }
         Record varied = record_;
         varied.*field_.member = x;
-        const double value = pricer_quantities::valueOf(quantity_, varied);
+        const double value =
+            measure_ ? measure_(varied) : pricer_quantities::valueOf(quantity_, varied);
         known_.emplace_back(x, value);
         return value;
     }
@@ -77,6 +79,7 @@ class QuantityAlongField {
     const ImpliedField& field_;
     Quantity quantity_;
     Record record_;
+    const QuantityMeasure& measure_;
     std::vector<std::pair<double, double>> known_;
 };
 
@@ -261,9 +264,10 @@ std::optional<std::string> pairProblem(const ImpliedField& field, Quantity quant
 }
 
 ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double target,
-                            const Record& record) {
+                            const Record& record, const QuantityMeasure& measure) {
     ImpliedOutcome outcome;
-    if (quantity == Quantity::bondPrice) {
+    // A measure of its own brings its own schedule.
+    if (pricer_quantities::definitionOf(quantity).ofTheBond && !measure) {
         if (auto refusal = pricer_quantities::scheduleRefusal(record)) {
             outcome.problem = *refusal;
             return outcome;
@@ -274,7 +278,7 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
         outcome.problem = "the target " + std::string(name) + " is not a number";
         return outcome;
     }
-    QuantityAlongField along(field, quantity, record);
+    QuantityAlongField along(field, quantity, record, measure);
     const double start = searchStart(field, record);
     if (std::isnan(along(start))) {
         outcome.problem = std::string(name) + " is not a number at this record (" +

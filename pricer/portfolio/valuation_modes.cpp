@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "pricer/bond/bond_price_sum.hpp"
@@ -14,6 +15,7 @@
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
+#include "pricer/sensitivities/dated_bond_risk.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
 
 namespace pricer_portfolio {
@@ -80,14 +82,36 @@ RowResult valueRow(const PortfolioRow& row) {
         .warnings = std::move(warnings)};
 }
 
+// A dated bond's row: its schedule's risk, or why its terms are refused.
+// Its T and the undated grid are not its own, so they are not told of.
+RowResult datedRiskRow(const PortfolioRow& row) {
+    std::vector<RowWarning> warnings =
+        warningsOf(pricer_checks::inputFindings(row.record, [](std::string_view field) {
+            return field != "T" && field != "paymentsPerYear";
+        }));
+    auto found = pricer_sensitivities::datedBondRisk(row.record, *row.dated);
+    if (auto* refusal = std::get_if<std::string>(&found)) {
+        return RowResult{
+            .lines = {}, .error = std::move(*refusal), .warnings = std::move(warnings)};
+    }
+    const auto values = pricer_sensitivities::riskValues(std::get<BondRisk>(found));
+    return RowResult{.lines = {std::vector<OutputCell>(values.begin(), values.end())},
+                     .error = {},
+                     .warnings = std::move(warnings)};
+}
+
 RowResult riskRow(const PortfolioRow& row) {
+    if (row.dated) {
+        return datedRiskRow(row);
+    }
     if (auto refusal = pricer_checks::scheduleRefusalText(row.record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const BondRisk risk = pricer_sensitivities::bondRiskOfAcceptedSchedule(row.record);
-    return RowResult{.lines = {{risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
-                                risk.spreadDuration, risk.convexity}},
+    const std::array<double, pricer_sensitivities::riskColumnCount> values =
+        pricer_sensitivities::riskValues(
+            pricer_sensitivities::bondRiskOfAcceptedSchedule(row.record));
+    return RowResult{.lines = {std::vector<OutputCell>(values.begin(), values.end())},
                      .error = {},
                      .warnings = inputWarnings(row.record)};
 }
@@ -120,7 +144,8 @@ PortfolioMode valuesMode() {
 PortfolioMode riskMode() {
     return PortfolioMode{.columns = columnsOf(pricer_sensitivities::riskCsvColumns()),
                          .quotes = {},
-                         .valueRow = riskRow};
+                         .valueRow = riskRow,
+                         .valuesDatedRows = true};
 }
 
 PortfolioMode sensitivitiesMode() {

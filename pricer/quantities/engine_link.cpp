@@ -59,6 +59,12 @@ double bondPrice(const Record& record, double zeroSpread) {
     return pricer_bond::bondPriceSum(record, pricer_bond::priceSchedule(record), zeroSpread);
 }
 
+PricedDates pricedDates(const Record& record) {
+    PricedDates priced{pricer_bond::priceSchedule(record), 0.0};
+    priced.bondPrice = pricer_bond::bondPriceSum(record, priced.prices, 0.0);
+    return priced;
+}
+
 std::optional<std::string> scheduleRefusal(const Record& record) {
     return pricer_checks::scheduleRefusalText(record);
 }

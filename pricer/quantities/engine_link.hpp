@@ -33,6 +33,14 @@ struct Claim {
 // bond-price sum, each payment's price times exp(-zeroSpread t_j).
 [[nodiscard]] double bondPrice(const Record& record, double zeroSpread);
 
+// The same bond's payment-date prices (entry j for date j, entry 0 unused)
+// and its price at no spread, from one pricing of its dates.
+struct PricedDates {
+    std::vector<double> prices;
+    double bondPrice = 0.0;
+};
+[[nodiscard]] PricedDates pricedDates(const Record& record);
+
 // The engine's refusal of a schedule too long to price, in its own words.
 [[nodiscard]] std::optional<std::string> scheduleRefusal(const Record& record);
 

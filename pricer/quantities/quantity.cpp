@@ -4,6 +4,7 @@
 
 #include "pricer/quantities/bond_price.hpp"
 #include "pricer/quantities/claim_quantities.hpp"
+#include "pricer/quantities/market_quotes.hpp"
 
 namespace pricer_quantities {
 
@@ -16,14 +17,27 @@ double bondPriceAtNoSpread(const Record& record) {
 constexpr std::array definitions{
     QuantityDefinition{Quantity::spreadBasisPoints, "spread_bp",
                        "the credit spread of the risky zero-coupon claim in basis points",
-                       &spreadBasisPoints, true},
+                       &spreadBasisPoints, true, false, +1},
     QuantityDefinition{Quantity::defaultProbability, "default_probability",
-                       "the probability of default before T", &defaultProbability, false},
+                       "the probability of default before T", &defaultProbability, false, false,
+                       +1},
     QuantityDefinition{Quantity::riskyZeroPrice, "risky_zero_price",
-                       "the price of the risky zero-coupon claim", &riskyZeroPrice, true},
+                       "the price of the risky zero-coupon claim", &riskyZeroPrice, true, false,
+                       -1},
     QuantityDefinition{Quantity::bondPrice, "bond_price",
                        "the price of the coupon bond with principal 100", &bondPriceAtNoSpread,
-                       true},
+                       true, true, -1},
+    QuantityDefinition{Quantity::cleanPrice, "clean_price",
+                       "the coupon bond's price per 100 less its accrued coupon", &cleanPrice, true,
+                       true, -1},
+    QuantityDefinition{Quantity::yield, "yield",
+                       "the coupon bond's yield to maturity, compounded paymentsPerYear times a "
+                       "year",
+                       &yieldQuote, true, true, +1},
+    QuantityDefinition{Quantity::zSpreadBasisPoints, "z_spread_bp",
+                       "the coupon bond's Z-spread over the model's default-free curve in basis "
+                       "points",
+                       &zSpreadBasisPoints, true, true, +1},
 };
 
 }  // namespace

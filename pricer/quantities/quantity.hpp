@@ -8,7 +8,15 @@
 
 namespace pricer_quantities {
 
-enum class Quantity { spreadBasisPoints, defaultProbability, riskyZeroPrice, bondPrice };
+enum class Quantity {
+    spreadBasisPoints,
+    defaultProbability,
+    riskyZeroPrice,
+    bondPrice,
+    cleanPrice,
+    yield,
+    zSpreadBasisPoints,
+};
 
 struct QuantityDefinition {
     Quantity quantity;
@@ -17,6 +25,12 @@ struct QuantityDefinition {
     double (*value)(const Record& record);
     // Whether the quantity depends on omega: the default probability does not.
     bool dependsOnLoss;
+    // Whether it is of the coupon bond (its schedule, C and payments a year)
+    // rather than of the claim at T alone.
+    bool ofTheBond;
+    // +1 when it grows as default grows likelier (a spread, a yield), -1
+    // when it falls (a price).
+    int riskSign;
 };
 
 // Every quantity, in the order above.

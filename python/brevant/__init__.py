@@ -21,6 +21,7 @@ from __future__ import annotations
 
 from . import _brevant
 from ._arguments import MOST_SERIES_STEPS, SERIES_STEPS, ArrayLike
+from ._bond_fit import BondCalibration, calibrate_bonds
 from ._calibration import Calibration, Unattainable, calibrate, implied
 from ._discount_curve import DiscountCurve, discount_curve, discount_integral
 from ._errors import DomainWarning, NoParPrincipal, ScheduleRefused
@@ -38,6 +39,7 @@ __all__ = [
     "MOST_SERIES_STEPS",
     "SERIES_STEPS",
     "BatchLineValue",
+    "BondCalibration",
     "Calibration",
     "DiscountCurve",
     "DomainWarning",
@@ -48,6 +50,7 @@ __all__ = [
     "Unattainable",
     "Valuation",
     "calibrate",
+    "calibrate_bonds",
     "default_probability",
     "discount_curve",
     "discount_integral",

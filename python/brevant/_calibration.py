@@ -13,6 +13,7 @@ import numpy as np
 from . import _brevant
 from ._arguments import _RECORD_FIELDS, ArrayLike, _broadcast_columns, _numbers, _series_steps
 from ._batch_warnings import _warn_rows
+from ._dates import _DATED_TERMS, _dated_term_texts
 from ._paths import PathLike
 from ._record import Record, _record_of
 
@@ -20,7 +21,8 @@ if TYPE_CHECKING:
     import pandas
 
 FIELDS = ("X", "sigma", "omega")
-QUANTITIES = ("spread_bp", "default_probability", "risky_zero_price", "bond_price")
+QUANTITIES = ("spread_bp", "default_probability", "risky_zero_price", "bond_price", "clean_price",
+              "yield", "z_spread_bp")
 
 
 class Unattainable(ValueError):
@@ -48,8 +50,11 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     """The value of field at which quantity of the record comes nearest to target.
 
     field is "X", "sigma" or "omega"; quantity is "spread_bp",
-    "default_probability", "risky_zero_price" or "bond_price" (principal 100),
-    all at the record's T. target and any of the record's fields may be
+    "default_probability" or "risky_zero_price" at the record's T, or the
+    bond's "bond_price" (principal 100), "clean_price", "yield" or
+    "z_spread_bp", as ``brevant.risk`` forms them. valuationDate and
+    maturityDate, with dayCount, calendar and businessDayConvention, make
+    the record a dated bond as ``brevant.risk`` takes them. target and any of the record's fields may be
     scalars or arrays, broadcast as NumPy does; each entry has the bits of
     ``brevant-cli --implied FIELD --from QUANTITY=VALUE`` for its record.
     steps (1 to 4000) is the default-probability series' step count, as
@@ -66,13 +71,15 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     """
     _checked(field, quantity)
     record = _record_of(record, {})
+    dated = {name: fields.pop(name) for name in _DATED_TERMS if name in fields}
+    terms = _dated_term_texts(dated, fields) if dated else None
     for name in fields:
         if name not in _RECORD_FIELDS:
             raise TypeError(f"implied() got an unexpected keyword argument {name!r}")
     columns = [_numbers(name, fields.get(name, getattr(record, name))) for name in _RECORD_FIELDS]
     columns.append(_numbers("target", target))
     shape, flat, count = _broadcast_columns(columns)
-    found = _brevant.implied_values(field, quantity, flat, count, _series_steps(steps))
+    found = _brevant.implied_values(field, quantity, flat, count, _series_steps(steps), terms)
     values, failures, others = found.values, found.failures, found.other_roots
     if shape == ():
         if failures:
@@ -152,6 +159,15 @@ class Calibration(NamedTuple):
     iterations: int
 
 
+def _fitted_fields(fit: str | Sequence[str]) -> list[str]:
+    """The fields a fit sets, one name or many, each checked."""
+    fields = [fit] if isinstance(fit, str) else list(fit)
+    for name in fields:
+        if name not in FIELDS:
+            raise ValueError(f"{name!r} is not a field a fit can set (X, sigma or omega)")
+    return fields
+
+
 def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] = ("X", "sigma"),
               weights: ArrayLike | None = None, record: Record | None = None, *,
               steps: int = _brevant.series_steps) -> Calibration:
@@ -166,11 +182,7 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     """
     steps = _series_steps(steps)
     record = _record_of(record, {})
-    if isinstance(fit, str):
-        fit = (fit,)
-    for name in fit:
-        if name not in FIELDS:
-            raise ValueError(f"{name!r} is not a field a fit can set (X, sigma or omega)")
+    fit = _fitted_fields(fit)
     T = _numbers("maturities", maturities).reshape(-1)
     spreads = _numbers("spreads_bp", spreads_bp).reshape(-1)
     w = np.ones_like(T) if weights is None else _numbers("weights", weights).reshape(-1)

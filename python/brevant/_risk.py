@@ -13,6 +13,7 @@ from typing import Any, Iterator, Mapping, NamedTuple, Union
 from . import _brevant, _calibration
 from ._arguments import _series_steps
 from ._batch_warnings import _warn_rows
+from ._dates import _DATED_TERMS, _dated_term_texts
 from ._errors import DomainWarning, ScheduleRefused
 from ._paths import PathLike
 from ._paths import path_argument as _path_of
@@ -61,15 +62,29 @@ class Sensitivities(Mapping[str, Sensitivity]):
 
 
 class Risk(NamedTuple):
-    """A bond's risk, V being its value with principal 100 and s a parallel
-    zero spread that multiplies every date's risky price by exp(-s t)."""
+    """A bond's risk and market measures, V being its dirty value with
+    principal 100, r the short rate today, s a parallel zero spread that
+    multiplies every date's risky price by exp(-s t), y the yield compounded
+    paymentsPerYear times a year and z the Z-spread over the model's own
+    default-free curve D(t), not a market curve."""
 
-    bond_price: float       # V
-    dv01: float             # (V(r - 1bp) - V(r + 1bp)) / 2, 1bp = 1e-4
-    cs01: float             # (V(s = -1bp) - V(s = +1bp)) / 2
-    rate_duration: float    # -(dV/dr) / V
-    spread_duration: float  # -(dV/ds) / V at s = 0
-    convexity: float        # (d2V/dr2) / V
+    bond_price: float            # V, dirty, per 100
+    accrued: float               # accrued coupon per 100; 0 for an undated bond
+    clean_price: float           # V - accrued
+    # yield: V = sum cf_j (1 + y/ppy)^(-ppy t_j), to adjacent doubles
+    yield_: float
+    z_spread_bp: float           # z in bp: V = sum cf_j D(t_j) exp(-z t_j)
+    short_rate_dv01: float       # (V(r - 1bp) - V(r + 1bp)) / 2, 1bp = 1e-4
+    cs01: float                  # (V(s = -1bp) - V(s = +1bp)) / 2
+    short_rate_duration: float   # -(dV/dr) / V
+    spread_duration: float       # -(dV/ds) / V at s = 0
+    short_rate_convexity: float  # (d2V/dr2) / V
+    modified_duration: float     # -(1/V) dV/dy
+    macaulay_duration: float     # (1/V) sum t_j cf_j (1 + y/ppy)^(-ppy t_j)
+    yield_dv01: float            # -(dV/dy) 1e-4
+    yield_convexity: float       # (1/V) d2V/dy2
+    z_spread_cs01: float         # (V(z - 1bp) - V(z + 1bp)) / 2 on D(t)
+    jump_to_default: float       # V - (1 - omega) sum cf_j D(t_j)
 
 
 def _checked_values(record: Record | None, fields: dict[str, Any]) -> tuple[float, ...]:
@@ -100,14 +115,32 @@ def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_
 
 
 def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
-         **fields: float) -> Risk:
-    """The bond's price, dv01, cs01, durations and convexity, as ``brevant-cli
-    --risk`` prints them; the conventions are Risk's. Arguments and errors as
-    for sensitivities."""
+         **fields: Any) -> Risk:
+    """The bond's price, its market measures and its derivatives in the short
+    rate, as ``brevant-cli --risk`` prints them; the conventions are Risk's.
+    Arguments and errors as for sensitivities.
+
+    valuationDate and maturityDate (datetime.date, numpy.datetime64 or ISO
+    strings), with dayCount, calendar and businessDayConvention, value a
+    dated bond as ``--valuation-date`` and the like do: its T is not read.
+    Terms the schedule refuses raise ValueError with the command line's
+    words."""
     steps = _series_steps(steps)
-    found = _brevant.record_risk(_checked_values(record, fields), steps)
+    terms = {name: fields.pop(name) for name in _DATED_TERMS if name in fields}
+    if not terms:
+        found = _brevant.record_risk(_checked_values(record, fields), steps)
+        if found.refusal is not None:
+            raise ScheduleRefused(found.refusal)
+        return Risk(*found.risk)
+    texts = _dated_term_texts(terms, fields)
+    values = _record_of(record, fields)._values()
+    # The dated bond's T and payment grid are not its own: warn of the rest.
+    for field, message in _brevant.out_of_range_messages(values):
+        if field not in ("T", "paymentsPerYear"):
+            warnings.warn(message, DomainWarning, stacklevel=2)
+    found = _brevant.record_dated_risk(values, texts, steps)
     if found.refusal is not None:
-        raise ScheduleRefused(found.refusal)
+        raise ValueError(found.refusal)
     return Risk(*found.risk)
 
 

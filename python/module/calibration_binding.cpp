@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 #include <oneapi/tbb/blocked_range.h>
@@ -23,7 +24,10 @@
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
 #include "module/result_types.hpp"
+#include "pricer/calibration/bond_fit.hpp"
 #include "pricer/calibration/calibration.hpp"
+#include "pricer/calibration/dated_quotes.hpp"
+#include "pricer/dates/dated_schedule.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 
 namespace py = pybind11;
@@ -57,7 +61,19 @@ pricer_quantities::Quantity quantityNamed(const std::string& name) {
 // targets; each of the twelve columns (the eleven record fields, then the
 // target) holds one value or count values.
 py::object impliedValues(const std::string& fieldName, const std::string& quantityName,
-                         const std::vector<DoubleArray>& columns, std::size_t count, int steps) {
+                         const std::vector<DoubleArray>& columns, std::size_t count, int steps,
+                         const std::optional<std::vector<std::string>>& terms) {
+    std::optional<pricer_dates::DatedTerms> dated;
+    if (terms) {
+        const auto& names = pricer_dates::datedTermFields();
+        if (terms->size() != names.size()) {
+            throw py::value_error("a dated bond has " + std::to_string(names.size()) + " terms");
+        }
+        dated.emplace();
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            (*dated).*names[k].member = (*terms)[k];
+        }
+    }
     const pricer_calibration::ImpliedField& field = fieldNamed(fieldName);
     const pricer_quantities::Quantity quantity = quantityNamed(quantityName);
     if (const auto problem = pricer_calibration::pairProblem(field, quantity)) {
@@ -92,7 +108,18 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
                     const double target = data[recordFieldCount][i * step[recordFieldCount]];
                     pricer_quantities::Record record = recordOf(row);
                     record.seriesSteps = steps;
-                    outcomes[i] = pricer_calibration::impliedValue(field, quantity, target, record);
+                    pricer_calibration::QuantityMeasure measure;
+                    if (dated) {
+                        auto found =
+                            pricer_calibration::datedQuoteMeasure(quantity, *dated, record);
+                        if (auto* refusal = std::get_if<std::string>(&found)) {
+                            outcomes[i].problem = std::move(*refusal);
+                            continue;
+                        }
+                        measure = std::move(std::get<pricer_calibration::QuantityMeasure>(found));
+                    }
+                    outcomes[i] =
+                        pricer_calibration::impliedValue(field, quantity, target, record, measure);
                 }
             });
     }
@@ -173,11 +200,11 @@ py::object impliedPortfolio(const std::string& source, bool isPath, const Record
 }
 
 // (fitted record, residuals in bp, rmse_bp, iterations) of a fit.
-py::object fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
-                    const std::vector<double>& maturities, const std::vector<double>& spreads,
-                    const std::vector<double>& weights, int steps) {
+// The fields a fit sets, each named once.
+std::vector<const pricer_calibration::ImpliedField*> fittedFields(
+    const std::vector<std::string>& names) {
     std::vector<const pricer_calibration::ImpliedField*> fields;
-    for (const std::string& name : fieldNames) {
+    for (const std::string& name : names) {
         fields.push_back(&fieldNamed(name));
         for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
             if (fields[k] == fields.back()) {
@@ -185,6 +212,13 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
             }
         }
     }
+    return fields;
+}
+
+py::object fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
+                    const std::vector<double>& maturities, const std::vector<double>& spreads,
+                    const std::vector<double>& weights, int steps) {
+    const std::vector<const pricer_calibration::ImpliedField*> fields = fittedFields(fieldNames);
     if (maturities.size() != spreads.size() || maturities.size() != weights.size()) {
         throw py::value_error("maturities, spreads and weights differ in length");
     }
@@ -207,14 +241,50 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
                     fit.rmseBasisPoints, fit.iterations);
 }
 
+// brevant-cli --fit FIELDS --bonds FILE on the CSV text of a book.
+py::object fitBonds(const std::string& text, const RecordValues& record,
+                    const std::vector<std::string>& fieldNames, int steps) {
+    const std::vector<const pricer_calibration::ImpliedField*> fields = fittedFields(fieldNames);
+    pricer_quantities::Record base = recordOf(record);
+    base.seriesSteps = steps;
+    std::string copy = text;
+    const files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
+    if (!input) {
+        throw std::bad_alloc();
+    }
+    pricer_calibration::BondQuotesOutcome bonds;
+    pricer_calibration::FieldFit fit;
+    {
+        py::gil_scoped_release released;
+        bonds = pricer_calibration::readBondQuotes(input.get(), base);
+        if (bonds.problem.empty()) {
+            fit = pricer_calibration::fitBonds(fields, bonds.quantity, bonds.bonds);
+        }
+    }
+    if (!bonds.problem.empty()) {
+        throw py::value_error(bonds.problem);
+    }
+    if (!fit.problem.empty()) {
+        throw py::value_error(fit.problem);
+    }
+    std::vector<std::string> ids;
+    for (const pricer_calibration::BondQuote& bond : bonds.bonds) {
+        ids.push_back(bond.id);
+    }
+    return resultOf(Result::bondFit, valuesOf(fit.record),
+                    std::string(pricer_quantities::definitionOf(bonds.quantity).name), ids,
+                    fit.residuals, fit.rmse, fit.iterations);
+}
+
 }  // namespace
 
 void bindCalibration(py::module_& module) {
     module.def("implied_values", &impliedValues, py::arg("field"), py::arg("quantity"),
                py::arg("columns"), py::arg("count"), py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("terms") = py::none(),
                "(values, achieved, [(index, message, attainable range or None)], [(index, other "
                "value, warning)]) of count targets; columns are the eleven record fields and "
-               "the target.");
+               "the target; terms, when given, make each record a dated bond.");
     module.def("implied_portfolio", &impliedPortfolio, py::arg("source"), py::arg("is_path"),
                py::arg("record"), py::arg("field"), py::arg("quantity"),
                py::arg("steps") = pricer_model::seriesSteps,
@@ -222,6 +292,10 @@ void bindCalibration(py::module_& module) {
     module.def("fit_curve", &fitCurve, py::arg("record"), py::arg("fields"), py::arg("maturities"),
                py::arg("spreads"), py::arg("weights"), py::arg("steps") = pricer_model::seriesSteps,
                "(fitted record, residuals in bp, rmse_bp, iterations) of brevant-cli --fit.");
+    module.def("fit_bonds", &fitBonds, py::arg("text"), py::arg("record"), py::arg("fields"),
+               py::arg("steps") = pricer_model::seriesSteps,
+               "(fitted record, quote, ids, residuals, rmse, iterations) of brevant-cli --fit "
+               "--bonds on a book's CSV text.");
 }
 
 }  // namespace brevant_python

@@ -37,6 +37,7 @@ const ResultDefinition definitions[] = {
     {Result::impliedValues, "ImpliedValues", {"values", "achieved", "failures", "other_roots"}},
     {Result::impliedPortfolio, "ImpliedPortfolio", {"csv", "failed_rows", "warnings"}},
     {Result::curveFit, "CurveFit", {"record", "residuals_bp", "rmse_bp", "iterations"}},
+    {Result::bondFit, "BondFit", {"record", "quote", "ids", "residuals", "rmse", "iterations"}},
     {Result::recordSensitivities, "RecordSensitivities", {"rows", "refusal"}},
     {Result::recordRisk, "RecordRisk", {"risk", "refusal"}},
     {Result::portfolioRun, "PortfolioRun", {"csv", "rows", "failed_rows", "problem", "warnings"}},

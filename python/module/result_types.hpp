@@ -24,6 +24,7 @@ enum class Result : std::size_t {
     impliedValues,        // implied_values
     impliedPortfolio,     // implied_portfolio
     curveFit,             // fit_curve
+    bondFit,              // fit_bonds
     recordSensitivities,  // record_sensitivities
     recordRisk,           // record_risk
     portfolioRun,         // portfolio_of_text, portfolio_of_file

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <pybind11/stl.h>
@@ -20,6 +21,7 @@
 #include "module/result_types.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/checks/valuation_messages.hpp"
+#include "pricer/dates/dated_schedule.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/csv_text.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
@@ -56,7 +58,7 @@ py::object recordSensitivities(const RecordValues& values, int steps) {
     return resultOf(Result::recordSensitivities, rows, refusal);
 }
 
-// ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
+// ((the sixteen risk columns in the command line's order), refusal or None).
 py::object recordRisk(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
@@ -66,10 +68,43 @@ py::object recordRisk(const RecordValues& values, int steps) {
         py::gil_scoped_release released;
         risk = pricer_sensitivities::bondRiskOfAcceptedSchedule(record);
     }
-    return resultOf(Result::recordRisk,
-                    py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
-                                   risk.spreadDuration, risk.convexity),
-                    refusal);
+    py::tuple cells(pricer_sensitivities::riskColumnCount);
+    const auto riskCells = pricer_sensitivities::riskValues(risk);
+    for (std::size_t k = 0; k < riskCells.size(); ++k) {
+        cells[k] = riskCells[k];
+    }
+    return resultOf(Result::recordRisk, cells, refusal);
+}
+
+// The same for a dated bond, terms its five text fields in
+// datedTermFields() order; the refusal is the terms' own, in words that name
+// the field.
+py::object recordDatedRisk(const RecordValues& values, const std::vector<std::string>& terms,
+                           int steps) {
+    const auto& fields = pricer_dates::datedTermFields();
+    if (terms.size() != fields.size()) {
+        throw py::value_error("a dated bond has " + std::to_string(fields.size()) + " terms");
+    }
+    pricer_dates::DatedTerms dated;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        dated.*fields[k].member = terms[k];
+    }
+    pricer_bond::BondInputs record = recordOf(values);
+    record.seriesSteps = steps;
+    std::variant<pricer_sensitivities::BondRisk, std::string> found;
+    {
+        py::gil_scoped_release released;
+        found = pricer_sensitivities::datedBondRisk(record, dated);
+    }
+    if (const auto* refusal = std::get_if<std::string>(&found)) {
+        return resultOf(Result::recordRisk, py::none(), *refusal);
+    }
+    const auto riskCells = pricer_sensitivities::riskValues(std::get<0>(found));
+    py::tuple cells(riskCells.size());
+    for (std::size_t k = 0; k < riskCells.size(); ++k) {
+        cells[k] = riskCells[k];
+    }
+    return resultOf(Result::recordRisk, cells, py::none());
 }
 
 pricer_portfolio::PortfolioMode modeNamed(const std::string& mode) {
@@ -260,8 +295,36 @@ void bindRisk(py::module_& module) {
                "None) of one record, the parameters in the command line's order.");
     module.def("record_risk", &recordRisk, py::arg("record"),
                py::arg("steps") = pricer_model::seriesSteps,
-               "((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal "
-               "or None) of one record.");
+               "((bond_price, accrued, clean_price, yield, z_spread_bp, short_rate_dv01, cs01, "
+               "short_rate_duration, spread_duration, short_rate_convexity, modified_duration, "
+               "macaulay_duration, yield_dv01, yield_convexity, z_spread_cs01, jump_to_default), "
+               "refusal or None) of one record.");
+    module.def("record_dated_risk", &recordDatedRisk, py::arg("record"), py::arg("terms"),
+               py::arg("steps") = pricer_model::seriesSteps,
+               "(the sixteen risk columns, or None, and the terms' refusal or None) of one "
+               "record as a dated bond; terms are (valuationDate, maturityDate, dayCount, "
+               "calendar, businessDayConvention) as text.");
+    module.def(
+        "dated_term_fields",
+        [] {
+            std::vector<std::string> names;
+            for (const pricer_dates::DatedTermField& field : pricer_dates::datedTermFields()) {
+                names.emplace_back(field.name);
+            }
+            return names;
+        },
+        "The names of a dated bond's five terms, in the order record_dated_risk takes them.");
+    module.def(
+        "dated_term_defaults",
+        [] {
+            const pricer_dates::DatedTerms defaults;
+            std::vector<std::string> values;
+            for (const pricer_dates::DatedTermField& field : pricer_dates::datedTermFields()) {
+                values.push_back(defaults.*field.member);
+            }
+            return values;
+        },
+        "Each term's default, in that order; the dates have none.");
     module.def("portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"),
                py::arg("mode"), py::arg("first_row") = 1,
                py::arg("steps") = pricer_model::seriesSteps,
