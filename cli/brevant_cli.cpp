@@ -58,8 +58,13 @@ std::vector<CommandLineOption> recordOptions(BrevantRequest& request) {
     options.push_back(textOption("--steps", "N",
                                  "steps of the default-probability series, 1 to 4000 (default "
                                  "200); each price costs about N^2 / 2 evaluations of the "
-                                 "normal distribution",
+                                 "normal distribution; auto: the series' limit, extrapolated "
+                                 "over step counts to --tolerance",
                                  request.steps));
+    options.push_back(textOption("--tolerance", "TOL",
+                                 "with --steps auto: how near each default probability comes "
+                                 "to the series' limit, 1e-8 to 1e-2 (default 1e-5)",
+                                 request.tolerance));
     options.push_back(flagOption(
         "--sensitivities",
         "print the derivatives of bond_price, spread_bp and "
@@ -74,9 +79,12 @@ std::vector<CommandLineOption> recordOptions(BrevantRequest& request) {
     return options;
 }
 
-// The step count as --steps gives it, or nothing when it is no whole number
-// in range.
+// The step count as --steps gives it (autoSeriesSteps for "auto"), or
+// nothing when it is no whole number in range.
 std::optional<int> seriesStepsOf(const std::string& text) {
+    if (text == "auto") {
+        return pricer_model::autoSeriesSteps;
+    }
     const std::optional<double> value = number_text::parseFieldNumber(text);
     if (!value || !(*value >= 1.0 && *value <= pricer_model::mostSeriesSteps) ||
         *value != std::floor(*value)) {
@@ -97,7 +105,22 @@ void writeResult(std::string_view name, double value) {
     writeOrStop(std::string(name) + "\t" + number_text::fieldNumberText(value) + "\n");
 }
 
+// The tolerance as --tolerance gives it, or nothing when out of range.
+std::optional<double> seriesToleranceOf(const std::string& text) {
+    const std::optional<double> value = number_text::parseFieldNumber(text);
+    if (!value || !(*value >= pricer_model::leastSeriesTolerance &&
+                    *value <= pricer_model::mostSeriesTolerance)) {
+        return std::nullopt;
+    }
+    return *value;
+}
+
 int runSingleRecord(const BondInputs& record) {
+    // At --steps auto a date whose Q does not settle fails the run before
+    // the four passes spend their time on it.
+    if (const auto unsettled = pricer_checks::unsettledScheduleMessage(record)) {
+        return fail(*unsettled);
+    }
     pricer_bond::CouponDebtOutcome outcome;
     {
         TerminalProgress progress;
@@ -199,15 +222,26 @@ int runTermStructure(const BondInputs& record, const std::vector<double>& maturi
     for (const pricer_checks::Finding& finding : outsideModel) {
         tell(finding.message);
     }
-    const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
-        pricer_bond::creditParamsOf(record), maturities, record.seriesSteps);
+    const std::vector<pricer_model::ClaimValue> claims =
+        pricer_model::valueClaimsAtMaturities(pricer_bond::creditParamsOf(record), maturities,
+                                              record.seriesSteps, record.seriesTolerance);
     // Inputs outside the model already say their values are no prices.
     const auto outside =
         outsideModel.empty() ? pricer_checks::firstProbabilityOutOfRange(claims) : std::nullopt;
     if (outside) {
         tell(pricer_checks::probabilityRangeMessage(*outside));
     }
-    return writeStandardOutput(program, pricer_model::termStructureCsv(claims));
+    const bool converged = record.seriesSteps == pricer_model::autoSeriesSteps;
+    const int status =
+        writeStandardOutput(program, pricer_model::termStructureCsv(claims, converged));
+    // Every row is written, its estimate beside it; a Q that did not settle
+    // fails the run after them.
+    if (const pricer_model::ClaimValue* unsettled = pricer_checks::firstUnsettledClaim(claims)) {
+        return status == EXIT_SUCCESS ? fail(pricer_checks::unsettledProbabilityMessage(
+                                            *unsettled, record.seriesTolerance))
+                                      : status;
+    }
+    return status;
 }
 
 int runTermStructureList(const BrevantRequest& request) {
@@ -308,11 +342,27 @@ int main(int argc, char** argv) {
             if (!count) {
                 return usageFailure(program, "--steps: " + inQuotes(*request.steps) +
                                                  " is not a whole number from 1 to " +
-                                                 wholeNumberText(pricer_model::mostSeriesSteps));
+                                                 wholeNumberText(pricer_model::mostSeriesSteps) +
+                                                 ", nor auto");
             }
             request.record.seriesSteps = *count;
         }
+        const bool converged = request.record.seriesSteps == pricer_model::autoSeriesSteps;
+        if (request.tolerance) {
+            if (!converged) {
+                return usageFailure(program, "--tolerance goes with --steps auto");
+            }
+            const std::optional<double> value = seriesToleranceOf(*request.tolerance);
+            if (!value) {
+                return usageFailure(program, "--tolerance: " + inQuotes(*request.tolerance) +
+                                                 " is not a number from 1e-8 to 1e-2");
+            }
+            request.record.seriesTolerance = *value;
+        }
         if (dated.requested()) {
+            if (converged) {
+                return usageFailure(program, "--steps auto does not go with a dated bond");
+            }
             if (maturityGiven) {
                 return usageFailure(program, "--maturity-date goes in place of --T");
             }
@@ -333,6 +383,23 @@ int main(int argc, char** argv) {
         const CommandChoice choice = chooseCommand(request);
         if (!choice.usageProblem.empty()) {
             return usageFailure(program, choice.usageProblem);
+        }
+        if (converged && choice.command != BrevantCommand::singleRecord &&
+            choice.command != BrevantCommand::termStructure &&
+            choice.command != BrevantCommand::recordRisk &&
+            choice.command != BrevantCommand::valuedPortfolio &&
+            choice.command != BrevantCommand::impliedValue &&
+            choice.command != BrevantCommand::impliedPortfolio &&
+            choice.command != BrevantCommand::curveFit) {
+            return usageFailure(program,
+                                "--steps auto goes with every mode but --file and --fit --bonds");
+        }
+        // The risk and the sensitivities differentiate every date and the
+        // claim at T: each must settle first.
+        if (choice.command == BrevantCommand::recordRisk) {
+            if (const auto unsettled = pricer_checks::unsettledRecordMessage(request.record)) {
+                return fail(*unsettled);
+            }
         }
         return runCommand(choice.command, request);
     } catch (const std::bad_alloc&) {

@@ -7,6 +7,7 @@
 #include "pricer/calibration/bond_fit.hpp"
 #include "pricer/calibration/curve_fit.hpp"
 #include "pricer/calibration/spread_quotes.hpp"
+#include "pricer/checks/series_settling.hpp"
 
 namespace cli {
 
@@ -50,6 +51,14 @@ int runFitCommand(std::string_view program, const pricer_quantities::Record& rec
         pricer_calibration::fitCurve(record, input.list.fields, quotes.quotes);
     if (!fit.problem.empty()) {
         return reportFailure(program, fit.problem);
+    }
+    // At --steps auto every quote's claim at the fitted values must settle.
+    for (const pricer_calibration::SpreadQuote& quote : quotes.quotes) {
+        pricer_quantities::Record fitted = fit.record;
+        fitted.T = quote.T;
+        if (const auto unsettled = pricer_checks::unsettledMaturityMessage(fitted)) {
+            return reportFailure(program, *unsettled);
+        }
     }
     std::string text;
     for (const pricer_calibration::ImpliedField* field : input.list.fields) {

@@ -9,6 +9,7 @@
 #include "pricer/calibration/implied_portfolio_mode.hpp"
 #include "pricer/calibration/implied_value.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 
 namespace cli {
@@ -101,6 +102,13 @@ int runImpliedValue(std::string_view program, const pricer_quantities::Record& r
     if (!outcome.implied) {
         return reportFailure(
             program, outcome.unattainable ? outcome.unattainable->message : outcome.problem);
+    }
+    // At --steps auto the claims at the implied value must settle too.
+    pricer_quantities::Record implied = record;
+    implied.*request.field->member = outcome.implied->value;
+    if (const auto unsettled = claim ? pricer_checks::unsettledMaturityMessage(implied)
+                                     : pricer_checks::unsettledScheduleMessage(implied)) {
+        return reportFailure(program, *unsettled);
     }
     if (outcome.implied->otherValue) {
         warn(program, pricer_calibration::otherRootWarning(*request.field, request.quantity,

@@ -8,6 +8,7 @@
 #include "pricer/calibration/implied_value.hpp"
 #include "pricer/checks/findings.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
+#include "pricer/checks/series_settling.hpp"
 
 namespace pricer_calibration {
 
@@ -34,6 +35,10 @@ pricer_portfolio::PortfolioMode impliedPortfolioMode(const ImpliedField& field,
             [&field, quantity](const pricer_portfolio::PortfolioRow& row) {
                 const double target = row.quotes.front();
                 QuantityMeasure measure;
+                if (row.dated && row.record.seriesSteps == pricer_model::autoSeriesSteps) {
+                    return pricer_portfolio::RowResult{
+                        {}, "--steps auto does not go with a dated bond", {}};
+                }
                 if (row.dated) {
                     auto dated = datedQuoteMeasure(quantity, *row.dated, row.record);
                     if (auto* refusal = std::get_if<std::string>(&dated)) {
@@ -58,6 +63,16 @@ pricer_portfolio::PortfolioMode impliedPortfolioMode(const ImpliedField& field,
                     warnings.push_back({std::move(finding.message), finding.field});
                 }
                 if (outcome.implied) {
+                    // At auto steps the claims at the implied value must
+                    // settle.
+                    pricer_quantities::Record implied = row.record;
+                    implied.*field.member = outcome.implied->value;
+                    if (auto unsettled =
+                            claim ? pricer_checks::unsettledMaturityMessage(implied)
+                                  : pricer_checks::unsettledScheduleMessage(implied)) {
+                        return pricer_portfolio::RowResult{
+                            {}, std::move(*unsettled), std::move(warnings)};
+                    }
                     if (outcome.implied->otherValue) {
                         warnings.push_back(
                             {otherRootWarning(field, quantity, target, *outcome.implied)});

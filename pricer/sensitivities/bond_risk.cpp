@@ -11,9 +11,17 @@ namespace pricer_sensitivities {
 
 namespace {
 
-// A full valuation by the engine: the bits of the bond_price quantity.
-double bondPriceAt(const pricer_bond::BondInputs& record, std::stop_token stop) {
-    return pricer_bond::bondPriceSum(record, pricer_bond::priceSchedule(record, stop), 0.0);
+// A full valuation by the engine: the bits of the bond_price quantity. At
+// auto steps the dates take the levels of levelsOf's, so that a basis point
+// of r never changes ladder.
+double bondPriceAt(const pricer_bond::BondInputs& record, const pricer_bond::BondInputs& levelsOf,
+                   std::stop_token stop) {
+    if (record.seriesSteps != pricer_model::autoSeriesSteps) {
+        return pricer_bond::bondPriceSum(record, pricer_bond::priceSchedule(record, stop), 0.0);
+    }
+    const auto seed = [&](double pricer_bond::BondInputs::*member) { return record.*member; };
+    return pricer_bond::bondPriceSum(
+        record, valueBondClaims<double>(record, seed, stop, &levelsOf).datePrices, 0.0);
 }
 
 }  // namespace
@@ -55,7 +63,7 @@ BondRisk bondRiskOfAcceptedSchedule(const pricer_bond::BondInputs& record, std::
 
     BondRisk risk;
     risk.bondPrice = V.value;
-    risk.shortRateDv01 = (bondPriceAt(lower, stop) - bondPriceAt(upper, stop)) / 2.0;
+    risk.shortRateDv01 = (bondPriceAt(lower, record, stop) - bondPriceAt(upper, record, stop)) / 2.0;
     risk.cs01 = (pricer_bond::bondPriceSum(record, prices, -basisPoint) -
                  pricer_bond::bondPriceSum(record, prices, basisPoint)) /
                 2.0;

@@ -11,9 +11,13 @@ from typing import TYPE_CHECKING, Any, Mapping, NamedTuple, Sequence
 import numpy as np
 
 from . import _brevant
-from ._arguments import _RECORD_FIELDS, ArrayLike, _broadcast_columns, _numbers, _series_steps
+from ._arguments import (
+    _RECORD_FIELDS, DEFAULT_TOLERANCE, ArrayLike, _broadcast_columns, _claim_series, _numbers,
+    _series_steps,
+)
 from ._batch_warnings import _warn_rows
 from ._dates import _DATED_TERMS, _dated_term_texts
+from ._errors import SeriesUnsettled
 from ._paths import PathLike
 from ._record import Record, _record_of
 
@@ -46,7 +50,8 @@ def _checked(field: str, quantity: str) -> None:
 
 
 def implied(field: str, quantity: str, target: ArrayLike, record: Record | None = None, *,
-            steps: int = _brevant.series_steps, **fields: ArrayLike):
+            steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE,
+            **fields: ArrayLike):
     """The value of field at which quantity of the record comes nearest to target.
 
     field is "X", "sigma" or "omega"; quantity is "spread_bp",
@@ -58,7 +63,10 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     scalars or arrays, broadcast as NumPy does; each entry has the bits of
     ``brevant-cli --implied FIELD --from QUANTITY=VALUE`` for its record.
     steps (1 to 4000) is the default-probability series' step count, as
-    ``--steps`` gives it.
+    ``--steps`` gives it, or "auto" with its tolerance, as for brevant.value:
+    a target whose claims do not settle at the implied value raises
+    SeriesUnsettled (over arrays, that entry is nan and a RuntimeWarning
+    counts them).
 
     For one target, one that no value reaches raises Unattainable with the
     attainable range; over arrays such entries are nan, and one
@@ -79,8 +87,17 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     columns = [_numbers(name, fields.get(name, getattr(record, name))) for name in _RECORD_FIELDS]
     columns.append(_numbers("target", target))
     shape, flat, count = _broadcast_columns(columns)
-    found = _brevant.implied_values(field, quantity, flat, count, _series_steps(steps), terms)
+    steps, tolerance = _claim_series(steps, tolerance)
+    if terms is not None and steps == _brevant.auto_series_steps:
+        raise ValueError('steps="auto" does not go with a dated bond')
+    found = _brevant.implied_values(field, quantity, flat, count, steps, terms, tolerance)
     values, failures, others = found.values, found.failures, found.other_roots
+    if found.unsettled:
+        if shape == ():
+            raise SeriesUnsettled(found.unsettled[0][1])
+        warnings.warn(
+            f"{len(found.unsettled)} of {count} targets do not settle: {found.unsettled[0][1]}",
+            RuntimeWarning, stacklevel=2)
     if shape == ():
         if failures:
             _, message, attainable = failures[0]
@@ -121,7 +138,8 @@ def _frame_of(csv: str, numeric: Sequence[str]) -> pandas.DataFrame:
 
 def portfolio(data: PathLike | pandas.DataFrame | Mapping[str, Any], implied: str,
               quote: str, record: Record | None = None, *,
-              steps: int = _brevant.series_steps) -> pandas.DataFrame:
+              steps: int | str = _brevant.series_steps,
+              tolerance: float = DEFAULT_TOLERANCE) -> pandas.DataFrame:
     """Each bond's implied value, as ``brevant-cli --portfolio FILE --implied
     FIELD --from QUANTITY`` gives it.
 
@@ -132,18 +150,19 @@ def portfolio(data: PathLike | pandas.DataFrame | Mapping[str, Any], implied: st
     record. Returns a DataFrame with the columns id, FIELD, QUANTITY and error
     in row order: a row that failed has nan values and its message in error,
     every other row the command line's bits. steps is every row's series
-    step count, as ``--steps`` gives it. Row warnings are given as
-    brevant.portfolio gives them.
+    step count, as ``--steps`` gives it, or "auto" with its tolerance: a row
+    whose claims do not settle at its implied value fails in error. Row
+    warnings are given as brevant.portfolio gives them.
     """
     _checked(implied, quote)
     record = _record_of(record, {})
-    steps = _series_steps(steps)
+    steps, tolerance = _claim_series(steps, tolerance)
     if isinstance(data, (str, bytes, os.PathLike)):
         run = _brevant.implied_portfolio(os.fsdecode(os.fspath(data)), True, record._values(),
-                                         implied, quote, steps)
+                                         implied, quote, steps, tolerance)
     else:
         run = _brevant.implied_portfolio(_csv_text(data), False, record._values(), implied,
-                                         quote, steps)
+                                         quote, steps, tolerance)
     # brevant.portfolio is the user's caller.
     _warn_rows(run.warnings, depth=2)
     return _frame_of(run.csv, (implied, quote))
@@ -170,7 +189,8 @@ def _fitted_fields(fit: str | Sequence[str]) -> list[str]:
 
 def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] = ("X", "sigma"),
               weights: ArrayLike | None = None, record: Record | None = None, *,
-              steps: int = _brevant.series_steps) -> Calibration:
+              steps: int | str = _brevant.series_steps,
+              tolerance: float = DEFAULT_TOLERANCE) -> Calibration:
     """Fits one to three of X, sigma and omega to quoted spreads, as
     ``brevant-cli --fit FIELDS --quotes FILE`` does.
 
@@ -178,16 +198,20 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     Levenberg-Marquardt, from record's values (the initial record when None),
     the other fields kept; weights are 1 when None. rmse_bp is
     sqrt(sum w r^2 / sum w). steps is the series' step count, as ``--steps``
-    gives it. Raises ValueError when the fit cannot be made.
+    gives it, or "auto" with its tolerance, as for brevant.value. Raises
+    ValueError when the fit cannot be made, and SeriesUnsettled at "auto"
+    when a quote's claim does not settle at the fitted values.
     """
-    steps = _series_steps(steps)
+    steps, tolerance = _claim_series(steps, tolerance)
     record = _record_of(record, {})
     fit = _fitted_fields(fit)
     T = _numbers("maturities", maturities).reshape(-1)
     spreads = _numbers("spreads_bp", spreads_bp).reshape(-1)
     w = np.ones_like(T) if weights is None else _numbers("weights", weights).reshape(-1)
     found = _brevant.fit_curve(record._values(), list(fit), T.tolist(), spreads.tolist(),
-                               w.tolist(), steps)
+                               w.tolist(), steps, tolerance)
+    if found.unsettled is not None:
+        raise SeriesUnsettled(found.unsettled)
     fitted = record.replace(**dict(zip(_RECORD_FIELDS, found.record)))
     return Calibration(fitted, np.asarray(found.residuals_bp, dtype=np.float64), found.rmse_bp,
                        found.iterations)

@@ -11,10 +11,10 @@ import warnings
 from typing import Any, Iterator, Mapping, NamedTuple, Union
 
 from . import _brevant, _calibration
-from ._arguments import _series_steps
+from ._arguments import DEFAULT_TOLERANCE, _claim_series, _series_steps
 from ._batch_warnings import _warn_rows
 from ._dates import _DATED_TERMS, _dated_term_texts
-from ._errors import DomainWarning, ScheduleRefused
+from ._errors import DomainWarning, ScheduleRefused, SeriesUnsettled
 from ._paths import PathLike
 from ._paths import path_argument as _path_of
 from ._record import Record, _record_of
@@ -94,8 +94,8 @@ def _checked_values(record: Record | None, fields: dict[str, Any]) -> tuple[floa
     return values
 
 
-def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_steps,
-                  **fields: float) -> Sensitivities:
+def sensitivities(record: Record | None = None, *, steps: int | str = _brevant.series_steps,
+                  tolerance: float = DEFAULT_TOLERANCE, **fields: float) -> Sensitivities:
     """The partial derivatives of bond_price, spread_bp and default_probability
     by r, alpha, beta, eta, sigma, rho, X and omega, as ``brevant-cli
     --sensitivities`` prints them.
@@ -104,18 +104,23 @@ def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_
     valuation's own formulas, in the stable forms of D, M and S wherever the
     engine values a claim in them, with the GIL released. fields change the
     record for this call; steps is the series' step count, as ``--steps``
-    gives it. Warns with DomainWarning of inputs outside the
-    model; raises ScheduleRefused for a schedule the engine refuses.
+    gives it, or "auto" with its tolerance as for brevant.value: the
+    derivatives are then the levels' summed with the extrapolation's weights,
+    and a Q that does not settle raises SeriesUnsettled. Warns with
+    DomainWarning of inputs outside the model; raises ScheduleRefused for a
+    schedule the engine refuses.
     """
-    steps = _series_steps(steps)
-    found = _brevant.record_sensitivities(_checked_values(record, fields), steps)
+    steps, tolerance = _claim_series(steps, tolerance)
+    found = _brevant.record_sensitivities(_checked_values(record, fields), steps, tolerance)
+    if found.unsettled is not None:
+        raise SeriesUnsettled(found.unsettled)
     if found.refusal is not None:
         raise ScheduleRefused(found.refusal)
     return Sensitivities(found.rows)
 
 
-def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
-         **fields: Any) -> Risk:
+def risk(record: Record | None = None, *, steps: int | str = _brevant.series_steps,
+         tolerance: float = DEFAULT_TOLERANCE, **fields: Any) -> Risk:
     """The bond's price, its market measures and its derivatives in the short
     rate, as ``brevant-cli --risk`` prints them; the conventions are Risk's.
     Arguments and errors as for sensitivities.
@@ -124,14 +129,18 @@ def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
     strings), with dayCount, calendar and businessDayConvention, value a
     dated bond as ``--valuation-date`` and the like do: its T is not read.
     Terms the schedule refuses raise ValueError with the command line's
-    words."""
-    steps = _series_steps(steps)
+    words; a dated bond takes no steps="auto"."""
+    steps, tolerance = _claim_series(steps, tolerance)
     terms = {name: fields.pop(name) for name in _DATED_TERMS if name in fields}
     if not terms:
-        found = _brevant.record_risk(_checked_values(record, fields), steps)
+        found = _brevant.record_risk(_checked_values(record, fields), steps, tolerance)
+        if found.unsettled is not None:
+            raise SeriesUnsettled(found.unsettled)
         if found.refusal is not None:
             raise ScheduleRefused(found.refusal)
         return Risk(*found.risk)
+    if steps == _brevant.auto_series_steps:
+        raise ValueError('steps="auto" does not go with a dated bond')
     texts = _dated_term_texts(terms, fields)
     values = _record_of(record, fields)._values()
     # The dated bond's T and payment grid are not its own: warn of the rest.
@@ -181,7 +190,7 @@ def _frame_of(csv: bytes):
 
 def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None = None,
               record: Record | None = None, *, risk: bool = False, sensitivities: bool = False,
-              steps: int = _brevant.series_steps):
+              steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE):
     """Values every row of a portfolio, as ``brevant-cli --portfolio`` does.
 
     With implied=FIELD and quote=QUANTITY, each bond's implied value, as
@@ -203,21 +212,25 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     without a row for a field of record's that no column sets), at most 100
     warnings and then one that counts the rest. Raises ValueError when the
     header cannot be used and OSError when the file cannot be read. steps is
-    every row's series step count, as ``--steps`` gives it.
+    every row's series step count, as ``--steps`` gives it, or "auto" with its
+    tolerance (not with implied): a row whose Q does not settle then fails in
+    its error column.
     """
     if implied is not None or quote is not None:
         if risk or sensitivities:
             raise ValueError("implied values come without risk and sensitivities")
         if implied is None or quote is None:
             raise TypeError("implied and quote go together")
-        return _calibration.portfolio(data, implied, quote, record, steps=steps)
+        return _calibration.portfolio(data, implied, quote, record, steps=steps,
+                                      tolerance=tolerance)
     mode = _mode_of(risk, sensitivities)
-    steps = _series_steps(steps)
+    steps, tolerance = _claim_series(steps, tolerance)
     values = _record_of(record, {})._values()
     if isinstance(data, (str, bytes, os.PathLike)):
-        run = _brevant.portfolio_of_file(_path_of(data), values, mode, steps)
+        run = _brevant.portfolio_of_file(_path_of(data), values, mode, steps, tolerance)
     else:
-        run = _brevant.portfolio_of_text(_portfolio_text(data), values, mode, steps=steps)
+        run = _brevant.portfolio_of_text(_portfolio_text(data), values, mode, steps=steps,
+                                         tolerance=tolerance)
     if run.problem is not None:
         raise ValueError(run.problem)
     _warn_rows(run.warnings, depth=1)

@@ -27,6 +27,7 @@
 #include "pricer/calibration/bond_fit.hpp"
 #include "pricer/calibration/calibration.hpp"
 #include "pricer/calibration/dated_quotes.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/dates/dated_schedule.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 
@@ -57,12 +58,15 @@ pricer_quantities::Quantity quantityNamed(const std::string& name) {
 }
 
 // (values, achieved, [(index, message, attainable range or None)],
-// [(index, other value, warning)]) for count
+// [(index, other value, warning)], [(index, unsettled message)]) for count
 // targets; each of the twelve columns (the eleven record fields, then the
 // target) holds one value or count values.
 py::object impliedValues(const std::string& fieldName, const std::string& quantityName,
                          const std::vector<DoubleArray>& columns, std::size_t count, int steps,
-                         const std::optional<std::vector<std::string>>& terms) {
+                         const std::optional<std::vector<std::string>>& terms, double tolerance) {
+    if (terms && steps == pricer_model::autoSeriesSteps) {
+        throw py::value_error("steps=\"auto\" does not go with a dated bond");
+    }
     std::optional<pricer_dates::DatedTerms> dated;
     if (terms) {
         const auto& names = pricer_dates::datedTermFields();
@@ -95,6 +99,10 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
     DoubleArray values(static_cast<py::ssize_t>(count));
     DoubleArray achieved(static_cast<py::ssize_t>(count));
     std::vector<pricer_calibration::ImpliedOutcome> outcomes(count);
+    // At auto steps the claims at an implied value must settle too; the
+    // command line's sentence where they do not.
+    std::vector<std::optional<std::string>> unsettledAt(count);
+    const bool claim = !pricer_quantities::definitionOf(quantity).ofTheBond;
     {
         py::gil_scoped_release released;
         tbb::parallel_for(
@@ -108,6 +116,7 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
                     const double target = data[recordFieldCount][i * step[recordFieldCount]];
                     pricer_quantities::Record record = recordOf(row);
                     record.seriesSteps = steps;
+                    record.seriesTolerance = tolerance;
                     pricer_calibration::QuantityMeasure measure;
                     if (dated) {
                         auto found =
@@ -120,16 +129,26 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
                     }
                     outcomes[i] =
                         pricer_calibration::impliedValue(field, quantity, target, record, measure);
+                    if (outcomes[i].implied) {
+                        pricer_quantities::Record implied = record;
+                        implied.*field.member = outcomes[i].implied->value;
+                        unsettledAt[i] = claim ? pricer_checks::unsettledMaturityMessage(implied)
+                                               : pricer_checks::unsettledScheduleMessage(implied);
+                    }
                 }
             });
     }
     std::vector<std::tuple<std::size_t, std::string, py::object>> failures;
     std::vector<std::tuple<std::size_t, double, std::string>> others;
+    std::vector<std::tuple<std::size_t, std::string>> unsettled;
     double* value = values.mutable_data();
     double* reached = achieved.mutable_data();
     for (std::size_t i = 0; i < count; ++i) {
         const pricer_calibration::ImpliedOutcome& outcome = outcomes[i];
-        if (outcome.implied) {
+        if (unsettledAt[i]) {
+            value[i] = reached[i] = std::numeric_limits<double>::quiet_NaN();
+            unsettled.emplace_back(i, *unsettledAt[i]);
+        } else if (outcome.implied) {
             value[i] = outcome.implied->value;
             reached[i] = outcome.implied->achieved;
             if (outcome.implied->otherValue) {
@@ -151,14 +170,14 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
             }
         }
     }
-    return resultOf(Result::impliedValues, values, achieved, failures, others);
+    return resultOf(Result::impliedValues, values, achieved, failures, others, unsettled);
 }
 
 // The command line's CSV of an implied portfolio and its number of failed
 // rows, from a file or from the CSV text given.
 py::object impliedPortfolio(const std::string& source, bool isPath, const RecordValues& record,
                             const std::string& fieldName, const std::string& quantityName,
-                            int steps) {
+                            int steps, double tolerance) {
     const pricer_calibration::ImpliedField& field = fieldNamed(fieldName);
     const pricer_quantities::Quantity quantity = quantityNamed(quantityName);
     if (const auto problem = pricer_calibration::pairProblem(field, quantity)) {
@@ -181,6 +200,7 @@ py::object impliedPortfolio(const std::string& source, bool isPath, const Record
         pricer_calibration::impliedPortfolioMode(field, quantity);
     pricer_quantities::Record base = recordOf(record);
     base.seriesSteps = steps;
+    base.seriesTolerance = tolerance;
     std::string csv;
     std::vector<RowWarning> warnings;
     pricer_portfolio::PortfolioSummary summary;
@@ -217,7 +237,7 @@ std::vector<const pricer_calibration::ImpliedField*> fittedFields(
 
 py::object fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
                     const std::vector<double>& maturities, const std::vector<double>& spreads,
-                    const std::vector<double>& weights, int steps) {
+                    const std::vector<double>& weights, int steps, double tolerance) {
     const std::vector<const pricer_calibration::ImpliedField*> fields = fittedFields(fieldNames);
     if (maturities.size() != spreads.size() || maturities.size() != weights.size()) {
         throw py::value_error("maturities, spreads and weights differ in length");
@@ -229,16 +249,27 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
     }
     pricer_quantities::Record start = recordOf(record);
     start.seriesSteps = steps;
+    start.seriesTolerance = tolerance;
     pricer_calibration::CurveFit fit;
+    std::optional<std::string> unsettled;
     {
         py::gil_scoped_release released;
         fit = pricer_calibration::fitCurve(start, fields, quotes);
+        // At auto steps every quote's claim must settle at the fitted values.
+        for (const pricer_calibration::SpreadQuote& quote : quotes) {
+            pricer_quantities::Record fitted = fit.record;
+            fitted.T = quote.T;
+            if (fit.problem.empty() && !unsettled) {
+                unsettled = pricer_checks::unsettledMaturityMessage(fitted);
+            }
+        }
     }
     if (!fit.problem.empty()) {
         throw py::value_error(fit.problem);
     }
     return resultOf(Result::curveFit, valuesOf(fit.record), fit.residualsBasisPoints,
-                    fit.rmseBasisPoints, fit.iterations);
+                    fit.rmseBasisPoints, fit.iterations,
+                    unsettled ? py::object(py::str(*unsettled)) : py::object(py::none()));
 }
 
 // brevant-cli --fit FIELDS --bonds FILE on the CSV text of a book.
@@ -282,16 +313,21 @@ void bindCalibration(py::module_& module) {
     module.def("implied_values", &impliedValues, py::arg("field"), py::arg("quantity"),
                py::arg("columns"), py::arg("count"), py::arg("steps") = pricer_model::seriesSteps,
                py::arg("terms") = py::none(),
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "(values, achieved, [(index, message, attainable range or None)], [(index, other "
-               "value, warning)]) of count targets; columns are the eleven record fields and "
-               "the target; terms, when given, make each record a dated bond.");
+               "value, warning)], [(index, unsettled message)]) of count targets; columns are "
+               "the eleven record fields and the target; terms, when given, make each record a "
+               "dated bond; steps 0 is auto.");
     module.def("implied_portfolio", &impliedPortfolio, py::arg("source"), py::arg("is_path"),
                py::arg("record"), py::arg("field"), py::arg("quantity"),
                py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "(the CSV of brevant-cli --portfolio --implied, failed rows, [(row, warning)]).");
     module.def("fit_curve", &fitCurve, py::arg("record"), py::arg("fields"), py::arg("maturities"),
                py::arg("spreads"), py::arg("weights"), py::arg("steps") = pricer_model::seriesSteps,
-               "(fitted record, residuals in bp, rmse_bp, iterations) of brevant-cli --fit.");
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
+               "(fitted record, residuals in bp, rmse_bp, iterations, unsettled or None) of "
+               "brevant-cli --fit; steps 0 is auto.");
     module.def("fit_bonds", &fitBonds, py::arg("text"), py::arg("record"), py::arg("fields"),
                py::arg("steps") = pricer_model::seriesSteps,
                "(fitted record, quote, ids, residuals, rmse, iterations) of brevant-cli --fit "

@@ -20,6 +20,7 @@
 #include "module/record_values.hpp"
 #include "module/result_types.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/dates/dated_schedule.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
@@ -38,10 +39,23 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
     return pricer_checks::scheduleRefusalText(record);
 }
 
-// ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
-py::object recordSensitivities(const RecordValues& values, int steps) {
+// At auto steps, the command line's sentence for the first of the record's
+// claims whose Q does not settle.
+std::optional<std::string> unsettledOf(const pricer_bond::BondInputs& record) {
+    py::gil_scoped_release released;
+    return pricer_checks::unsettledRecordMessage(record);
+}
+
+// ([(parameter, bond_price, spread_bp, default_probability)], refusal or None,
+// unsettled or None).
+py::object recordSensitivities(const RecordValues& values, int steps, double tolerance) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
+    record.seriesTolerance = tolerance;
+    if (auto unsettled = unsettledOf(record)) {
+        return resultOf(Result::recordSensitivities, std::vector<py::tuple>{}, py::none(),
+                        py::str(*unsettled));
+    }
     const std::optional<std::string> refusal = refusalOf(record);
     pricer_sensitivities::ModelSensitivities found = pricer_sensitivities::unvaluedSensitivities();
     if (!refusal) {
@@ -55,13 +69,18 @@ py::object recordSensitivities(const RecordValues& values, int steps) {
                                       row.bondPrice, row.spreadBasisPoints,
                                       row.defaultProbability));
     }
-    return resultOf(Result::recordSensitivities, rows, refusal);
+    return resultOf(Result::recordSensitivities, rows, refusal, py::none());
 }
 
-// ((the sixteen risk columns in the command line's order), refusal or None).
-py::object recordRisk(const RecordValues& values, int steps) {
+// ((the sixteen risk columns in the command line's order), refusal or None,
+// unsettled or None).
+py::object recordRisk(const RecordValues& values, int steps, double tolerance) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
+    record.seriesTolerance = tolerance;
+    if (auto unsettled = unsettledOf(record)) {
+        return resultOf(Result::recordRisk, py::none(), py::none(), py::str(*unsettled));
+    }
     const std::optional<std::string> refusal = refusalOf(record);
     pricer_sensitivities::BondRisk risk = pricer_sensitivities::unvaluedBondRisk();
     if (!refusal) {
@@ -73,7 +92,7 @@ py::object recordRisk(const RecordValues& values, int steps) {
     for (std::size_t k = 0; k < riskCells.size(); ++k) {
         cells[k] = riskCells[k];
     }
-    return resultOf(Result::recordRisk, cells, refusal);
+    return resultOf(Result::recordRisk, cells, refusal, py::none());
 }
 
 // The same for a dated bond, terms its five text fields in
@@ -81,6 +100,9 @@ py::object recordRisk(const RecordValues& values, int steps) {
 // the field.
 py::object recordDatedRisk(const RecordValues& values, const std::vector<std::string>& terms,
                            int steps) {
+    if (steps == pricer_model::autoSeriesSteps) {
+        throw py::value_error("steps=\"auto\" does not go with a dated bond");
+    }
     const auto& fields = pricer_dates::datedTermFields();
     if (terms.size() != fields.size()) {
         throw py::value_error("a dated bond has " + std::to_string(fields.size()) + " terms");
@@ -97,14 +119,14 @@ py::object recordDatedRisk(const RecordValues& values, const std::vector<std::st
         found = pricer_sensitivities::datedBondRisk(record, dated);
     }
     if (const auto* refusal = std::get_if<std::string>(&found)) {
-        return resultOf(Result::recordRisk, py::none(), *refusal);
+        return resultOf(Result::recordRisk, py::none(), *refusal, py::none());
     }
     const auto riskCells = pricer_sensitivities::riskValues(std::get<0>(found));
     py::tuple cells(riskCells.size());
     for (std::size_t k = 0; k < riskCells.size(); ++k) {
         cells[k] = riskCells[k];
     }
-    return resultOf(Result::recordRisk, cells, py::none());
+    return resultOf(Result::recordRisk, cells, py::none(), py::none());
 }
 
 pricer_portfolio::PortfolioMode modeNamed(const std::string& mode) {
@@ -149,10 +171,11 @@ class ChunkRows : public pricer_portfolio::RowSource {
 // [(row, warning as brevant-cli --portfolio words it)]).
 py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
                  const std::string& mode, const std::filesystem::path& path, int steps,
-                 long long firstRow = 1) {
+                 double tolerance, long long firstRow = 1) {
     const pricer_portfolio::PortfolioMode portfolioMode = modeNamed(mode);
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
+    record.seriesTolerance = tolerance;
     std::string csv;
     std::vector<RowWarning> warnings;
     pricer_portfolio::PortfolioSummary summary;
@@ -173,7 +196,7 @@ py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
 
 py::object portfolioOfText(const std::string& text, const RecordValues& values,
                            const std::string& mode, long long firstRow, int steps,
-                           std::vector<std::size_t> tooLong) {
+                           std::vector<std::size_t> tooLong, double tolerance) {
     std::string copy = text;
     files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
     if (!input) {
@@ -181,14 +204,14 @@ py::object portfolioOfText(const std::string& text, const RecordValues& values,
     }
     std::sort(tooLong.begin(), tooLong.end());
     ChunkRows rows(input.get(), std::move(tooLong));
-    return runOn(rows, values, mode, "<text>", steps, firstRow);
+    return runOn(rows, values, mode, "<text>", steps, tolerance, firstRow);
 }
 
 py::object portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
-                           const std::string& mode, int steps) {
+                           const std::string& mode, int steps, double tolerance) {
     const files::OwnedFile input = openForReading(path);
     pricer_portfolio::CsvRowReader rows(input.get());
-    return runOn(rows, values, mode, path, steps);
+    return runOn(rows, values, mode, path, steps, tolerance);
 }
 
 void appendRow(std::string& text, const std::vector<std::string>& cells) {
@@ -291,10 +314,12 @@ void bindRisk(py::module_& module) {
         .def("close", &PortfolioChunks::close);
     module.def("record_sensitivities", &recordSensitivities, py::arg("record"),
                py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "([(parameter, d bond_price, d spread_bp, d default_probability)], refusal or "
                "None) of one record, the parameters in the command line's order.");
     module.def("record_risk", &recordRisk, py::arg("record"),
                py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "((bond_price, accrued, clean_price, yield, z_spread_bp, short_rate_dv01, cs01, "
                "short_rate_duration, spread_duration, short_rate_convexity, modified_duration, "
                "macaulay_duration, yield_dv01, yield_convexity, z_spread_cs01, jump_to_default), "
@@ -329,12 +354,14 @@ void bindRisk(py::module_& module) {
                py::arg("mode"), py::arg("first_row") = 1,
                py::arg("steps") = pricer_model::seriesSteps,
                py::arg("too_long") = std::vector<std::size_t>(),
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "(CSV bytes, rows, failed rows, header problem or None, [(row, warning)]) of a "
                "portfolio given as CSV text; mode is 'value', 'risk' or 'sensitivities'. "
                "too_long: the positions (from 0, after the header) of rows too long to keep, "
                "which the text leaves out, as PortfolioChunks gives them.");
     module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
                py::arg("mode"), py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "The same for the portfolio CSV file at path.");
 }
 
