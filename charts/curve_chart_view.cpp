@@ -28,6 +28,13 @@ constexpr int pendingAlpha = 100;
 
 // About `ticks` ticks a range, at round values: 1, 2 or 5 times a power of
 // ten apart, counted from 0.
+// An axis title's quantity without its unit, "T" of "T (years)", as the
+// hover names it beside a value.
+QString withoutUnit(const QString& title) {
+    const qsizetype unit = title.lastIndexOf(QStringLiteral(" ("));
+    return unit > 0 && title.endsWith(QLatin1Char(')')) ? title.left(unit) : title;
+}
+
 void setAxisRange(QValueAxis& axis, double from, double to, int ticks) {
     // A fixed count while range and interval change: the old interval over
     // the new range (or the other way round) could ask for millions of ticks.
@@ -61,8 +68,8 @@ CurveChartView::CurveChartView(const QString& title, const QString& xName, const
     // Built with its chart: setChart would hand the view's own first chart
     // back to us, to be deleted.
     : QChartView(new QChart, parent),
-      xName_(xName),
-      yName_(yName),
+      xName_(withoutUnit(xName)),
+      yName_(withoutUnit(yName)),
       xAxis_(new QValueAxis),
       yAxis_(new QValueAxis),
       hoverLabel_(nullptr),
@@ -71,6 +78,9 @@ CurveChartView::CurveChartView(const QString& title, const QString& xName, const
     QChart* chart = this->chart();
     chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // Each curve's mark in the legend drawn as the curve is: a dot for
+    // quotes, a line (dashed for a fit) for a curve.
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     chart->setMargins(QMargins(4, 4, 4, 4));
     for (QValueAxis* axis : {xAxis_, yAxis_}) {
         axis->setLabelFormat(QStringLiteral("%.6g"));
@@ -200,7 +210,12 @@ void CurveChartView::resetZoom() {
 void CurveChartView::fitY(double xFrom, double xTo) {
     double lowest = std::numeric_limits<double>::infinity();
     double highest = -lowest;
+    const bool anyFrames = std::any_of(curves_.begin(), curves_.end(),
+                                       [](const Curve& curve) { return curve.framesAxis; });
     for (const Curve& curve : curves_) {
+        if (anyFrames && !curve.framesAxis) {
+            continue;
+        }
         const auto first = std::lower_bound(curve.x.begin(), curve.x.end(), xFrom);
         const auto end = std::upper_bound(first, curve.x.end(), xTo);
         for (auto at = first; at != end; ++at) {

@@ -27,6 +27,9 @@ struct Curve {
     bool faded = false;  // pale: what the latest change replaced
     bool marks = false;  // each point a mark of its own, not joined: quotes
     bool dashed = false;
+    // false: drawn, clipped at the chart's edge, but the y axis is fitted to
+    // the other curves (a comparison that would flatten what is read).
+    bool framesAxis = true;
 };
 
 // One chart of curves against one x axis, for many points: each curve is

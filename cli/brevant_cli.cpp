@@ -24,6 +24,7 @@
 #include "cli/portfolio_command.hpp"
 #include "cli/pricing_threads.hpp"
 #include "cli/risk_command.hpp"
+#include "cli/scenario_command.hpp"
 #include "cli/terminal_progress.hpp"
 #include "files/file_byte_source.hpp"
 #include "number_text/field_number.hpp"
@@ -76,6 +77,7 @@ std::vector<CommandLineOption> recordOptions(BrevantRequest& request) {
                    "as CSV",
                    [&request] { request.valuation = pricer_portfolio::ValuationMode::risk; }));
     appendMarketOptions(options, request.market);
+    appendScenarioOptions(options, request.scenarios);
     return options;
 }
 
@@ -231,6 +233,12 @@ int runTermStructure(const BondInputs& record, const std::vector<double>& maturi
     if (outside) {
         tell(pricer_checks::probabilityRangeMessage(*outside));
     }
+    // A Q outside [0, 1] already says the series cannot be read as one.
+    const auto fall = outsideModel.empty() && !outside ? pricer_checks::firstProbabilityFall(claims)
+                                                       : std::nullopt;
+    if (fall) {
+        tell(pricer_checks::probabilityFallMessage(*fall));
+    }
     const bool converged = record.seriesSteps == pricer_model::autoSeriesSteps;
     const int status =
         writeStandardOutput(program, pricer_model::termStructureCsv(claims, converged));
@@ -285,6 +293,15 @@ constexpr CommandRunner runners[] = {
      }},
     {BrevantCommand::impliedValue, runImplied},
     {BrevantCommand::impliedPortfolio, runImplied},
+    {BrevantCommand::scenarios,
+     [](const BrevantRequest& request) {
+         // Each shifted record's bond price, or with --risk its risk row.
+         return runScenarioCommand(
+             program, request.record, request.scenarios, request.market.portfolio,
+             request.valuation == pricer_portfolio::ValuationMode::risk
+                 ? pricer_portfolio::portfolioModeOf(pricer_portfolio::ValuationMode::risk)
+                 : pricer_portfolio::bondPriceMode());
+     }},
     {BrevantCommand::curveFit,
      [](const BrevantRequest& request) {
          return runFitCommand(program, request.record, *request.market.fit, *request.market.quotes);

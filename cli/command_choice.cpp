@@ -20,6 +20,13 @@ CommandChoice chooseCommand(const BrevantRequest& request) {
     const bool local = request.file || request.termStructure;
     const bool valuedPortfolio = market.portfolio && !market.implied && !market.from &&
                                  !market.fit && !market.quotes && !market.bonds;
+    if (request.scenarios.requested()) {
+        if (local || request.valuation == pricer_portfolio::ValuationMode::sensitivities ||
+            (market.requested() && !valuedPortfolio)) {
+            return usage("--scenarios goes alone, with --portfolio, --totals or --risk");
+        }
+        return command(BrevantCommand::scenarios);
+    }
     if (request.valuation != pricer_portfolio::ValuationMode::values || valuedPortfolio) {
         if (local || (market.requested() && !valuedPortfolio)) {
             return usage("--risk, --sensitivities and --portfolio without --implied go alone");

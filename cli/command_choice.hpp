@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/market_options.hpp"
+#include "cli/scenario_command.hpp"
 #include "pricer/portfolio/valuation_modes.hpp"
 #include "pricer/quantities/record.hpp"
 
@@ -22,6 +23,7 @@ struct BrevantRequest {
     // --risk or --sensitivities; values when neither is given.
     pricer_portfolio::ValuationMode valuation = pricer_portfolio::ValuationMode::values;
     MarketRequest market;
+    ScenarioRequest scenarios;  // --scenarios FILE, --totals
 };
 
 enum class BrevantCommand {
@@ -34,6 +36,7 @@ enum class BrevantCommand {
     impliedPortfolio,  // --implied --from --portfolio
     curveFit,          // --fit --quotes
     bondFit,           // --fit --bonds
+    scenarios,         // --scenarios, on the record or with --portfolio
 };
 
 // The command, or the usage error that options which do not go together

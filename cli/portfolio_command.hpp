@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "pricer/portfolio/portfolio_mode.hpp"
+#include "pricer/portfolio/portfolio_row.hpp"
 #include "pricer/quantities/record.hpp"
 
 namespace cli {
@@ -14,5 +16,22 @@ namespace cli {
 // in its error cell); 0 otherwise.
 int runPortfolioCommand(std::string_view program, const pricer_quantities::Record& base,
                         const std::string& file, const pricer_portfolio::PortfolioMode& mode);
+
+// What a portfolio command makes of its rows in place of the mode's CSV:
+// the text written once the header is usable, for each row in file order,
+// and after the last row of a book read whole. failedRows ends the message
+// of a run whose rows failed: where their messages are.
+struct PortfolioOutput {
+    std::function<std::string()> start;
+    std::function<std::string(const pricer_portfolio::PortfolioRow&,
+                              const pricer_portfolio::RowResult&)>
+        take;
+    std::function<std::string()> finish;
+    std::string failedRows = "their messages are in the error column";
+};
+
+int runPortfolioCommand(std::string_view program, const pricer_quantities::Record& base,
+                        const std::string& file, const pricer_portfolio::PortfolioMode& mode,
+                        const PortfolioOutput& output);
 
 }  // namespace cli

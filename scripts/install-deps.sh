@@ -15,6 +15,7 @@ packages=(
   locales xvfb xauth  # xvfb-run needs xauth, which xvfb only recommends
   file  # CPack's .deb generator reads the binaries' type with file(1)
   python3-pil  # scripts/make-icons.py
+  python3-matplotlib  # TermStructure.plot() and the scenario totals' plot(), optional
   help2man  # the command-line programs' man pages, from their --help
 )
 if [[ "${1:-}" == "--test" ]]; then

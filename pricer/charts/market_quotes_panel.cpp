@@ -1,9 +1,10 @@
 #include "pricer/charts/market_quotes_panel.hpp"
 
+#include "charts/file_choice.hpp"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -333,17 +334,12 @@ void MarketQuotesPanel::keepOneEmptyRow() {
 }
 
 void MarketQuotesPanel::loadQuotes() {
-    // The toolkit's own dialog: the same on every desktop, and a test can
-    // type into it.
-    QFileDialog dialog(this, QStringLiteral("Load Quotes"));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setNameFilters({QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const std::optional<QString> chosen =
+        charts::chooseFileToOpen(*this, QStringLiteral("Load Quotes"));
+    if (!chosen) {
         return;
     }
-    const QString path = dialog.selectedFiles().constFirst();
+    const QString path = *chosen;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
         std::fopen(path.toLocal8Bit().constData(), "r"), &std::fclose);
     const pricer_calibration::SpreadQuotesOutcome read =

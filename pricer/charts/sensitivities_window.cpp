@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "charts/window_placement.hpp"
+#include "number_text/display_number.hpp"
 #include "number_text/field_number.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/checks/findings.hpp"
@@ -70,10 +71,10 @@ QTableWidget* figureTable(int rows, const QStringList& columns) {
 }
 
 // So narrow a window as the screen asks for still shows whole figures: each
-// column as wide as a long one, the row names as wide as theirs.
+// column as wide as a long figure of six digits, the row names as wide as theirs.
 void keepFiguresWhole(QTableWidget& table) {
     const int figure =
-        table.fontMetrics().horizontalAdvance(QStringLiteral("-0.00012345678901234567")) +
+        table.fontMetrics().horizontalAdvance(QStringLiteral("-1.23457e-05")) +
         2 * table.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &table) +
         table.fontMetrics().averageCharWidth();
     table.horizontalHeader()->setMinimumSectionSize(figure);
@@ -81,8 +82,12 @@ void keepFiguresWhole(QTableWidget& table) {
                           figure * table.columnCount() + 2 * table.frameWidth());
 }
 
+// Six significant digits to read at a glance; the full figure in the
+// tooltip and in the copy.
 void setNumber(QTableWidget& table, int row, int column, double value) {
-    table.item(row, column)->setText(QString::fromStdString(number_text::fieldNumberText(value)));
+    QTableWidgetItem* item = table.item(row, column);
+    item->setText(QString::fromStdString(number_text::displayNumberText(value)));
+    item->setToolTip(QString::fromStdString(number_text::fieldNumberText(value)));
 }
 
 }  // namespace
@@ -248,6 +253,7 @@ void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures)
             for (int row = 0; row < table->rowCount(); ++row) {
                 for (int column = 0; column < table->columnCount(); ++column) {
                     table->item(row, column)->setText(QString());
+                    table->item(row, column)->setToolTip(QString());
                 }
             }
         }

@@ -129,10 +129,12 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
       maturities_(pricer_model::termStructureMaturities()),
       otherField_(new QLineEdit(QString::fromLatin1(defaultOtherLeverageRatios))),
       stepsField_(new SeriesStepsField),
-      spreadView_(new charts::CurveChartView(QStringLiteral("Credit spread"), QStringLiteral("T"),
+      spreadView_(new charts::CurveChartView(QStringLiteral("Credit spread"),
+                                             QStringLiteral("T (years)"),
                                              QStringLiteral("spread (bp)"))),
       probabilityView_(new charts::CurveChartView(QStringLiteral("Default probability"),
-                                                  QStringLiteral("T"), QStringLiteral("Q"))),
+                                                  QStringLiteral("T (years)"),
+                                                  QStringLiteral("Q (probability)"))),
       quotesPanel_(new MarketQuotesPanel(maturities_)) {
     auto* label = new QLabel(QStringLiteral("Other &X:"));
     label->setBuddy(otherField_);
@@ -310,11 +312,23 @@ void TermStructureWindow::finishRun(
     }
     // Inputs outside the model already say their values are no prices.
     if (outside.empty()) {
+        bool anyLeft = false;
         for (const pricer_model::TermStructureCurve& curve : curves_) {
             if (const auto left = pricer_checks::firstProbabilityOutOfRange(curve.claims)) {
+                anyLeft = true;
                 const QString finding =
                     QString::fromStdString(pricer_checks::probabilityRangeMessage(*left));
                 // A sentence of the status line begins in capitals.
+                status << finding.left(1).toUpper() + finding.mid(1);
+                warnings << finding;
+                break;
+            }
+        }
+        // A Q outside [0, 1] already says the series cannot be read as one.
+        for (std::size_t k = 0; !anyLeft && k < curves_.size(); ++k) {
+            if (const auto fall = pricer_checks::firstProbabilityFall(curves_[k].claims)) {
+                const QString finding =
+                    QString::fromStdString(pricer_checks::probabilityFallMessage(*fall));
                 status << finding.left(1).toUpper() + finding.mid(1);
                 warnings << finding;
                 break;
@@ -368,6 +382,13 @@ void TermStructureWindow::showCurves() {
         probabilities.push_back(std::move(probability));
         if (anyOutside) {
             probabilities.push_back(std::move(outside));
+        }
+    }
+    // With quotes or a fit to read, the spread axis follows the record, the
+    // quotes and the fit; the other X are drawn but clipped.
+    if (!quotesPanel_->quotes().empty() || quotesPanel_->fitted()) {
+        for (std::size_t k = 1; k < spreads.size(); ++k) {
+            spreads[k].framesAxis = false;
         }
     }
     appendMarketCurves(*quotesPanel_, spreads);

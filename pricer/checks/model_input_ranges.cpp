@@ -1,5 +1,6 @@
 #include "pricer/checks/model_input_ranges.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -81,6 +82,32 @@ std::optional<ProbabilityOutOfRange> firstProbabilityOutOfRange(
             std::isfinite(claim.defaultProbabilityError) ? claim.defaultProbabilityError : 0.0;
         if (std::isfinite(Q) && (Q < -error || Q > 1.0 + error)) {
             return ProbabilityOutOfRange{.Q = Q, .T = claim.T};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<ProbabilityFall> firstProbabilityFall(
+    std::span<const pricer_model::ClaimValue> claims) {
+    std::vector<const pricer_model::ClaimValue*> byMaturity;
+    for (const pricer_model::ClaimValue& claim : claims) {
+        if (std::isfinite(claim.T) && std::isfinite(claim.defaultProbability)) {
+            byMaturity.push_back(&claim);
+        }
+    }
+    std::stable_sort(byMaturity.begin(), byMaturity.end(),
+                     [](const auto* a, const auto* b) { return a->T < b->T; });
+    const pricer_model::ClaimValue* highest = nullptr;
+    for (const pricer_model::ClaimValue* claim : byMaturity) {
+        if (highest != nullptr && claim->T > highest->T &&
+            claim->defaultProbability < highest->defaultProbability) {
+            return ProbabilityFall{.earlierT = highest->T,
+                                   .earlierQ = highest->defaultProbability,
+                                   .laterT = claim->T,
+                                   .laterQ = claim->defaultProbability};
+        }
+        if (highest == nullptr || claim->defaultProbability >= highest->defaultProbability) {
+            highest = claim;
         }
     }
     return std::nullopt;

@@ -51,6 +51,21 @@ using pricer_model::ProbabilityOutOfRange;
 [[nodiscard]] std::optional<ProbabilityOutOfRange> firstProbabilityOutOfRange(
     std::span<const pricer_model::ClaimValue> claims);
 
+// A default probability lower at a longer maturity than at a shorter one:
+// no first-passage probability does that, but a series of few steps can.
+struct ProbabilityFall {
+    double earlierT;
+    double earlierQ;
+    double laterT;
+    double laterQ;  // below earlierQ
+};
+
+// The first fall, the claims taken in order of maturity (finite T and Q
+// only): the shortest later maturity whose Q is below the highest Q of the
+// maturities before it.
+[[nodiscard]] std::optional<ProbabilityFall> firstProbabilityFall(
+    std::span<const pricer_model::ClaimValue> claims);
+
 // Whether the field is an input of a risky zero-coupon claim: every input
 // but the payment count and the coupon, since a claim has neither.
 [[nodiscard]] bool isClaimInput(std::string_view field);

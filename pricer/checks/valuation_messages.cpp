@@ -109,6 +109,28 @@ std::string probabilityRangeMessage(const ProbabilityOutOfRange& outside) {
            " at T = " + messageNumber(outside.T) + ")";
 }
 
+std::string probabilityFallMessage(const ProbabilityFall& fall) {
+    // Three digits, or as many more as it takes to tell the two apart.
+    char earlier[32];
+    char later[32];
+    std::string earlierText;
+    std::string laterText;
+    for (int precision = 3; precision <= 17; ++precision) {
+        earlierText.assign(earlier, std::to_chars(earlier, earlier + sizeof earlier, fall.earlierQ,
+                                                  std::chars_format::general, precision)
+                                        .ptr);
+        laterText.assign(later, std::to_chars(later, later + sizeof later, fall.laterQ,
+                                              std::chars_format::general, precision)
+                                    .ptr);
+        if (earlierText != laterText) {
+            break;
+        }
+    }
+    return "the default probability falls as the maturity grows (Q = " + earlierText +
+           " at T = " + messageNumber(fall.earlierT) + ", " + laterText +
+           " at T = " + messageNumber(fall.laterT) + "): more steps of the series resolve it";
+}
+
 std::optional<std::string> bondProbabilityMessage(const pricer_bond::BondInputs& record,
                                                   const pricer_bond::CouponDebtValue& value) {
     if (!value.probabilityOutOfRange || !inputsOutOfRange(record).empty()) {

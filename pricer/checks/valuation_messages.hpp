@@ -46,6 +46,11 @@ namespace pricer_checks {
 // digits, or to as many as show it outside [0, 1] (1.00000003).
 [[nodiscard]] std::string probabilityRangeMessage(const ProbabilityOutOfRange& outside);
 
+// "the default probability falls as the maturity grows (Q = 0.23777 at T =
+// 15.4, 0.23773 at T = 15.9): more steps of the series resolve it": each Q
+// to three digits, or as many as tell the two apart.
+[[nodiscard]] std::string probabilityFallMessage(const ProbabilityFall& fall);
+
 // That finding for a valued bond, at its first payment date whose Q left
 // [0, 1]; nothing when an input of the record lies outside the model, which
 // already says its values are no prices.

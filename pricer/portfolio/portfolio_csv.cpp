@@ -23,13 +23,26 @@ void appendPortfolioCsvLines(std::string& out, const PortfolioMode& mode, const 
         appendCsvLine(out, cells);
         return;
     }
-    for (const std::vector<OutputCell>& line : result.lines) {
+    for (std::size_t k = 0; k < result.lines.size(); ++k) {
+        const std::vector<OutputCell>& line = result.lines[k];
         cells.clear();
         cells.emplace_back(row.id);
         cells.insert(cells.end(), line.begin(), line.end());
-        cells.emplace_back(std::string());
+        cells.emplace_back(k < result.lineErrors.size() ? result.lineErrors[k] : std::string());
         appendCsvLine(out, cells);
     }
+}
+
+bool anyFailure(const RowResult& result) {
+    if (!result.error.empty()) {
+        return true;
+    }
+    for (const std::string& error : result.lineErrors) {
+        if (!error.empty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace pricer_portfolio

@@ -32,6 +32,7 @@ LayoutOutcome layoutOf(std::span<const std::string> header,
     std::string problem;
     layout.columnNames.assign(header.begin(), header.end());
     layout.idColumn = columnNamed(header, "id", problem);
+    layout.notionalColumn = columnNamed(header, "notional", problem);
     for (const pricer_quantities::RecordField& field : pricer_quantities::recordFields()) {
         layout.fieldColumns.push_back(columnNamed(header, field.name, problem));
     }

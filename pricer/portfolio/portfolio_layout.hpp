@@ -12,6 +12,7 @@ namespace pricer_portfolio {
 // Where a portfolio's header row puts what a mode reads.
 struct PortfolioLayout {
     std::optional<std::size_t> idColumn;
+    std::optional<std::size_t> notionalColumn;
     // For each record field (in pricer_quantities::recordFields() order), its column.
     std::vector<std::optional<std::size_t>> fieldColumns;
     // For each of a dated bond's terms (pricer_dates::datedTermFields() order), its column.
@@ -26,7 +27,7 @@ struct LayoutOutcome {
     std::string problem;  // when there is no layout: one sentence
 };
 
-// Reads the header row: "id", the record's fields by their names, the quotes
+// Reads the header row: "id", "notional", the record's fields by their names, the quotes
 // by the names given; other columns are ignored. A quote without a column or
 // a name given twice is a problem.
 [[nodiscard]] LayoutOutcome layoutOf(std::span<const std::string> header,

@@ -25,7 +25,14 @@ struct RowResult {
     std::vector<std::vector<OutputCell>> lines;
     std::string error;  // empty when the row was valued
     std::vector<RowWarning> warnings = {};
+    // A line of its own that failed while the row's others valued (a
+    // scenario of the row, say): its message, by line; empty or shorter than
+    // lines when none did. Such a line fails the row's run as error does.
+    std::vector<std::string> lineErrors = {};
 };
+
+// Whether the row, or any line of it, failed.
+[[nodiscard]] bool anyFailure(const RowResult& result);
 
 // One way of valuing a portfolio: the output columns between "id" and
 // "error", the quote columns it reads beyond the record's fields, and the

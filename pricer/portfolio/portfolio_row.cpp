@@ -1,5 +1,6 @@
 #include "pricer/portfolio/portfolio_row.hpp"
 
+#include <cmath>
 #include <optional>
 
 #include "number_text/field_number.hpp"
@@ -34,7 +35,13 @@ std::string rowText(long long number, const std::string& message) {
 
 PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
                         const pricer_quantities::Record& base, long long number) {
-    PortfolioRow resolved{.number = number, .id = {}, .record = base, .quotes = {}, .problem = {}};
+    PortfolioRow resolved{.number = number,
+                          .id = {},
+                          .record = base,
+                          .dated = std::nullopt,
+                          .quotes = {},
+                          .notional = defaultNotional,
+                          .problem = {}};
     if (layout.idColumn && !cellAt(row, *layout.idColumn).empty()) {
         resolved.id = cellAt(row, *layout.idColumn);
     } else {
@@ -45,6 +52,17 @@ PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
                            number_text::wholeNumberText(static_cast<long long>(longestRow)) +
                            " characters";
         return resolved;
+    }
+    if (layout.notionalColumn && !cellAt(row, *layout.notionalColumn).empty()) {
+        const std::string& cell = cellAt(row, *layout.notionalColumn);
+        const std::optional<double> value = number_text::parseFieldNumber(cell);
+        if (!value || !std::isfinite(*value)) {
+            resolved.problem = rowPrefix(number) + ", column " +
+                               layout.columnNames[*layout.notionalColumn] + ": " +
+                               number_text::inQuotes(cell) + " is not a finite notional";
+            return resolved;
+        }
+        resolved.notional = *value;
     }
     const auto fields = pricer_quantities::recordFields();
     for (std::size_t field = 0; field < fields.size(); ++field) {

@@ -11,6 +11,10 @@
 
 namespace pricer_portfolio {
 
+// The face amount a row without a notional holds: one quoted principal, so
+// that a row's figures per 100 are its figures.
+inline constexpr double defaultNotional = 100.0;
+
 // One row of a portfolio, resolved: its record, the fields without a column
 // or with an empty cell taken from the record the run was given.
 struct PortfolioRow {
@@ -21,7 +25,11 @@ struct PortfolioRow {
     // keep their defaults.
     std::optional<pricer_dates::DatedTerms> dated;
     std::vector<double> quotes;  // one per quote the mode reads
-    std::string problem;         // why the row cannot be valued; empty when it can
+    // The face amount held: the notional column, 100 without one. Prices
+    // and risk stay per 100 of face; what is in currency is notional / 100
+    // times the per-100 figure.
+    double notional = defaultNotional;
+    std::string problem;  // why the row cannot be valued; empty when it can
 };
 
 // A message as told of row number: "row 3: " and the message.

@@ -40,6 +40,23 @@ PortfolioSummary runPortfolio(
     RowSource& reader, const pricer_quantities::Record& base, const PortfolioMode& mode,
     const std::function<void(std::string_view)>& write, long long firstRowNumber,
     const std::function<void(long long row, std::string_view text)>& warn) {
+    std::string lines;
+    return runPortfolioRows(
+        reader, base, mode, [&] { write(portfolioCsvHeader(mode)); },
+        [&](const PortfolioRow& row, const RowResult& result) {
+            lines.clear();
+            appendPortfolioCsvLines(lines, mode, row, result);
+            write(lines);
+        },
+        firstRowNumber, warn);
+}
+
+PortfolioSummary runPortfolioRows(
+    RowSource& reader, const pricer_quantities::Record& base, const PortfolioMode& mode,
+    const std::function<void()>& start,
+    const std::function<void(const PortfolioRow& row, const RowResult& result)>& take,
+    long long firstRowNumber,
+    const std::function<void(long long row, std::string_view text)>& warn) {
     PortfolioSummary summary;
     const std::optional<CsvRow> header = reader.next();
     if (!header) {
@@ -54,7 +71,7 @@ PortfolioSummary runPortfolio(
         summary.problem = layout.problem;
         return summary;
     }
-    write(portfolioCsvHeader(mode));
+    start();
     // The fields without a column hold the same value in every row.
     std::vector<std::string_view> withoutColumn;
     for (std::size_t field = 0; field < layout.layout->fieldColumns.size(); ++field) {
@@ -65,7 +82,6 @@ PortfolioSummary runPortfolio(
     std::vector<std::string_view> toldOnce;
 
     long long number = firstRowNumber - 1;
-    std::string lines;
     const auto inFlight = static_cast<std::size_t>(4 * tbb::this_task_arena::max_concurrency());
     tbb::parallel_pipeline(
         inFlight,
@@ -94,7 +110,7 @@ PortfolioSummary runPortfolio(
             tbb::make_filter<RowInFlight, void>(
                 tbb::filter_mode::serial_in_order, [&](const RowInFlight& row) {
                     ++summary.rows;
-                    if (!row.result.error.empty()) {
+                    if (anyFailure(row.result)) {
                         ++summary.failedRows;
                     }
                     if (warn) {
@@ -111,9 +127,7 @@ PortfolioSummary runPortfolio(
                             }
                         }
                     }
-                    lines.clear();
-                    appendPortfolioCsvLines(lines, mode, row.row, row.result);
-                    write(lines);
+                    take(row.row, row.result);
                 }));
     summary.readError = reader.readError();
     return summary;

@@ -7,6 +7,7 @@
 
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/portfolio_mode.hpp"
+#include "pricer/portfolio/portfolio_row.hpp"
 #include "pricer/quantities/record.hpp"
 
 namespace pricer_portfolio {
@@ -31,6 +32,17 @@ struct PortfolioSummary {
 PortfolioSummary runPortfolio(
     RowSource& input, const pricer_quantities::Record& base, const PortfolioMode& mode,
     const std::function<void(std::string_view)>& write, long long firstRowNumber = 1,
+    const std::function<void(long long row, std::string_view text)>& warn = {});
+
+// The run itself, for a front end that keeps the figures rather than the
+// CSV: start is called once the header is known to be usable, then take
+// receives each row with its result in file order, on one thread at a time.
+// What either throws ends the run and reaches the caller.
+PortfolioSummary runPortfolioRows(
+    RowSource& input, const pricer_quantities::Record& base, const PortfolioMode& mode,
+    const std::function<void()>& start,
+    const std::function<void(const PortfolioRow& row, const RowResult& result)>& take,
+    long long firstRowNumber = 1,
     const std::function<void(long long row, std::string_view text)>& warn = {});
 
 // The same over the CSV rows of a stream.

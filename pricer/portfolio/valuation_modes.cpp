@@ -15,6 +15,7 @@
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
+#include "pricer/quantities/bond_price.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/dated_bond_risk.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
@@ -152,6 +153,16 @@ RowResult sensitivitiesRow(const PortfolioRow& row) {
     return result;
 }
 
+RowResult bondPriceRow(const PortfolioRow& row) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(row.record)) {
+        return RowResult{
+            .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
+    }
+    return RowResult{.lines = {{pricer_quantities::bondPrice(row.record)}},
+                     .error = {},
+                     .warnings = inputWarnings(row.record)};
+}
+
 PortfolioMode valuesMode() {
     return PortfolioMode{
         .columns = {"P", "d", "m", "bond_price", "spread_bp", "default_probability"},
@@ -179,6 +190,10 @@ constexpr std::array<ValuationModeEntry, 3> modes{{
 }};
 
 }  // namespace
+
+PortfolioMode bondPriceMode() {
+    return PortfolioMode{.columns = {"bond_price"}, .quotes = {}, .valueRow = bondPriceRow};
+}
 
 std::span<const ValuationModeEntry> valuationModes() {
     return modes;

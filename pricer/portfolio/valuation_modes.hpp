@@ -35,6 +35,10 @@ struct ValuationModeEntry {
 
 [[nodiscard]] PortfolioMode portfolioModeOf(ValuationMode mode);
 
+// "bond_price" alone, the bond with principal 100: what a scenario run
+// values each shifted record in, no run of its own.
+[[nodiscard]] PortfolioMode bondPriceMode();
+
 // The mode of that name, or nothing.
 [[nodiscard]] std::optional<ValuationMode> valuationModeNamed(std::string_view name);
 

@@ -4,6 +4,7 @@
 #include <QShortcut>
 #include <map>
 
+#include "pricer/charts/book_window.hpp"
 #include "pricer/charts/sensitivities_window.hpp"
 #include "pricer/charts/term_structure_window.hpp"
 #include "pricer/checks/findings.hpp"
@@ -86,6 +87,8 @@ PricerDialog::PricerDialog(QWidget* parent)
     auto* sensitivitiesKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
     connect(sensitivitiesKey, &QShortcut::activated, this,
             [this] { dispatchSystemCommand(sensitivitiesCommandId); });
+    auto* bookKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    connect(bookKey, &QShortcut::activated, this, [this] { dispatchSystemCommand(bookCommandId); });
 }
 
 PricerDialog::~PricerDialog() {
@@ -114,12 +117,16 @@ void PricerDialog::followRecordInWindows() {
     if (sensitivitiesWindow_ != nullptr) {
         sensitivitiesWindow_->followRecord(members_.record);
     }
+    if (bookWindow_ != nullptr) {
+        bookWindow_->setRecord(members_.record);
+    }
 }
 
 bool PricerDialog::onInitDialog() {
     shell::MainDialogShell::onInitDialog();
     windowMenu().appendItem(termStructureCommandId, QStringLiteral("Term Structure..."));
     windowMenu().appendItem(sensitivitiesCommandId, QStringLiteral("Sensitivities..."));
+    windowMenu().appendItem(bookCommandId, QStringLiteral("Book..."));
     return true;
 }
 
@@ -128,6 +135,8 @@ void PricerDialog::onSystemCommand(int id) {
         openTermStructureWindow();
     } else if ((id & toolkit::SystemCommand::mask) == sensitivitiesCommandId) {
         openSensitivitiesWindow();
+    } else if ((id & toolkit::SystemCommand::mask) == bookCommandId) {
+        openBookWindow();
     } else {
         shell::MainDialogShell::onSystemCommand(id);
     }
@@ -157,6 +166,18 @@ void PricerDialog::openSensitivitiesWindow() {
     sensitivitiesWindow_->show();
     sensitivitiesWindow_->raise();
     sensitivitiesWindow_->activateWindow();
+}
+
+void PricerDialog::openBookWindow() {
+    if (bookWindow_ == nullptr) {
+        bookWindow_ = new BookWindow(this);
+        bookWindow_->setWindowIcon(programIcon());
+        bookWindow_->placeBeside(*this);
+    }
+    bookWindow_->setRecord(members_.record);
+    bookWindow_->show();
+    bookWindow_->raise();
+    bookWindow_->activateWindow();
 }
 
 void PricerDialog::useFittedValues(const FittedValues& fitted) {

@@ -17,6 +17,7 @@ struct Finding;
 namespace toolkit {
 class FieldTip;
 }
+class BookWindow;
 class SensitivitiesWindow;
 class TermStructureWindow;
 struct FittedValues;
@@ -26,6 +27,8 @@ struct FittedValues;
 inline constexpr int termStructureCommandId = 0x0020;
 // The entry below it, also Ctrl+R: the sensitivities window.
 inline constexpr int sensitivitiesCommandId = 0x0030;
+// The entry below that, also Ctrl+B: the book window.
+inline constexpr int bookCommandId = 0x0040;
 
 // Brevant's window, "Tarnel + Quorvin/Dessamy", built from template 102. It
 // holds the pricer's record, re-reads every field on each edit of an input
@@ -38,7 +41,8 @@ inline constexpr int sensitivitiesCommandId = 0x0030;
 // stops the command. No other input is taken while a command runs.
 // "Term Structure..." in the window menu, or Ctrl+T, opens the term-structure
 // window, which follows the record; "Sensitivities..." or Ctrl+R the
-// sensitivities window, which follows it too.
+// sensitivities window, which follows it too; "Book..." or Ctrl+B the book
+// window, which takes the record's fields for those its book lacks.
 //
 // What the command line tells of a record, the window tells in the same
 // words: each finding is the tooltip of the field it is of (an input
@@ -64,6 +68,8 @@ class PricerDialog final : public shell::MainDialogShell, public analytics::Prog
     TermStructureWindow* termStructureWindow() const { return termStructureWindow_; }
     // The sensitivities window once it has been opened, else nullptr.
     SensitivitiesWindow* sensitivitiesWindow() const { return sensitivitiesWindow_; }
+    // The book window once it has been opened, else nullptr.
+    BookWindow* bookWindow() const { return bookWindow_; }
 
   protected:
     void onCommand(int id) override;
@@ -74,6 +80,7 @@ class PricerDialog final : public shell::MainDialogShell, public analytics::Prog
   private:
     void openTermStructureWindow();
     void openSensitivitiesWindow();
+    void openBookWindow();
     // The windows that follow the record are handed it.
     void followRecordInWindows();
     // "Use Fitted Values" in the term-structure window: its fields into the record.
@@ -95,6 +102,7 @@ class PricerDialog final : public shell::MainDialogShell, public analytics::Prog
     PricerDialogMembers members_;
     TermStructureWindow* termStructureWindow_ = nullptr;
     SensitivitiesWindow* sensitivitiesWindow_ = nullptr;
+    BookWindow* bookWindow_ = nullptr;
     toolkit::FieldTip* findingsTip_;
     std::vector<std::string> shownFindings_;
 };

@@ -28,6 +28,7 @@ from ._errors import DomainWarning, NoParPrincipal, ScheduleRefused, SeriesUnset
 from ._paths import PathLike
 from ._record import Record
 from ._risk import Risk, Sensitivities, Sensitivity, portfolio, risk, sensitivities
+from ._scenarios import scenarios
 from ._valuation import (
     BatchLineValue, ConvergedTermStructure, TermStructure, Valuation, default_probability, report,
     risky_zero_price,
@@ -61,6 +62,7 @@ __all__ = [
     "portfolio",
     "report",
     "risky_zero_price",
+    "scenarios",
     "term_structure",
     "value",
     "value_file",

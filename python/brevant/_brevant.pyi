@@ -3,7 +3,7 @@
 # record_fields().
 
 import os
-from typing import Iterator, NamedTuple, Sequence
+from typing import Callable, Iterator, NamedTuple, Sequence
 
 import numpy as np
 
@@ -120,6 +120,11 @@ class PortfolioRun(NamedTuple):
     problem: str | None
     warnings: LineWarnings
 
+class RecordScenarios(NamedTuple):
+    csv: bytes
+    failures: list[str]
+    warnings: list[str]
+
 class RowChunk(NamedTuple):
     first_row: int
     rows: int
@@ -139,6 +144,9 @@ def value_claim_columns(
     fields: Sequence[np.ndarray], count: int, steps: int, tolerance: float
 ) -> ClaimColumns: ...
 def claim_column_warnings(fields: Sequence[np.ndarray]) -> list[str]: ...
+def probability_fall_message(
+    maturities: np.ndarray, probabilities: np.ndarray
+) -> str | None: ...
 def probability_range_message(maturities: np.ndarray, probabilities: np.ndarray) -> str | None: ...
 def credit_spreads(maturities: np.ndarray, prices: np.ndarray, factors: np.ndarray) -> np.ndarray: ...
 
@@ -192,12 +200,18 @@ def dated_term_fields() -> list[str]: ...
 def dated_term_defaults() -> list[str]: ...
 def portfolio_of_text(
     text: str, record: RecordValues, mode: str, first_row: int = 1, steps: int = ...,
-    too_long: Sequence[int] = ..., tolerance: float = ...
+    too_long: Sequence[int] = ..., tolerance: float = ..., scenarios: str | None = None,
+    progress: Callable[[int], None] | None = None
 ) -> PortfolioRun: ...
 def portfolio_of_file(
     path: str | os.PathLike[str], record: RecordValues, mode: str, steps: int = ...,
-    tolerance: float = ...
+    tolerance: float = ..., scenarios: str | None = None,
+    progress: Callable[[int], None] | None = None
 ) -> PortfolioRun: ...
+def scenario_names(scenarios: str | bytes) -> list[str]: ...
+def scenarios_of_record(
+    record: RecordValues, mode: str, scenarios: str, steps: int = ..., tolerance: float = ...
+) -> RecordScenarios: ...
 
 class PortfolioChunks:
     """A portfolio CSV read in chunks of rows: (first row, rows, CSV with the

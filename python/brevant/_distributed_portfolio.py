@@ -30,6 +30,8 @@ from ._paths import PathLike
 from ._paths import path_argument as _path_of
 from ._record import Record, _record_of
 from ._risk import _TEXT_COLUMNS, _frame_of, _mode_of, _portfolio_text
+from ._progress import _close, _progress_of
+from ._scenarios import _scenario_text
 
 DEFAULT_CHUNK_ROWS = 200
 
@@ -42,24 +44,26 @@ class PortfolioWritten(NamedTuple):
 
 
 def _value_chunk(text: str, first_row: int, values: tuple[float, ...], mode: str,
-                 too_long: Sequence[int] = ()):
+                 too_long: Sequence[int] = (), scenarios: bytes | str | None = None):
     # Runs on a worker: the chunk's lines without the header, its failed
     # rows, a problem with the header, if any, and its rows' warnings.
-    csv, rows, failed, problem, told = _brevant.portfolio_of_text(text, values, mode, first_row,
-                                                                  too_long=list(too_long))
+    csv, rows, failed, problem, told = _brevant.portfolio_of_text(
+        text, values, mode, first_row, too_long=list(too_long), scenarios=scenarios)
     return csv[csv.index(b"\n") + 1:], rows, failed, problem, told
 
 
-def _value_partition(frame: Any, first_row: int, values: tuple[float, ...], mode: str):
-    return _value_chunk(_portfolio_text(frame), first_row, values, mode)
+def _value_partition(frame: Any, first_row: int, values: tuple[float, ...], mode: str,
+                     scenarios: bytes | str | None = None):
+    return _value_chunk(_portfolio_text(frame), first_row, values, mode, (), scenarios)
 
 
 def _chunk_frame(chunk: Any, header: bytes):
     return _frame_of(header + chunk[0])
 
 
-def _output_header(input_header: str, values: tuple[float, ...], mode: str) -> bytes:
-    run = _brevant.portfolio_of_text(input_header, values, mode)
+def _output_header(input_header: str, values: tuple[float, ...], mode: str,
+                   scenarios: bytes | str | None) -> bytes:
+    run = _brevant.portfolio_of_text(input_header, values, mode, scenarios=scenarios)
     if run.problem is not None:
         raise ValueError(run.problem)
     return run.csv
@@ -74,8 +78,14 @@ class _RowsWritten:
 def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | None = None, *,
               risk: bool = False, sensitivities: bool = False, record: Record | None = None,
               chunk_rows: int = DEFAULT_CHUNK_ROWS, chunks_in_flight: int | None = None,
-              wait_for_workers: float | None = None):
+              wait_for_workers: float | None = None, scenarios: PathLike | Any | None = None,
+              progress: Any = False):
     """Values a portfolio on client's cluster, in any mode of brevant.portfolio.
+
+    With scenarios (a scenario file's path or a DataFrame of its columns, as
+    brevant.scenarios takes them), each row under each scenario, as
+    ``brevant-cli --portfolio FILE --scenarios SCENARIOS`` (with --risk if
+    asked) writes it, and a Dask DataFrame of brevant.scenarios' columns.
 
     data is a path to the portfolio CSV or a Dask DataFrame of its columns.
     With out, writes the CSV of ``brevant-cli --portfolio`` (with --risk or
@@ -90,7 +100,9 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
 
     With out, what a row's record valued alone would be warned of is warned
     of with DomainWarning as brevant.portfolio warns of it; a Dask DataFrame
-    is computed on the workers, where no warning reaches the caller.
+    is computed on the workers, where no warning reaches the caller. With
+    out, progress=True shows the rows written so far on standard error as
+    each chunk is written; a callable is called with them instead.
 
     Raises ValueError when the header cannot be used, OSError when the file
     cannot be read, and, as brevant.distributed.value_file does, SchedulerLost
@@ -98,15 +110,25 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
     time and ChunkFailed when a chunk of rows could not be valued; their
     messages say how far the CSV got.
     """
-    return _portfolio(data, client, out, risk, sensitivities, record, chunk_rows,
-                      chunks_in_flight, wait_for_workers, _RowsWritten())
+    text = None if scenarios is None else _scenario_text(scenarios)
+    told = _progress_of(progress)
+    try:
+        return _portfolio(data, client, out, risk, sensitivities, record, chunk_rows,
+                          chunks_in_flight, wait_for_workers, _RowsWritten(), text, told)
+    finally:
+        _close(told)
 
 
 def _portfolio(data, client, out, risk, sensitivities, record, chunk_rows, chunks_in_flight,
-               wait_for_workers, written: _RowsWritten):
+               wait_for_workers, written: _RowsWritten, scenarios: bytes | str | None = None,
+               progress=None):
     if not isinstance(client, distributed.Client):
         raise TypeError(f"client must be a distributed.Client, not {type(client).__name__}")
     mode = _mode_of(risk, sensitivities)
+    if scenarios is not None and sensitivities:
+        raise ValueError("scenarios go with the values or the risk, not the sensitivities")
+    if scenarios is not None:
+        _brevant.scenario_names(scenarios)  # a file that cannot be used fails here, at once
     _check_count("chunk_rows", chunk_rows)
     if chunks_in_flight is not None:
         _check_count("chunks_in_flight", chunks_in_flight)
@@ -117,19 +139,19 @@ def _portfolio(data, client, out, risk, sensitivities, record, chunk_rows, chunk
         chunks_in_flight = max(2, 2 * sum(client.nthreads().values()))
     values = _record_of(record, {})._values()
     run = uuid.uuid4().hex
-    chunks = _chunks_of(data, client, values, mode, chunk_rows)
+    chunks = _chunks_of(data, client, values, mode, chunk_rows, scenarios)
     try:
-        header = _output_header(next(chunks), values, mode)
+        header = _output_header(next(chunks), values, mode, scenarios)
         if out is None:
             return _dask_frame(chunks, client, header, run)
         return _write(chunks, client, out, header, chunks_in_flight, run, wait_for_workers,
-                      written)
+                      written, progress)
     finally:
         chunks.close()
 
 
 def _chunks_of(data: Any, client: distributed.Client, values: tuple[float, ...], mode: str,
-               chunk_rows: int):
+               chunk_rows: int, scenarios: bytes | str | None = None):
     # First the input's header as CSV, then (function, arguments, rows) of
     # each chunk in order.
     import dask.dataframe
@@ -139,7 +161,7 @@ def _chunks_of(data: Any, client: distributed.Client, values: tuple[float, ...],
         lengths = client.compute(data.map_partitions(len)).result()
         first_row = 1
         for part, rows in zip(data.to_delayed(), lengths):
-            yield _value_partition, (part, first_row, values, mode), int(rows)
+            yield _value_partition, (part, first_row, values, mode, scenarios), int(rows)
             first_row += int(rows)
         return
     reader = _brevant.PortfolioChunks(_path_of(data), chunk_rows)
@@ -148,13 +170,14 @@ def _chunks_of(data: Any, client: distributed.Client, values: tuple[float, ...],
             raise ValueError("the portfolio has no header row")
         yield reader.header
         for first_row, rows, text, too_long in reader:
-            yield _value_chunk, (text, first_row, values, mode, too_long), rows
+            yield _value_chunk, (text, first_row, values, mode, too_long, scenarios), rows
     finally:
         reader.close()
 
 
 def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunks_in_flight: int,
-           run: str, wait_for_workers: float | None, written: _RowsWritten) -> PortfolioWritten:
+           run: str, wait_for_workers: float | None, written: _RowsWritten,
+           progress=None) -> PortfolioWritten:
     import dask
 
     # The user's code called portfolio, which called _portfolio, then this.
@@ -178,6 +201,8 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
         out.write(text.decode())
         written.rows += rows
         failed_rows += failed
+        if progress is not None:
+            progress(written.rows)
         _stop_if_interrupted()
 
     try:
@@ -228,6 +253,9 @@ def _add_portfolio_options(parser) -> None:
     parser.add_argument("--sensitivities", action="store_true",
                         help="with --portfolio: each row's sensitivities, as brevant-cli "
                              "--sensitivities")
+    parser.add_argument("--scenarios", metavar="FILE",
+                        help="with --portfolio: each row under each stress scenario of the "
+                             "scenario CSV FILE, as brevant-cli --scenarios")
     parser.add_argument("--chunk-rows", type=int, default=DEFAULT_CHUNK_ROWS, metavar="N",
                         help=f"portfolio rows per chunk sent to a worker ({DEFAULT_CHUNK_ROWS})")
 
@@ -239,6 +267,8 @@ def _check_portfolio_options(parser, options) -> None:
         parser.error("--risk and --sensitivities need --portfolio")
     if options.risk and options.sensitivities:
         parser.error("--risk and --sensitivities cannot be combined")
+    if options.scenarios is not None and (options.portfolio is None or options.sensitivities):
+        parser.error("--scenarios goes with --portfolio, alone or with --risk")
     if options.chunk_rows < 1:
         parser.error(f"--chunk-rows must be at least 1, not {options.chunk_rows}")
 
@@ -249,9 +279,19 @@ def _run_portfolio(options, client: distributed.Client, record: Record, out: Tex
     # are the batch's, told where the batch's are.
     path = "/dev/stdin" if options.portfolio == "-" else options.portfolio
     written = _RowsWritten()
+    scenarios = None
+    if options.scenarios is not None:
+        try:
+            scenarios = _scenario_text("/dev/stdin" if options.scenarios == "-"
+                                       else options.scenarios)
+            _brevant.scenario_names(scenarios)
+        except ValueError as problem:
+            tell(f"{options.scenarios}: {problem}")
+            return EXIT_FAILURE
     try:
         outcome = _portfolio(path, client, out, options.risk, options.sensitivities, record,
-                             options.chunk_rows, None, options.wait_for_workers, written)
+                             options.chunk_rows, None, options.wait_for_workers, written,
+                             scenarios)
     except ValueError as problem:
         tell(f"{options.portfolio}: {problem}")
         return EXIT_FAILURE

@@ -16,6 +16,7 @@ from ._batch_warnings import _warn_rows
 from ._dates import _DATED_TERMS, _dated_term_texts
 from ._errors import DomainWarning, ScheduleRefused, SeriesUnsettled
 from ._paths import PathLike
+from ._progress import _close, _progress_of
 from ._paths import path_argument as _path_of
 from ._record import Record, _record_of
 
@@ -155,7 +156,7 @@ def risk(record: Record | None = None, *, steps: int | str = _brevant.series_ste
 
 PortfolioData = Union[PathLike, "Any"]
 
-_TEXT_COLUMNS = ("id", "parameter", "error")
+_TEXT_COLUMNS = ("id", "parameter", "scenario", "error")
 
 
 def _mode_of(risk: bool, sensitivities: bool) -> str:
@@ -190,7 +191,8 @@ def _frame_of(csv: bytes):
 
 def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None = None,
               record: Record | None = None, *, risk: bool = False, sensitivities: bool = False,
-              steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE):
+              steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE,
+              progress: Any = False):
     """Values every row of a portfolio, as ``brevant-cli --portfolio`` does.
 
     With implied=FIELD and quote=QUANTITY, each bond's implied value, as
@@ -214,7 +216,9 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     header cannot be used and OSError when the file cannot be read. steps is
     every row's series step count, as ``--steps`` gives it, or "auto" with its
     tolerance (not with implied): a row whose Q does not settle then fails in
-    its error column.
+    its error column. progress=True shows the rows done on standard error as
+    the rows are valued; a callable is called with the rows done instead, at
+    most ten times a second and once at the end.
     """
     if implied is not None or quote is not None:
         if risk or sensitivities:
@@ -225,12 +229,17 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
                                       tolerance=tolerance)
     mode = _mode_of(risk, sensitivities)
     steps, tolerance = _claim_series(steps, tolerance)
+    told = _progress_of(progress)
     values = _record_of(record, {})._values()
-    if isinstance(data, (str, bytes, os.PathLike)):
-        run = _brevant.portfolio_of_file(_path_of(data), values, mode, steps, tolerance)
-    else:
-        run = _brevant.portfolio_of_text(_portfolio_text(data), values, mode, steps=steps,
-                                         tolerance=tolerance)
+    try:
+        if isinstance(data, (str, bytes, os.PathLike)):
+            run = _brevant.portfolio_of_file(_path_of(data), values, mode, steps, tolerance,
+                                             progress=told)
+        else:
+            run = _brevant.portfolio_of_text(_portfolio_text(data), values, mode, steps=steps,
+                                             tolerance=tolerance, progress=told)
+    finally:
+        _close(told)
     if run.problem is not None:
         raise ValueError(run.problem)
     _warn_rows(run.warnings, depth=1)

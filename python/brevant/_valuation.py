@@ -61,6 +61,14 @@ class TermStructure(NamedTuple):
     risky_zero_price: np.ndarray
     spread_bp: np.ndarray  # -1e4 ln(risky_zero_price / discount_factor) / T
 
+    def plot(self, axes=None):
+        """The spread in bp and Q by T in years, with matplotlib (Debian's
+        python3-matplotlib, an optional dependency): two axes, made side by
+        side when axes is None; returns them."""
+        from ._plotting import plot_term_structure
+
+        return plot_term_structure(self, axes)
+
 
 class ConvergedTermStructure(NamedTuple):
     """A term structure at ``steps="auto"``: TermStructure's arrays and the
@@ -102,6 +110,11 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
         maturities, probabilities)
     if outside is not None:
         warnings.warn(outside, DomainWarning, stacklevel=3)
+    # A Q outside [0, 1] already says the series cannot be read as one.
+    fall = None if outside_model or outside is not None else _brevant.probability_fall_message(
+        maturities, probabilities)
+    if fall is not None:
+        warnings.warn(fall, DomainWarning, stacklevel=3)
     if found.unsettled is not None:
         raise SeriesUnsettled(found.unsettled)
     converged = steps == _brevant.auto_series_steps

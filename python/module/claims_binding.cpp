@@ -198,9 +198,9 @@ std::vector<std::string> claimColumnWarnings(const std::vector<DoubleArray>& fie
     return warnings;
 }
 
-// The command line's finding for the first Q outside [0, 1], or None.
-std::optional<std::string> probabilityRangeMessage(const DoubleArray& maturities,
-                                                   const DoubleArray& probabilities) {
+// The claims of the two arrays, as the checks read them.
+std::vector<pricer_model::ClaimValue> claimsOf(const DoubleArray& maturities,
+                                               const DoubleArray& probabilities) {
     const auto count = maturities.size();
     if (probabilities.size() != count) {
         throw std::invalid_argument("maturities and probabilities differ in length");
@@ -210,8 +210,25 @@ std::optional<std::string> probabilityRangeMessage(const DoubleArray& maturities
         claims[static_cast<std::size_t>(i)].T = maturities.data()[i];
         claims[static_cast<std::size_t>(i)].defaultProbability = probabilities.data()[i];
     }
+    return claims;
+}
+
+// The command line's finding for the first Q outside [0, 1], or None.
+std::optional<std::string> probabilityRangeMessage(const DoubleArray& maturities,
+                                                   const DoubleArray& probabilities) {
+    const std::vector<pricer_model::ClaimValue> claims = claimsOf(maturities, probabilities);
     if (const auto outside = pricer_checks::firstProbabilityOutOfRange(claims)) {
         return pricer_checks::probabilityRangeMessage(*outside);
+    }
+    return std::nullopt;
+}
+
+// The command line's finding for a Q that falls as the maturity grows, or None.
+std::optional<std::string> probabilityFallMessage(const DoubleArray& maturities,
+                                                  const DoubleArray& probabilities) {
+    const std::vector<pricer_model::ClaimValue> claims = claimsOf(maturities, probabilities);
+    if (const auto fall = pricer_checks::firstProbabilityFall(claims)) {
+        return pricer_checks::probabilityFallMessage(*fall);
     }
     return std::nullopt;
 }
@@ -222,6 +239,9 @@ void bindClaims(py::module_& module) {
     module.def("probability_range_message", &probabilityRangeMessage, py::arg("maturities"),
                py::arg("probabilities"),
                "The command line's warning for the first Q outside [0, 1], or None.");
+    module.def("probability_fall_message", &probabilityFallMessage, py::arg("maturities"),
+               py::arg("probabilities"),
+               "The command line's warning for a Q that falls as the maturity grows, or None.");
     module.def("value_claim_columns", &valueClaimColumns, py::arg("fields"), py::arg("count"),
                py::arg("steps"), py::arg("tolerance"),
                "Q, D, the risky zero price and Q's error estimate of count claims, and the "

@@ -43,6 +43,7 @@ const ResultDefinition definitions[] = {
     {Result::recordRisk, "RecordRisk", {"risk", "refusal", "unsettled"}},
     {Result::portfolioRun, "PortfolioRun", {"csv", "rows", "failed_rows", "problem", "warnings"}},
     {Result::rowChunk, "RowChunk", {"first_row", "rows", "text", "too_long"}},
+    {Result::recordScenarios, "RecordScenarios", {"csv", "failures", "warnings"}},
 };
 
 constexpr std::size_t resultCount = std::size(definitions);

@@ -29,6 +29,7 @@ enum class Result : std::size_t {
     recordRisk,           // record_risk
     portfolioRun,         // portfolio_of_text, portfolio_of_file
     rowChunk,             // PortfolioChunks' items
+    recordScenarios,      // scenarios_of_record
 };
 
 // Makes every result type and adds it to the module under its name, so that

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -16,6 +17,7 @@
 
 #include "files/owned_file.hpp"
 #include "module/bindings.hpp"
+#include "module/interrupt_watch.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
 #include "module/result_types.hpp"
@@ -25,8 +27,10 @@
 #include "pricer/dates/dated_schedule.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/csv_text.hpp"
+#include "pricer/portfolio/portfolio_csv.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 #include "pricer/portfolio/valuation_modes.hpp"
+#include "pricer/scenarios/scenarios.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
 
 namespace py = pybind11;
@@ -129,7 +133,40 @@ py::object recordDatedRisk(const RecordValues& values, const std::vector<std::st
     return resultOf(Result::recordRisk, cells, py::none(), py::none());
 }
 
-pricer_portfolio::PortfolioMode modeNamed(const std::string& mode) {
+// The scenarios of a scenario file's text, or ValueError with its problem.
+std::vector<pricer_scenarios::Scenario> scenariosOfText(const std::string& text) {
+    std::string copy = text;
+    // fmemopen of an empty buffer is refused; an empty file has no header.
+    if (copy.empty()) {
+        throw py::value_error("the scenario file has no header row");
+    }
+    files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
+    if (!input) {
+        throw std::bad_alloc();
+    }
+    pricer_portfolio::CsvRowReader reader(input.get());
+    pricer_scenarios::ScenarioFile read = pricer_scenarios::readScenarios(reader);
+    if (!read.problem.empty()) {
+        throw py::value_error(read.problem);
+    }
+    return std::move(read.scenarios);
+}
+
+// The mode by its name; with scenarios (a scenario file's text), the
+// scenario run whose figures are each shifted record's bond price, or its
+// risk row for "risk", as brevant-cli --scenarios runs it.
+pricer_portfolio::PortfolioMode modeNamed(const std::string& mode,
+                                          const std::optional<std::string>& scenarios = {}) {
+    if (scenarios) {
+        const bool risk = mode == "risk";
+        if (!risk && mode != "value") {
+            throw py::value_error("scenarios go with the values or the risk, not " + mode);
+        }
+        return pricer_scenarios::scenarioMode(
+            risk ? pricer_portfolio::portfolioModeOf(pricer_portfolio::ValuationMode::risk)
+                 : pricer_portfolio::bondPriceMode(),
+            scenariosOfText(*scenarios));
+    }
     if (const auto found = pricer_portfolio::valuationModeNamed(mode)) {
         return pricer_portfolio::portfolioModeOf(*found);
     }
@@ -169,22 +206,65 @@ class ChunkRows : public pricer_portfolio::RowSource {
 
 // (the command line's CSV, rows, failed rows, problem with the header or None,
 // [(row, warning as brevant-cli --portfolio words it)]).
+// Whoever asked for progress hears of the rows done, with the GIL, at most
+// ten times a second and once at the end; what it raises ends the run.
+class RowProgress {
+  public:
+    explicit RowProgress(py::object progress) : progress_(std::move(progress)) {}
+
+    void rowDone() {
+        ++rows_;
+        const auto now = std::chrono::steady_clock::now();
+        if (!progress_.is_none() && now - told_ >= std::chrono::milliseconds(100)) {
+            told_ = now;
+            tell();
+        }
+    }
+
+    // With the GIL held.
+    void finish() {
+        if (!progress_.is_none()) {
+            progress_(rows_);
+        }
+    }
+
+  private:
+    void tell() {
+        const py::gil_scoped_acquire held;
+        progress_(rows_);
+    }
+
+    py::object progress_;
+    long long rows_ = 0;
+    std::chrono::steady_clock::time_point told_{};
+};
+
 py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
                  const std::string& mode, const std::filesystem::path& path, int steps,
-                 double tolerance, long long firstRow = 1) {
-    const pricer_portfolio::PortfolioMode portfolioMode = modeNamed(mode);
+                 double tolerance, long long firstRow, const std::optional<std::string>& scenarios,
+                 const py::object& progress) {
+    const pricer_portfolio::PortfolioMode portfolioMode = modeNamed(mode, scenarios);
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     record.seriesTolerance = tolerance;
     std::string csv;
     std::vector<RowWarning> warnings;
     pricer_portfolio::PortfolioSummary summary;
+    RowProgress rows(progress);
     {
         py::gil_scoped_release released;
-        summary = pricer_portfolio::runPortfolio(
-            input, record, portfolioMode, [&](std::string_view lines) { csv += lines; }, firstRow,
+        summary = pricer_portfolio::runPortfolioRows(
+            input, record, portfolioMode,
+            [&] { csv += pricer_portfolio::portfolioCsvHeader(portfolioMode); },
+            [&](const pricer_portfolio::PortfolioRow& row,
+                const pricer_portfolio::RowResult& result) {
+                pricer_portfolio::appendPortfolioCsvLines(csv, portfolioMode, row, result);
+                rows.rowDone();
+            },
+            firstRow,
             [&](long long row, std::string_view text) { warnings.emplace_back(row, text); });
     }
+    rows.finish();
     if (summary.readError != 0) {
         raiseFileError(path, summary.readError);
     }
@@ -196,7 +276,9 @@ py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
 
 py::object portfolioOfText(const std::string& text, const RecordValues& values,
                            const std::string& mode, long long firstRow, int steps,
-                           std::vector<std::size_t> tooLong, double tolerance) {
+                           std::vector<std::size_t> tooLong, double tolerance,
+                           const std::optional<std::string>& scenarios,
+                           const py::object& progress) {
     std::string copy = text;
     files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
     if (!input) {
@@ -204,14 +286,37 @@ py::object portfolioOfText(const std::string& text, const RecordValues& values,
     }
     std::sort(tooLong.begin(), tooLong.end());
     ChunkRows rows(input.get(), std::move(tooLong));
-    return runOn(rows, values, mode, "<text>", steps, tolerance, firstRow);
+    return runOn(rows, values, mode, "<text>", steps, tolerance, firstRow, scenarios, progress);
 }
 
 py::object portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
-                           const std::string& mode, int steps, double tolerance) {
+                           const std::string& mode, int steps, double tolerance,
+                           const std::optional<std::string>& scenarios,
+                           const py::object& progress) {
     const files::OwnedFile input = openForReading(path);
     pricer_portfolio::CsvRowReader rows(input.get());
-    return runOn(rows, values, mode, path, steps, tolerance);
+    return runOn(rows, values, mode, path, steps, tolerance, 1, scenarios, progress);
+}
+
+// (the CSV "scenario,<figures>,pnl" of one record, [scenario's failure as
+// "scenario NAME: message"], [warning]): brevant-cli --scenarios on the
+// record alone; a base that fails raises ValueError with its message.
+py::object scenariosOfRecord(const RecordValues& values, const std::string& mode,
+                             const std::string& scenarios, int steps, double tolerance) {
+    const pricer_portfolio::PortfolioMode scenarioMode = modeNamed(mode, scenarios);
+    pricer_bond::BondInputs record = recordOf(values);
+    record.seriesSteps = steps;
+    record.seriesTolerance = tolerance;
+    pricer_scenarios::RecordScenarios found;
+    // One record's scenarios are few valuations at once: Ctrl-C is raised
+    // as soon as they are in.
+    runWatchingInterrupts([&](std::stop_token) {
+        found = pricer_scenarios::valueRecordScenarios(scenarioMode, record);
+    });
+    if (!found.error.empty()) {
+        throw py::value_error(found.error);
+    }
+    return resultOf(Result::recordScenarios, py::bytes(found.csv), found.failures, found.warnings);
 }
 
 void appendRow(std::string& text, const std::vector<std::string>& cells) {
@@ -350,19 +455,42 @@ void bindRisk(py::module_& module) {
             return values;
         },
         "Each term's default, in that order; the dates have none.");
-    module.def("portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"),
-               py::arg("mode"), py::arg("first_row") = 1,
-               py::arg("steps") = pricer_model::seriesSteps,
-               py::arg("too_long") = std::vector<std::size_t>(),
-               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
-               "(CSV bytes, rows, failed rows, header problem or None, [(row, warning)]) of a "
-               "portfolio given as CSV text; mode is 'value', 'risk' or 'sensitivities'. "
-               "too_long: the positions (from 0, after the header) of rows too long to keep, "
-               "which the text leaves out, as PortfolioChunks gives them.");
+    module.def(
+        "portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"), py::arg("mode"),
+        py::arg("first_row") = 1, py::arg("steps") = pricer_model::seriesSteps,
+        py::arg("too_long") = std::vector<std::size_t>(),
+        py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
+        py::arg("scenarios") = std::optional<std::string>(), py::arg("progress") = py::none(),
+        "(CSV bytes, rows, failed rows, header problem or None, [(row, warning)]) of a "
+        "portfolio given as CSV text; mode is 'value', 'risk' or 'sensitivities'. "
+        "too_long: the positions (from 0, after the header) of rows too long to keep, "
+        "which the text leaves out, as PortfolioChunks gives them. scenarios: the text "
+        "of a scenario file, for brevant-cli --portfolio --scenarios (mode 'value' or "
+        "'risk'); a scenario file that cannot be used raises ValueError. progress: "
+        "None, or called with the rows done so far, at most ten times a second and "
+        "once at the end.");
     module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
                py::arg("mode"), py::arg("steps") = pricer_model::seriesSteps,
                py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
-               "The same for the portfolio CSV file at path.");
+               py::arg("scenarios") = std::optional<std::string>(),
+               py::arg("progress") = py::none(), "The same for the portfolio CSV file at path.");
+    module.def(
+        "scenario_names",
+        [](const std::string& scenarios) {
+            std::vector<std::string> names;
+            for (const pricer_scenarios::Scenario& scenario : scenariosOfText(scenarios)) {
+                names.push_back(scenario.name);
+            }
+            return names;
+        },
+        py::arg("scenarios"),
+        "The names of a scenario file's scenarios, in file order; ValueError with the "
+        "file's problem when it cannot be used.");
+    module.def("scenarios_of_record", &scenariosOfRecord, py::arg("record"), py::arg("mode"),
+               py::arg("scenarios"), py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
+               "(CSV bytes, [failed scenario's message], [warning]) of brevant-cli --scenarios "
+               "on one record; mode 'value' or 'risk'.");
 }
 
 }  // namespace brevant_python

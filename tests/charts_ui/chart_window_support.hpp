@@ -55,10 +55,10 @@ inline void clickButton(QWidget& window, const QString& text) {
     ADD_FAILURE() << "no button " << text.toStdString();
 }
 
-// Presses the button that asks for a file, and types path into the file
-// dialog that opens, as a person does. The dialog completes a name from the
-// files beside it as it is typed: a path should not begin as another does.
-inline SeenModal saveThroughDialog(QWidget& window, const QString& button, const QString& path) {
+// Does what opens a file dialog (a key, a button), and types path into the
+// dialog, as a person does. The dialog completes a name from the files
+// beside it as it is typed: a path should not begin as another does.
+inline SeenModal throughFileDialog(const std::function<void()>& open, const QString& path) {
     SeenModal seen;
     // The file dialog takes a while to open: look for it until it is there.
     QTimer poll;
@@ -102,9 +102,14 @@ inline SeenModal saveThroughDialog(QWidget& window, const QString& button, const
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
     poll.start();
-    clickButton(window, button);
+    open();
     settleEvents();
     return seen;
+}
+
+// Presses the button that asks for a file, and types path into its dialog.
+inline SeenModal saveThroughDialog(QWidget& window, const QString& button, const QString& path) {
+    return throughFileDialog([&] { clickButton(window, button); }, path);
 }
 
 inline std::string fileBytes(const QString& path) {

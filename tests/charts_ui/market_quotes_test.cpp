@@ -4,7 +4,9 @@
 // record. The quotes are the literal valuation's spreads of a known record.
 #include <QApplication>
 #include <QClipboard>
+#include <QLegend>
 #include <QTableWidget>
+#include <QValueAxis>
 
 #include "literal_quantities.hpp"
 #include "pricer/charts/term_structure_window.hpp"
@@ -115,6 +117,24 @@ TEST_F(MarketQuotesTest, TypedQuotesAreFittedAndTheFittedValuesBecomeTheRecords)
     EXPECT_EQ(dialog.record().omega, 0.3) << "a field not fitted stays";
     ASSERT_TRUE(shown.wait(waitLimit));
     EXPECT_TRUE(sameBits(window.curves().front().X, panel.fitted()->record.X));
+
+    // The spread axis follows the record, the quotes and the fit; the other
+    // X (1.2 spreads far wider) are drawn but clipped.
+    charts::CurveChartView& spreadView = *window.chartViews()[0];
+    const auto peak = [](const charts::Curve& curve) {
+        double highest = -std::numeric_limits<double>::infinity();
+        for (const double y : curve.y) {
+            highest = std::isfinite(y) ? std::max(highest, y) : highest;
+        }
+        return highest;
+    };
+    const auto* axis = qobject_cast<QValueAxis*>(spreadView.chart()->axes(Qt::Vertical).front());
+    ASSERT_NE(axis, nullptr);
+    EXPECT_GE(axis->max(), peak(spreadView.curves().front()));
+    EXPECT_LT(axis->max(), peak(spreadView.curves()[1]))
+        << spreadView.curves()[1].name.toStdString();
+    // The legend marks quotes with a dot and curves with their line.
+    EXPECT_EQ(spreadView.chart()->legend()->markerShape(), QLegend::MarkerShapeFromSeries);
 }
 
 TEST_F(MarketQuotesTest, CellsPastedFromASpreadsheetFillTheTableFromTheCurrentCell) {

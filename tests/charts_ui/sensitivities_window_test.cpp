@@ -50,14 +50,19 @@ class SensitivitiesWindowTest : public PricerDialogTest {
     static QString cell(const QTableWidget& table, int row, int column) {
         return table.item(row, column)->text();
     }
+
+    // The full figure behind the six digits shown.
+    static QString fullFigure(const QTableWidget& table, int row, int column) {
+        return table.item(row, column)->toolTip();
+    }
 };
 
 TEST_F(SensitivitiesWindowTest, TheWindowMenuOffersItBelowTheTermStructure) {
     const QStringList entries =
         chooseFromWindowMenu([this] { pressKey(Qt::Key_Menu); }, "Sensitivities...");
-    ASSERT_GE(entries.size(), 2);
-    EXPECT_EQ(entries.mid(entries.size() - 2),
-              (QStringList{"Term Structure...", "Sensitivities..."}));
+    const qsizetype at = entries.indexOf("Term Structure...");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(entries.mid(at, 2), (QStringList{"Term Structure...", "Sensitivities..."}));
     SensitivitiesWindow* window = dialog.sensitivitiesWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -79,15 +84,20 @@ TEST_F(SensitivitiesWindowTest, CtrlCCopiesBothTablesAsTheCommandLinePrintsThem)
     ASSERT_EQ(table.rowCount(), 8);
     EXPECT_EQ(table.verticalHeaderItem(6)->text(), "X");
     const QString csv = QString::fromStdString(expected);
-    EXPECT_TRUE(csv.contains(QStringLiteral("\nX,%1,").arg(cell(table, 6, 0))));
+    EXPECT_TRUE(csv.contains(QStringLiteral("\nX,%1,").arg(fullFigure(table, 6, 0))));
     EXPECT_EQ(cell(table, 7, 2), "0");  // dQ/domega
     ASSERT_EQ(window.riskTable().rowCount(), 16);
     EXPECT_EQ(window.riskTable().verticalHeaderItem(3)->text(), "yield");
     EXPECT_EQ(window.riskTable().verticalHeaderItem(5)->text(), "short_rate_dv01");
     EXPECT_EQ(window.riskTable().verticalHeaderItem(15)->text(), "jump_to_default");
-    EXPECT_TRUE(
-        csv.contains(QStringLiteral("\n%1,%2,")
-                         .arg(cell(window.riskTable(), 0, 0), cell(window.riskTable(), 1, 0))));
+    EXPECT_TRUE(csv.contains(
+        QStringLiteral("\n%1,%2,")
+            .arg(fullFigure(window.riskTable(), 0, 0), fullFigure(window.riskTable(), 1, 0))));
+    // Six significant digits shown: the bond price 98.59907071084378 and the
+    // short-rate dv01 0.003633130180631383 of this record.
+    EXPECT_EQ(fullFigure(window.riskTable(), 0, 0), "98.59907071084378");
+    EXPECT_EQ(cell(window.riskTable(), 0, 0), "98.5991");
+    EXPECT_EQ(cell(window.riskTable(), 5, 0), "0.00363313");
 }
 
 TEST_F(SensitivitiesWindowTest, EditingTheRecordRevaluesAndTheOldFiguresStayMeanwhile) {

@@ -1,5 +1,6 @@
 #include "pricer/charts/term_structure_window.hpp"
 
+#include <QAbstractAxis>
 #include <QSpinBox>
 #include <algorithm>
 
@@ -57,8 +58,9 @@ TEST_F(TermStructureWindowTest, TheWindowMenuOffersItBelowTheAboutEntry) {
     const QStringList entries =
         chooseFromWindowMenu([this] { pressKey(Qt::Key_Menu); }, "Term Structure...");
     ASSERT_GE(entries.size(), 2);
-    EXPECT_EQ(entries.mid(entries.size() - 3),
-              (QStringList{"&About Brevant...", "Term Structure...", "Sensitivities..."}));
+    EXPECT_EQ(
+        entries.mid(entries.size() - 4),
+        (QStringList{"&About Brevant...", "Term Structure...", "Sensitivities...", "Book..."}));
     TermStructureWindow* window = dialog.termStructureWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -219,6 +221,25 @@ TEST_F(TermStructureWindowTest, TheStepsFieldTakesAuto) {
                          convergedDefaultProbability(claim).defaultProbability));
 }
 
+// Three steps miss so many crossings that Q falls beyond about 15 years: the
+// status says so in brevant-cli's words, and 200 steps say nothing.
+TEST_F(TermStructureWindowTest, TheStatusTellsAProbabilityThatFallsAsTheMaturityGrows) {
+    TermStructureWindow& window = openWindow();
+    EXPECT_FALSE(window.statusText().contains("falls")) << window.statusText().toStdString();
+    auto* steps = window.findChild<QSpinBox*>();
+    ASSERT_NE(steps, nullptr);
+    steps->setFocus();
+    QTest::keyClick(steps, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(steps, "3");
+    QTest::keyClick(steps, Qt::Key_Return);
+    ASSERT_TRUE(waitForCurves(window));
+    EXPECT_TRUE(
+        window.statusText().contains(". The default probability falls as the maturity grows (Q = "))
+        << window.statusText().toStdString();
+    EXPECT_TRUE(window.statusText().endsWith("): more steps of the series resolve it"))
+        << window.statusText().toStdString();
+}
+
 TEST_F(TermStructureWindowTest, TheStatusWarnsOfEveryCurveOutsideTheModel) {
     TermStructureWindow& window = openWindow();
     EXPECT_FALSE(window.statusText().contains("Outside")) << window.statusText().toStdString();
@@ -334,6 +355,14 @@ TEST_F(TermStructureWindowTest, HoverNamesThePointAndZoomIsLinkedAndResets) {
         << spreads.hoverText().toStdString();
     EXPECT_TRUE(spreads.hoverText().contains(
         QStringLiteral("T = %1").arg(QString::number(record.x[60], 'g', 6))));
+    // The axes carry their units; the hover names the quantities alone.
+    QStringList titles;
+    for (const charts::CurveChartView* view : {&spreads, &probabilities}) {
+        for (const QAbstractAxis* axis : view->chart()->axes()) {
+            titles << axis->titleText();
+        }
+    }
+    EXPECT_EQ(titles, (QStringList{"T (years)", "spread (bp)", "T (years)", "Q (probability)"}));
 
     const double wholeFrom = spreads.xFrom();
     const double wholeTo = spreads.xTo();

@@ -43,6 +43,12 @@ BrevantRequest requestOf(const std::string& given,
             case 'Q':
                 request.market.quotes = value;
                 break;
+            case 's':
+                request.scenarios.scenarios = value;
+                break;
+            case 'T':
+                request.scenarios.totals = true;
+                break;
             case 'B':
                 request.market.bonds = value;
                 break;
@@ -68,6 +74,8 @@ TEST(CommandChoice, EachCommandLineFindsItsCommandOrItsFirstMisfit) {
     using enum BrevantCommand;
     const std::string_view alone =
         "--risk, --sensitivities and --portfolio without --implied go alone";
+    const std::string_view withScenarios =
+        "--scenarios goes alone, with --portfolio, --totals or --risk";
     const std::vector<Case> cases = {
         {"", ValuationMode::values, singleRecord, ""},
         {"f", ValuationMode::values, batchFile, ""},
@@ -96,6 +104,17 @@ TEST(CommandChoice, EachCommandLineFindsItsCommandOrItsFirstMisfit) {
          "--fit goes without --implied, --from and --portfolio"},
         {"FQp", ValuationMode::values, singleRecord,
          "--fit goes without --implied, --from and --portfolio"},
+        {"s", ValuationMode::values, scenarios, ""},
+        {"ps", ValuationMode::values, scenarios, ""},
+        {"psT", ValuationMode::values, scenarios, ""},
+        {"ps", ValuationMode::risk, scenarios, ""},
+        // --totals alone is told by the scenario command itself.
+        {"T", ValuationMode::values, scenarios, ""},
+        {"s", ValuationMode::sensitivities, singleRecord, withScenarios},
+        {"sf", ValuationMode::values, singleRecord, withScenarios},
+        {"st", ValuationMode::values, singleRecord, withScenarios},
+        {"psiq", ValuationMode::values, singleRecord, withScenarios},
+        {"sFQ", ValuationMode::values, singleRecord, withScenarios},
         {"FB", ValuationMode::values, bondFit, ""},
         {"B", ValuationMode::values, singleRecord, "--fit and --bonds go together"},
         {"FQB", ValuationMode::values, singleRecord, "--fit takes --quotes or --bonds, not both"},

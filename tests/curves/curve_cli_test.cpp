@@ -111,6 +111,21 @@ TEST(TermStructureCommandLine, TellsADefaultProbabilityOutsideZeroToOne) {
     EXPECT_EQ(inRange.err, "");
 }
 
+// Three steps miss so many crossings that Q falls from about 15 years on;
+// the values stay as valued and the run succeeds.
+TEST(TermStructureCommandLine, TellsADefaultProbabilityThatFallsAsTheMaturityGrows) {
+    const ProgramRun coarse =
+        runProgram(BREVANT_CLI, {"--steps", "3", "--term-structure", "15,16,20"});
+    EXPECT_EQ(coarse.exitStatus, 0);
+    EXPECT_EQ(coarse.err.rfind("brevant-cli: the default probability falls as the maturity "
+                               "grows (Q = ",
+                               0),
+              0u)
+        << coarse.err;
+    EXPECT_NE(coarse.err.find(" at T = 15, "), std::string::npos) << coarse.err;
+    EXPECT_EQ(runProgram(BREVANT_CLI, {"--term-structure", "15,16,20"}).err, "");
+}
+
 }  // namespace probability_range
 
 namespace series_steps {

@@ -244,3 +244,38 @@ TEST(DomainChecks, DefaultProbabilityOutsideZeroToOneInABond) {
 }
 
 }  // namespace
+
+namespace {
+
+// A first-passage probability never falls as the maturity grows; a series of
+// three steps does (beyond about 15 years at the initial record).
+TEST(ProbabilityFall, IsTheFirstLaterMaturityBelowTheHighestBefore) {
+    using pricer_checks::firstProbabilityFall;
+    using pricer_checks::probabilityFallMessage;
+    using pricer_model::ClaimValue;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<ClaimValue> rising = {{.T = 1.0, .defaultProbability = 0.1},
+                                            {.T = 2.0, .defaultProbability = 0.1},
+                                            {.T = 3.0, .defaultProbability = 0.2},
+                                            {.T = 4.0, .defaultProbability = nan}};
+    EXPECT_FALSE(firstProbabilityFall(rising).has_value());
+    // Given out of order: the maturities' order counts, not the list's.
+    const std::vector<ClaimValue> falling = {{.T = 5.0, .defaultProbability = 0.25},
+                                             {.T = 1.0, .defaultProbability = 0.1},
+                                             {.T = 3.0, .defaultProbability = 0.3},
+                                             {.T = 4.0, .defaultProbability = 0.29}};
+    const auto fall = firstProbabilityFall(falling);
+    ASSERT_TRUE(fall.has_value());
+    EXPECT_EQ(fall->earlierT, 3.0);
+    EXPECT_EQ(fall->laterT, 4.0);
+    EXPECT_EQ(probabilityFallMessage(*fall),
+              "the default probability falls as the maturity grows (Q = 0.3 at T = 3, 0.29 at T "
+              "= 4): more steps of the series resolve it");
+    // As many digits as tell the two apart.
+    EXPECT_EQ(probabilityFallMessage(
+                  {.earlierT = 15, .earlierQ = 0.2377718, .laterT = 16, .laterQ = 0.2377672}),
+              "the default probability falls as the maturity grows (Q = 0.237772 at T = 15, "
+              "0.237767 at T = 16): more steps of the series resolve it");
+}
+
+}  // namespace

@@ -25,7 +25,7 @@ TEST_F(PricerDialogTest, TheWindowMenuEndsWithTheAboutAndTermStructureEntries) {
     rightClick(&dialog, background);
     settleEvents();
     EXPECT_EQ(menu.menuEntries, (QStringList{"Mi&nimize", "&Close", "", "&About Brevant...",
-                                             "Term Structure...", "Sensitivities..."}));
+                                             "Term Structure...", "Sensitivities...", "Book..."}));
 }
 
 // Brevant's 32 x 32 picture, the bond certificate: paper left of its lines

@@ -432,3 +432,16 @@ def test_the_engine_returns_named_results_that_pickle():
     assert (found.P, found.d, found.m) == tuple(brevant.value())
     assert pickle.loads(pickle.dumps(found)) == found
     assert type(found).__module__ == "brevant._brevant"
+
+
+def test_a_default_probability_that_falls_as_the_maturity_grows_is_told(brevant_cli):
+    told = run_program(brevant_cli, "--steps", "3", "--term-structure", "15,16,20").stderr
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        brevant.term_structure([15, 16, 20], steps=3)
+    messages = [str(w.message) for w in caught if issubclass(w.category, brevant.DomainWarning)]
+    assert [f"brevant-cli: {m}\n" for m in messages] == [told.decode()]
+    assert messages[0].startswith("the default probability falls as the maturity grows")
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        brevant.term_structure([15, 16, 20])

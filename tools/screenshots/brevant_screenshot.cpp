@@ -1,10 +1,14 @@
+#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
+#include "pricer/charts/book_window.hpp"
 #include "pricer/charts/sensitivities_window.hpp"
 #include "pricer/charts/term_structure_window.hpp"
 #include "pricer/quantities/claim_quantities.hpp"
 #include "pricer/ui/pricer_dialog.hpp"
+#include "tools/sample_book/sample_book.hpp"
 #include "tools/screenshots/window_screenshot.hpp"
 
 namespace {
@@ -76,8 +80,38 @@ bool sensitivitiesPicture(PricerDialog& dialog, const std::function<QString(cons
     return window_screenshot::save(window_screenshot::picture(*window), path("sensitivities"));
 }
 
+// The book window with a 1,000-row book under five scenarios, every row in.
+bool bookPicture(PricerDialog& dialog, const std::function<QString(const char*)>& path) {
+    QTemporaryDir folder;
+    const QString book = folder.filePath(QStringLiteral("book.csv"));
+    const QString scenarios = folder.filePath(QStringLiteral("scenarios.csv"));
+    for (const auto& [file, bytes] : {std::pair{book, sample_book::bookCsv(1000)},
+                                      std::pair{scenarios, sample_book::scenariosCsv()}}) {
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                static_cast<qint64>(bytes.size())) {
+            std::fprintf(stderr, "cannot write the sample book\n");
+            return false;
+        }
+    }
+    dialog.dispatchSystemCommand(bookCommandId);
+    BookWindow* window = dialog.bookWindow();
+    if (window == nullptr || !QTest::qWaitForWindowExposed(window)) {
+        std::fprintf(stderr, "the book window did not open\n");
+        return false;
+    }
+    QSignalSpy finished(window, &BookWindow::valuationFinished);
+    if (!window->loadScenarios(scenarios) || !window->openBook(book) || !finished.wait(600000)) {
+        std::fprintf(stderr, "the book was not valued: %s\n", qPrintable(window->statusText()));
+        return false;
+    }
+    return window_screenshot::save(window_screenshot::picture(*window), path("book"));
+}
+
 bool chartPictures(PricerDialog& dialog, const std::function<QString(const char*)>& path) {
-    return termStructurePicture(dialog, path) && sensitivitiesPicture(dialog, path);
+    return termStructurePicture(dialog, path) && sensitivitiesPicture(dialog, path) &&
+           bookPicture(dialog, path);
 }
 
 }  // namespace
