@@ -2,6 +2,7 @@
 // beside the dialog, not over it.
 #include <QScreen>
 
+#include "pricer/charts/book_window.hpp"
 #include "pricer/charts/sensitivities_window.hpp"
 #include "pricer/charts/term_structure_window.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
@@ -25,10 +26,16 @@ TEST_F(PricerDialogTest, EveryWindowFitsASmallScreenBesideTheDialog) {
     SensitivitiesWindow* sensitivities = dialog.sensitivitiesWindow();
     ASSERT_NE(sensitivities, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sensitivities));
+    chooseFromWindowMenu(
+        [this] { QTest::keyClick(dialog.control(PricerControl::C), Qt::Key_Menu); },
+        QStringLiteral("Book..."));
+    QWidget* book = dialog.bookWindow();
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(book));
     settleEvents();
 
     EXPECT_TRUE(screen.contains(dialog.frameGeometry())) << "the dialog";
-    for (QWidget* window : std::initializer_list<QWidget*>{termStructure, sensitivities}) {
+    for (QWidget* window : std::initializer_list<QWidget*>{termStructure, sensitivities, book}) {
         const QRect frame = window->frameGeometry();
         EXPECT_TRUE(screen.contains(frame)) << window->windowTitle().toStdString();
         EXPECT_FALSE(frame.intersects(dialog.frameGeometry()))
