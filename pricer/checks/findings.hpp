@@ -41,6 +41,10 @@ struct Finding {
 // implied) tells beside the inputs. Nothing for a schedule too long to price.
 [[nodiscard]] std::vector<Finding> paymentGridFindings(const pricer_bond::BondInputs& inputs);
 
+// What is known of a record before it is valued: every input outside the
+// model, then the refusal or the payment grid.
+[[nodiscard]] std::vector<Finding> recordInputFindings(const pricer_bond::BondInputs& inputs);
+
 // A record valued alone: every input outside the model, then the refusal,
 // or the payment grid (a T a rounding error off a date being that date), a Q
 // outside [0, 1] and the par principal.

@@ -7,7 +7,8 @@ namespace pricer_commands {
 
 std::optional<pricer_bond::ScheduleRefusal> runSingle(PricerRecord& record, std::string& report,
                                                       analytics::ProgressSink& sink,
-                                                      std::stop_token stop) {
+                                                      std::stop_token stop,
+                                                      pricer_bond::CouponDebtValue* valued) {
     if (auto refusal = pricer_bond::checkSchedule(record)) {
         return refusal;
     }
@@ -16,6 +17,9 @@ std::optional<pricer_bond::ScheduleRefusal> runSingle(PricerRecord& record, std:
     const pricer_bond::CouponDebtValue value =
         pricer_bond::valueCouponDebt(pricer_bond::withMaturityOnPaymentGrid(record), &sink, stop)
             .value;
+    if (valued != nullptr) {
+        *valued = value;
+    }
     record.P = value.P;
     record.d = value.d;
     number_text::appendReportNumber(report, value.m);
