@@ -44,7 +44,7 @@ ChartWindow::ChartWindow(const QString& title, QWidget* owner)
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
-void ChartWindow::placeBeside(const QWidget& owner) {
+void ChartWindow::placeBeside(QWidget& owner) {
     charts::placeBeside(*this, owner);
 }
 

@@ -24,7 +24,7 @@ class ChartWindow : public QWidget {
     ChartWindow(const QString& title, QWidget* owner);
 
     // To the right of owner if the screen has room, else to its left.
-    void placeBeside(const QWidget& owner);
+    void placeBeside(QWidget& owner);
 
     const std::vector<CurveChartView*>& chartViews() const { return views_; }
     // What "Save Picture..." draws: the charts, without the buttons.

@@ -192,10 +192,13 @@ void CurveChartView::showXRange(double from, double to) {
 void CurveChartView::resetZoom() {
     zoomed_ = false;
     Range x{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    // A point at an infinity has no place on an axis.
     for (const Curve& curve : curves_) {
-        if (!curve.x.empty()) {
-            x.from = std::min(x.from, curve.x.front());
-            x.to = std::max(x.to, curve.x.back());
+        for (const double at : curve.x) {
+            if (std::isfinite(at)) {
+                x.from = std::min(x.from, at);
+                x.to = std::max(x.to, at);
+            }
         }
     }
     if (!(x.from < x.to)) {
@@ -227,10 +230,15 @@ void CurveChartView::fitY(double xFrom, double xTo) {
         lowest = 0.0;
         highest = 1.0;
     }
-    const double span = highest - lowest;
+    double span = highest - lowest;
+    if (!std::isfinite(span)) {
+        span = (highest / 2 - lowest / 2) * 2;  // near double's end: as far as it goes
+    }
     const double margin =
         span > 0.0 ? span * 0.05 : (highest != 0.0 ? std::abs(highest) * 0.05 : 1.0);
-    showRange(xFrom, xTo, lowest - margin, highest + margin);
+    // The axis ends where doubles do, not at an infinity.
+    constexpr double largest = std::numeric_limits<double>::max();
+    showRange(xFrom, xTo, std::max(-largest, lowest - margin), std::min(largest, highest + margin));
 }
 
 void CurveChartView::showRange(double xFrom, double xTo, double yFrom, double yTo) {

@@ -4,8 +4,12 @@ class QWidget;
 
 namespace charts {
 
-// Where a window of owner's opens: to the right of owner if the screen has
-// room, else to its left, and inside the screen's free area either way.
-void placeBeside(QWidget& window, const QWidget& owner);
+// Where a window of owner's opens: whole inside the screen's free area (no
+// larger than it, down to the window's least size), and beside owner,
+// never over it. To the right if the screen has room, else to the left;
+// where neither side has room for the window's width, it narrows to the
+// wider side, and where even its least width does not fit there, owner
+// moves aside to make the room.
+void placeBeside(QWidget& window, QWidget& owner);
 
 }  // namespace charts

@@ -31,9 +31,11 @@
 #include "number_text/message_text.hpp"
 #include "pricer/batch/batch.hpp"
 #include "pricer/bond/bond.hpp"
+#include "pricer/bond/payment_grid_maturity.hpp"
 #include "pricer/bond/record_claims.hpp"
 #include "pricer/checks/checks.hpp"
 #include "pricer/checks/valuation_messages.hpp"
+#include "pricer/model/beta_limit.hpp"
 #include "pricer/model/model.hpp"
 
 namespace {
@@ -232,8 +234,12 @@ int runTermStructure(const BondInputs& record, const std::vector<double>& maturi
     for (const pricer_checks::Finding& finding : outsideModel) {
         tell(finding.message);
     }
+    // beta = 0 is valued as its limit, through the stable forms.
     const std::vector<pricer_model::ClaimValue> claims =
-        *pricer_bond::recordClaimsAtMaturities(record, maturities);
+        *pricer_bond::recordClaimsAtMaturities(
+            pricer_bond::withCreditParams(
+                record, pricer_model::withBetaLimit(pricer_bond::creditParamsOf(record))),
+            maturities);
     // Inputs outside the model already say their values are no prices.
     const auto outside =
         outsideModel.empty() ? pricer_checks::firstProbabilityOutOfRange(claims) : std::nullopt;
@@ -370,6 +376,8 @@ int main(int argc, char** argv) {
             }
             request.record.seriesSteps = *count;
         }
+        // A T a rounding error off a payment date is that date.
+        request.record = pricer_bond::withMaturityOnPaymentGrid(request.record);
         if (request.method) {
             if (*request.method == "two-factor") {
                 if (request.steps) {

@@ -71,6 +71,7 @@ CommandLineOption flagOption(std::string_view name, std::string_view help,
 CommandLineParse parseCommandLine(std::string_view program, std::span<const char* const> arguments,
                                   std::span<const CommandLineOption> options) {
     using Outcome = CommandLineParse::Outcome;
+    std::vector<const CommandLineOption*> given;
     for (std::size_t at = 0; at < arguments.size(); ++at) {
         const std::string_view argument = arguments[at];
         const auto equals = argument.find('=');
@@ -88,6 +89,13 @@ CommandLineParse parseCommandLine(std::string_view program, std::span<const char
         if (option == nullptr) {
             return {Outcome::usageError,
                     usageError(program, "unknown option " + inQuotes(argument) + " (try --help)")};
+        }
+        if (option->once) {
+            if (std::find(given.begin(), given.end(), option) != given.end()) {
+                return {Outcome::usageError,
+                        usageError(program, std::string(name) + " is given twice")};
+            }
+            given.push_back(option);
         }
         if (option->valueName.empty()) {
             if (valueAttached) {

@@ -21,6 +21,9 @@ struct CommandLineOption {
     std::string_view help;       // one line for --help
     // Takes the value (empty for a flag); false when it is not acceptable.
     std::function<bool(std::string_view)> take;
+    // A second one is a usage error rather than a silent replacement of the
+    // first, where the two would ask for different runs.
+    bool once = false;
 };
 
 // An option whose value is a number stored into target.

@@ -8,6 +8,7 @@
 #include "number_text/message_text.hpp"
 #include "pricer/calibration/implied_portfolio_mode.hpp"
 #include "pricer/calibration/implied_value.hpp"
+#include "pricer/checks/findings.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
@@ -80,6 +81,10 @@ std::optional<ImpliedRequest> readImpliedRequest(std::string_view program,
         usageFailure(program, "--from: " + number_text::inQuotes(value) + " is not a number");
         return std::nullopt;
     }
+    if (number_text::isBeyondDoubleRange(value, *read.target)) {
+        usageFailure(program, "--from: " + number_text::inQuotes(value) + " is out of range");
+        return std::nullopt;
+    }
     return read;
 }
 
@@ -96,6 +101,12 @@ int runImpliedValue(std::string_view program, const pricer_quantities::Record& r
                                   : anyField;
     for (const std::string& message : pricer_checks::outOfRangeMessages(others, wanted)) {
         warn(program, message);
+    }
+    // A dated bond's schedule comes from its dates, not the payment grid.
+    if (!claim && !measure) {
+        for (const pricer_checks::Finding& finding : pricer_checks::paymentGridFindings(record)) {
+            warn(program, finding.message);
+        }
     }
     const pricer_calibration::ImpliedOutcome outcome = pricer_calibration::impliedValue(
         *request.field, request.quantity, *request.target, record, measure);

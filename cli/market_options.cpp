@@ -1,5 +1,7 @@
 #include "cli/market_options.hpp"
 
+#include <utility>
+
 namespace cli {
 
 bool MarketRequest::requested() const {
@@ -14,16 +16,17 @@ struct MarketOption {
     std::string_view valueName;
     std::string_view help;
     std::optional<std::string> MarketRequest::*member;
+    bool once = false;  // a second would silently change what is searched
 };
 
 constexpr MarketOption marketOptions[] = {
     {"--implied", "FIELD",
      "print the value of FIELD (X, sigma or omega) that the quote of --from implies",
-     &MarketRequest::implied},
+     &MarketRequest::implied, true},
     {"--from", "QUANTITY[=VALUE]",
      "the quote: spread_bp, default_probability or risky_zero_price at the record's T, or "
      "the bond's bond_price, clean_price, yield or z_spread_bp (as --risk forms them)",
-     &MarketRequest::from},
+     &MarketRequest::from, true},
     {"--portfolio", "FILE",
      "CSV of bonds with a header row (- for standard input): each bond's values; with "
      "--implied, --risk or --sensitivities, its implied value, risk or sensitivities",
@@ -44,8 +47,10 @@ constexpr MarketOption marketOptions[] = {
 
 void appendMarketOptions(std::vector<CommandLineOption>& options, MarketRequest& request) {
     for (const MarketOption& option : marketOptions) {
-        options.push_back(
-            textOption(option.name, option.valueName, option.help, request.*option.member));
+        CommandLineOption taken =
+            textOption(option.name, option.valueName, option.help, request.*option.member);
+        taken.once = option.once;
+        options.push_back(std::move(taken));
     }
 }
 

@@ -23,9 +23,7 @@ std::optional<double> maturityOf(std::string_view text, std::string& problem) {
         problem = inQuotes(text) + " is not a number";
         return std::nullopt;
     }
-    // A decimal number beyond double's range reads as an infinity; the word
-    // inf has no digit.
-    if (std::isinf(*number) && text.find_first_of("0123456789") != std::string_view::npos) {
+    if (number_text::isBeyondDoubleRange(text, *number)) {
         problem = inQuotes(text) + " is out of range";
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 
 #include "cli/command_line_options.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/findings.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
 
@@ -48,6 +49,9 @@ int runRiskMode(std::string_view program, pricer_portfolio::ValuationMode mode,
     for (const std::string& message :
          pricer_checks::outOfRangeMessages(record, [](std::string_view) { return true; })) {
         writeText(stderr, std::string(program) + ": " + message + "\n");
+    }
+    for (const pricer_checks::Finding& finding : pricer_checks::paymentGridFindings(record)) {
+        writeText(stderr, std::string(program) + ": " + finding.message + "\n");
     }
     if (const auto refusal = pricer_checks::scheduleRefusalText(record)) {
         return reportFailure(program, *refusal);

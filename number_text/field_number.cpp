@@ -60,7 +60,8 @@ std::optional<double> word(std::string_view text) {
 std::string fieldNumberText(double value) {
     char buffer[64];
     if (std::isnan(value)) {
-        return std::signbit(value) ? "-nan" : "nan";
+        // A NaN's sign bit is whatever the arithmetic left; it means nothing.
+        return "nan";
     }
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
@@ -77,6 +78,10 @@ std::optional<double> parseFieldNumber(std::string_view text) {
         return std::nullopt;
     }
     return lexer.toDouble();
+}
+
+bool isBeyondDoubleRange(std::string_view text, double value) {
+    return std::isinf(value) && text.find_first_of("0123456789") != std::string_view::npos;
 }
 
 }  // namespace number_text

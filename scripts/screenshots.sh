@@ -2,7 +2,9 @@
 # Renders both windows from the real dialogs, headless, before and after a
 # run, their chart windows and their About boxes, into docs/screenshots/*.png (shown in the
 # README): scripts/screenshots.sh [BUILD_DIR [OUTPUT_DIR]].
-# QT_QPA_PLATFORM=xcb renders on the current X display instead.
+# QT_QPA_PLATFORM=xcb renders on the current X display instead. Headless, the
+# screen is a wide one, so that every window has its full size beside the
+# dialog.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build}
@@ -11,7 +13,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBREVANT_WITH_UI=ON -DBREVANT_WITH_TESTS=ON >/dev/null
 cmake --build "$dir" --target ondrelle_screenshot brevant_screenshot --parallel "$jobs" >/dev/null
 mkdir -p "$out"
-export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen:configfile=$root/tools/screenshots/screen.json}
 # The same look on every machine: the fonts and style Qt picks by itself,
 # not a desktop's theme or scaling.
 unset QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS

@@ -8,6 +8,7 @@
 #include "toolkit/multi_line_box.hpp"
 #include "toolkit/position_bar.hpp"
 #include "toolkit/program_resources.hpp"
+#include "toolkit/single_line_field.hpp"
 
 namespace toolkit {
 
@@ -69,7 +70,7 @@ QWidget* makeEditField(QDialog& dialog, const ControlTemplate& control,
                          [&events, id] { events.textChanged(id); });
         return box;
     }
-    auto* field = new QLineEdit(&dialog);
+    auto* field = new SingleLineField(&dialog);
     field->setReadOnly(has(control.style, ControlStyle::readOnly));
     field->setFrame(has(control.style, ControlStyle::border));
     QObject::connect(field, &QLineEdit::textChanged, &dialog,

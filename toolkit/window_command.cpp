@@ -4,11 +4,15 @@
 #include <QContextMenuEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 #include <exception>
 #include <thread>
+#include <vector>
 
 #include "toolkit/system_command.hpp"
 #include "toolkit/template_dialog.hpp"
@@ -109,6 +113,41 @@ class CommandInput final : public QObject {
     bool closeAsked_ = false;
 };
 
+// The window's editable fields and boxes while its command runs: shown
+// disabled, since what is typed there is dropped; afterwards as they were,
+// the focus back where it was.
+class FieldsLockedDuringCommand {
+  public:
+    explicit FieldsLockedDuringCommand(TemplateDialog& window) : focus_(window.focusWidget()) {
+        for (const auto& [id, control] : window.controls().byId) {
+            auto* line = qobject_cast<QLineEdit*>(control);
+            auto* box = qobject_cast<QPlainTextEdit*>(control);
+            const bool editable =
+                (line != nullptr && !line->isReadOnly()) || (box != nullptr && !box->isReadOnly());
+            if (editable && control->isEnabled()) {
+                control->setEnabled(false);
+                locked_.push_back(control);
+            }
+        }
+    }
+    ~FieldsLockedDuringCommand() {
+        for (QWidget* field : locked_) {
+            if (field != nullptr) {
+                field->setEnabled(true);
+            }
+        }
+        if (focus_ != nullptr && focus_->isVisible()) {
+            focus_->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    FieldsLockedDuringCommand(const FieldsLockedDuringCommand&) = delete;
+    FieldsLockedDuringCommand& operator=(const FieldsLockedDuringCommand&) = delete;
+
+  private:
+    QPointer<QWidget> focus_;
+    std::vector<QPointer<QWidget>> locked_;
+};
+
 }  // namespace
 
 WindowCommandEnd runWindowCommand(TemplateDialog& window, const std::function<void()>& command,
@@ -138,10 +177,13 @@ WindowCommandEnd runWindowCommand(TemplateDialog& window, const std::function<vo
 
     window.setCommandRunning(true);
     qApp->installEventFilter(&input);
-    frames.start(frameMilliseconds);
-    loop.exec();
-    frames.stop();
-    worker.join();
+    {
+        const FieldsLockedDuringCommand locked(window);
+        frames.start(frameMilliseconds);
+        loop.exec();
+        frames.stop();
+        worker.join();
+    }
     qApp->removeEventFilter(&input);
     window.setCommandRunning(false);
 

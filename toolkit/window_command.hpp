@@ -22,7 +22,8 @@ enum class WindowCommandEnd {
 // taken: Escape, a click on the cancel button, and the Close command of the
 // window menu or of the window manager. That calls stop (on the window's
 // thread), waits for the command to return and closes the window with the
-// cancel result. All other input is dropped until the command ends; the
+// cancel result. All other input is dropped until the command ends, and
+// the window's editable fields show it: they are disabled meanwhile. The
 // window menu still opens, with Close its only entry that can be chosen.
 // What the command throws is thrown again here, on the window's thread.
 WindowCommandEnd runWindowCommand(TemplateDialog& window, const std::function<void()>& command,

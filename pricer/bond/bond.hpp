@@ -23,6 +23,7 @@
 #include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/ladder_sum.hpp"
+#include "pricer/bond/payment_grid_maturity.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/bond/record_fields.hpp"
 #include "pricer/bond/valuation_progress.hpp"

@@ -7,10 +7,13 @@
 // - Exact: every implied value is the same bits on every machine and with any
 //   number of threads; a portfolio row has the bits of its record alone.
 // - The search is Boost.Math's TOMS 748 in a bracket run until the bracket is
-//   two adjacent doubles; the value is the nearer of the two. A target no
-//   value in the field's range reaches is told with the range the quantity
-//   spans at the record. Where the quantity turns in the field, the root
-//   nearest the record's own value is taken and the other one named.
+//   two adjacent doubles; the value is the nearer of the two, and its
+//   quantity is within a tolerance of the target or the search fails. A
+//   target no value in the field's range reaches is told with the range the
+//   quantity spans at the record, never a range that holds the target. Where
+//   the quantity turns in the field (sigma against the rate's shock), its
+//   extreme is found by Brent's minimisation, the root nearest the record's
+//   own value is taken and the other one named.
 // - A curve fit is Levenberg-Marquardt (Eigen's MINPACK port) on weighted
 //   spread differences; deterministic, and stoppable from another thread.
 #pragma once

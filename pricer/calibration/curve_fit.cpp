@@ -10,11 +10,40 @@
 
 namespace pricer_calibration {
 
+namespace {
+
+// Quotes at one maturity give one equation, however many there are. Told
+// only where there are quotes enough, which the fit itself counts first.
+std::string maturityCountProblem(std::span<const SpreadQuote> quotes, std::size_t fieldCount) {
+    std::vector<double> maturities;
+    for (const SpreadQuote& quote : quotes) {
+        if (quote.weight > 0) {
+            maturities.push_back(quote.T);
+        }
+    }
+    const std::size_t weighted = maturities.size();
+    std::sort(maturities.begin(), maturities.end());
+    const auto distinct = static_cast<std::size_t>(
+        std::unique(maturities.begin(), maturities.end()) - maturities.begin());
+    if (fieldCount == 0 || weighted < fieldCount || distinct >= fieldCount) {
+        return {};
+    }
+    return "fitting " + number_text::wholeNumberText(static_cast<long long>(fieldCount)) +
+           " fields needs quotes of positive weight at as many maturities; they are at " +
+           number_text::wholeNumberText(static_cast<long long>(distinct));
+}
+
+}  // namespace
+
 CurveFit fitCurve(const pricer_quantities::Record& start,
                   std::span<const ImpliedField* const> fields, std::span<const SpreadQuote> quotes,
                   std::stop_token stop) {
     const std::vector<SpreadQuote> quoteList(quotes.begin(), quotes.end());
-    if (std::string problem = spreadQuotesProblem(quoteList); !problem.empty()) {
+    std::string problem = spreadQuotesProblem(quoteList);
+    if (problem.empty()) {
+        problem = maturityCountProblem(quotes, fields.size());
+    }
+    if (!problem.empty()) {
         return CurveFit{.record = start,
                         .residualsBasisPoints = {},
                         .rmseBasisPoints = std::numeric_limits<double>::quiet_NaN(),

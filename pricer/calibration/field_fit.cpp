@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include <Eigen/Core>
 #include <unsupported/Eigen/NonLinearOptimization>
 #include <unsupported/Eigen/NumericalDiff>
 
+#include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
 
 namespace pricer_calibration {
@@ -124,16 +127,61 @@ bool atRangeEnd(const ImpliedField& field, double value) {
     return value < closeness || 1.0 - value < closeness;
 }
 
-FieldFit fitFrom(const Record& start, std::span<const ImpliedField* const> fields,
-                 const FitMeasure& measure, std::span<const double> quoted,
-                 std::span<const double> weights, std::string_view measured,
-                 std::string_view valuations, std::stop_token stop) {
-    FieldFit fit{.record = start,
-                 .residuals = {},
-                 .rmse = std::numeric_limits<double>::quiet_NaN(),
-                 .iterations = 0,
-                 .stopped = false,
-                 .problem = {}};
+// A step in a field's coordinate (about 1% of the field's distance from its
+// range's end) and how much at least it moves some measured value, relative
+// to the value's size or to 1, for the quotes to determine the field.
+constexpr double determinationStep = 0.01;
+constexpr double determinationChange = 1e-9;
+
+// The fitted fields the measure does not depend on at u: a field run off
+// toward its far end (sigma to 1e18 where default is certain at every
+// maturity, X to 1e24 where it never happens), where any larger value fits
+// as well. A field at its range's near end is the fit's answer there.
+std::vector<const ImpliedField*> looseFields(const WeightedResiduals& residuals,
+                                             const Eigen::VectorXd& u) {
+    std::vector<const ImpliedField*> loose;
+    for (std::size_t k = 0; k < residuals.fields.size(); ++k) {
+        const ImpliedField& field = *residuals.fields[k];
+        const auto at = static_cast<Eigen::Index>(k);
+        if (atRangeEnd(field, fieldOf(field, u[at]))) {
+            continue;
+        }
+        Eigen::VectorXd below = u;
+        Eigen::VectorXd above = u;
+        below[at] -= determinationStep;
+        above[at] += determinationStep;
+        const auto low = (*residuals.measure)(residuals.recordAt(below), residuals.stop);
+        const auto high = (*residuals.measure)(residuals.recordAt(above), residuals.stop);
+        bool moves = false;
+        for (std::size_t q = 0; low && high && q < low->size(); ++q) {
+            const double scale = std::max({1.0, std::abs((*low)[q]), std::abs((*high)[q])});
+            moves = moves || std::abs((*high)[q] - (*low)[q]) > determinationChange * scale;
+        }
+        if (low && high && !moves) {
+            loose.push_back(&field);
+        }
+    }
+    return loose;
+}
+
+// One fit from one start, and the fields it left undetermined.
+struct Attempt {
+    FieldFit fit;
+    std::vector<const ImpliedField*> loose;
+};
+
+Attempt fitFrom(const Record& start, std::span<const ImpliedField* const> fields,
+                const FitMeasure& measure, std::span<const double> quoted,
+                std::span<const double> weights, std::string_view measured,
+                std::string_view valuations, std::stop_token stop) {
+    Attempt attempt;
+    FieldFit& fit = attempt.fit;
+    fit = FieldFit{.record = start,
+                   .residuals = {},
+                   .rmse = std::numeric_limits<double>::quiet_NaN(),
+                   .iterations = 0,
+                   .stopped = false,
+                   .problem = {}};
     const auto weighted =
         std::count_if(weights.begin(), weights.end(), [](double weight) { return weight > 0; });
     if (fields.empty() || static_cast<std::size_t>(weighted) < fields.size()) {
@@ -141,7 +189,7 @@ FieldFit fitFrom(const Record& start, std::span<const ImpliedField* const> field
                       number_text::wholeNumberText(static_cast<long long>(fields.size())) +
                       " fields needs at least as many quotes of positive weight; there are " +
                       number_text::wholeNumberText(weighted);
-        return fit;
+        return attempt;
     }
     WeightedResiduals residuals{.start = start,
                                 .fields = fields,
@@ -168,7 +216,7 @@ FieldFit fitFrom(const Record& start, std::span<const ImpliedField* const> field
     fit.iterations = static_cast<int>(solver.iter);
     if (status == Eigen::LevenbergMarquardtSpace::UserAsked || stop.stop_requested()) {
         fit.stopped = true;
-        return fit;
+        return attempt;
     }
     fit.record = residuals.recordAt(u);
     const auto values = measure(fit.record, std::stop_token{});
@@ -184,8 +232,28 @@ FieldFit fitFrom(const Record& start, std::span<const ImpliedField* const> field
     } else if (status == Eigen::LevenbergMarquardtSpace::TooManyFunctionEvaluation) {
         fit.problem = "the fit did not settle within " +
                       number_text::wholeNumberText(evaluationLimit) + " " + std::string(valuations);
+    } else {
+        attempt.loose = looseFields(residuals, u);
     }
-    return fit;
+    return attempt;
+}
+
+// Why the quotes do not determine the loose fields.
+std::string looseProblem(const FieldFit& fit, const std::vector<const ImpliedField*>& loose,
+                         std::string_view measured) {
+    std::string names;
+    std::string values;
+    for (std::size_t k = 0; k < loose.size(); ++k) {
+        names += (k == 0                  ? ""
+                  : k + 1 == loose.size() ? " and "
+                                          : ", ") +
+                 std::string(loose[k]->name);
+        values += (k == 0 ? "" : ", ") + std::string(loose[k]->name) + " = " +
+                  number_text::fieldNumberText(fit.record.*loose[k]->member);
+    }
+    return "the quotes do not determine " + names + ": the fit ran to " + values + ", where the " +
+           std::string(measured) + " no longer depend on " + (loose.size() == 1 ? "it" : "them") +
+           ": the quotes lie beyond the model's reach at this record";
 }
 
 }  // namespace
@@ -194,30 +262,42 @@ FieldFit fitFields(const Record& start, std::span<const ImpliedField* const> fie
                    const FitMeasure& measure, std::span<const double> quoted,
                    std::span<const double> weights, std::string_view measured,
                    std::string_view valuations, std::stop_token stop) {
-    FieldFit best = fitFrom(start, fields, measure, quoted, weights, measured, valuations, stop);
-    int iterations = best.iterations;
-    const auto stuck = [&](const FieldFit& fit) {
-        return std::any_of(fields.begin(), fields.end(), [&](const ImpliedField* field) {
-            return atRangeEnd(*field, fit.record.*field->member);
-        });
+    Attempt best = fitFrom(start, fields, measure, quoted, weights, measured, valuations, stop);
+    int iterations = best.fit.iterations;
+    const auto stuck = [&](const Attempt& attempt) {
+        return !attempt.loose.empty() ||
+               std::any_of(fields.begin(), fields.end(), [&](const ImpliedField* field) {
+                   return atRangeEnd(*field, attempt.fit.record.*field->member);
+               });
+    };
+    // A fit that determines its fields beats one that does not, whatever
+    // their errors.
+    const auto better = [](const Attempt& a, const Attempt& b) {
+        if (a.loose.empty() != b.loose.empty()) {
+            return a.loose.empty();
+        }
+        return a.fit.rmse < b.fit.rmse;
     };
     for (const RestartValues& values : restarts) {
-        if (!best.problem.empty() || best.stopped || !stuck(best)) {
+        if (!best.fit.problem.empty() || best.fit.stopped || !stuck(best)) {
             break;
         }
         Record again = start;
         for (const ImpliedField* field : fields) {
             again.*field->member = restartValue(*field, values);
         }
-        FieldFit tried =
+        Attempt tried =
             fitFrom(again, fields, measure, quoted, weights, measured, valuations, stop);
-        iterations += tried.iterations;
-        if (tried.stopped || (tried.problem.empty() && tried.rmse < best.rmse)) {
+        iterations += tried.fit.iterations;
+        if (tried.fit.stopped || (tried.fit.problem.empty() && better(tried, best))) {
             best = std::move(tried);
         }
     }
-    best.iterations = iterations;
-    return best;
+    best.fit.iterations = iterations;
+    if (best.fit.problem.empty() && !best.fit.stopped && !best.loose.empty()) {
+        best.fit.problem = looseProblem(best.fit, best.loose, measured);
+    }
+    return best.fit;
 }
 
 }  // namespace pricer_calibration

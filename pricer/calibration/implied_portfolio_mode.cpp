@@ -62,6 +62,13 @@ pricer_portfolio::PortfolioMode impliedPortfolioMode(const ImpliedField& field,
                      pricer_checks::inputFindings(others, wanted)) {
                     warnings.push_back({std::move(finding.message), finding.field});
                 }
+                // A dated bond's schedule comes from its dates, not the grid.
+                if (!claim && !row.dated) {
+                    for (pricer_checks::Finding& finding :
+                         pricer_checks::paymentGridFindings(row.record)) {
+                        warnings.push_back({std::move(finding.message)});
+                    }
+                }
                 if (outcome.implied) {
                     // At auto steps the claims at the implied value must
                     // settle.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include <boost/math/tools/minima.hpp>
 #include <boost/math/tools/toms748_solve.hpp>
 
 #include "number_text/field_number.hpp"
@@ -21,10 +22,31 @@ using pricer_quantities::Record;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
-// How far a search widens toward an infinite far end before it takes the
-// quantity as settled at its far end.
-constexpr int widenings = 64;
 constexpr std::uintmax_t solverSteps = 200;
+
+// A value whose quantity is within this of the target, relative or, for a
+// target near zero, absolute, reaches it; one further off stands beside a
+// jump of the quantity that no value of the field bridges. Looser than the
+// 1e-9 to which the engine's stable forms agree with the literal ones, and
+// than the last-bit step of a quantity very steep in its field (a bond
+// price whose discount factors reach 1e8, in omega near 1).
+constexpr double relativeTolerance = 1e-7;
+constexpr double absoluteTolerance = 1e-10;
+
+// How far either side of a root the quantity is formed again, relative to
+// the root's distance from the field's origin: a target met exactly there
+// too lies on a flat stretch (a probability of exactly 0 far from default),
+// and names no one value. Far enough that the quantity's last-bit steps,
+// where it is tiny, are never taken for one.
+constexpr double plateauProbe = 0.5;
+
+// Brent's minimisation to half a double's digits, the most it resolves.
+constexpr int minimisationBits = std::numeric_limits<double>::digits / 2;
+constexpr std::uintmax_t minimisationSteps = 100;
+
+double toleranceOf(double target) {
+    return std::max(relativeTolerance * std::abs(target), absoluteTolerance);
+}
 
 // +1 for the quantities that grow as default grows likelier, -1 for prices.
 int riskSign(Quantity quantity) {
@@ -94,8 +116,16 @@ int sideOf(double value, double target) {
     return (value > target) - (value < target);
 }
 
-// The root in the bracket, to adjacent doubles, and the nearer of the two.
-ImpliedValue solve(QuantityAlongField& along, Bracket bracket, double target) {
+// The root in the bracket, to adjacent doubles, and the nearer of the two;
+// other is the farther, where the quantity jumps across the target.
+struct Root {
+    double value;
+    double achieved;
+    double other;
+    double otherAchieved;
+};
+
+Root solve(QuantityAlongField& along, Bracket bracket, double target) {
     const auto residual = [&](double x) { return along(x) - target; };
     const auto adjacent = [](double a, double b) {
         return std::nextafter(std::min(a, b), infinity) >= std::max(a, b);
@@ -115,14 +145,14 @@ ImpliedValue solve(QuantityAlongField& along, Bracket bracket, double target) {
     const double a = along(found.first);
     const double b = along(found.second);
     const bool firstNearer = std::abs(a - target) <= std::abs(b - target);
-    return ImpliedValue{.value = firstNearer ? found.first : found.second,
-                        .achieved = firstNearer ? a : b,
-                        .valuations = 0,
-                        .otherValue = std::nullopt};
+    return Root{.value = firstNearer ? found.first : found.second,
+                .achieved = firstNearer ? a : b,
+                .other = firstNearer ? found.second : found.first,
+                .otherAchieved = firstNearer ? b : a};
 }
 
 // The range of the quantity over the field: its two ends' values, and where
-// it turns, whatever lower or higher value the search came upon.
+// it turns, the lowest and highest value the search came upon.
 Unattainable unattainable(const ImpliedField& field, Quantity quantity, double target,
                           QuantityAlongField& along) {
     const double nearValue = along(field.nearEnd);
@@ -154,7 +184,40 @@ Unattainable unattainable(const ImpliedField& field, Quantity quantity, double t
     return Unattainable{.target = target,
                         .nearEndValue = nearValue,
                         .farEndValue = farValue,
+                        .lowestValue = lowest.value,
+                        .highestValue = highest.value,
                         .message = std::move(message)};
+}
+
+// Two finite values formed so far, next to each other along the field, whose
+// quantities lie on either side of the target, the pair nearest start: what
+// the search falls back on where the quantity does not keep to the shape it
+// expects, so that a range it names never holds the target.
+std::optional<Bracket> bracketAmongKnown(QuantityAlongField& along, double target, double start) {
+    std::vector<std::pair<double, double>> known;
+    for (const auto& [x, value] : along.known()) {
+        if (std::isfinite(x) && !std::isnan(value)) {
+            known.emplace_back(x, value);
+        }
+    }
+    std::sort(known.begin(), known.end());
+    std::optional<Bracket> nearest;
+    const auto distance = [&](const Bracket& bracket) {
+        return std::min(std::abs(bracket.low - start), std::abs(bracket.high - start));
+    };
+    for (std::size_t k = 0; k < known.size(); ++k) {
+        std::optional<Bracket> found;
+        if (sideOf(known[k].second, target) == 0) {
+            found = Bracket{known[k].first, known[k].first};
+        } else if (k + 1 < known.size() && sideOf(known[k + 1].second, target) != 0 &&
+                   sideOf(known[k + 1].second, target) != sideOf(known[k].second, target)) {
+            found = Bracket{known[k].first, known[k + 1].first};
+        }
+        if (found && (!nearest || distance(*found) < distance(*nearest))) {
+            nearest = found;
+        }
+    }
+    return nearest;
 }
 
 // The bracket on the side of start where the quantity, monotonic there,
@@ -189,9 +252,11 @@ std::optional<Bracket> monotonicBracket(const ImpliedField& field, Quantity quan
         }
         return Bracket{start, field.farEnd};
     }
+    // Doubling the distance from the origin until it overflows, or until
+    // the quantity has settled on the target's near side.
     double low = start;
     double lowValue = startValue;
-    for (int k = 0; k < widenings; ++k) {
+    while (true) {
         const double high = widened(field, low);
         if (!std::isfinite(high)) {
             return std::nullopt;
@@ -200,19 +265,46 @@ std::optional<Bracket> monotonicBracket(const ImpliedField& field, Quantity quan
         if (sideOf(highValue, target) != startSide) {
             return Bracket{low, high};
         }
-        // Settled at its far end: no wider value reaches further.
-        if (highValue == lowValue) {
+        // Two equal values may be a flat stretch short of the far end (a
+        // spread of exactly 0 while the volatility is small): only a far
+        // end that also stays short of the target settles it.
+        if (highValue == lowValue && sideOf(along(field.farLimit), target) == startSide) {
             return std::nullopt;
         }
         low = high;
         lowValue = highValue;
     }
+}
+
+// A value inside the turning region whose quantity lies on the other side
+// of the target from the near end's, or nothing when even the bottom of the
+// dip stays short of it: Brent's minimisation of the quantity turned so that
+// it dips, stopped at the first value across the target, since that alone
+// splits the region into a bracket on either side of the dip.
+std::optional<double> acrossTheDip(QuantityAlongField& along, int growth, int nearSide,
+                                   double target, double from, double to) {
+    struct Crossed {
+        double at;
+    };
+    const auto dipping = [&](double x) {
+        const double value = along(x);
+        if (sideOf(value, target) == -nearSide) {
+            throw Crossed{x};
+        }
+        return std::isnan(value) ? infinity : growth * value;
+    };
+    std::uintmax_t steps = minimisationSteps;
+    try {
+        boost::math::tools::brent_find_minima(dipping, from, to, minimisationBits, steps);
+    } catch (const Crossed& crossed) {
+        return crossed.at;
+    }
     return std::nullopt;
 }
 
 // The volatility at which the variance of the log ratio to maturity is
-// least, |rho| eta (T / beta - (1 - exp(-beta T)) / beta^2) / (2 T): where
-// the quantities dip before they grow.
+// least, |rho| eta (T / beta - (1 - exp(-beta T)) / beta^2) / (2 T): near
+// where the quantities dip before they grow.
 double leastVarianceVolatility(const Record& record) {
     const double beta = record.beta;
     const double T = record.T;
@@ -222,8 +314,9 @@ double leastVarianceVolatility(const Record& record) {
 
 // The brackets inside the region where the quantity may turn. It dips there
 // before it grows, so it can meet the target twice only when it starts on
-// the far side of it; only then is the dip looked at, around the volatility
-// of least variance.
+// the far side of it; only then is the dip looked at: first at a few values
+// around the volatility of least variance, and where none of them crosses
+// the target, by minimising the quantity for its true bottom.
 std::vector<Bracket> turningBrackets(const ImpliedField& field, Quantity quantity,
                                      const Record& record, double regionEnd, double target,
                                      QuantityAlongField& along) {
@@ -235,9 +328,17 @@ std::vector<Bracket> turningBrackets(const ImpliedField& field, Quantity quantit
     std::vector<double> values{field.nearEnd};
     if (nearSide * growth > 0) {
         const double dip = leastVarianceVolatility(record);
+        bool crossed = false;
         for (const double x : {0.5 * dip, dip, 2.0 * dip}) {
             if (x > values.back() && x < regionEnd) {
                 values.push_back(x);
+                crossed = crossed || sideOf(along(x), target) == -nearSide;
+            }
+        }
+        if (!crossed) {
+            if (const auto across =
+                    acrossTheDip(along, growth, nearSide, target, field.nearEnd, regionEnd)) {
+                values.insert(std::upper_bound(values.begin(), values.end(), *across), *across);
             }
         }
     }
@@ -250,6 +351,49 @@ std::vector<Bracket> turningBrackets(const ImpliedField& field, Quantity quantit
         }
     }
     return brackets;
+}
+
+// Why a root found does not answer the target, or nothing: its quantity is
+// not within the tolerance (the quantity jumps across the target there), or
+// the target holds all along a flat stretch around it.
+std::optional<std::string> rootProblem(const ImpliedField& field, Quantity quantity, double target,
+                                       const Root& root, QuantityAlongField& along) {
+    const std::string name(pricer_quantities::definitionOf(quantity).name);
+    const std::string fieldName(field.name);
+    const auto at = [&](double x, double value) {
+        return number_text::fieldNumberText(value) + " (at " + fieldName + " = " +
+               number_text::fieldNumberText(x) + ")";
+    };
+    const std::string head = "no " + std::string(field.range) + " gives " + name + " = " +
+                             number_text::fieldNumberText(target);
+    if (std::abs(root.achieved - target) > toleranceOf(target)) {
+        return head + ": " + name + " jumps from " + at(root.value, root.achieved) + " to " +
+               at(root.other, root.otherAchieved);
+    }
+    if (root.achieved != target) {
+        return std::nullopt;
+    }
+    // A side is clear without a valuation when the search already formed a
+    // value nearer than the probe whose quantity differs: for a quantity
+    // monotonic there, no flat stretch reaches the probe.
+    const double probe =
+        plateauProbe * std::max(std::abs(root.value - field.widenOrigin), field.firstWidening);
+    for (const double side : {-1.0, +1.0}) {
+        const bool clear =
+            std::any_of(along.known().begin(), along.known().end(), [&](const auto& known) {
+                const double offset = side * (known.first - root.value);
+                return offset > 0.0 && offset <= probe && known.second != target;
+            });
+        const double x = root.value + side * probe;
+        if (!clear && x >= field.nearEnd && x <= field.farEnd && along(x) == target) {
+            return name + " = " + number_text::fieldNumberText(target) +
+                   " holds all along a flat stretch of " + fieldName + " (at " + fieldName + " = " +
+                   number_text::fieldNumberText(std::min(x, root.value)) + " and " +
+                   number_text::fieldNumberText(std::max(x, root.value)) +
+                   "), so it implies no one value";
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -287,7 +431,8 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
         return outcome;
     }
     // Where the quantity may turn, the search takes it as monotonic beyond
-    // the turning region and looks for roots inside it at a few values.
+    // the turning region and looks for roots inside it on either side of its
+    // dip.
     const double regionEnd = turningRegionEnd(field, record);
     const double monotonicFrom = std::max(field.nearEnd, regionEnd);
     std::vector<Bracket> brackets;
@@ -302,22 +447,40 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
         }
     }
     if (brackets.empty()) {
-        outcome.unattainable = unattainable(field, quantity, target, along);
-        return outcome;
+        Unattainable range = unattainable(field, quantity, target, along);
+        const auto known = bracketAmongKnown(along, target, start);
+        if (!known) {
+            outcome.unattainable = std::move(range);
+            return outcome;
+        }
+        brackets.push_back(*known);
     }
     std::vector<ImpliedValue> roots;
+    std::optional<std::string> firstProblem;
     for (const Bracket& bracket : brackets) {
         // A bracket can close on values that are no number (X at or below
         // 1, say, where the search meets NaN inside it): no root there.
-        const ImpliedValue root = solve(along, bracket, target);
-        if (!std::isnan(root.value) && !std::isnan(root.achieved)) {
-            roots.push_back(root);
+        const Root root = solve(along, bracket, target);
+        if (std::isnan(root.value) || std::isnan(root.achieved)) {
+            continue;
         }
+        if (auto problem = rootProblem(field, quantity, target, root, along)) {
+            if (!firstProblem) {
+                firstProblem = std::move(problem);
+            }
+            continue;
+        }
+        roots.push_back(ImpliedValue{.value = root.value,
+                                     .achieved = root.achieved,
+                                     .valuations = 0,
+                                     .otherValue = std::nullopt});
     }
     if (roots.empty()) {
-        outcome.problem = std::string(name) + " = " + number_text::fieldNumberText(target) +
-                          " is reached at no " + std::string(field.name) +
-                          " that gives a number at this record";
+        outcome.problem = firstProblem
+                              ? *firstProblem
+                              : std::string(name) + " = " + number_text::fieldNumberText(target) +
+                                    " is reached at no " + std::string(field.name) +
+                                    " that gives a number at this record";
         return outcome;
     }
     const auto distance = [&](const ImpliedValue& root) { return std::abs(root.value - start); };

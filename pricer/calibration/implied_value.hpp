@@ -11,7 +11,10 @@ namespace pricer_calibration {
 
 // The value of a field at which a quantity of the record comes nearest to
 // its target: a bracketed search (TOMS 748) run until the bracket is two
-// adjacent doubles, the nearer of which is the value.
+// adjacent doubles, the nearer of which is the value. Its quantity is within
+// 1e-7 of the target, relative, or 1e-10 absolute for a target nearer zero;
+// where it cannot be (a jump), or where the target holds along a flat
+// stretch, the outcome is a problem instead.
 struct ImpliedValue {
     double value = 0.0;
     double achieved = 0.0;  // the quantity at value
@@ -22,19 +25,24 @@ struct ImpliedValue {
 };
 
 // A target no value in the field's range reaches: the range the quantity
-// spans at this record, its two ends as the field's ends give them.
+// spans at this record, which holds the field's two ends and, where the
+// quantity turns, the extreme in between.
 struct Unattainable {
     double target = 0.0;
     double nearEndValue =
         0.0;  // the quantity at the field's near end (X -> 1, sigma = 0, omega = 0)
     double farEndValue = 0.0;  // ... and at its far end
-    std::string message;       // one sentence naming the target and the range
+    double lowestValue = 0.0;  // the range named: never holds the target
+    double highestValue = 0.0;
+    std::string message;  // one sentence naming the target and the range
 };
 
 struct ImpliedOutcome {
     std::optional<ImpliedValue> implied;
     std::optional<Unattainable> unattainable;
-    std::string problem;  // neither: the quantity is no number here, or the bond cannot be priced
+    // Neither: the quantity is no number here, the bond cannot be priced, the
+    // quantity jumps across the target, or the target holds on a flat stretch.
+    std::string problem;
 };
 
 // Why the field cannot be implied from the quantity at all (the default

@@ -13,8 +13,13 @@ namespace pricer_calibration {
 
 namespace {
 
-// Why the quote's value in the named column is not acceptable, or nothing.
-std::optional<std::string> valueProblem(std::string_view column, double value) {
+std::string rowText(std::size_t row) {
+    return "row " + number_text::wholeNumberText(static_cast<long long>(row));
+}
+
+}  // namespace
+
+std::optional<std::string> quoteValueProblem(std::string_view column, double value) {
     if (column == "T" && !(value > 0.0 && std::isfinite(value))) {
         return "a maturity must be a finite positive number";
     }
@@ -26,12 +31,6 @@ std::optional<std::string> valueProblem(std::string_view column, double value) {
     }
     return std::nullopt;
 }
-
-std::string rowText(std::size_t row) {
-    return "row " + number_text::wholeNumberText(static_cast<long long>(row));
-}
-
-}  // namespace
 
 SpreadQuotesOutcome readSpreadQuotes(std::FILE* stream) {
     SpreadQuotesOutcome outcome;
@@ -85,7 +84,7 @@ SpreadQuotesOutcome readSpreadQuotes(std::FILE* stream) {
                                   number_text::inQuotes(cell) + " is not a number";
                 return outcome;
             }
-            if (const auto problem = valueProblem(column.name, *value)) {
+            if (const auto problem = quoteValueProblem(column.name, *value)) {
                 outcome.problem =
                     rowText(number) + ", column " + std::string(column.name) + ": " + *problem;
                 return outcome;
@@ -105,7 +104,7 @@ std::string spreadQuotesProblem(const std::vector<SpreadQuote>& quotes) {
         for (const auto& [name, value] : {std::pair<std::string_view, double>{"T", quotes[k].T},
                                           {"spread_bp", quotes[k].spreadBasisPoints},
                                           {"weight", quotes[k].weight}}) {
-            if (const auto problem = valueProblem(name, value)) {
+            if (const auto problem = quoteValueProblem(name, value)) {
                 return "quote " + number_text::wholeNumberText(static_cast<long long>(k + 1)) +
                        ": " + *problem;
             }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pricer_calibration {
@@ -23,6 +25,10 @@ struct SpreadQuotesOutcome {
 // be finite and positive, a spread finite, a weight finite and not negative;
 // the first row that is not names its row and column.
 [[nodiscard]] SpreadQuotesOutcome readSpreadQuotes(std::FILE* stream);
+
+// Why a quote's value in the named column ("T", "spread_bp" or "weight") is
+// not acceptable, or nothing: the check every reader makes of every cell.
+[[nodiscard]] std::optional<std::string> quoteValueProblem(std::string_view column, double value);
 
 // The same checks on quotes from elsewhere (a window's table, Python): the
 // problem with the first that fails, named by its position from 1.

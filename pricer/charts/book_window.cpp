@@ -279,7 +279,7 @@ void BookWindow::setRecord(const pricer_bond::BondInputs& record) {
     record_ = record;
 }
 
-void BookWindow::placeBeside(const QWidget& owner) {
+void BookWindow::placeBeside(QWidget& owner) {
     charts::placeBeside(*this, owner);
 }
 

@@ -44,7 +44,7 @@ class BookWindow final : public QWidget {
 
     // The record whose fields the book's rows lack; used from the next load.
     void setRecord(const pricer_bond::BondInputs& record);
-    void placeBeside(const QWidget& owner);
+    void placeBeside(QWidget& owner);
 
     // Reads and values the book at path; false, with the reason in the
     // status line, when it cannot be used.

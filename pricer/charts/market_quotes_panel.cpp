@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -30,8 +32,27 @@ constexpr int spreadColumn = 1;
 constexpr int weightColumn = 2;
 constexpr int firstRows = 6;
 
+// The quotes' columns as the readers of quotes name them.
+constexpr std::string_view columnNames[] = {"T", "spread_bp", "weight"};
+
+// What is wrong with a cell that holds text, or nothing.
+std::optional<QString> cellProblem(const QTableWidgetItem& item) {
+    const QString text = item.text().trimmed();
+    const std::optional<double> value = number_text::parseFieldNumber(text.toStdString());
+    if (!value) {
+        return QStringLiteral("\"%1\" is not a number").arg(text);
+    }
+    if (const auto problem =
+            pricer_calibration::quoteValueProblem(columnNames[item.column()], *value)) {
+        return QString::fromStdString(*problem);
+    }
+    return std::nullopt;
+}
+
+// A cell's value when it holds one that a quote can take: a maturity beyond
+// double's range, say, is none.
 std::optional<double> cellNumber(const QTableWidgetItem* item) {
-    if (item == nullptr || item->text().trimmed().isEmpty()) {
+    if (item == nullptr || item->text().trimmed().isEmpty() || cellProblem(*item)) {
         return std::nullopt;
     }
     return number_text::parseFieldNumber(item->text().toStdString());
@@ -67,6 +88,26 @@ pricer_quantities::Record recordOf(const pricer_model::CreditParams& params) {
     record.X = params.X;
     record.omega = params.omega;
     return record;
+}
+
+bool sameBits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The inputs of the spread curves, bit for bit: every claim input but the
+// record's own maturity, which no curve depends on.
+bool sameCurveInputs(const pricer_quantities::Record& a, const pricer_quantities::Record& b) {
+    return sameBits(a.rho, b.rho) && sameBits(a.sigma, b.sigma) && sameBits(a.eta, b.eta) &&
+           sameBits(a.beta, b.beta) && sameBits(a.alpha, b.alpha) && sameBits(a.r, b.r) &&
+           sameBits(a.X, b.X) && sameBits(a.omega, b.omega);
+}
+
+bool sameQuotes(const std::vector<pricer_calibration::SpreadQuote>& a,
+                const std::vector<pricer_calibration::SpreadQuote>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return sameBits(x.T, y.T) && sameBits(x.spreadBasisPoints, y.spreadBasisPoints) &&
+               sameBits(x.weight, y.weight);
+    });
 }
 
 }  // namespace
@@ -123,10 +164,9 @@ MarketQuotesPanel::MarketQuotesPanel(std::vector<double> curveMaturities, QWidge
         if (filling_) {
             return;
         }
-        const bool readable = item->text().trimmed().isEmpty() || cellNumber(item).has_value();
-        item->setForeground(readable ? palette().text() : QBrush(QColor(0xc6, 0x28, 0x28)));
+        markCell(item);
         keepOneEmptyRow();
-        Q_EMIT quotesChanged();
+        quotesEdited();
     });
     connect(loadButton, &QPushButton::clicked, this, &MarketQuotesPanel::loadQuotes);
     connect(fitButton_, &QPushButton::clicked, this, &MarketQuotesPanel::fitOrStop);
@@ -141,6 +181,50 @@ MarketQuotesPanel::~MarketQuotesPanel() = default;
 
 void MarketQuotesPanel::followRecord(const pricer_model::CreditParams& record) {
     record_ = record;
+    if (dropFitNotMadeFromNow()) {
+        Q_EMIT fitCleared();
+    }
+}
+
+void MarketQuotesPanel::quotesEdited() {
+    dropFitNotMadeFromNow();
+    Q_EMIT quotesChanged();
+}
+
+bool MarketQuotesPanel::dropFitNotMadeFromNow() {
+    const bool fitting = fit_.isValuing();
+    if (!fitting && !fitted_) {
+        return false;
+    }
+    const pricer_quantities::Record now = recordOf(record_);
+    const bool recordHolds =
+        fitting ? sameCurveInputs(now, fitStart_)
+                : sameCurveInputs(now, fitted_->start) || sameCurveInputs(now, fitted_->record);
+    if (recordHolds && sameQuotes(quotes(), fitting ? fitQuotes_ : fitted_->quotes)) {
+        return false;
+    }
+    const QString changed = recordHolds ? QStringLiteral("quotes") : QStringLiteral("record");
+    if (fitting) {
+        stopFit();
+        fitLabel_->setText(QStringLiteral("Fit stopped: the %1 changed.").arg(changed));
+    } else {
+        clearFit();
+        fitLabel_->setText(
+            QStringLiteral("Fit cleared: the %1 changed since it was made.").arg(changed));
+    }
+    return true;
+}
+
+void MarketQuotesPanel::clearFit() {
+    fitted_.reset();
+    useButton_->setEnabled(false);
+}
+
+void MarketQuotesPanel::stopFit() {
+    // A job that is no longer wanted: the runner stops it through its token.
+    fit_.abandon();
+    runner_.run([](std::stop_token) {});
+    showFitting(false);
 }
 
 std::vector<pricer_calibration::SpreadQuote> MarketQuotesPanel::quotes() const {
@@ -173,39 +257,50 @@ void MarketQuotesPanel::setQuotes(const std::vector<pricer_calibration::SpreadQu
         }
     }
     filling_ = false;
-    Q_EMIT quotesChanged();
+    quotesEdited();
 }
 
 void MarketQuotesPanel::pasteText(const QString& text) {
-    const int startRow = std::max(0, table_->currentRow());
-    const int startColumn = std::max(0, table_->currentColumn());
-    int row = startRow;
-    filling_ = true;
+    std::vector<QStringList> rows;
     for (QString line : text.split(QLatin1Char('\n'))) {
         line.remove(QLatin1Char('\r'));
         if (line.trimmed().isEmpty()) {
             continue;
         }
-        const QStringList cells = line.split(QRegularExpression(QStringLiteral("[\t,;]")));
+        QStringList cells = line.split(QRegularExpression(QStringLiteral("[\t,;]")));
         // A header row from the spreadsheet holds no number at all.
-        bool anyNumber = false;
-        for (const QString& cell : cells) {
-            anyNumber = anyNumber || number_text::parseFieldNumber(cell.toStdString()).has_value();
+        const bool anyNumber = std::any_of(cells.begin(), cells.end(), [](const QString& cell) {
+            return number_text::parseFieldNumber(cell.toStdString()).has_value();
+        });
+        if (anyNumber) {
+            rows.push_back(std::move(cells));
         }
-        if (!anyNumber) {
-            continue;
+    }
+    const int startRow = std::max(0, table_->currentRow());
+    const int startColumn = std::max(0, table_->currentColumn());
+    filling_ = true;
+    // The rows grow once, not once a line: thousands of lines paste at once.
+    table_->setRowCount(std::max(table_->rowCount(), startRow + static_cast<int>(rows.size())));
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const QStringList& cells = rows[k];
+        for (int column = 0; column < cells.size() && startColumn + column < table_->columnCount();
+             ++column) {
+            auto* item = new QTableWidgetItem(cells[column].trimmed());
+            table_->setItem(startRow + static_cast<int>(k), startColumn + column, item);
+            markCell(item);
         }
-        if (row >= table_->rowCount()) {
-            table_->setRowCount(row + 1);
-        }
-        for (int k = 0; k < cells.size() && startColumn + k < table_->columnCount(); ++k) {
-            table_->setItem(row, startColumn + k, new QTableWidgetItem(cells[k].trimmed()));
-        }
-        ++row;
     }
     filling_ = false;
     keepOneEmptyRow();
-    Q_EMIT quotesChanged();
+    quotesEdited();
+}
+
+void MarketQuotesPanel::markCell(QTableWidgetItem* item) const {
+    // Read where the cell will be: its column says what it must hold.
+    const std::optional<QString> problem =
+        item->text().trimmed().isEmpty() ? std::nullopt : cellProblem(*item);
+    item->setForeground(problem ? QBrush(QColor(0xc6, 0x28, 0x28)) : palette().text());
+    item->setToolTip(problem ? *problem + QStringLiteral(": the row is no quote") : QString());
 }
 
 bool MarketQuotesPanel::eventFilter(QObject* watched, QEvent* event) {
@@ -216,9 +311,16 @@ bool MarketQuotesPanel::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (key->matches(QKeySequence::Delete) || key->key() == Qt::Key_Backspace) {
+            // One edit however many cells: the quotes are read and drawn
+            // once, after the last.
+            filling_ = true;
             for (QTableWidgetItem* item : table_->selectedItems()) {
                 item->setText(QString());
+                markCell(item);
             }
+            filling_ = false;
+            keepOneEmptyRow();
+            quotesEdited();
             return true;
         }
     }
@@ -262,10 +364,7 @@ void MarketQuotesPanel::showFitting(bool fitting) {
 
 void MarketQuotesPanel::fitOrStop() {
     if (fit_.isValuing()) {
-        // A job that is no longer wanted: the runner stops it through its token.
-        fit_.abandon();
-        runner_.run([](std::stop_token) {});
-        showFitting(false);
+        stopFit();
         fitLabel_->setText(QStringLiteral("Fit stopped."));
         Q_EMIT fitShown();
         return;
@@ -281,10 +380,17 @@ void MarketQuotesPanel::fitOrStop() {
         Q_EMIT fitShown();
         return;
     }
+    const bool hadFit = fitted_.has_value();
+    clearFit();
+    fitStart_ = recordOf(record_);
+    fitQuotes_ = quotes();
     const unsigned generation = fit_.startNow();
     showFitting(true);
     fitLabel_->setText(QStringLiteral("Fitting..."));
-    runner_.run([this, generation, fields, start = recordOf(record_), quotes = quotes(),
+    if (hadFit) {
+        Q_EMIT fitCleared();
+    }
+    runner_.run([this, generation, fields, start = fitStart_, quotes = fitQuotes_,
                  maturities = curveMaturities_](std::stop_token stop) {
         const pricer_calibration::CurveFit fit =
             pricer_calibration::fitCurve(start, fields, quotes, stop);
@@ -297,7 +403,9 @@ void MarketQuotesPanel::fitOrStop() {
                                       .maturities = maturities,
                                       .spreads = std::move(*curve),
                                       .rmseBasisPoints = fit.rmseBasisPoints,
-                                      .iterations = fit.iterations};
+                                      .iterations = fit.iterations,
+                                      .start = start,
+                                      .quotes = quotes};
             }
         }
         if (stop.stop_requested()) {

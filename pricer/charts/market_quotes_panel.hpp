@@ -15,9 +15,11 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 
 // What a fit of the quotes gave: the fitted fields and the record they were
-// fitted in, the fitted spread curve at the window's maturities, the RMSE.
+// fitted in, the fitted spread curve at the window's maturities, the RMSE,
+// and what it was made from: the record it started at and the quotes.
 struct FittedValues {
     std::vector<const pricer_calibration::ImpliedField*> fields;
     pricer_quantities::Record record;
@@ -25,6 +27,8 @@ struct FittedValues {
     std::vector<double> spreads;
     double rmseBasisPoints = 0.0;
     int iterations = 0;
+    pricer_quantities::Record start;
+    std::vector<pricer_calibration::SpreadQuote> quotes;
 };
 
 // The term-structure window's market quotes: a table of maturity, spread and
@@ -34,6 +38,12 @@ struct FittedValues {
 // chosen fields to the quotes on a thread of its own, from the record the
 // window follows; pressed again while it runs ("Stop") it stops the fit.
 // "Use Fitted Values" hands the fitted fields on.
+//
+// A fit belongs to the record and the quotes it was made from: once either
+// changes (the record's own maturity aside, which no curve depends on), the
+// fit is cleared and a fit under way is stopped, so that neither its curve
+// nor "Use Fitted Values" offers values of another record. The record the
+// fit gave is its own: taking the fitted values keeps the fit.
 class MarketQuotesPanel final : public QWidget {
     Q_OBJECT
   public:
@@ -55,7 +65,8 @@ class MarketQuotesPanel final : public QWidget {
 
   Q_SIGNALS:
     void quotesChanged();
-    void fitShown();  // a fit finished, was stopped or failed
+    void fitShown();    // a fit finished, was stopped or failed
+    void fitCleared();  // the fit shown no longer holds and is gone
     void fittedValuesChosen(const FittedValues& fitted);
 
   protected:
@@ -67,6 +78,17 @@ class MarketQuotesPanel final : public QWidget {
     void finishFit(unsigned generation, std::optional<FittedValues> fitted, QString problem);
     void showFitting(bool fitting);
     void keepOneEmptyRow();
+    // Every change of the quotes comes through here, once per edit however
+    // many cells it touched.
+    void quotesEdited();
+    // Clears the fit, or stops the one under way, when it was not made from
+    // the record and quotes the panel now holds; why is the fit's text.
+    // True when something was cleared or stopped.
+    bool dropFitNotMadeFromNow();
+    void clearFit();
+    void stopFit();
+    // Red when it holds text that is no number.
+    void markCell(QTableWidgetItem* item) const;
 
     std::vector<double> curveMaturities_;
     QTableWidget* table_;
@@ -76,6 +98,9 @@ class MarketQuotesPanel final : public QWidget {
     QLabel* fitLabel_;
     pricer_model::CreditParams record_{};
     std::optional<FittedValues> fitted_;
+    // What the fit under way started from.
+    pricer_quantities::Record fitStart_{};
+    std::vector<pricer_calibration::SpreadQuote> fitQuotes_;
     bool filling_ = false;  // the table is being written by the panel itself
     charts::FollowingRun fit_;
     charts::LatestJobRunner runner_;  // last: stopped before the rest goes

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "number_text/display_number.hpp"
 #include "number_text/field_number.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/findings.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/sensitivities/model_parameters.hpp"
 
@@ -68,6 +70,18 @@ QTableWidget* figureTable(int rows, const QStringList& columns) {
     return table;
 }
 
+// So narrow a window as the screen asks for still shows whole figures: each
+// column as wide as a long figure of six digits, the row names as wide as theirs.
+void keepFiguresWhole(QTableWidget& table) {
+    const int figure =
+        table.fontMetrics().horizontalAdvance(QStringLiteral("-1.23457e-05")) +
+        2 * table.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &table) +
+        table.fontMetrics().averageCharWidth();
+    table.horizontalHeader()->setMinimumSectionSize(figure);
+    table.setMinimumWidth(table.verticalHeader()->sizeHint().width() +
+                          figure * table.columnCount() + 2 * table.frameWidth());
+}
+
 // Six significant digits to read at a glance; the full figure in the
 // tooltip and in the copy.
 void setNumber(QTableWidget& table, int row, int column, double value) {
@@ -95,6 +109,8 @@ SensitivitiesWindow::SensitivitiesWindow(QWidget* owner)
     }
     sensitivitiesTable_->setVerticalHeaderLabels(parameters);
     riskTable_->setVerticalHeaderLabels(columnsOf(pricer_sensitivities::riskCsvColumns()));
+    keepFiguresWhole(*sensitivitiesTable_);
+    keepFiguresWhole(*riskTable_);
     status_->setWordWrap(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -142,7 +158,7 @@ SensitivitiesWindow::SensitivitiesWindow(QWidget* owner)
 
 SensitivitiesWindow::~SensitivitiesWindow() = default;
 
-void SensitivitiesWindow::placeBeside(const QWidget& owner) {
+void SensitivitiesWindow::placeBeside(QWidget& owner) {
     charts::placeBeside(*this, owner);
 }
 
@@ -243,6 +259,7 @@ void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures)
         }
         csv_.clear();
         status_->setText(QString::fromStdString(*figures.refusal));
+        status_->setToolTip(QString());
         Q_EMIT figuresShown();
         return;
     }
@@ -264,15 +281,24 @@ void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures)
            std::string(pricer_sensitivities::riskCsvColumns()) + "\n" +
            pricer_sensitivities::riskCsvFields(risk) + "\n";
     QStringList status{QStringLiteral("Valued in %1 ms").arg(took.count())};
-    QStringList warnings;
-    for (const std::string& message :
-         pricer_checks::outOfRangeMessages(record_, [](std::string_view) { return true; })) {
-        warnings << QString::fromStdString(message);
+    // The status sums the findings up; its tooltip has them one a line.
+    QStringList outside;
+    QStringList findings;
+    for (const pricer_checks::Finding& finding : pricer_checks::recordInputFindings(record_)) {
+        const QString words = QString::fromStdString(finding.message);
+        findings << words;
+        if (finding.kind == pricer_checks::Finding::Kind::outsideModel) {
+            outside << words;
+        } else {
+            // A sentence of the status line begins in capitals.
+            status << words.left(1).toUpper() + words.mid(1);
+        }
     }
-    if (!warnings.isEmpty()) {
-        status << QStringLiteral("Outside the model, valued as it stands: ") +
-                      warnings.join(QStringLiteral("; "));
+    if (!outside.isEmpty()) {
+        status.insert(1, QStringLiteral("Outside the model, valued as it stands: ") +
+                             outside.join(QStringLiteral("; ")));
     }
+    status_->setToolTip(findings.join(QLatin1Char('\n')));
     status_->setText(status.join(QStringLiteral(". ")));
     Q_EMIT figuresShown();
 }

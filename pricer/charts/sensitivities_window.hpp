@@ -33,7 +33,7 @@ class SensitivitiesWindow final : public QWidget {
     void followRecord(const pricer_bond::BondInputs& record);
 
     // To the right of owner if the screen has room, else to its left.
-    void placeBeside(const QWidget& owner);
+    void placeBeside(QWidget& owner);
 
     bool isValuing() const { return run_.isValuing(); }
     // The CSV of --sensitivities, a blank line, then the CSV of --risk, of

@@ -115,6 +115,13 @@ QString outsideModelSummary(const std::vector<pricer_checks::InputOutOfRange>& o
            groups.join(QStringLiteral("; "));
 }
 
+QString otherLeverageRatiosTip() {
+    return QStringLiteral(
+               "Leverage ratios drawn beside the record's X, separated by commas: "
+               "at most %1")
+        .arg(mostOtherLeverageRatios);
+}
+
 }  // namespace
 
 TermStructureWindow::TermStructureWindow(QWidget* owner)
@@ -131,9 +138,10 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
       quotesPanel_(new MarketQuotesPanel(maturities_)) {
     auto* label = new QLabel(QStringLiteral("Other &X:"));
     label->setBuddy(otherField_);
-    otherField_->setToolTip(
-        QStringLiteral("Leverage ratios drawn beside the record's X, "
-                       "separated by commas"));
+    otherField_->setToolTip(otherLeverageRatiosTip());
+    // A narrowed window still shows a few ratios.
+    otherField_->setMinimumWidth(otherField_->fontMetrics().horizontalAdvance(
+        QStringLiteral("1.2, 2, 3, 4.5")));
     controlRow().addWidget(label);
     controlRow().addWidget(otherField_, 1);
     auto* stepsLabel = new QLabel(QStringLiteral("&Steps:"));
@@ -157,6 +165,7 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     connect(quotesPanel_, &MarketQuotesPanel::quotesChanged, this,
             &TermStructureWindow::showCurves);
     connect(quotesPanel_, &MarketQuotesPanel::fitShown, this, &TermStructureWindow::showCurves);
+    connect(quotesPanel_, &MarketQuotesPanel::fitCleared, this, &TermStructureWindow::showCurves);
     connect(quotesPanel_, &MarketQuotesPanel::fittedValuesChosen, this,
             &TermStructureWindow::fittedValuesChosen);
     addChart(spreadView_);
@@ -190,20 +199,30 @@ void TermStructureWindow::followRecord(const pricer_model::CreditParams& record)
 
 void TermStructureWindow::readOtherLeverageRatios() {
     std::vector<double> ratios;
-    bool readable = true;
+    QString problem;
     for (const QString& item : otherField_->text().split(QLatin1Char(','))) {
         if (item.trimmed().isEmpty()) {
             continue;
         }
         const std::optional<double> X = number_text::parseFieldNumber(item.toStdString());
-        if (!X || ratios.size() == mostOtherLeverageRatios) {
-            readable = false;
+        if (!X) {
+            problem = QStringLiteral("\"%1\" is not a number.").arg(item.trimmed());
+            break;
+        }
+        if (ratios.size() == mostOtherLeverageRatios) {
+            problem = QStringLiteral("At most %1 other X are drawn; remove one.")
+                          .arg(mostOtherLeverageRatios);
             break;
         }
         ratios.push_back(*X);
     }
-    // What cannot be read keeps the curves of what last could.
+    const bool readable = problem.isEmpty();
+    // What cannot be read keeps the curves of what last could, and says why.
     otherField_->setStyleSheet(readable ? QString() : QStringLiteral("color: #c62828"));
+    otherField_->setToolTip(
+        readable ? otherLeverageRatiosTip()
+                 : problem + QStringLiteral(" The curves stay those of the last X read.\n\n") +
+                       otherLeverageRatiosTip());
     if (readable && ratios != otherLeverageRatios_) {
         otherLeverageRatios_ = std::move(ratios);
         run_.want();

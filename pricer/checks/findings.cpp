@@ -2,6 +2,7 @@
 
 #include "number_text/message_text.hpp"
 #include "pricer/batch/batch_holding_values.hpp"
+#include "pricer/bond/payment_grid_maturity.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/par_principal_check.hpp"
 #include "pricer/checks/payment_grid.hpp"
@@ -19,18 +20,27 @@ bool notBatchField(std::string_view field) {
     return !pricer_batch::isBatchField(field);
 }
 
+// The refusal or the payment grid; false when the schedule was refused.
+bool addScheduleFindings(std::vector<Finding>& findings, const pricer_bond::BondInputs& inputs,
+                         const std::optional<pricer_bond::ScheduleRefusal>& refusal, bool inBatch) {
+    if (refusal) {
+        findings.push_back({Finding::Kind::refused, scheduleRefusalMessage(*refusal)});
+        return false;
+    }
+    if (const auto off = checkPaymentGrid(inputs)) {
+        findings.push_back(
+            {Finding::Kind::offPaymentGrid, paymentGridMessage(inputs, *off, inBatch)});
+    }
+    return true;
+}
+
 // The refusal, or what a valuation's results show: the grid, a Q outside
 // [0, 1], the par principal.
 void addValuationFindings(std::vector<Finding>& findings, const pricer_bond::BondInputs& inputs,
                           const std::optional<pricer_bond::ScheduleRefusal>& refusal,
                           const pricer_bond::CouponDebtValue& value, bool inBatch) {
-    if (refusal) {
-        findings.push_back({Finding::Kind::refused, scheduleRefusalMessage(*refusal)});
+    if (!addScheduleFindings(findings, inputs, refusal, inBatch)) {
         return;
-    }
-    if (const auto off = checkPaymentGrid(inputs)) {
-        findings.push_back(
-            {Finding::Kind::offPaymentGrid, paymentGridMessage(inputs, *off, inBatch)});
     }
     if (auto finding = bondProbabilityMessage(inputs, value)) {
         findings.push_back({Finding::Kind::probabilityOutsideRange, std::move(*finding)});
@@ -67,10 +77,31 @@ std::vector<Finding> inputFindings(const pricer_bond::BondInputs& inputs,
     return findings;
 }
 
+std::vector<Finding> paymentGridFindings(const pricer_bond::BondInputs& inputs) {
+    std::vector<Finding> findings;
+    const pricer_bond::BondInputs valued = pricer_bond::withMaturityOnPaymentGrid(inputs);
+    if (const auto off = checkPaymentGrid(valued)) {
+        findings.push_back(
+            {Finding::Kind::offPaymentGrid, paymentGridMessage(valued, *off, false)});
+    }
+    return findings;
+}
+
+std::vector<Finding> recordInputFindings(const pricer_bond::BondInputs& inputs) {
+    std::vector<Finding> findings = inputFindings(inputs, anyField);
+    // A T a rounding error off a payment date is that date, as in every mode.
+    const pricer_bond::BondInputs valued = pricer_bond::withMaturityOnPaymentGrid(inputs);
+    addScheduleFindings(findings, valued, pricer_bond::checkSchedule(valued), false);
+    return findings;
+}
+
 std::vector<Finding> recordFindings(const pricer_bond::BondInputs& inputs,
                                     const pricer_bond::CouponDebtOutcome& outcome) {
     std::vector<Finding> findings = inputFindings(inputs, anyField);
-    addValuationFindings(findings, inputs, outcome.refusal, outcome.value, false);
+    // Valued as every mode reads it: a T a rounding error off a payment date
+    // is that date.
+    addValuationFindings(findings, pricer_bond::withMaturityOnPaymentGrid(inputs), outcome.refusal,
+                         outcome.value, false);
     return findings;
 }
 

@@ -36,8 +36,18 @@ struct Finding {
 [[nodiscard]] std::vector<Finding> inputFindings(const pricer_bond::BondInputs& inputs,
                                                  bool (*wanted)(std::string_view));
 
+// T off the payment grid, or no payment date at all: what every mode that
+// values the bond with its principal (--risk, --sensitivities, a bond price
+// implied) tells beside the inputs. Nothing for a schedule too long to price.
+[[nodiscard]] std::vector<Finding> paymentGridFindings(const pricer_bond::BondInputs& inputs);
+
+// What is known of a record before it is valued: every input outside the
+// model, then the refusal or the payment grid.
+[[nodiscard]] std::vector<Finding> recordInputFindings(const pricer_bond::BondInputs& inputs);
+
 // A record valued alone: every input outside the model, then the refusal,
-// or the payment grid, a Q outside [0, 1] and the par principal.
+// or the payment grid (a T a rounding error off a date being that date), a Q
+// outside [0, 1] and the par principal.
 [[nodiscard]] std::vector<Finding> recordFindings(const pricer_bond::BondInputs& inputs,
                                                   const pricer_bond::CouponDebtOutcome& outcome);
 

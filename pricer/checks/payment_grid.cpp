@@ -3,33 +3,15 @@
 #include <cmath>
 
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/bond/payment_grid_maturity.hpp"
 
 namespace pricer_checks {
 
 namespace {
 
-// k / paymentsPerYear times paymentsPerYear need not give k back exactly;
-// one of its closest neighbours then may. Some whole numbers no maturity
-// reaches at all (no double t has 365 t = 183), so the next nearest are tried.
-constexpr int neighboursTried = 4;
+// Some whole numbers no maturity reaches at all (no double t has
+// 365 t = 183), so the next nearest are tried.
 constexpr int wholeNumbersTried = 64;
-
-std::optional<double> maturityFor(double paymentsPerYear, double wholeN) {
-    const double guess = wholeN / paymentsPerYear;
-    double below = guess;
-    double above = guess;
-    for (int step = 0; step <= neighboursTried; ++step) {
-        if (paymentsPerYear * below == wholeN) {
-            return below;
-        }
-        if (paymentsPerYear * above == wholeN) {
-            return above;
-        }
-        below = std::nextafter(below, -INFINITY);
-        above = std::nextafter(above, INFINITY);
-    }
-    return std::nullopt;
-}
 
 // The whole numbers nearest N first, never below one date.
 std::optional<double> nearestMaturityOnGrid(double paymentsPerYear, double N) {
@@ -38,7 +20,7 @@ std::optional<double> nearestMaturityOnGrid(double paymentsPerYear, double N) {
     for (int tried = 0; tried < wholeNumbersTried; ++tried) {
         const bool takeLower = lower >= 1.0 && N - lower <= upper - N;
         const double wholeN = takeLower ? lower : upper;
-        if (const auto maturity = maturityFor(paymentsPerYear, wholeN)) {
+        if (const auto maturity = pricer_bond::maturityOfPaymentCount(paymentsPerYear, wholeN)) {
             return maturity;
         }
         if (takeLower) {

@@ -14,10 +14,10 @@ namespace pricer_commands {
 // the report as "%f", and the indicators end at 0 once the record is shown,
 // the order the window's painting expects. A refused schedule changes
 // nothing and is returned for the window to tell. After a stop what is left
-// is to be thrown away.
-[[nodiscard]] std::optional<pricer_bond::ScheduleRefusal> runSingle(PricerRecord& record,
-                                                                    std::string& report,
-                                                                    analytics::ProgressSink& sink,
-                                                                    std::stop_token stop = {});
+// is to be thrown away. valued, when given, receives the whole valuation,
+// whose findings the window tells.
+[[nodiscard]] std::optional<pricer_bond::ScheduleRefusal> runSingle(
+    PricerRecord& record, std::string& report, analytics::ProgressSink& sink,
+    std::stop_token stop = {}, pricer_bond::CouponDebtValue* valued = nullptr);
 
 }  // namespace pricer_commands

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "number_text/field_number.hpp"
+#include "pricer/model/beta_limit.hpp"
 #include "pricer/model/many_claims.hpp"
 
 namespace pricer_model {
@@ -36,7 +37,7 @@ std::optional<std::vector<TermStructureCurve>> valueTermStructures(
     claims.reserve(leverageRatios.size() * maturities.size());
     for (const double X : leverageRatios) {
         for (const double T : maturities) {
-            CreditParams claim = record;
+            CreditParams claim = withBetaLimit(record);
             claim.X = X;
             claim.T = T;
             claims.push_back(claim);

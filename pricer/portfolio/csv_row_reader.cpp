@@ -1,12 +1,52 @@
 #include "pricer/portfolio/csv_row_reader.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 namespace pricer_portfolio {
 
 CsvRowReader::CsvRowReader(std::FILE* stream) : stream_(stream) {}
 
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+void CsvRowReader::skipByteOrderMark() {
+    // The mark is taken off; any other bytes read while looking for it are
+    // given out as they came.
+    while (pending_.size() < byteOrderMark.size()) {
+        const int c = std::getc(stream_);
+        if (c == EOF) {
+            break;
+        }
+        pending_ += static_cast<char>(c);
+        if (pending_.back() != byteOrderMark[pending_.size() - 1]) {
+            break;
+        }
+    }
+    if (pending_ == byteOrderMark) {
+        pending_.clear();
+    }
+    std::reverse(pending_.begin(), pending_.end());
+}
+
+int CsvRowReader::nextByte() {
+    if (!pending_.empty()) {
+        const auto c = static_cast<unsigned char>(pending_.back());
+        pending_.pop_back();
+        return c;
+    }
+    return std::getc(stream_);
+}
+
 std::optional<CsvRow> CsvRowReader::next() {
+    if (atStart_) {
+        atStart_ = false;
+        skipByteOrderMark();
+    }
     while (true) {
         CsvRow row;
         std::string cell;
@@ -16,19 +56,27 @@ std::optional<CsvRow> CsvRowReader::next() {
         bool ended = false;
         int c = 0;
         errno = 0;
-        while ((c = std::getc(stream_)) != EOF) {
+        // Past the limit the cells that ended within it stay, the rest goes.
+        const auto endCell = [&] {
+            if (!row.tooLong) {
+                row.cells.push_back(std::move(cell));
+            }
+            cell.clear();
+        };
+        while ((c = nextByte()) != EOF) {
             anything = true;
             if (++length > longestRow && !row.tooLong) {
                 row.tooLong = true;
-                row.cells.clear();
                 cell.clear();
                 cell.shrink_to_fit();
             }
             if (quoted) {
                 if (c == '"') {
-                    const int following = std::getc(stream_);
+                    const int following = nextByte();
                     if (following == '"') {
-                        cell += '"';
+                        if (!row.tooLong) {
+                            cell += '"';
+                        }
                         continue;
                     }
                     quoted = false;
@@ -50,10 +98,7 @@ std::optional<CsvRow> CsvRowReader::next() {
             if (c == '"' && cell.empty()) {
                 quoted = true;
             } else if (c == ',') {
-                if (!row.tooLong) {
-                    row.cells.push_back(std::move(cell));
-                }
-                cell.clear();
+                endCell();
             } else if (!row.tooLong) {
                 cell += static_cast<char>(c);
             }
@@ -65,13 +110,13 @@ std::optional<CsvRow> CsvRowReader::next() {
         if (!anything) {
             return std::nullopt;
         }
-        if (!cell.empty() && cell.back() == '\r') {
+        row.unterminatedQuote = quoted;
+        if (!cell.empty() && cell.back() == '\r' && !quoted) {
             cell.pop_back();
         }
-        if (!row.tooLong) {
-            row.cells.push_back(std::move(cell));
-        }
-        const bool blank = !row.tooLong && row.cells.size() == 1 && row.cells.front().empty();
+        endCell();
+        const bool blank = !row.tooLong && !row.unterminatedQuote && row.cells.size() == 1 &&
+                           row.cells.front().empty();
         if (!blank) {
             return row;
         }

@@ -14,7 +14,12 @@ inline constexpr std::size_t longestRow = 1 << 20;
 // One row of a CSV file, its cells unquoted.
 struct CsvRow {
     std::vector<std::string> cells;
-    bool tooLong = false;  // longer than longestRow; cells then empty
+    // Longer than longestRow: cells then holds only the cells that ended
+    // within the limit, so that the row's id can still be named.
+    bool tooLong = false;
+    // The input ended inside a quoted cell: the row ran to the end of the
+    // input and is no row a spreadsheet wrote.
+    bool unterminatedQuote = false;
 };
 
 // Where a portfolio run's rows come from, in order.
@@ -32,7 +37,8 @@ class RowSource {
 // Reads CSV rows one at a time from a stream it does not own: cells separated
 // by ',', a cell in double quotes may hold commas, line feeds and "" for a
 // quote; a carriage return before the line feed is dropped; rows holding
-// nothing at all are skipped.
+// nothing at all are skipped; a UTF-8 byte-order mark before the first row,
+// as spreadsheets write it, is skipped.
 class CsvRowReader : public RowSource {
   public:
     explicit CsvRowReader(std::FILE* stream);
@@ -41,8 +47,13 @@ class CsvRowReader : public RowSource {
     [[nodiscard]] int readError() const override;
 
   private:
+    void skipByteOrderMark();
+    [[nodiscard]] int nextByte();
+
     std::FILE* stream_;
     int readError_ = 0;
+    bool atStart_ = true;
+    std::string pending_;  // bytes read ahead at the start, given out first
 };
 
 }  // namespace pricer_portfolio

@@ -2,11 +2,14 @@
 //
 // Contract:
 // - Plain C++, no Qt, no locale, namespace pricer_portfolio.
-// - Input: CSV with a header row. Columns are named by the record's fields
-//   as Python names them (rho, sigma, eta, beta, alpha, r, T, X, omega,
-//   paymentsPerYear, C), an optional id, and the quotes a mode reads; other
-//   columns are ignored, and a field without a column, or with an empty
-//   cell, comes from the record the run is given.
+// - Input: CSV with a header row, after a UTF-8 byte-order mark if there is
+//   one. Columns are named by the record's fields as Python names them (rho,
+//   sigma, eta, beta, alpha, r, T, X, omega, paymentsPerYear, C), an optional
+//   id, and the quotes a mode reads, whatever the case, blanks around and
+//   underscores between words; a header naming none of them is refused.
+//   Other columns are told once as not read, and a field without a column,
+//   or with an empty cell, comes from the record the run is given. A T a
+//   few units in the last place off a payment date is that date.
 // - A mode (PortfolioMode) is its output columns and the valuation of one
 //   row; the reader, the runner and the writer serve every mode. The modes
 //   of a book's values, risk and sensitivities are one table
@@ -14,8 +17,9 @@
 //   mode is the calibration's.
 // - Output: CSV "id,<columns>,error", one or more lines per row in file
 //   order, numbers in shortest round-trip form. A row that fails keeps its
-//   place with empty values and its message; every other row has the bits of
-//   its record valued alone, with any number of threads.
+//   place with its message and empty values, or the values it still has
+//   (a bond without a par principal keeps its price); every other row has
+//   the bits of its record valued alone, with any number of threads.
 // - Streaming: rows are read, valued and written as they come, a bounded
 //   number in flight, so memory stays flat on any length of input.
 #pragma once

@@ -16,7 +16,7 @@ std::string portfolioCsvHeader(const PortfolioMode& mode) {
 void appendPortfolioCsvLines(std::string& out, const PortfolioMode& mode, const PortfolioRow& row,
                              const RowResult& result) {
     std::vector<OutputCell> cells;
-    if (!result.error.empty()) {
+    if (!result.error.empty() && result.lines.empty()) {
         cells.emplace_back(row.id);
         cells.resize(mode.columns.size() + 1, std::string());
         cells.emplace_back(result.error);
@@ -28,7 +28,11 @@ void appendPortfolioCsvLines(std::string& out, const PortfolioMode& mode, const 
         cells.clear();
         cells.emplace_back(row.id);
         cells.insert(cells.end(), line.begin(), line.end());
-        cells.emplace_back(k < result.lineErrors.size() ? result.lineErrors[k] : std::string());
+        // A row's own error (a bond without a par principal keeps its other
+        // values beside it), else the line's.
+        cells.emplace_back(!result.error.empty()          ? result.error
+                           : k < result.lineErrors.size() ? result.lineErrors[k]
+                                                          : std::string());
         appendCsvLine(out, cells);
     }
 }

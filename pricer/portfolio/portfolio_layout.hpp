@@ -20,6 +20,9 @@ struct PortfolioLayout {
     // For each quote the mode asked for, its column.
     std::vector<std::size_t> quoteColumns;
     std::vector<std::string> columnNames;
+    // The columns read as nothing, each with what is told of it once:
+    // "the column "coupon" is not read: ...; the nearest field is C".
+    std::vector<std::string> unreadColumns;
 };
 
 struct LayoutOutcome {
@@ -28,8 +31,11 @@ struct LayoutOutcome {
 };
 
 // Reads the header row: "id", "notional", the record's fields by their names, the quotes
-// by the names given; other columns are ignored. A quote without a column or
-// a name given twice is a problem.
+// by the names given. A name is read whatever its case, with blanks around it
+// and with underscores between its words ("payments_per_year"); other columns
+// are read as nothing and told once. A quote without a column, a name given
+// twice, or a header that names no field and no quote (a file separated by
+// ';', say) is a problem.
 [[nodiscard]] LayoutOutcome layoutOf(std::span<const std::string> header,
                                      std::span<const std::string> quoteNames);
 

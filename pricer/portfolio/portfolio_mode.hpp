@@ -22,8 +22,9 @@ struct RowWarning {
 };
 
 struct RowResult {
+    // With an error, the values the row still has (others empty), or none.
     std::vector<std::vector<OutputCell>> lines;
-    std::string error;  // empty when the row was valued
+    std::string error;  // empty when the row was valued in full
     std::vector<RowWarning> warnings = {};
     // A line of its own that failed while the row's others valued (a
     // scenario of the row, say): its message, by line; empty or shorter than

@@ -5,6 +5,7 @@
 
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
+#include "pricer/bond/payment_grid_maturity.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 
 namespace pricer_portfolio {
@@ -53,6 +54,11 @@ PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
                            " characters";
         return resolved;
     }
+    if (row.unterminatedQuote) {
+        resolved.problem = rowPrefix(number) + ": a quoted cell is not closed before the end of " +
+                           "the input (its opening quote has no closing one)";
+        return resolved;
+    }
     if (layout.notionalColumn && !cellAt(row, *layout.notionalColumn).empty()) {
         const std::string& cell = cellAt(row, *layout.notionalColumn);
         const std::optional<double> value = number_text::parseFieldNumber(cell);
@@ -88,6 +94,9 @@ PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
             (*resolved.dated).*terms[field].member = cellAt(row, *column);
         }
     }
+    // A T a rounding error off a payment date (a spreadsheet's decimal text
+    // of 232 / 12, say) is that date.
+    resolved.record = pricer_bond::withMaturityOnPaymentGrid(resolved.record);
     for (const std::size_t column : layout.quoteColumns) {
         const std::string& cell = cellAt(row, column);
         if (cell.empty()) {

@@ -5,6 +5,7 @@
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
 
+#include "number_text/message_text.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/portfolio_csv.hpp"
 #include "pricer/portfolio/portfolio_layout.hpp"
@@ -66,12 +67,27 @@ PortfolioSummary runPortfolioRows(
         }
         return summary;
     }
+    if (header->unterminatedQuote) {
+        summary.problem = "the header row has a quoted cell that is not closed";
+        return summary;
+    }
+    if (header->tooLong) {
+        summary.problem = "the header row is longer than " +
+                          number_text::wholeNumberText(static_cast<long long>(longestRow)) +
+                          " characters";
+        return summary;
+    }
     const LayoutOutcome layout = layoutOf(header->cells, mode.quotes);
     if (!layout.layout) {
         summary.problem = layout.problem;
         return summary;
     }
     start();
+    if (warn) {
+        for (const std::string& unread : layout.layout->unreadColumns) {
+            warn(0, unread);
+        }
+    }
     // The fields without a column hold the same value in every row.
     std::vector<std::string_view> withoutColumn;
     for (std::size_t field = 0; field < layout.layout->fieldColumns.size(); ++field) {

@@ -64,9 +64,15 @@ std::vector<RowWarning> warningsOf(std::vector<pricer_checks::Finding> findings)
     return warnings;
 }
 
-// brevant-cli --risk and --sensitivities warn of every input outside the model.
+// brevant-cli --risk and --sensitivities warn of every input outside the
+// model, then of a maturity off the payment grid.
 std::vector<RowWarning> inputWarnings(const pricer_bond::BondInputs& record) {
-    return warningsOf(pricer_checks::inputFindings(record, [](std::string_view) { return true; }));
+    std::vector<pricer_checks::Finding> findings =
+        pricer_checks::inputFindings(record, [](std::string_view) { return true; });
+    for (pricer_checks::Finding& finding : pricer_checks::paymentGridFindings(record)) {
+        findings.push_back(std::move(finding));
+    }
+    return warningsOf(std::move(findings));
 }
 
 RowResult valueRow(const PortfolioRow& row) {
@@ -80,17 +86,22 @@ RowResult valueRow(const PortfolioRow& row) {
     // The findings of "Run Single" on the row's record.
     std::vector<RowWarning> warnings = warningsOf(
         pricer_checks::recordFindings(record, {.refusal = std::nullopt, .value = value}));
+    const pricer_model::ClaimValue claim = pricer_bond::recordClaimAtMaturity(record);
+    // The bond with principal 100 and the claim at T need no par principal:
+    // a row without one (a zero-coupon bond, say) keeps them beside its
+    // message.
+    const OutputCell bondPrice = pricer_bond::bondPriceSum(record, prices, 0.0);
+    const OutputCell spread = pricer_model::creditSpreadBasisPoints(claim);
+    const OutputCell probability = claim.defaultProbability;
     if (const auto fault = pricer_checks::checkParPrincipal(value)) {
-        return RowResult{.lines = {},
+        const OutputCell empty = std::string();
+        return RowResult{.lines = {{empty, empty, empty, bondPrice, spread, probability}},
                          .error = pricer_checks::parPrincipalMessage(*fault, value),
                          .warnings = std::move(warnings)};
     }
-    const pricer_model::ClaimValue claim = pricer_bond::recordClaimAtMaturity(record);
-    return RowResult{
-        .lines = {{value.P, value.d, value.m, pricer_bond::bondPriceSum(record, prices, 0.0),
-                   pricer_model::creditSpreadBasisPoints(claim), claim.defaultProbability}},
-        .error = {},
-        .warnings = std::move(warnings)};
+    return RowResult{.lines = {{value.P, value.d, value.m, bondPrice, spread, probability}},
+                     .error = {},
+                     .warnings = std::move(warnings)};
 }
 
 // Dated schedules are priced by their own dates, which the settling check of

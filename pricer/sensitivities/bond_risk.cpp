@@ -27,7 +27,8 @@ double bondPriceAt(const pricer_bond::BondInputs& record, const pricer_bond::Bon
 
 }  // namespace
 
-BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop) {
+BondRisk bondRisk(const pricer_bond::BondInputs& inputs, std::stop_token stop) {
+    const pricer_bond::BondInputs record = valuedRecord(inputs);
     if (pricer_bond::checkSchedule(record)) {
         return unvaluedBondRisk();
     }
@@ -45,7 +46,8 @@ BondRisk unvaluedBondRisk() {
                     MarketMeasures{nan, nan, nan, nan, nan, nan, nan, nan, nan, nan}};
 }
 
-BondRisk bondRiskOfAcceptedSchedule(const pricer_bond::BondInputs& record, std::stop_token stop) {
+BondRisk bondRiskOfAcceptedSchedule(const pricer_bond::BondInputs& inputs, std::stop_token stop) {
+    const pricer_bond::BondInputs record = valuedRecord(inputs);
     // r is the one direction, to second order; every other input is fixed.
     const auto seed = [&](double pricer_bond::BondInputs::*member) {
         return SecondOrder{record.*member, member == &pricer_bond::BondInputs::r ? 1.0 : 0.0, 0.0};

@@ -17,7 +17,9 @@
 
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/bond/bond_price_sum.hpp"
+#include "pricer/bond/payment_grid_maturity.hpp"
 #include "pricer/bond/payment_schedule.hpp"
+#include "pricer/model/beta_limit.hpp"
 #include "pricer/model/converged_probability.hpp"
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/sensitivities/normal_cdf_slopes.hpp"
@@ -26,6 +28,12 @@
 #include "pricer/two_factor/two_factor_slopes.hpp"
 
 namespace pricer_sensitivities {
+
+// The record as every mode values it: a T a rounding error off a payment date
+// is that date, and beta = 0 its limit.
+inline pricer_bond::BondInputs valuedRecord(const pricer_bond::BondInputs& inputs) {
+    return pricer_bond::withMaturityOnPaymentGrid(pricer_model::withBetaLimit(inputs));
+}
 
 // The claim's inputs for maturity T; seed(member) gives each input as a
 // number, its derivative parts chosen by the caller.

@@ -19,7 +19,8 @@ QuantityValues notANumber() {
 
 }  // namespace
 
-ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record, std::stop_token stop) {
+ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& inputs, std::stop_token stop) {
+    const pricer_bond::BondInputs record = valuedRecord(inputs);
     if (pricer_bond::checkSchedule(record)) {
         return unvaluedSensitivities();
     }
@@ -33,8 +34,9 @@ ModelSensitivities unvaluedSensitivities() {
     return result;
 }
 
-ModelSensitivities modelSensitivitiesOfAcceptedSchedule(const pricer_bond::BondInputs& record,
+ModelSensitivities modelSensitivitiesOfAcceptedSchedule(const pricer_bond::BondInputs& inputs,
                                                         std::stop_token stop) {
+    const pricer_bond::BondInputs record = valuedRecord(inputs);
     ModelSensitivities result;
     // Each parameter is its own direction: its slope 1 there, 0 elsewhere.
     const auto seed = [&](double pricer_bond::BondInputs::*member) {

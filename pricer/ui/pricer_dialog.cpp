@@ -2,14 +2,17 @@
 
 #include <QProgressBar>
 #include <QShortcut>
+#include <map>
 
 #include "pricer/charts/book_window.hpp"
 #include "pricer/charts/sensitivities_window.hpp"
 #include "pricer/charts/term_structure_window.hpp"
+#include "pricer/checks/findings.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/commands/commands.hpp"
 #include "pricer/ui/brevant_program.hpp"
 #include "pricer/ui/pricer_templates.hpp"
+#include "toolkit/field_tip.hpp"
 #include "toolkit/message_notifier.hpp"
 #include "toolkit/system_command.hpp"
 #include "toolkit/window_command.hpp"
@@ -40,10 +43,43 @@ QString refusedLinesMessage(const std::vector<pricer_commands::RefusedBatchLine>
     return message;
 }
 
+// The field a finding is of: its input's, T's for the payment grid, P's for
+// what the valuation's results show.
+struct FieldOfInput {
+    std::string_view name;
+    int control;
+};
+constexpr FieldOfInput inputFields[] = {
+    {"rho", PricerControl::rho},     {"sigma", PricerControl::sigma},
+    {"eta", PricerControl::eta},     {"beta", PricerControl::beta},
+    {"alpha", PricerControl::alpha}, {"r", PricerControl::r},
+    {"T", PricerControl::T},         {"X", PricerControl::X},
+    {"omega", PricerControl::omega}, {"paymentsPerYear", PricerControl::paymentsPerYear},
+    {"C", PricerControl::C},
+};
+
+int controlOf(const pricer_checks::Finding& finding) {
+    using Kind = pricer_checks::Finding::Kind;
+    switch (finding.kind) {
+        case Kind::outsideModel:
+            for (const FieldOfInput& field : inputFields) {
+                if (field.name == finding.field) {
+                    return field.control;
+                }
+            }
+            return PricerControl::P;
+        case Kind::offPaymentGrid:
+            return PricerControl::T;
+        default:
+            return PricerControl::P;
+    }
+}
+
 }  // namespace
 
 PricerDialog::PricerDialog(QWidget* parent)
-    : shell::MainDialogShell(pricerDialogTemplate, brevantProgram(), parent) {
+    : shell::MainDialogShell(pricerDialogTemplate, brevantProgram(), parent),
+      findingsTip_(new toolkit::FieldTip(this)) {
     setFieldMap(toolkit::bindFieldMap<PricerDialogMembers>(pricerFieldMap, members_));
     auto* termStructureKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this);
     connect(termStructureKey, &QShortcut::activated, this,
@@ -149,6 +185,7 @@ void PricerDialog::useFittedValues(const FittedValues& fitted) {
         members_.record.*field->member = fitted.record.*field->member;
     }
     showRecord();
+    showFindings(pricer_checks::recordInputFindings(members_.record), PricerControl::X, false);
 }
 
 void PricerDialog::onCommand(int id) {
@@ -166,8 +203,47 @@ void PricerDialog::onCommand(int id) {
 
 void PricerDialog::onFieldChanged(int id) {
     if (id >= PricerControl::rho && id <= PricerControl::C) {
-        readAllFields();
+        const bool read = readAllFields();
+        // The balloon that says a field holds no number comes first.
+        showFindings(pricer_checks::recordInputFindings(members_.record), id, false);
+        if (!read) {
+            findingsTip_->hide();
+        }
         followRecordInWindows();
+    }
+}
+
+void PricerDialog::showFindings(const std::vector<pricer_checks::Finding>& findings,
+                                int nearControl, bool always) {
+    std::map<int, QStringList> byControl;
+    std::vector<std::string> words;
+    QStringList lines;
+    int first = 0;
+    for (const pricer_checks::Finding& finding : findings) {
+        // A refused schedule is told in a message box of its own.
+        if (finding.kind == pricer_checks::Finding::Kind::refused) {
+            continue;
+        }
+        const int control = controlOf(finding);
+        first = first == 0 ? control : first;
+        const QString line = QString::fromStdString(finding.message);
+        byControl[control] << line;
+        lines << line;
+        words.push_back(finding.message);
+    }
+    for (const FieldOfInput& field : inputFields) {
+        control(field.control)->setToolTip(byControl[field.control].join(QLatin1Char('\n')));
+    }
+    for (const int id : {PricerControl::P, PricerControl::d}) {
+        control(id)->setToolTip(byControl[PricerControl::P].join(QLatin1Char('\n')));
+    }
+    const bool changed = words != shownFindings_;
+    shownFindings_ = std::move(words);
+    if (lines.isEmpty()) {
+        findingsTip_->hide();
+    } else if (changed || always) {
+        const int near = byControl.count(nearControl) != 0 ? nearControl : first;
+        findingsTip_->showFor(control(near), lines.join(QLatin1Char('\n')));
     }
 }
 
@@ -220,16 +296,21 @@ void PricerDialog::showFrame(CommandProgress::Frame frame) {
 }
 
 void PricerDialog::runSingleCommand() {
-    std::optional<pricer_bond::ScheduleRefusal> refusal;
-    const bool finished =
-        runCommand([&refusal](pricer_commands::PricerRecord& record, std::string& report,
-                              analytics::ProgressSink& sink, std::stop_token stop) {
-            refusal = pricer_commands::runSingle(record, report, sink, stop);
-        });
-    if (finished && refusal) {
-        toolkit::messageNotifier().notify(
-            this, QString::fromStdString(pricer_checks::scheduleRefusalMessage(*refusal)));
+    pricer_bond::CouponDebtOutcome outcome;
+    const bool finished = runCommand([&outcome](pricer_commands::PricerRecord& record,
+                                                std::string& report, analytics::ProgressSink& sink,
+                                                std::stop_token stop) {
+        outcome.refusal = pricer_commands::runSingle(record, report, sink, stop, &outcome.value);
+    });
+    if (!finished) {
+        return;
     }
+    if (outcome.refusal) {
+        toolkit::messageNotifier().notify(
+            this, QString::fromStdString(pricer_checks::scheduleRefusalMessage(*outcome.refusal)));
+        return;
+    }
+    showFindings(pricer_checks::recordFindings(members_.record, outcome), PricerControl::P, true);
 }
 
 void PricerDialog::runFromFileCommand() {
@@ -243,6 +324,7 @@ void PricerDialog::runFromFileCommand() {
     if (!finished) {
         return;
     }
+    showFindings(pricer_checks::recordInputFindings(members_.record), PricerControl::T, false);
     // Told only after the command has ended, so nothing waits on the box.
     if (outcome.fileError) {
         toolkit::messageNotifier().notify(

@@ -3,6 +3,7 @@
 #include <functional>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "analytics/progress_observer.hpp"
 #include "pricer/commands/pricer_record.hpp"
@@ -10,6 +11,12 @@
 #include "pricer/ui/pricer_field_map.hpp"
 #include "shell/main_dialog_shell.hpp"
 
+namespace pricer_checks {
+struct Finding;
+}
+namespace toolkit {
+class FieldTip;
+}
 class BookWindow;
 class SensitivitiesWindow;
 class TermStructureWindow;
@@ -36,6 +43,13 @@ inline constexpr int bookCommandId = 0x0040;
 // window, which follows the record; "Sensitivities..." or Ctrl+R the
 // sensitivities window, which follows it too; "Book..." or Ctrl+B the book
 // window, which takes the record's fields for those its book lacks.
+//
+// What the command line tells of a record, the window tells in the same
+// words: each finding is the tooltip of the field it is of (an input
+// outside the model, T off the payment grid; a P that is no par principal
+// or a Q outside [0, 1] after "Run Single", at P), and a balloon shows the
+// findings as they arise. The input fields are disabled while a command
+// runs, which takes no typing.
 class PricerDialog final : public shell::MainDialogShell, public analytics::ProgressSink {
     Q_OBJECT
   public:
@@ -79,9 +93,16 @@ class PricerDialog final : public shell::MainDialogShell, public analytics::Prog
     // False when the window was closed during the command.
     bool runCommand(const CommandSteps& steps);
     void showFrame(CommandProgress::Frame frame);
+    // Each field's tooltip its findings; the balloon, near nearControl (or
+    // the first finding's field), when they differ from those last shown
+    // or always is set.
+    void showFindings(const std::vector<pricer_checks::Finding>& findings, int nearControl,
+                      bool always);
 
     PricerDialogMembers members_;
     TermStructureWindow* termStructureWindow_ = nullptr;
     SensitivitiesWindow* sensitivitiesWindow_ = nullptr;
     BookWindow* bookWindow_ = nullptr;
+    toolkit::FieldTip* findingsTip_;
+    std::vector<std::string> shownFindings_;
 };

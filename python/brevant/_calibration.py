@@ -34,7 +34,9 @@ class Unattainable(ValueError):
 
     The message is the command line's, naming the target and the range the
     quantity spans at the record; ``attainable`` is that range as (lowest,
-    highest) from the field's two ends.
+    highest), the numbers the message names: the field's two ends or, where
+    the quantity turns in sigma, its extreme in between. It never holds the
+    target.
     """
 
     def __init__(self, message: str, attainable: tuple[float, float]):
@@ -178,6 +180,16 @@ class Calibration(NamedTuple):
     iterations: int
 
 
+def _quote_column(name: str, value: ArrayLike) -> np.ndarray:
+    # One entry per quote: a table of them would be flattened into quotes
+    # that were never given.
+    array = _numbers(name, value)
+    if array.ndim > 1:
+        raise ValueError(f"{name} must be one-dimensional, one entry per quote; it has the shape "
+                         f"{array.shape}")
+    return array.reshape(-1)
+
+
 def _fitted_fields(fit: str | Sequence[str]) -> list[str]:
     """The fields a fit sets, one name or many, each checked."""
     fields = [fit] if isinstance(fit, str) else list(fit)
@@ -198,16 +210,20 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     Levenberg-Marquardt, from record's values (the initial record when None),
     the other fields kept; weights are 1 when None. rmse_bp is
     sqrt(sum w r^2 / sum w). steps is the series' step count, as ``--steps``
-    gives it, or "auto" with its tolerance, as for brevant.value. Raises
-    ValueError when the fit cannot be made, and SeriesUnsettled at "auto"
-    when a quote's claim does not settle at the fitted values.
+    gives it, or "auto" with its tolerance, as for brevant.value.
+    maturities, spreads_bp and weights hold one entry per quote (a scalar for
+    one quote). Raises ValueError when the fit cannot be made: among others,
+    when the quotes lie at fewer maturities than fields are fitted, or beyond
+    the model's reach so that a field runs off where the spreads no longer
+    depend on it; and SeriesUnsettled at "auto" when a quote's claim does not
+    settle at the fitted values.
     """
     steps, tolerance = _claim_series(steps, tolerance)
     record = _record_of(record, {})
     fit = _fitted_fields(fit)
-    T = _numbers("maturities", maturities).reshape(-1)
-    spreads = _numbers("spreads_bp", spreads_bp).reshape(-1)
-    w = np.ones_like(T) if weights is None else _numbers("weights", weights).reshape(-1)
+    T = _quote_column("maturities", maturities)
+    spreads = _quote_column("spreads_bp", spreads_bp)
+    w = np.ones_like(T) if weights is None else _quote_column("weights", weights)
     found = _brevant.fit_curve(record._values(), list(fit), T.tolist(), spreads.tolist(),
                                w.tolist(), steps, tolerance)
     if found.unsettled is not None:

@@ -92,6 +92,9 @@ def _checked_values(record: Record | None, fields: dict[str, Any]) -> tuple[floa
     values = _record_of(record, fields)._values()
     for _, message in _brevant.out_of_range_messages(values):
         warnings.warn(message, DomainWarning, stacklevel=3)
+    # The bond with principal 100 is valued: without its principal off the grid.
+    for message in _brevant.payment_grid_messages(values):
+        warnings.warn(message, DomainWarning, stacklevel=3)
     return values
 
 

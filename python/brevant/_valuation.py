@@ -100,7 +100,10 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
     for message in told:
         warnings.warn(message, DomainWarning, stacklevel=3)
     outside_model = bool(told)
-    found = _brevant.value_claim_columns(flat, count, steps, tolerance)
+    # A term structure is the command line's: beta = 0 there is its limit,
+    # where a claim's price is the formula's NaN.
+    found = _brevant.value_claim_columns(flat, count, steps, tolerance,
+                                         beta_limit=function == "term_structure")
     probabilities, factors, prices = (found.default_probability, found.discount_factor,
                                       found.risky_zero_price)
     maturity = flat[_CREDIT_FIELDS.index("T")]

@@ -36,7 +36,7 @@ namespace {
 // par principal, each None otherwise; warnings what the command line warns
 // of beside them, in its order.
 py::object valueRecord(const RecordValues& values, int steps, double tolerance) {
-    pricer_bond::BondInputs record = recordOf(values);
+    pricer_bond::BondInputs record = bondRecordOf(values);
     record.seriesSteps = steps;
     record.seriesTolerance = tolerance;
     // At auto steps a date whose Q does not settle fails the valuation as the
@@ -76,6 +76,16 @@ std::vector<std::pair<std::string_view, std::string>> outOfRangeMessages(
     for (const pricer_checks::InputOutOfRange& input :
          pricer_checks::inputsOutOfRange(recordOf(values))) {
         messages.emplace_back(input.range->field, pricer_checks::outOfRangeMessage(input));
+    }
+    return messages;
+}
+
+// The command line's warning of a maturity off the payment grid, if any.
+std::vector<std::string> paymentGridMessages(const RecordValues& values) {
+    std::vector<std::string> messages;
+    for (pricer_checks::Finding& finding :
+         pricer_checks::paymentGridFindings(bondRecordOf(values))) {
+        messages.push_back(std::move(finding.message));
     }
     return messages;
 }
@@ -142,6 +152,8 @@ PYBIND11_MODULE(_brevant, module) {
         "The window's initial record as its eleven input values.");
     module.def("out_of_range_messages", &outOfRangeMessages, py::arg("record"),
                "[(field, the command line's warning)] for each input outside the model's range.");
+    module.def("payment_grid_messages", &paymentGridMessages, py::arg("record"),
+               "[the command line's warning] of a maturity off the payment grid.");
     module.def("record_fields", &recordFields,
                "[(name, command-line option, help, input of a claim too)] of the record's "
                "eleven inputs, in the order records cross into the engine.");

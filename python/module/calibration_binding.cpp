@@ -114,7 +114,7 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
                         row[k] = data[k][i * step[k]];
                     }
                     const double target = data[recordFieldCount][i * step[recordFieldCount]];
-                    pricer_quantities::Record record = recordOf(row);
+                    pricer_quantities::Record record = bondRecordOf(row);
                     record.seriesSteps = steps;
                     record.seriesTolerance = tolerance;
                     pricer_calibration::QuantityMeasure measure;
@@ -160,11 +160,9 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
         } else {
             value[i] = reached[i] = std::numeric_limits<double>::quiet_NaN();
             if (outcome.unattainable) {
-                const double nearValue = outcome.unattainable->nearEndValue;
-                const double farValue = outcome.unattainable->farEndValue;
-                failures.emplace_back(
-                    i, outcome.unattainable->message,
-                    py::make_tuple(std::min(nearValue, farValue), std::max(nearValue, farValue)));
+                failures.emplace_back(i, outcome.unattainable->message,
+                                      py::make_tuple(outcome.unattainable->lowestValue,
+                                                     outcome.unattainable->highestValue));
             } else {
                 failures.emplace_back(i, outcome.problem, py::none());
             }
@@ -198,7 +196,7 @@ py::object impliedPortfolio(const std::string& source, bool isPath, const Record
     }
     const pricer_portfolio::PortfolioMode mode =
         pricer_calibration::impliedPortfolioMode(field, quantity);
-    pricer_quantities::Record base = recordOf(record);
+    pricer_quantities::Record base = bondRecordOf(record);
     base.seriesSteps = steps;
     base.seriesTolerance = tolerance;
     std::string csv;

@@ -26,6 +26,7 @@
 #include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
+#include "pricer/model/beta_limit.hpp"
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
 
@@ -90,8 +91,12 @@ class CreditColumns {
 // The estimate of each Q is 0 at a step count; unsettled is the command
 // line's sentence for the first claim whose Q did not settle, or None.
 py::object valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count, int steps,
-                             double tolerance) {
+                             double tolerance, bool betaLimit) {
     const CreditColumns columns(fields, count);
+    // With betaLimit (a term structure), beta = 0 is its limit.
+    const auto claimInputs = [&](std::size_t i) {
+        return betaLimit ? pricer_model::withBetaLimit(columns.at(i)) : columns.at(i);
+    };
     DoubleArray probabilities(static_cast<py::ssize_t>(count));
     DoubleArray factors(static_cast<py::ssize_t>(count));
     DoubleArray prices(static_cast<py::ssize_t>(count));
@@ -111,7 +116,7 @@ py::object valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t
                                       return;
                                   }
                                   const pricer_model::ClaimValue claim =
-                                      pricer_model::valueClaim(columns.at(i), steps, tolerance);
+                                      pricer_model::valueClaim(claimInputs(i), steps, tolerance);
                                   q[i] = claim.defaultProbability;
                                   d[i] = claim.discountFactor;
                                   p[i] = claim.riskyZeroPrice;
@@ -125,7 +130,7 @@ py::object valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t
         if (!settled[i]) {
             // The claim again, found among those converged lately.
             const pricer_model::ClaimValue claim =
-                pricer_model::valueClaim(columns.at(i), steps, tolerance);
+                pricer_model::valueClaim(claimInputs(i), steps, tolerance);
             unsettled = py::str(pricer_checks::unsettledProbabilityMessage(claim, tolerance));
             break;
         }
@@ -243,7 +248,7 @@ void bindClaims(py::module_& module) {
                py::arg("probabilities"),
                "The command line's warning for a Q that falls as the maturity grows, or None.");
     module.def("value_claim_columns", &valueClaimColumns, py::arg("fields"), py::arg("count"),
-               py::arg("steps"), py::arg("tolerance"),
+               py::arg("steps"), py::arg("tolerance"), py::arg("beta_limit") = false,
                "Q, D, the risky zero price and Q's error estimate of count claims, and the "
                "sentence for the first Q that did not settle (or None); fields are the nine "
                "credit fields as flat arrays of one value or count values; steps 0 is auto.");

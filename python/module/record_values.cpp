@@ -1,5 +1,6 @@
 #include "module/record_values.hpp"
 
+#include "pricer/bond/payment_grid_maturity.hpp"
 #include "pricer/bond/record_fields.hpp"
 
 namespace brevant_python {
@@ -15,6 +16,14 @@ pricer_bond::BondInputs recordOf(const double* row) {
 
 pricer_bond::BondInputs recordOf(const RecordValues& values) {
     return recordOf(values.data());
+}
+
+pricer_bond::BondInputs bondRecordOf(const RecordValues& values) {
+    return pricer_bond::withMaturityOnPaymentGrid(recordOf(values));
+}
+
+pricer_bond::BondInputs bondRecordOf(const double* row) {
+    return pricer_bond::withMaturityOnPaymentGrid(recordOf(row));
 }
 
 void writeValues(const pricer_bond::BondInputs& record, double* row) {

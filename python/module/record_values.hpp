@@ -16,6 +16,11 @@ using RecordValues = std::array<double, recordFieldCount>;
 
 [[nodiscard]] pricer_bond::BondInputs recordOf(const RecordValues& values);
 [[nodiscard]] pricer_bond::BondInputs recordOf(const double* row);
+// The record of a bond valued alone, as the command line reads its options:
+// a T within a few units in the last place of a payment date is that date.
+// Batch lines and claims keep their T as given.
+[[nodiscard]] pricer_bond::BondInputs bondRecordOf(const RecordValues& values);
+[[nodiscard]] pricer_bond::BondInputs bondRecordOf(const double* row);
 [[nodiscard]] RecordValues valuesOf(const pricer_bond::BondInputs& record);
 void writeValues(const pricer_bond::BondInputs& record, double* row);
 

@@ -53,7 +53,7 @@ std::optional<std::string> unsettledOf(const pricer_bond::BondInputs& record) {
 // ([(parameter, bond_price, spread_bp, default_probability)], refusal or None,
 // unsettled or None).
 py::object recordSensitivities(const RecordValues& values, int steps, double tolerance) {
-    pricer_bond::BondInputs record = recordOf(values);
+    pricer_bond::BondInputs record = bondRecordOf(values);
     record.seriesSteps = steps;
     record.seriesTolerance = tolerance;
     if (auto unsettled = unsettledOf(record)) {
@@ -79,7 +79,7 @@ py::object recordSensitivities(const RecordValues& values, int steps, double tol
 // ((the sixteen risk columns in the command line's order), refusal or None,
 // unsettled or None).
 py::object recordRisk(const RecordValues& values, int steps, double tolerance) {
-    pricer_bond::BondInputs record = recordOf(values);
+    pricer_bond::BondInputs record = bondRecordOf(values);
     record.seriesSteps = steps;
     record.seriesTolerance = tolerance;
     if (auto unsettled = unsettledOf(record)) {
@@ -173,9 +173,8 @@ pricer_portfolio::PortfolioMode modeNamed(const std::string& mode,
     throw py::value_error("no portfolio mode " + mode);
 }
 
-// The rows of a chunk that PortfolioChunks wrote out again: its text, with
-// the rows too long to keep back in their places, told as too long, since
-// their text was never kept.
+// The rows of a chunk that PortfolioChunks wrote out again: its text, the
+// rows too long to keep told as too long again, with the cells kept of them.
 class ChunkRows : public pricer_portfolio::RowSource {
   public:
     ChunkRows(std::FILE* text, std::vector<std::size_t> tooLong)
@@ -183,14 +182,15 @@ class ChunkRows : public pricer_portfolio::RowSource {
 
     std::optional<pricer_portfolio::CsvRow> next() override {
         // The header comes first; rows count from the one after it.
-        if (read_ > 0 && nextTooLong_ < tooLong_.size() && tooLong_[nextTooLong_] == read_ - 1) {
-            ++nextTooLong_;
-            ++read_;
-            return pricer_portfolio::CsvRow{.cells = {}, .tooLong = true};
-        }
+        const bool tooLong =
+            read_ > 0 && nextTooLong_ < tooLong_.size() && tooLong_[nextTooLong_] == read_ - 1;
         std::optional<pricer_portfolio::CsvRow> row = reader_.next();
         if (row) {
             ++read_;
+            if (tooLong) {
+                ++nextTooLong_;
+                row->tooLong = true;
+            }
         }
         return row;
     }
@@ -329,6 +329,23 @@ void appendRow(std::string& text, const std::vector<std::string>& cells) {
     text += '\n';
 }
 
+// A row whose last cell's quote was never closed, as it came: it ran to the
+// end of the input, so it ends its chunk, and the worker's reader finds the
+// quote open as the command line's did.
+void appendUnclosedRow(std::string& text, const std::vector<std::string>& cells) {
+    for (std::size_t c = 0; c + 1 < cells.size(); ++c) {
+        pricer_portfolio::appendCsvCell(text, cells[c]);
+        text += ',';
+    }
+    text += '"';
+    for (const char c : cells.empty() ? std::string() : cells.back()) {
+        text += c;
+        if (c == '"') {
+            text += '"';
+        }
+    }
+}
+
 // A portfolio file read by the command line's own reader, in chunks of rows
 // each written out again as CSV behind the header, with the number of its
 // first row: what a cluster's workers value apart and the client puts back
@@ -369,8 +386,14 @@ class PortfolioChunks {
                     break;
                 }
                 if (row->tooLong) {
-                    // Its text is gone; the worker is told where it stood.
+                    // Only its first cells were kept; the worker is told
+                    // where it stood. A row of no cells still takes a line.
                     tooLong.push_back(rows);
+                    const bool blank = row->cells.size() <= 1 &&
+                                       (row->cells.empty() || row->cells.front().empty());
+                    appendRow(text, blank ? std::vector<std::string>{"", ""} : row->cells);
+                } else if (row->unterminatedQuote) {
+                    appendUnclosedRow(text, row->cells);
                 } else {
                     appendRow(text, row->cells);
                 }

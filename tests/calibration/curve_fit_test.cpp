@@ -148,6 +148,42 @@ TEST(CurveFit, FitsThatCannotBeMadeAreTold) {
     EXPECT_EQ(readFieldList("").problem, "\"\" is not a field a fit can set (X, sigma or omega)");
 }
 
+// Quotes at one maturity give one equation however many they are; quotes
+// wider than a certain default's spread send the fields off to where the
+// spreads no longer depend on them. Neither is a fit.
+TEST(CurveFit, FitsThatDetermineNothingAreTold) {
+    const Record start = pricer_quantities::initialRecord();
+    const std::vector<SpreadQuote> oneMaturity{{.T = 5, .spreadBasisPoints = 100},
+                                               {.T = 5, .spreadBasisPoints = 120},
+                                               {.T = 5, .spreadBasisPoints = 110}};
+    EXPECT_EQ(fitCurve(start, readFieldList("X,sigma").fields, oneMaturity).problem,
+              "fitting 2 fields needs quotes of positive weight at as many maturities; they are "
+              "at 1");
+    EXPECT_TRUE(fitCurve(start, readFieldList("X").fields, oneMaturity).problem.empty());
+
+    const std::vector<SpreadQuote> beyondReach{{.T = 1, .spreadBasisPoints = 5000},
+                                               {.T = 2, .spreadBasisPoints = 4000},
+                                               {.T = 5, .spreadBasisPoints = 3000}};
+    // A certain default's spread, -1e4 ln(1 - omega) / T, is the widest.
+    for (const SpreadQuote& quote : beyondReach) {
+        EXPECT_GT(quote.spreadBasisPoints, -1e4 * std::log(1.0 - start.omega) / quote.T);
+    }
+    const CurveFit both = fitCurve(start, readFieldList("X,sigma").fields, beyondReach);
+    EXPECT_EQ(both.problem.find("the quotes do not determine X and sigma: the fit ran to X = "), 0u)
+        << both.problem;
+    const CurveFit sigma = fitCurve(start, readFieldList("sigma").fields, beyondReach);
+    EXPECT_EQ(sigma.problem.find("the quotes do not determine sigma: the fit ran to sigma = "), 0u)
+        << sigma.problem;
+    // Where the fit ran, the literal spreads are a certain default's.
+    Record ran = start;
+    ran.sigma = sigma.record.sigma;
+    for (const SpreadQuote& quote : beyondReach) {
+        ran.T = quote.T;
+        EXPECT_NEAR(literal::spreadBasisPoints(ran), -1e4 * std::log(1.0 - start.omega) / quote.T,
+                    1e-6);
+    }
+}
+
 SpreadQuotesOutcome quotesOf(std::string text) {
     std::FILE* stream = fmemopen(text.data(), text.size(), "r");
     SpreadQuotesOutcome outcome = readSpreadQuotes(stream);

@@ -194,4 +194,181 @@ TEST(ImpliedValue, StartsInsideTheRangeWhenTheRecordIsOutside) {
     EXPECT_NEAR(literal::spreadBasisPoints(record), 100, 1e-10 * 100);
 }
 
+// Records where the volatility's effect turns against the rate's correlated
+// shock (rho < 0), so that the quantities dip in sigma before they grow.
+struct TurningRecord {
+    const char* name;
+    double sigma;
+    double T;
+    double X;
+    double rho;
+    double eta;
+    double beta;
+};
+
+Record turningRecord(const TurningRecord& turning) {
+    Record record = pricer_quantities::initialRecord();
+    record.sigma = turning.sigma;
+    record.T = turning.T;
+    record.X = turning.X;
+    record.rho = turning.rho;
+    record.eta = turning.eta;
+    record.beta = turning.beta;
+    return record;
+}
+
+double literalAtSigma(Quantity quantity, Record record, double sigma) {
+    record.sigma = sigma;
+    return literalQuantity(quantity, record);
+}
+
+// A target the quantity meets in its dip is found on both sides of it,
+// wherever the bottom lies, not only near the volatility of least variance.
+TEST(ImpliedValue, ATargetInTheDipIsReachedOnBothSidesOfIt) {
+    struct Dip {
+        TurningRecord record;
+        Quantity quantity;
+        double target;
+    };
+    for (const Dip& dip :
+         {Dip{{"slow reversion", 0.2, 5, 1.4, -1, 0.2, 0.1}, Quantity::defaultProbability, 0.56},
+          Dip{{"from a low sigma", 0.09, 5, 1.4, -1, 0.2, 1}, Quantity::spreadBasisPoints, 66.2}}) {
+        SCOPED_TRACE(dip.record.name);
+        const Record record = turningRecord(dip.record);
+        const ImpliedOutcome outcome =
+            impliedValue(*impliedFieldNamed("sigma"), dip.quantity, dip.target, record);
+        ASSERT_TRUE(outcome.implied)
+            << outcome.problem << (outcome.unattainable ? outcome.unattainable->message : "");
+        ASSERT_TRUE(outcome.implied->otherValue);
+        for (const double sigma : {outcome.implied->value, *outcome.implied->otherValue}) {
+            EXPECT_NEAR(literalAtSigma(dip.quantity, record, sigma), dip.target, 1e-10 * dip.target)
+                << "at sigma = " << sigma;
+        }
+        withOneThreadAndWithAll([&] {
+            const ImpliedOutcome again =
+                impliedValue(*impliedFieldNamed("sigma"), dip.quantity, dip.target, record);
+            ASSERT_TRUE(again.implied);
+            EXPECT_TRUE(sameBits(again.implied->value, outcome.implied->value));
+            EXPECT_TRUE(sameBits(*again.implied->otherValue, *outcome.implied->otherValue));
+        });
+    }
+}
+
+// Below the dip's bottom the range told reaches down to the bottom itself:
+// no value on a fine grid of sigma around it gives less, and the range holds
+// no target.
+TEST(ImpliedValue, BelowTheDipTheRangeToldIsItsTrueBottom) {
+    const Record record = turningRecord({"slow reversion", 0.2, 5, 1.4, -1, 0.2, 0.1});
+    const ImpliedOutcome outcome =
+        impliedValue(*impliedFieldNamed("sigma"), Quantity::defaultProbability, 0.5, record);
+    ASSERT_TRUE(outcome.unattainable);
+    const Unattainable& range = *outcome.unattainable;
+    EXPECT_GT(range.lowestValue, 0.5);
+    EXPECT_TRUE(sameBits(range.highestValue, 1.0));
+    double gridLowest = std::numeric_limits<double>::infinity();
+    for (int k = 250; k <= 450; ++k) {
+        gridLowest =
+            std::min(gridLowest, literalAtSigma(Quantity::defaultProbability, record, 0.001 * k));
+    }
+    EXPECT_LE(range.lowestValue, gridLowest);
+    EXPECT_GT(range.lowestValue, gridLowest - 1e-6);
+    // Sampled at 0.5, 1 and 2 times the volatility of least variance alone,
+    // the bottom was taken for 0.5719.
+    EXPECT_LT(range.lowestValue, 0.5531);
+    const std::string head =
+        "no sigma >= 0 gives default_probability = 0.5: at this record "
+        "default_probability spans " +
+        number_text::fieldNumberText(range.lowestValue) + " (at sigma = ";
+    ASSERT_EQ(range.message.find(head), 0u) << range.message;
+    const double bottom = *number_text::parseFieldNumber(
+        range.message.substr(head.size(), range.message.find(')') - head.size()));
+    EXPECT_TRUE(
+        sameBits(literalAtSigma(Quantity::defaultProbability, record, bottom), range.lowestValue));
+}
+
+// Over records and targets where sigma turns, every target is either reached
+// or refused with a range that does not hold it.
+TEST(ImpliedValue, ARangeToldNeverHoldsTheTarget) {
+    const TurningRecord records[] = {
+        {"slow reversion", 0.2, 5, 1.4, -1, 0.2, 0.1},
+        {"fast reversion", 0.09, 5, 1.4, -1, 0.2, 1},
+        {"short", 0.3, 1, 1.15, -0.9, 0.1, 0.5},
+        {"long", 0.2, 20, 2, -0.8, 0.05, 0.2},
+    };
+    for (const TurningRecord& turning : records) {
+        const Record record = turningRecord(turning);
+        const double atZero = literalAtSigma(Quantity::spreadBasisPoints, record, 0.0);
+        for (const double share : {0.3, 0.5274, 0.7, 0.9, 0.97, 1.01}) {
+            const double target = share * atZero;
+            SCOPED_TRACE(std::string(turning.name) + ", spread_bp " +
+                         number_text::fieldNumberText(target));
+            const ImpliedOutcome outcome = impliedValue(
+                *impliedFieldNamed("sigma"), Quantity::spreadBasisPoints, target, record);
+            if (outcome.implied) {
+                EXPECT_NEAR(
+                    literalAtSigma(Quantity::spreadBasisPoints, record, outcome.implied->value),
+                    target, 1e-9 * target);
+            } else {
+                ASSERT_TRUE(outcome.unattainable) << outcome.problem;
+                EXPECT_FALSE(outcome.unattainable->lowestValue <= target &&
+                             target <= outcome.unattainable->highestValue)
+                    << outcome.unattainable->message;
+            }
+        }
+    }
+}
+
+// A flat stretch near the start (a spread of exactly 0 while the volatility
+// is small, a default all but certain while X is small) is widened past.
+TEST(ImpliedValue, TheSearchWidensPastAFlatStretch) {
+    struct Flat {
+        const char* field;
+        double sigma;
+        double T;
+        double X;
+        double target;
+    };
+    for (const Flat flat : {Flat{"sigma", 0.2, 0.5, 30, 100}, Flat{"X", 3, 30, 3, 50}}) {
+        SCOPED_TRACE(flat.field);
+        Record record = pricer_quantities::initialRecord();
+        record.sigma = flat.sigma;
+        record.T = flat.T;
+        record.X = flat.X;
+        const ImpliedField& field = *impliedFieldNamed(flat.field);
+        const ImpliedOutcome outcome =
+            impliedValue(field, Quantity::spreadBasisPoints, flat.target, record);
+        ASSERT_TRUE(outcome.implied)
+            << outcome.problem << (outcome.unattainable ? outcome.unattainable->message : "");
+        record.*field.member = outcome.implied->value;
+        EXPECT_NEAR(literal::spreadBasisPoints(record), flat.target, 1e-9 * flat.target);
+    }
+}
+
+// A value whose quantity misses the target (the quantity jumps across it),
+// or a target met all along a flat stretch, is no implied value.
+TEST(ImpliedValue, AJumpOrAFlatStretchIsAProblem) {
+    Record record = pricer_quantities::initialRecord();
+    record.T = 1e-16;
+    const ImpliedField& X = *impliedFieldNamed("X");
+    const ImpliedOutcome jump = impliedValue(X, Quantity::spreadBasisPoints, 100, record);
+    EXPECT_FALSE(jump.implied);
+    EXPECT_FALSE(jump.unattainable);
+    EXPECT_EQ(jump.problem.find("no X > 1 gives spread_bp = 100: spread_bp jumps from 0 (at X = "),
+              0u)
+        << jump.problem;
+    for (const double T : {1e-16, 0.5}) {
+        record.T = T;
+        const ImpliedOutcome flat = impliedValue(X, Quantity::spreadBasisPoints, 0, record);
+        EXPECT_FALSE(flat.implied) << "T = " << T << ": X = " << flat.implied->value;
+        EXPECT_NE(flat.problem.find("spread_bp = 0 holds all along a flat stretch of X"),
+                  std::string::npos)
+            << flat.problem;
+    }
+    // The literal form agrees that the spread is flat there.
+    record.X = 8;
+    EXPECT_EQ(literal::spreadBasisPoints(record), 0.0);
+    record.X = 16;
+    EXPECT_EQ(literal::spreadBasisPoints(record), 0.0);
+}
+
 }  // namespace

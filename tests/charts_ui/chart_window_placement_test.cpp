@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -25,6 +26,8 @@ struct Placement {
     QPoint owner;     // where the owner's inside begins; it is 200 x 150 inside
     QSize window;     // inside
     QPoint expected;  // the window's frame's top-left corner
+    // Where the owner's frame begins afterwards, when it had to make room.
+    std::optional<QPoint> ownerMovedTo = std::nullopt;
 };
 
 void PrintTo(const Placement& placement, std::ostream* out) {
@@ -44,9 +47,52 @@ TEST_P(ChartWindowPlacement, BesideItsOwnerAndWholeOnTheScreen) {
     ASSERT_EQ(owner.frameGeometry(), owner.geometry().adjusted(-2, -2, 2, 2));
     BareChartWindow window(&owner);
     window.setFixedSize(placement.window);
+    const QPoint ownerFrame = owner.frameGeometry().topLeft();
     window.placeBeside(owner);
     EXPECT_EQ(window.pos(), placement.expected);
+    EXPECT_EQ(owner.frameGeometry().topLeft(), placement.ownerMovedTo.value_or(ownerFrame));
+    EXPECT_FALSE(window.frameGeometry().intersects(owner.frameGeometry()))
+        << "the owner stays in sight";
 }
+
+// A window that can be resized and does not fit beside its owner narrows to
+// the wider side, down to its least size; a taller one than the screen is
+// cut to it.
+struct Fitting {
+    const char* name;
+    QPoint owner;    // inside, 200 x 150 inside
+    QSize window;    // inside, before; its least size is 200 x 100
+    QRect expected;  // the window's frame
+};
+
+void PrintTo(const Fitting& fitting, std::ostream* out) {
+    *out << fitting.name;
+}
+
+class ChartWindowFitting : public testing::TestWithParam<Fitting> {};
+
+TEST_P(ChartWindowFitting, WholeOnTheScreenBesideItsOwner) {
+    const Fitting& fitting = GetParam();
+    QWidget owner;
+    owner.setGeometry(QRect(fitting.owner, QSize(200, 150)));
+    owner.show();
+    BareChartWindow window(&owner);
+    window.setMinimumSize(200, 100);
+    window.resize(fitting.window);
+    window.placeBeside(owner);
+    window.show();
+    EXPECT_EQ(window.frameGeometry(), fitting.expected);
+    EXPECT_FALSE(window.frameGeometry().intersects(owner.frameGeometry()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChartWindowFitting,
+    testing::Values(
+        // The owner's frame spans 298 to 501: 290 on the right, 290 on the left.
+        Fitting{"NarrowedToTheWiderSide", {300, 20}, {500, 200}, {510, 18, 290, 204}},
+        // 900 tall inside: the screen's 800 with the frame.
+        Fitting{"CutToTheScreensHeight", {10, 20}, {300, 900}, {220, 0, 304, 800}}),
+    [](const testing::TestParamInfo<Fitting>& test) { return std::string(test.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ChartWindowPlacement,
@@ -55,8 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
         Placement{"RightOfTheOwner", {10, 20}, {300, 200}, {220, 18}},
         // Its frame begins at 588; 588 - 8 - 304.
         Placement{"LeftWhenTheRightHasNoRoom", {590, 20}, {300, 200}, {276, 18}},
-        // 800 - 404 across, 800 - 404 down.
-        Placement{"AgainstTheRightEdgeWhenNeitherSideHasRoom", {300, 20}, {400, 200}, {396, 18}},
+        // Neither side has room for 404 across: the owner's frame moves left
+        // by 404 - 290 and the window goes against the right edge, 800 - 404.
+        Placement{"TheOwnerMakesRoomWhenNeitherSideHasIt",
+                  {300, 20},
+                  {400, 200},
+                  {396, 18},
+                  QPoint(184, 18)},
         Placement{"RaisedToKeepItsBottomOnTheScreen", {10, 640}, {300, 400}, {220, 396}}),
     [](const testing::TestParamInfo<Placement>& test) { return std::string(test.param.name); });
 

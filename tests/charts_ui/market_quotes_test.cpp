@@ -11,6 +11,7 @@
 #include "literal_quantities.hpp"
 #include "pricer/charts/term_structure_window.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
+#include "tests/charts_ui/market_quotes_fixture.hpp"
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
 #include "tests/support/bits.hpp"
 
@@ -19,21 +20,8 @@ namespace {
 constexpr int waitLimit = 60000;  // ms: a loaded machine fits slowly
 const double quotedMaturities[] = {0.5, 2, 5, 10};
 
-class MarketQuotesTest : public PricerDialogTest {
+class MarketQuotesTest : public MarketQuotesWindowTest {
   protected:
-    TermStructureWindow& openWindow() {
-        pressKey(Qt::Key_T, Qt::ControlModifier);
-        TermStructureWindow* window = dialog.termStructureWindow();
-        EXPECT_NE(window, nullptr);
-        // A person works in the window that opened.
-        EXPECT_TRUE(openAndActivate(*window));
-        return *window;
-    }
-
-    QTableWidget& table(TermStructureWindow& window) {
-        return *window.findChild<QTableWidget*>(QStringLiteral("marketQuotes"));
-    }
-
     // The record's spreads with X 1.6 and sigma 0.25, from the literal form.
     static std::vector<double> knownSpreads() {
         std::vector<double> spreads;

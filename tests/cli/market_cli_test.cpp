@@ -85,6 +85,27 @@ TEST_F(MarketCommandLine, AnUnattainableTargetFailsWithItsRange) {
     EXPECT_EQ(linesOf(far.err).size(), 1u);
 }
 
+// A value whose quantity misses the target across a jump, or a target met
+// all along a flat stretch, fails as an unattainable one does.
+TEST_F(MarketCommandLine, AJumpOrAFlatStretchFails) {
+    struct Case {
+        const char* target;
+        const char* message;
+    };
+    for (const Case c : {Case{"spread_bp=100",
+                              "brevant-cli: no X > 1 gives spread_bp = 100: "
+                              "spread_bp jumps from 0 (at X = "},
+                         Case{"spread_bp=0",
+                              "brevant-cli: spread_bp = 0 holds all along a flat "
+                              "stretch of X (at X = "}}) {
+        const ProgramRun failed = run({"--T", "1e-16", "--implied", "X", "--from", c.target});
+        EXPECT_EQ(failed.exitStatus, 1) << c.target;
+        EXPECT_EQ(failed.out, "");
+        EXPECT_EQ(failed.err.rfind(c.message, 0), 0u) << failed.err;
+        EXPECT_EQ(linesOf(failed.err).size(), 1u);
+    }
+}
+
 TEST_F(MarketCommandLine, ASecondRootIsWarnedOf) {
     const ProgramRun turning =
         run({"--rho", "-0.9", "--eta", "0.1", "--beta", "0.5", "--X", "1.15", "--T", "2", "--sigma",
@@ -111,6 +132,11 @@ TEST_F(MarketCommandLine, CommandLinesThatMakeNoSearchAreUsageErrors) {
          "risky_zero_price, bond_price, clean_price, yield or z_spread_bp)"},
         {{"--implied", "X", "--from", "spread_bp"}, "--from needs a quote: spread_bp=VALUE"},
         {{"--implied", "X", "--from", "spread_bp=wide"}, "--from: \"wide\" is not a number"},
+        {{"--implied", "X", "--from", "spread_bp=1e999"}, "--from: \"1e999\" is out of range"},
+        {{"--implied", "X", "--implied", "sigma", "--from", "spread_bp=100"},
+         "--implied is given twice"},
+        {{"--implied", "X", "--from", "spread_bp=100", "--from=default_probability=0.1"},
+         "--from is given twice"},
         {{"--implied", "X"}, "--implied and --from go together"},
         {{"--portfolio", "-", "--from", "spread_bp"},
          "--portfolio needs --implied FIELD --from QUANTITY"},
@@ -144,6 +170,8 @@ TEST_F(MarketCommandLine, APortfolioKeepsEveryRowWithTheSingleRecordsBits) {
                                      "X", "--from", "bond_price"});
     EXPECT_EQ(fromFile.exitStatus, 1);
     EXPECT_EQ(fromFile.err,
+              "brevant-cli: the column \"note\" is not read: it names no field, and its cells are "
+              "ignored; the nearest field is eta\n"
               "brevant-cli: 2 of 4 rows failed; their messages are in the error column\n");
     const auto lines = linesOf(fromFile.out);
     ASSERT_EQ(lines.size(), 5u) << fromFile.out;
@@ -204,6 +232,14 @@ TEST_F(MarketCommandLine, AFitRecoversTheRecordOfItsQuotes) {
     EXPECT_EQ(refused.exitStatus, 1);
     EXPECT_EQ(refused.err,
               "brevant-cli: standard input: row 1, column spread_bp: \"wide\" is not a number\n");
+
+    // Quotes wider than a certain default's spread determine no field.
+    const ProgramRun beyond =
+        run({"--fit", "X,sigma", "--quotes", "-"}, "T,spread_bp\n1,5000\n2,4000\n5,3000\n");
+    EXPECT_EQ(beyond.exitStatus, 1);
+    EXPECT_EQ(beyond.out, "");
+    EXPECT_EQ(beyond.err.rfind("brevant-cli: the quotes do not determine X and sigma: ", 0), 0u)
+        << beyond.err;
 }
 
 // One issuer's bonds quoted at X 1.6, sigma 0.25 by the literal valuation's

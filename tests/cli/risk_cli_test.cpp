@@ -36,6 +36,17 @@ std::vector<std::string> split(const std::string& text, char separator) {
     }
 }
 
+// A portfolio's lines of the bond id, each without its id.
+std::string linesOfId(const std::string& csv, const std::string& id) {
+    std::string lines;
+    for (const std::string& line : split(csv, '\n')) {
+        if (line.starts_with(id + ",")) {
+            lines += line.substr(id.size() + 1) + "\n";
+        }
+    }
+    return lines;
+}
+
 double number(const std::string& text) {
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -182,8 +193,14 @@ TEST_P(PortfolioWarnings, EachRowIsWarnedOfAsItsRecordAloneInThatRowsNameWithVal
     }
     const ProgramRun warned = brevant(warnedArguments);
     const ProgramRun quiet = brevant(cleanArguments);
-    EXPECT_EQ(quiet.err, "");
-    EXPECT_EQ(warned.err, "brevant-cli: row 1: " + outsideX + "\n");
+    // A mode that reads no quote tells the quote's column once, before the rows.
+    const std::string unread =
+        GetParam().empty() || GetParam().front() != "--implied"
+            ? "brevant-cli: the column \"spread_bp\" is not read: a quote is read only where a "
+              "field is implied from it\n"
+            : "";
+    EXPECT_EQ(quiet.err, unread);
+    EXPECT_EQ(warned.err, unread + "brevant-cli: row 1: " + outsideX + "\n");
     EXPECT_EQ(warned.exitStatus, quiet.exitStatus);
     // The last row, with nothing to warn of, is the same in both.
     const std::vector<std::string> warnedLines = split(warned.out, '\n');
@@ -197,15 +214,63 @@ INSTANTIATE_TEST_SUITE_P(EveryMode, PortfolioWarnings,
                                          Arguments{"--sensitivities"},
                                          Arguments{"--implied", "omega", "--from", "spread_bp"}));
 
+const std::string offGridAt0Point6 =
+    "T = 0.6 is not on the payment grid with 4 payments a year (N = 2.4 is not a whole number), "
+    "so the principal is not repaid; the nearest maturity on the grid is 0.5";
+
+// Every mode that values the bond with its principal warns of a maturity
+// off the grid, in its row; a claim's quantity implied does not.
 TEST(PortfolioWarnings, AMaturityOffThePaymentGridIsWarnedOfInTheRowThatHasIt) {
     const TestFolder folder("risk-cli");
-    const std::string path = folder.write("grid.csv", "T\n0.5\n0.6\n");
-    const ProgramRun run = brevant({"--payments-per-year", "4", "--portfolio", path});
-    EXPECT_EQ(run.exitStatus, 0);
-    EXPECT_EQ(run.err,
-              "brevant-cli: row 2: T = 0.6 is not on the payment grid with 4 payments a year "
-              "(N = 2.4 is not a whole number), so the principal is not repaid; the nearest "
-              "maturity on the grid is 0.5\n");
+    const std::string path =
+        folder.write("grid.csv", "T,bond_price,spread_bp\n0.5,97,100\n0.6,2,100\n");
+    const std::string unreadQuotes =
+        "brevant-cli: the column \"bond_price\" is not read: a quote is read only where a field "
+        "is implied from it\nbrevant-cli: the column \"spread_bp\" is not read: a quote is read "
+        "only where a field is implied from it\n";
+    const std::string offGrid = "brevant-cli: row 2: " + offGridAt0Point6 + "\n";
+    struct Case {
+        Arguments mode;
+        std::string err;
+    };
+    const std::vector<Case> cases{
+        {{}, unreadQuotes + offGrid},
+        {{"--risk"}, unreadQuotes + offGrid},
+        {{"--sensitivities"}, unreadQuotes + offGrid},
+        {{"--implied", "X", "--from", "bond_price"},
+         "brevant-cli: the column \"spread_bp\" is not read: a quote is read only where a field "
+         "is implied from it\n" +
+             offGrid},
+        {{"--implied", "X", "--from", "spread_bp"},
+         "brevant-cli: the column \"bond_price\" is not read: a quote is read only where a field "
+         "is implied from it\n"},
+    };
+    for (const Case& c : cases) {
+        Arguments arguments{"--payments-per-year", "4", "--portfolio", path};
+        arguments.insert(arguments.end(), c.mode.begin(), c.mode.end());
+        const ProgramRun run = brevant(arguments);
+        EXPECT_EQ(run.exitStatus, 0) << argumentLine(arguments) << run.err;
+        EXPECT_EQ(run.err, c.err) << argumentLine(arguments);
+    }
+}
+
+TEST(RiskCommandLine, AMaturityOffThePaymentGridIsWarnedOfInEveryModeThatValuesTheBond) {
+    const std::string told = "brevant-cli: " + offGridAt0Point6 + "\n";
+    const std::vector<std::pair<Arguments, std::string>> cases{
+        {{"--risk"}, told},
+        {{"--sensitivities"}, told},
+        {{"--implied", "X", "--from", "bond_price=2"}, told},
+        {{"--implied", "X", "--from", "spread_bp=200"}, ""},
+        {{"--implied", "sigma", "--from", "default_probability=0.05"}, ""},
+    };
+    for (const auto& [mode, err] : cases) {
+        Arguments arguments{"--payments-per-year", "4", "--T", "0.6"};
+        arguments.insert(arguments.end(), mode.begin(), mode.end());
+        const ProgramRun run = brevant(arguments);
+        EXPECT_EQ(run.exitStatus, 0) << argumentLine(arguments) << run.err;
+        EXPECT_EQ(run.err, err) << argumentLine(arguments);
+        EXPECT_NE(run.out, "") << argumentLine(arguments);
+    }
 }
 
 TEST(PortfolioWarnings, ARecordOptionWithoutAColumnIsWarnedOfOnceWithoutARow) {
@@ -235,6 +300,72 @@ TEST(PortfolioWarnings, BeyondAHundredTheRestAreCountedAsTheBatchCountsThem) {
     EXPECT_EQ(told[0], "brevant-cli: row 1: " + outsideX);
     EXPECT_EQ(told[99], "brevant-cli: row 100: " + outsideX);
     EXPECT_EQ(told[100], "brevant-cli: 50 more warnings not shown");
+}
+
+// At beta = 0 the closed forms divide by zero; every mode that reports
+// figures beside a price gives their limit, which beta = 1e-300 reaches to
+// the last bit, with status 0 and no NaN.
+TEST(RiskCommandLine, BetaZeroGivesTheLimitOfATinyBetaInEveryRiskMode) {
+    const TestFolder folder("risk-cli");
+    const std::string book = folder.write("book.csv", "id,beta\nzero,0\ntiny,1e-300\n");
+    const std::vector<Arguments> modes{{"--risk"},
+                                       {"--sensitivities"},
+                                       {"--term-structure", "0.5,1,30"},
+                                       {"--T", "30", "--payments-per-year", "2", "--risk"}};
+    for (const Arguments& mode : modes) {
+        Arguments atZero{"--beta", "0"};
+        Arguments tiny{"--beta", "1e-300"};
+        atZero.insert(atZero.end(), mode.begin(), mode.end());
+        tiny.insert(tiny.end(), mode.begin(), mode.end());
+        const ProgramRun zero = brevant(atZero);
+        const ProgramRun limit = brevant(tiny);
+        EXPECT_EQ(zero.exitStatus, 0) << argumentLine(atZero) << zero.err;
+        EXPECT_EQ(zero.out, limit.out) << argumentLine(atZero);
+        EXPECT_EQ(zero.out.find("nan"), std::string::npos) << zero.out;
+    }
+    for (const Arguments& mode : std::vector<Arguments>{{"--risk"}, {"--sensitivities"}}) {
+        Arguments arguments{"--portfolio", book};
+        arguments.insert(arguments.end(), mode.begin(), mode.end());
+        const ProgramRun run = brevant(arguments);
+        EXPECT_EQ(run.exitStatus, 0) << argumentLine(arguments) << run.err;
+        EXPECT_EQ(run.out.find("nan"), std::string::npos) << run.out;
+        EXPECT_NE(linesOfId(run.out, "zero"), "");
+        EXPECT_EQ(linesOfId(run.out, "zero"), linesOfId(run.out, "tiny"))
+            << argumentLine(arguments);
+    }
+}
+
+// 19.33333333333333 is 19.333333333333332, 232 monthly dates, less one unit
+// in the last place: what pandas reads from the longer text. Every mode
+// values it as that date, with the principal, and says nothing.
+TEST(RiskCommandLine, AMaturityARoundingErrorOffAPaymentDateIsThatDateInEveryMode) {
+    const TestFolder folder("risk-cli");
+    const std::string book =
+        folder.write("book.csv", "id,T\nnear,19.33333333333333\nexact,19.333333333333332\n");
+    const std::vector<Arguments> modes{
+        {}, {"--risk"}, {"--sensitivities"}, {"--implied", "X", "--from", "bond_price=80"}};
+    for (const Arguments& mode : modes) {
+        Arguments near{"--payments-per-year", "12", "--T", "19.33333333333333"};
+        Arguments exact{"--payments-per-year", "12", "--T", "19.333333333333332"};
+        near.insert(near.end(), mode.begin(), mode.end());
+        exact.insert(exact.end(), mode.begin(), mode.end());
+        const ProgramRun nearRun = brevant(near);
+        const ProgramRun exactRun = brevant(exact);
+        EXPECT_EQ(nearRun.exitStatus, 0) << argumentLine(near);
+        EXPECT_EQ(nearRun.err, "") << argumentLine(near);
+        EXPECT_EQ(nearRun.out, exactRun.out) << argumentLine(near);
+        Arguments portfolio{"--payments-per-year", "12", "--portfolio", book};
+        portfolio.insert(portfolio.end(), mode.begin(), mode.end());
+        if (!mode.empty() && mode.front() == "--implied") {
+            continue;  // a portfolio's quotes are its columns
+        }
+        const ProgramRun rows = brevant(portfolio);
+        EXPECT_EQ(rows.exitStatus, 0) << argumentLine(portfolio);
+        EXPECT_EQ(rows.err, "") << argumentLine(portfolio);
+        EXPECT_NE(linesOfId(rows.out, "near"), "");
+        EXPECT_EQ(linesOfId(rows.out, "near"), linesOfId(rows.out, "exact"))
+            << argumentLine(portfolio);
+    }
 }
 
 // Semiannual 5% to 2028-06-15 valued 2027-03-10 in 30/360: coupons of 2.5

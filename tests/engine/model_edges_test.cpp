@@ -14,6 +14,7 @@
 #include "analytics/normal_cdf.hpp"
 #include "literal_pricer.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/model/beta_limit.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 #include "tests/support/bits.hpp"
 #include "tests/support/initial_claim.hpp"
@@ -82,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Edge{"Beta1e_3", 1e-3, 1.0}, Edge{"Beta1e_5AtShortT", 1e-5, 0.05},
                     Edge{"Beta1e_7", 1e-7, 1.0}, Edge{"Beta1e_9", 1e-9, 10.0},
                     Edge{"Beta1e_12", 1e-12, 1.0}, Edge{"Beta1e_12AtShortT", 1e-12, 0.01},
+                    Edge{"Beta1e_300", 1e-300, 1.0},
+                    Edge{"BetaLimit", pricer_model::betaLimit, 1.0},
+                    Edge{"BetaLimitAtT30", pricer_model::betaLimit, 30.0},
+                    Edge{"BetaLimitAtShortT", pricer_model::betaLimit, 0.01},
                     Edge{"T1e_6", 1.0, 1e-6}, Edge{"T1e_12", 1.0, 1e-12},
                     Edge{"T9e_17", 1.0, 9e-17}),
     [](const testing::TestParamInfo<Edge>& test) { return std::string(test.param.name); });

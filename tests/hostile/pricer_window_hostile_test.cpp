@@ -40,10 +40,7 @@ namespace {
 
 namespace control = PricerControl;
 
-constexpr int inputFields[] = {
-    control::rho, control::sigma, control::eta, control::beta,  control::alpha,
-    control::r,   control::T,     control::X,   control::omega, control::paymentsPerYear,
-    control::C};
+constexpr const auto& inputFields = pricerInputFields;
 constexpr int everyField[] = {
     control::rho, control::sigma, control::eta, control::beta,  control::alpha,
     control::r,   control::T,     control::X,   control::omega, control::paymentsPerYear,

@@ -29,8 +29,7 @@ TEST(FieldNumber, ShownTextReadsBackToTheSameBits) {
                              -0.0,
                              std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity(),
-                             std::numeric_limits<double>::quiet_NaN(),
-                             -std::numeric_limits<double>::quiet_NaN()};
+                             std::numeric_limits<double>::quiet_NaN()};
     for (double value : values) {
         const auto back = parseFieldNumber(fieldNumberText(value));
         ASSERT_TRUE(back.has_value()) << fieldNumberText(value);
@@ -40,6 +39,9 @@ TEST(FieldNumber, ShownTextReadsBackToTheSameBits) {
     EXPECT_EQ(fieldNumberText(0.5), "0.5");
     EXPECT_EQ(fieldNumberText(52.0), "52");
     EXPECT_EQ(fieldNumberText(std::nan("")), "nan");
+    // 0 / 0 and inf - inf leave the sign bit set on x86; no text shows it.
+    EXPECT_EQ(fieldNumberText(-std::numeric_limits<double>::quiet_NaN()), "nan");
+    EXPECT_TRUE(std::isnan(*parseFieldNumber(fieldNumberText(-std::nan("")))));
 }
 
 struct ParseCase {

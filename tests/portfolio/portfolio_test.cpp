@@ -71,6 +71,42 @@ TEST(CsvRowReader, TellsARowTooLongAndReadsOn) {
     EXPECT_EQ(rowsOf(text), (Rows{{"a"}, {"<too long>"}, {"b"}}));
 }
 
+TEST(CsvRowReader, SkipsAByteOrderMarkBeforeTheFirstRowOnly) {
+    const std::string mark = "\xEF\xBB\xBF";
+    EXPECT_EQ(rowsOf(mark + "T,X\n1,2\n"), (Rows{{"T", "X"}, {"1", "2"}}));
+    EXPECT_EQ(rowsOf(mark + "\"T\"\n"), (Rows{{"T"}}));
+    EXPECT_EQ(rowsOf(mark), Rows{});
+    // A mark elsewhere, or half a mark, is text as it came.
+    EXPECT_EQ(rowsOf("T\n" + mark + "1\n"), (Rows{{"T"}, {mark + "1"}}));
+    EXPECT_EQ(rowsOf("\xEF\xBBT\n"), (Rows{{"\xEF\xBBT"}}));
+    EXPECT_EQ(rowsOf("\xEF"), (Rows{{"\xEF"}}));
+}
+
+TEST(CsvRowReader, KeepsTheCellsOfATooLongRowThatEndedWithinTheLimit) {
+    const std::string text = "A,1," + std::string(longestRow, 'x') + ",2\nB\n";
+    const Stream stream = streamOf(text);
+    CsvRowReader reader(stream.get());
+    const auto row = reader.next();  // text outlives the stream
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->tooLong);
+    EXPECT_EQ(row->cells, (std::vector<std::string>{"A", "1"}));
+    EXPECT_EQ(reader.next()->cells, std::vector<std::string>{"B"});
+}
+
+TEST(CsvRowReader, TellsAQuoteLeftOpenAtTheEndOfTheInput) {
+    for (const std::string text : {"a,\"b\n1,2\n", "\"", "x,\"say \"\"hi\"\"\n"}) {
+        const Stream stream = streamOf(text);
+        CsvRowReader reader(stream.get());
+        auto row = reader.next();
+        ASSERT_TRUE(row) << text;
+        EXPECT_TRUE(row->unterminatedQuote) << text;
+        EXPECT_FALSE(reader.next()) << text;
+    }
+    const Stream closed = streamOf("a,\"b\"\n");
+    CsvRowReader reader(closed.get());
+    EXPECT_FALSE(reader.next()->unterminatedQuote);
+}
+
 TEST(PortfolioLayout, FindsTheFieldsTheIdAndTheQuotes) {
     const std::vector<std::string> header{"note", "X", "id", "spread_bp", "paymentsPerYear"};
     const std::vector<std::string> quotes{"spread_bp"};
@@ -89,6 +125,73 @@ TEST(PortfolioLayout, FindsTheFieldsTheIdAndTheQuotes) {
             EXPECT_FALSE(column) << fields[field].name;
         }
     }
+}
+
+TEST(PortfolioLayout, ReadsANameWhateverItsCaseBlanksAndUnderscores) {
+    struct Case {
+        std::vector<std::string> header;
+        std::string_view field;
+    };
+    const std::vector<Case> cases{
+        {{"id", " T"}, "T"},
+        {{"t "}, "T"},
+        {{"payments_per_year"}, "paymentsPerYear"},
+        {{"PaymentsPerYear"}, "paymentsPerYear"},
+        {{"OMEGA"}, "omega"},
+    };
+    const auto fields = pricer_quantities::recordFields();
+    for (const Case& c : cases) {
+        const LayoutOutcome outcome = layoutOf(c.header, {});
+        ASSERT_TRUE(outcome.layout) << outcome.problem;
+        EXPECT_TRUE(outcome.layout->unreadColumns.empty()) << c.header.back();
+        for (std::size_t field = 0; field < fields.size(); ++field) {
+            EXPECT_EQ(outcome.layout->fieldColumns[field].has_value(),
+                      fields[field].name == c.field)
+                << c.header.back() << " " << fields[field].name;
+        }
+    }
+    const std::vector<std::string> quotes{"spread_bp"};
+    const LayoutOutcome idAndQuote = layoutOf(std::vector<std::string>{" ID", "Spread_BP"}, quotes);
+    ASSERT_TRUE(idAndQuote.layout) << idAndQuote.problem;
+    EXPECT_EQ(idAndQuote.layout->idColumn, 0u);
+    EXPECT_EQ(idAndQuote.layout->quoteColumns, std::vector<std::size_t>{1});
+}
+
+TEST(PortfolioLayout, RefusesAHeaderThatNamesNoFieldAndTwoNamesOfOneField) {
+    const std::string noField = "the header row names no field of the record (its first column is ";
+    const std::string fields =
+        "); columns are separated by ',' and named rho, sigma, eta, beta, alpha, r, T, X, omega, "
+        "paymentsPerYear and C";
+    EXPECT_EQ(layoutOf(std::vector<std::string>{"T;X;C"}, {}).problem,
+              noField + "\"T;X;C\"" + fields);
+    EXPECT_EQ(layoutOf(std::vector<std::string>{"T\tX"}, {}).problem,
+              noField + "\"T\\tX\"" + fields);
+    EXPECT_EQ(layoutOf(std::vector<std::string>{"id", "note"}, {}).problem,
+              noField + "\"id\"" + fields);
+    EXPECT_EQ(
+        layoutOf(std::vector<std::string>{std::string("\xFF\xFET\0", 4), std::string("\0X\0", 3)},
+                 {})
+            .problem,
+        "the portfolio is UTF-16 text, as its byte-order mark says; save it as UTF-8 "
+        "(comma-separated)");
+    EXPECT_EQ(layoutOf(std::vector<std::string>{"T", " t"}, {}).problem,
+              "the columns \"T\" and \" t\" both name T");
+    // A quote the mode reads is a column enough: every row its own target.
+    const std::vector<std::string> quotes{"spread_bp"};
+    EXPECT_TRUE(layoutOf(std::vector<std::string>{"id", "spread_bp"}, quotes).layout);
+}
+
+TEST(PortfolioLayout, TellsEachUnreadColumnOnceWithTheNearestField) {
+    const LayoutOutcome outcome =
+        layoutOf(std::vector<std::string>{"id", "T", "coupon", "sigm", "Omeg a", " "}, {});
+    ASSERT_TRUE(outcome.layout) << outcome.problem;
+    const std::string ignored = " is not read: it names no field, and its cells are ignored; ";
+    EXPECT_EQ(
+        outcome.layout->unreadColumns,
+        (std::vector<std::string>{"the column \"coupon\"" + ignored + "the nearest field is C",
+                                  "the column \"sigm\"" + ignored + "the nearest field is sigma",
+                                  "the column \"Omeg a\"" + ignored + "the nearest field is omega",
+                                  "the column \" \" is not read: it has no name"}));
 }
 
 TEST(PortfolioLayout, RefusesAMissingQuoteAndAColumnTwice) {
@@ -188,6 +291,62 @@ TEST(PortfolioRun, NothingIsValuedWithoutAUsableHeader) {
     const RunOutput noQuote = run("X\n2\n", pricer_quantities::initialRecord(), mode);
     EXPECT_EQ(noQuote.summary.problem, "the portfolio has no column \"quote\"");
     EXPECT_EQ(noQuote.text, "");
+}
+
+TEST(PortfolioRun, AByteOrderMarkedHeaderKeepsItsFirstColumn) {
+    pricer_quantities::Record expected = pricer_quantities::initialRecord();
+    expected.T = 2;
+    const PortfolioMode mode{
+        .columns = {"T"}, .quotes = {}, .valueRow = [](const PortfolioRow& row) {
+            return RowResult{{{row.record.T}}, {}};
+        }};
+    EXPECT_EQ(run("\xEF\xBB\xBFT,X\n2,1.5\n", pricer_quantities::initialRecord(), mode).text,
+              "id,T,error\n1,2,\n");
+}
+
+TEST(PortfolioRun, TellsUnreadColumnsOnceAndRefusesUnusableHeaders) {
+    const PortfolioMode mode{
+        .columns = {"C"}, .quotes = {}, .valueRow = [](const PortfolioRow& row) {
+            return RowResult{{{row.record.C}}, {}};
+        }};
+    const std::string input = "id,coupon,c\nA,7,3\nB,8,4\n";
+    const Stream stream = streamOf(input);
+    std::string text;
+    std::vector<std::pair<long long, std::string>> told;
+    const PortfolioSummary summary = runPortfolio(
+        stream.get(), pricer_quantities::initialRecord(), mode,
+        [&](std::string_view t) { text += t; }, 1,
+        [&](long long row, std::string_view message) { told.emplace_back(row, message); });
+    EXPECT_EQ(text, "id,C,error\nA,3,\nB,4,\n");
+    EXPECT_EQ(summary.failedRows, 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, 0);
+    EXPECT_EQ(told[0].second,
+              "the column \"coupon\" is not read: it names no field, and its "
+              "cells are ignored; the nearest field is C");
+    const auto problemOf = [&](const std::string& input) {
+        return run(input, pricer_quantities::initialRecord(), mode).summary.problem;
+    };
+    EXPECT_EQ(problemOf("T,\"X\n1,2\n"), "the header row has a quoted cell that is not closed");
+    EXPECT_EQ(problemOf(std::string(longestRow + 1, 'T') + "\n1\n"),
+              "the header row is longer than 1048576 characters");
+    EXPECT_TRUE(problemOf("\x93\xff\x01;;\n\x02\n")
+                    .starts_with("the header row names no field of the record"));
+}
+
+TEST(PortfolioRun, AQuoteLeftOpenFailsItsRowAndATooLongRowKeepsItsId) {
+    const PortfolioMode mode{
+        .columns = {"T"}, .quotes = {}, .valueRow = [](const PortfolioRow& row) {
+            return RowResult{{{row.record.T}}, {}};
+        }};
+    const std::string input =
+        "id,T\nA,1\nlong," + std::string(longestRow, '1') + "\nC,2\nD,\"3\nE,4\n";
+    const RunOutput output = run(input, pricer_quantities::initialRecord(), mode);
+    EXPECT_EQ(output.text,
+              "id,T,error\nA,1,\nlong,,row 2 is longer than 1048576 characters\nC,2,\n"
+              "D,,row 4: a quoted cell is not closed before the end of the input (its opening "
+              "quote has no closing one)\n");
+    EXPECT_EQ(output.summary.failedRows, 2);
 }
 
 TEST(PortfolioRun, AnEmptyQuoteAndATooLongRowKeepTheirPlaces) {

@@ -86,10 +86,12 @@ TEST(PortfolioModes, EachRowHasTheLiteralValuationsBitsInFileOrder) {
         }
         if (std::string(id) == "last") {
             // A zero-coupon bond has no par principal: the row says so, as
-            // the single record's run does.
-            expected +=
-                "last,,,,,,,P = -nan (d = -nan) is no par principal: the search gave no "
-                "finite value\n";
+            // the single record's run does, and keeps what needs none.
+            const BondInputs inputs = rowRecord(T, X, C);
+            expected += "last,,,," + text(literal::bondPrice(inputs)) + "," +
+                        text(literal::spreadBasisPoints(inputs)) + "," +
+                        text(literal::recordDefaultProbability(inputs)) +
+                        ",P = nan (d = nan) is no par principal: the search gave no finite value\n";
             continue;
         }
         const BondInputs inputs = rowRecord(T, X, C);

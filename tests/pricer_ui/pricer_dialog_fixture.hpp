@@ -45,5 +45,13 @@ class PricerDialogTest : public testing::Test {
     PricerDialog dialog;
 };
 
+// The eleven input fields, in tab order.
+inline constexpr int pricerInputFields[] = {PricerControl::rho,   PricerControl::sigma,
+                                            PricerControl::eta,   PricerControl::beta,
+                                            PricerControl::alpha, PricerControl::r,
+                                            PricerControl::T,     PricerControl::X,
+                                            PricerControl::omega, PricerControl::paymentsPerYear,
+                                            PricerControl::C};
+
 // "to 11 significant digits", for results of a few tens.
 inline constexpr double elevenDigits = 0.5e-9;

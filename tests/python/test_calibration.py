@@ -64,6 +64,22 @@ def test_an_unattainable_target_raises_with_its_range(brevant_cli):
     assert lowest == 0 and highest > 700
 
 
+def test_where_sigma_turns_the_attainable_range_is_the_one_the_message_names():
+    # sigma dips at rho -1: the range reaches down to the dip's bottom, not
+    # only to the value at sigma = 0, and it does not hold the target.
+    record = dict(X=1.4, rho=-1, eta=0.2, beta=0.1)
+    with pytest.raises(brevant.Unattainable) as raised:
+        brevant.implied("sigma", "default_probability", 0.5, T=5, **record)
+    lowest, highest = raised.value.attainable
+    message = str(raised.value)
+    assert message.startswith("no sigma >= 0 gives default_probability = 0.5: at this record "
+                              f"default_probability spans {lowest!r} (at sigma = ")
+    bottom = float(message.split("(at sigma = ")[1].split(")")[0])
+    assert bits(brevant.default_probability(5, sigma=bottom, **record)) == bits(lowest)
+    assert 0.5 < lowest < brevant.default_probability(5, sigma=0, **record)
+    assert highest == 1.0
+
+
 def test_a_second_root_is_warned_of():
     with pytest.warns(RuntimeWarning, match="is reached at sigma = "):
         brevant.implied("sigma", "default_probability", 0.008, rho=-0.9, eta=0.1, beta=0.5,
@@ -143,6 +159,22 @@ def test_calibrate_has_the_command_lines_bits_and_recovers_the_record(brevant_cl
     assert fit.residuals_bp.shape == (4,)
     with pytest.raises(ValueError, match="at least as many quotes"):
         brevant.calibrate([1.0], [100.0])
+
+
+def test_calibrate_refuses_what_it_cannot_fit_or_determine():
+    maturities = np.array([[1.0, 2.0], [5.0, 10.0]])
+    spreads = np.array([[80.0, 100.0], [120.0, 130.0]])
+    with pytest.raises(ValueError, match=r"^maturities must be one-dimensional.*\(2, 2\)"):
+        brevant.calibrate(maturities, spreads)
+    with pytest.raises(ValueError, match=r"^spreads_bp must be one-dimensional"):
+        brevant.calibrate(maturities.reshape(-1), spreads.reshape(4, 1))
+    with pytest.raises(ValueError, match=r"^weights must be one-dimensional"):
+        brevant.calibrate(maturities.reshape(-1), spreads.reshape(-1), weights=np.ones((4, 1)))
+    with pytest.raises(ValueError, match="at as many maturities; they are at 1$"):
+        brevant.calibrate([5.0, 5.0, 5.0], [100.0, 120.0, 110.0])
+    # Wider than -1e4 ln(1 - omega) / T, the spread of a certain default.
+    with pytest.raises(ValueError, match="^the quotes do not determine X and sigma: "):
+        brevant.calibrate([1.0, 2.0, 5.0], [5000.0, 4000.0, 3000.0])
 
 
 def test_steps_reach_implied_values_portfolios_and_fits(brevant_cli, tmp_path):

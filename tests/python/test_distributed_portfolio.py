@@ -189,14 +189,44 @@ def test_a_chunk_whose_workers_all_died_names_its_rows(long_book):
     assert out.getvalue().count("\n") == row  # the header and the rows before it
 
 
+def cluster_and_command_line(client, brevant_cli, path, chunk_rows):
+    """What the cluster writes of the file and returns, and what brevant-cli
+    writes of it."""
+    out = io.StringIO()
+    written = brevant.distributed.portfolio(path, client, out, record=brevant.Record(**RECORD),
+                                            chunk_rows=chunk_rows)
+    expected = run_program(brevant_cli, *record_options(RECORD), "--portfolio", str(path),
+                           allowed=(0, 1)).stdout.decode()
+    return out.getvalue(), written, expected
+
+
 def test_a_row_too_long_to_keep_keeps_its_place_and_message(client, tmp_path, brevant_cli):
     path = tmp_path / "wide.csv"
     path.write_text("id,T,note\nshort,0.5,a\nwide,0.5," + "n" * (1 << 20) + "\nlast,1,b\n")
-    out = io.StringIO()
-    written = brevant.distributed.portfolio(path, client, out, record=brevant.Record(**RECORD),
-                                            chunk_rows=2)
-    expected = run_program(brevant_cli, *record_options(RECORD), "--portfolio", str(path),
-                           allowed=(1,)).stdout.decode()
-    assert "row 2 is longer than" in expected
-    assert out.getvalue() == expected
+    out, written, expected = cluster_and_command_line(client, brevant_cli, path, chunk_rows=2)
+    assert "wide,,,,,,,row 2 is longer than 1048576 characters\n" in expected
+    assert out == expected
     assert written == (3, 1)
+
+
+def test_a_quote_left_open_fails_its_row_as_the_command_line_fails_it(client, tmp_path,
+                                                                    brevant_cli):
+    path = tmp_path / "open.csv"
+    path.write_text('id,T\nA,0.5\nB,"1\nC,2\n')
+    out, written, expected = cluster_and_command_line(client, brevant_cli, path, chunk_rows=1)
+    assert "B,,,,,,,row 2: a quoted cell is not closed" in expected
+    assert out == expected
+    assert written == (2, 1)
+
+
+def test_a_byte_order_mark_and_snake_case_names_are_read_as_the_command_line_reads_them(
+        client, tmp_path, brevant_cli):
+    path = tmp_path / "marked.csv"
+    path.write_bytes(b"\xef\xbb\xbfT, payments_per_year ,Coupon\n1,4,3\n5,1,3\n")
+    out, written, expected = cluster_and_command_line(client, brevant_cli, path, chunk_rows=1)
+    assert out == expected
+    assert written == (2, 0)
+    unmarked = tmp_path / "plain.csv"
+    unmarked.write_text("T,paymentsPerYear\n1,4\n5,1\n")
+    assert expected == run_program(brevant_cli, *record_options(RECORD), "--portfolio",
+                                   str(unmarked)).stdout.decode()

@@ -14,7 +14,8 @@ from conftest import VALUES_WRITTEN, assert_runs_beside_other_threads, record_op
 
 
 def bits(value):
-    return struct.pack("<d", value)
+    # The command line prints every NaN as "nan": its sign bit means nothing.
+    return struct.pack("<d", math.nan if math.isnan(value) else value)
 
 
 def cli_valuation(brevant_cli, fields):

@@ -115,10 +115,15 @@ def test_a_portfolios_rows_warn_as_the_command_line_tells_them(mode):
     warned = {"id": ["low", "fair"], "X": [0.9, 1.4], "spread_bp": [100.0, 100.0]}
     with pytest.warns(brevant.DomainWarning) as told:
         frame = brevant.portfolio(warned, record=brevant.Record(**QUARTERLY), **mode)
-    assert [str(warning.message) for warning in told] == [f"row 1: {OUTSIDE_X}"]
+    # A mode that reads no quote tells its column once, before the rows.
+    unread = [] if "implied" in mode else [
+        'the column "spread_bp" is not read: a quote is read only where a field is implied '
+        'from it']
+    assert [str(warning.message) for warning in told] == unread + [f"row 1: {OUTSIDE_X}"]
     assert all(warning.filename == __file__ for warning in told)
     with warnings.catch_warnings():
         warnings.simplefilter("error")
+        warnings.filterwarnings("ignore", message='the column "spread_bp" is not read')
         quiet = brevant.portfolio({**warned, "X": [1.3, 1.4]},
                                   record=brevant.Record(**QUARTERLY), **mode)
     assert frame.iloc[-1].to_dict() == quiet.iloc[-1].to_dict()
@@ -170,6 +175,88 @@ def test_a_portfolio_refuses_two_modes_and_a_header_it_cannot_use(tmp_path):
 def test_risk_releases_the_gil():
     assert_runs_beside_other_threads(lambda: brevant.risk(T=5.0, paymentsPerYear=4.0))
 
+
+@pytest.mark.parametrize("call", [brevant.risk, brevant.sensitivities], ids=["risk", "sensitivities"])
+def test_a_maturity_off_the_payment_grid_is_warned_of_as_the_command_line_does(call):
+    with pytest.warns(brevant.DomainWarning) as told:
+        call(T=0.6, paymentsPerYear=4)
+    assert [str(warning.message) for warning in told] == [
+        "T = 0.6 is not on the payment grid with 4 payments a year (N = 2.4 is not a whole "
+        "number), so the principal is not repaid; the nearest maturity on the grid is 0.5"]
+
+
+def test_beta_zero_gives_the_limit_of_a_tiny_beta():
+    with pytest.warns(brevant.DomainWarning):
+        at_zero = brevant.risk(beta=0.0)
+    tiny = brevant.risk(beta=1e-300)
+    assert [bits(v) for v in at_zero] == [bits(v) for v in tiny]
+    assert all(math.isfinite(v) for v in at_zero)
+
+
+def test_a_maturity_a_rounding_error_off_a_payment_date_is_that_date():
+    import pandas
+
+    # pandas' default parser reads the date's shortest text one unit short.
+    text = "id,T\nA,19.333333333333332\n"
+    book = pandas.read_csv(io.StringIO(text))
+    assert book["T"][0] == 19.33333333333333
+    on_grid = brevant.Record(T=19.333333333333332, paymentsPerYear=12)
+    near = on_grid.replace(T=19.33333333333333)
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert [bits(v) for v in brevant.value(near)] == [bits(v) for v in brevant.value(on_grid)]
+        assert [bits(v) for v in brevant.risk(near)] == [bits(v) for v in brevant.risk(on_grid)]
+        frame = brevant.portfolio(book, record=brevant.Record(paymentsPerYear=12))
+    expected = brevant.value(on_grid)
+    assert bits(frame["P"][0]) == bits(expected.P)
+
+
+def test_a_portfolios_header_is_read_as_the_command_line_reads_it(tmp_path):
+    import pandas
+
+    plain = brevant.portfolio({"T": [1.0, 5.0], "paymentsPerYear": [4.0, 1.0]})
+    marked = tmp_path / "marked.csv"
+    marked.write_bytes(b"\xef\xbb\xbfT,payments_per_year\n1,4\n5,1\n")
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        from_file = brevant.portfolio(marked)
+        snake = brevant.portfolio(pandas.DataFrame({" t ": [1.0, 5.0],
+                                                    "payments_per_year": [4.0, 1.0]}))
+    for frame in (from_file, snake):
+        pandas.testing.assert_frame_equal(frame, plain)
+    with pytest.warns(brevant.DomainWarning) as told:
+        brevant.portfolio({"T": [1.0], "coupon": [3.0]})
+    assert [str(w.message) for w in told] == [
+        'the column "coupon" is not read: it names no field, and its cells are ignored; '
+        'the nearest field is C']
+    with pytest.raises(ValueError, match="the header row names no field of the record"):
+        brevant.portfolio({"id": ["A"], "note": ["x"]})
+
+
+def test_a_row_with_no_par_principal_keeps_what_needs_none(brevant_cli, tmp_path):
+    path = tmp_path / "zero.csv"
+    path.write_text("id,T,C\nzero,5,0\n")
+    frame = brevant.portfolio(path, record=brevant.Record(**QUARTERLY))
+    row = frame.iloc[0]
+    assert math.isnan(row["P"]) and math.isnan(row["d"]) and math.isnan(row["m"])
+    assert row["error"] == ("P = nan (d = nan) is no par principal: the search gave no finite "
+                            "value")
+    out = run_program(brevant_cli, *record_options(QUARTERLY), "--portfolio", str(path),
+                      allowed=(1,)).stdout.decode()
+    cells = list(csv.reader(io.StringIO(out)))[1]
+    assert cells[1:4] == ["", "", ""]
+    for name, cell in zip(("bond_price", "spread_bp", "default_probability"), cells[4:7]):
+        assert bits(row[name]) == bits(float(cell)), name
+
+
+def test_a_term_structure_at_beta_zero_is_the_command_lines_limit(brevant_cli):
+    maturities = [0.5, 1.0, 30.0]
+    with pytest.warns(brevant.DomainWarning):
+        curve = brevant.term_structure(maturities, beta=0.0)
+    header, rows = cli_rows(brevant_cli, "--beta", "0", "--term-structure", "0.5,1,30")
+    for column, name in enumerate(header):
+        assert [bits(v) for v in getattr(curve, name)] == [bits(float(row[column]))
+                                                         for row in rows], name
 
 DATED = ["--valuation-date", "2027-03-10", "--maturity-date", "2032-06-15",
          "--day-count", "ACT/ACT-ICMA", "--calendar", "TARGET"]

@@ -60,8 +60,9 @@ inline Quad integral(const std::function<Quad(Quad)>& f, Quad to) {
     return sum * half;
 }
 
+// At beta = 0, its limit t.
 inline Quad bondB(Quad beta, Quad t) {
-    return -expm1q(-beta * t) / beta;
+    return beta == 0 ? t : -expm1q(-beta * t) / beta;
 }
 
 // A(T) - B(T) r, so D = exp of it; integrated, the integral form whatever
@@ -129,9 +130,14 @@ inline Quad meanQuad(const pricer_model::CreditParams& p, double tin, bool integ
            integral(
                [&](Quad s) {
                    const Quad B = bondB(beta, s);
-                   const Quad forwardMean =
-                       r * expq(-beta * s) + alpha * B -
-                       eta * eta / beta * (B - expq(-beta * T) * sinhq(beta * s) / beta);
+                   // As beta T -> 0 the bracket over beta tends to T s - s^2 / 2,
+                   // within beta T of itself; below 1e-30 even 113 bits
+                   // lose the bracket, and the limit is exact to them.
+                   const Quad rateTerm =
+                       fabsq(beta * T) < Quad(1e-30)
+                           ? T * s - s * s / 2
+                           : (B - expq(-beta * T) * sinhq(beta * s) / beta) / beta;
+                   const Quad forwardMean = r * expq(-beta * s) + alpha * B - eta * eta * rateTerm;
                    return forwardMean - rho * sigma * eta * bondB(beta, T - s);
                },
                t);

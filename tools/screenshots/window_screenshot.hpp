@@ -3,6 +3,8 @@
 // Renders a program's main window as a person first sees it, after its run
 // (the button with id 1, the toolkit's ok id in both windows), and its About
 // box, into PNG files: <dir>/<program>-before.png, -after.png, -about.png.
+// The one argument is the folder; --help (or -h) prints the usage, and any
+// other option, or a second argument, is a usage error (status 2).
 // The windows are the real dialogs, drawn by the platform Qt runs on
 // (offscreen unless QT_QPA_PLATFORM names another).
 
@@ -13,6 +15,8 @@
 #include <QTimer>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "shell/shell_program.hpp"
 #include "toolkit/system_command.hpp"
@@ -39,14 +43,51 @@ inline QPixmap picture(QWidget& window) {
 template <class MainDialog>
 using MorePictures = std::function<bool(MainDialog&, const std::function<QString(const char*)>&)>;
 
+inline void printUsage(std::FILE* to, const char* program) {
+    std::fprintf(to,
+                 "usage: %s [FOLDER]\n"
+                 "Renders the program's windows into PNG files in FOLDER (the current\n"
+                 "folder when none is given).\n",
+                 program);
+}
+
+// The folder named on the command line, "." when none; nothing when the
+// usage was asked for or the arguments are wrong, the status then in status.
+inline std::optional<QString> pictureFolder(int argc, char** argv, int& status) {
+    const char* const program = argc > 0 ? argv[0] : "screenshot";
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view argument = argv[k];
+        if (argument == "--help" || argument == "-h") {
+            printUsage(stdout, program);
+            status = 0;
+            return std::nullopt;
+        }
+        // A folder whose name begins with '-' is given as ./-name.
+        if (argument.starts_with('-') || k > 1) {
+            std::fprintf(stderr, "%s: %s %s\n", program,
+                         argument.starts_with('-') ? "unknown option" : "one folder only, not",
+                         argv[k]);
+            printUsage(stderr, program);
+            status = 2;
+            return std::nullopt;
+        }
+    }
+    return argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+}
+
 template <class MainDialog>
 int render(int argc, char** argv, const QString& program, const QString& aboutCaption,
            const MorePictures<MainDialog>& more = {}) {
+    int status = 0;
+    const std::optional<QString> folder = pictureFolder(argc, argv, status);
+    if (!folder) {
+        return status;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication application(argc, argv);
-    const QDir directory(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+    const QDir directory(*folder);
     if (!directory.exists() && !QDir().mkpath(directory.path())) {
         std::fprintf(stderr, "no directory %s\n", qPrintable(directory.path()));
         return 1;
