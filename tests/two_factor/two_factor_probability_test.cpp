@@ -7,6 +7,7 @@
 #include "first_passage_closed_form.hpp"
 #include "forward_probability_closed_form.hpp"
 #include "pricer/two_factor/two_factor.hpp"
+#include "tools/first_passage_monte_carlo/first_passage_simulation.hpp"
 
 namespace {
 
@@ -201,6 +202,91 @@ TEST(TwoFactorSlopes, MatchTheClosedFormsDerivativesInSigmaAndX) {
         EXPECT_NEAR(slope(SlopeInput::X), byX, 1e-4 * std::fabs(byX));
         EXPECT_EQ(slope(SlopeInput::rho), 0.0);
         EXPECT_TRUE(std::isfinite(slope(SlopeInput::eta)));  // one-sided at eta 0
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The model's own dynamics simulated: the two-factor Q within three
+// standard errors of the Monte Carlo on records with a random rate of
+// either correlation, where the series' limit stands well apart (its
+// variance has rho sigma eta B where the dynamics have 2 rho sigma eta B,
+// and its recursion treats the log ratio as Markov on its own).
+TEST(TwoFactorDynamics, TheSolveMeetsTheMonteCarloOfTheDynamics) {
+    const CreditParams records[] = {
+        {.rho = -0.5,
+         .sigma = 0.2,
+         .eta = 0.05,
+         .beta = 1.0,
+         .alpha = 0.06,
+         .r = 0.075,
+         .T = 5.0,
+         .X = 1.4},
+        {.rho = 0.5,
+         .sigma = 0.2,
+         .eta = 0.05,
+         .beta = 1.0,
+         .alpha = 0.06,
+         .r = 0.075,
+         .T = 5.0,
+         .X = 1.4},
+        {.rho = 0.0,
+         .sigma = 0.2,
+         .eta = 0.03,
+         .beta = 0.5,
+         .alpha = 0.03,
+         .r = 0.05,
+         .T = 5.0,
+         .X = 1.6},
+        {.rho = -0.5,
+         .sigma = 0.1,
+         .eta = 0.01,
+         .beta = 2.0,
+         .alpha = 0.1,
+         .r = 0.05,
+         .T = 5.0,
+         .X = 1.2},
+        {.rho = 0.5,
+         .sigma = 0.3,
+         .eta = 0.02,
+         .beta = 2.0,
+         .alpha = 0.1,
+         .r = 0.05,
+         .T = 5.0,
+         .X = 2.0},
+        {.rho = 0.5,
+         .sigma = 0.15,
+         .eta = 0.05,
+         .beta = 1.0,
+         .alpha = 0.05,
+         .r = 0.05,
+         .T = 2.0,
+         .X = 1.5},
+    };
+    // Steps fine enough that the simulation's own step bias is well within
+    // its standard error.
+    const first_passage_monte_carlo::SimulationSettings settings{.paths = 100'000,
+                                                                 .stepsPerYear = 400};
+    for (const CreditParams& p : records) {
+        const std::vector<double> maturity{p.T};
+        const auto solved = twoFactorDefaultProbabilities(p, maturity);
+        ASSERT_TRUE(solved.has_value());
+        const auto simulated = first_passage_monte_carlo::simulateFirstPassage({.rho = p.rho,
+                                                                                .sigma = p.sigma,
+                                                                                .eta = p.eta,
+                                                                                .beta = p.beta,
+                                                                                .alpha = p.alpha,
+                                                                                .r = p.r,
+                                                                                .T = p.T,
+                                                                                .X = p.X},
+                                                                               settings);
+        EXPECT_LE(std::fabs(solved->defaultProbability[0] - simulated.defaultProbability),
+                  3.0 * simulated.standardError)
+            << "rho " << p.rho << " eta " << p.eta << " T " << p.T << ": two-factor "
+            << solved->defaultProbability[0] << ", simulated " << simulated.defaultProbability
+            << " +- " << simulated.standardError;
     }
 }
 
