@@ -19,3 +19,7 @@ target_link_libraries(literal-stored-form PRIVATE literal_pricer number_text)
 # The risk figures against single valuations.
 add_executable(sensitivities_benchmarks ${CMAKE_CURRENT_LIST_DIR}/sensitivities_bench.cpp)
 target_link_libraries(sensitivities_benchmarks PRIVATE pricer_sensitivities pricer_portfolio benchmark::benchmark_main)
+
+# The two-factor default probability beside the series, on one core.
+add_executable(two_factor_benchmarks ${CMAKE_CURRENT_LIST_DIR}/two_factor_bench.cpp)
+target_link_libraries(two_factor_benchmarks PRIVATE pricer_two_factor pricer_bond benchmark::benchmark_main)

@@ -32,6 +32,7 @@
 #include "pricer/batch/batch.hpp"
 #include "pricer/bond/bond.hpp"
 #include "pricer/bond/payment_grid_maturity.hpp"
+#include "pricer/bond/record_claims.hpp"
 #include "pricer/checks/checks.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/beta_limit.hpp"
@@ -65,9 +66,16 @@ std::vector<CommandLineOption> recordOptions(BrevantRequest& request) {
                                  "over step counts to --tolerance",
                                  request.steps));
     options.push_back(textOption("--tolerance", "TOL",
-                                 "with --steps auto: how near each default probability comes "
-                                 "to the series' limit, 1e-8 to 1e-2 (default 1e-5)",
+                                 "with --steps auto or --method two-factor: how near each "
+                                 "default probability comes to the series' limit, or to the "
+                                 "model's own, 1e-8 to 1e-2 (default 1e-5)",
                                  request.tolerance));
+    options.push_back(textOption("--method", "NAME",
+                                 "how each default probability is found: series (the default: "
+                                 "the first-passage series of --steps) or two-factor (the "
+                                 "model's dynamics solved in the log ratio and the rate, to "
+                                 "--tolerance)",
+                                 request.method));
     options.push_back(flagOption(
         "--sensitivities",
         "print the derivatives of bond_price, spread_bp and "
@@ -226,9 +234,12 @@ int runTermStructure(const BondInputs& record, const std::vector<double>& maturi
     for (const pricer_checks::Finding& finding : outsideModel) {
         tell(finding.message);
     }
-    const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
-        pricer_model::withBetaLimit(pricer_bond::creditParamsOf(record)), maturities,
-        record.seriesSteps, record.seriesTolerance);
+    // beta = 0 is valued as its limit, through the stable forms.
+    const std::vector<pricer_model::ClaimValue> claims =
+        *pricer_bond::recordClaimsAtMaturities(
+            pricer_bond::withCreditParams(
+                record, pricer_model::withBetaLimit(pricer_bond::creditParamsOf(record))),
+            maturities);
     // Inputs outside the model already say their values are no prices.
     const auto outside =
         outsideModel.empty() ? pricer_checks::firstProbabilityOutOfRange(claims) : std::nullopt;
@@ -241,15 +252,14 @@ int runTermStructure(const BondInputs& record, const std::vector<double>& maturi
     if (fall) {
         tell(pricer_checks::probabilityFallMessage(*fall));
     }
-    const bool converged = record.seriesSteps == pricer_model::autoSeriesSteps;
+    const bool converged = record.seriesSteps == pricer_model::autoSeriesSteps ||
+                           record.method == pricer_bond::DefaultProbabilityMethod::twoFactor;
     const int status =
         writeStandardOutput(program, pricer_model::termStructureCsv(claims, converged));
     // Every row is written, its estimate beside it; a Q that did not settle
     // fails the run after them.
-    if (const pricer_model::ClaimValue* unsettled = pricer_checks::firstUnsettledClaim(claims)) {
-        return status == EXIT_SUCCESS ? fail(pricer_checks::unsettledProbabilityMessage(
-                                            *unsettled, record.seriesTolerance))
-                                      : status;
+    if (const auto unsettled = pricer_checks::unsettledClaimsMessage(record, claims)) {
+        return status == EXIT_SUCCESS ? fail(*unsettled) : status;
     }
     return status;
 }
@@ -368,10 +378,25 @@ int main(int argc, char** argv) {
         }
         // A T a rounding error off a payment date is that date.
         request.record = pricer_bond::withMaturityOnPaymentGrid(request.record);
-        const bool converged = request.record.seriesSteps == pricer_model::autoSeriesSteps;
+        if (request.method) {
+            if (*request.method == "two-factor") {
+                if (request.steps) {
+                    return usageFailure(program, "--steps goes with --method series");
+                }
+                request.record.method = pricer_bond::DefaultProbabilityMethod::twoFactor;
+            } else if (*request.method != "series") {
+                return usageFailure(program, "--method: " + inQuotes(*request.method) +
+                                                 " is neither series nor two-factor");
+            }
+        }
+        const bool twoFactor =
+            request.record.method == pricer_bond::DefaultProbabilityMethod::twoFactor;
+        const bool converged =
+            request.record.seriesSteps == pricer_model::autoSeriesSteps || twoFactor;
         if (request.tolerance) {
             if (!converged) {
-                return usageFailure(program, "--tolerance goes with --steps auto");
+                return usageFailure(program,
+                                    "--tolerance goes with --steps auto or --method two-factor");
             }
             const std::optional<double> value = seriesToleranceOf(*request.tolerance);
             if (!value) {
@@ -382,7 +407,9 @@ int main(int argc, char** argv) {
         }
         if (dated.requested()) {
             if (converged) {
-                return usageFailure(program, "--steps auto does not go with a dated bond");
+                return usageFailure(program,
+                                    twoFactor ? "--method two-factor does not go with a dated bond"
+                                              : "--steps auto does not go with a dated bond");
             }
             if (maturityGiven) {
                 return usageFailure(program, "--maturity-date goes in place of --T");
@@ -413,7 +440,8 @@ int main(int argc, char** argv) {
             choice.command != BrevantCommand::impliedPortfolio &&
             choice.command != BrevantCommand::curveFit) {
             return usageFailure(program,
-                                "--steps auto goes with every mode but --file and --fit --bonds");
+                                std::string(twoFactor ? "--method two-factor" : "--steps auto") +
+                                    " goes with every mode but --file and --fit --bonds");
         }
         // The risk and the sensitivities differentiate every date and the
         // claim at T: each must settle first.

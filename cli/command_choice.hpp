@@ -20,6 +20,7 @@ struct BrevantRequest {
     std::optional<std::string> termStructure;  // --term-structure LIST
     std::optional<std::string> steps;          // --steps N or auto
     std::optional<std::string> tolerance;      // --tolerance TOL
+    std::optional<std::string> method;         // --method series or two-factor
     // --risk or --sensitivities; values when neither is given.
     pricer_portfolio::ValuationMode valuation = pricer_portfolio::ValuationMode::values;
     MarketRequest market;

@@ -20,7 +20,7 @@ forbid() {
     fi
 }
 
-pricer_engine=(pricer/model pricer/bond pricer/batch pricer/checks)
+pricer_engine=(pricer/model pricer/two_factor pricer/bond pricer/batch pricer/checks)
 # What the market quotes, on the engine: pure as the engine is.
 market=(pricer/quantities pricer/portfolio pricer/calibration pricer/sensitivities pricer/dates pricer/scenarios)
 qt_free=(analytics number_text files "${pricer_engine[@]}" "${market[@]}" pricer/commands
@@ -30,14 +30,14 @@ forbid '(\.|->)showRecord\(|report box' analytics number_text files "${pricer_en
 forbid '#include "(pricer/commands|discount_sum/commands|cli)/' \
     analytics number_text files "${pricer_engine[@]}" "${market[@]}" discount_sum/engine
 # The pricer's folders, lowest first: each includes only those before it.
-pricer_order=(model bond batch checks dates quantities sensitivities portfolio scenarios calibration commands charts ui)
+pricer_order=(model two_factor bond batch checks dates quantities sensitivities portfolio scenarios calibration commands charts ui)
 for ((low = 0; low < ${#pricer_order[@]}; ++low)); do
     above=("${pricer_order[@]:low+1}")
     if ((${#above[@]} > 0)); then
         forbid "#include \"pricer/($(IFS='|'; echo "${above[*]}"))/" "pricer/${pricer_order[low]}"
     fi
 done
-forbid '#include "files/' pricer/model pricer/bond pricer/checks
+forbid '#include "files/' pricer/model pricer/two_factor pricer/bond pricer/checks
 # Reading files, threads' cores and the like belong to files/ and cli/.
 forbid '#include <(unistd|fcntl|poll|pthread|sched|dirent|signal)\.h>|#include <sys/' \
     analytics number_text "${pricer_engine[@]}" discount_sum/engine

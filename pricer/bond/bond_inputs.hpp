@@ -6,6 +6,11 @@
 
 namespace pricer_bond {
 
+// How every date's default probability is found: the first-passage series
+// (of seriesSteps steps, or its limit), or the two-factor solve of the
+// model's own dynamics in the log ratio and the rate, to seriesTolerance.
+enum class DefaultProbabilityMethod { series, twoFactor };
+
 // The eleven inputs of a bond's valuation; a valuation's results are its
 // own value (CouponDebtValue), never written back here.
 struct BondInputs {
@@ -23,7 +28,10 @@ struct BondInputs {
     // Steps of every date's default-probability series, 1 ... mostSeriesSteps,
     // or autoSeriesSteps for the series' limit to seriesTolerance.
     int seriesSteps = pricer_model::seriesSteps;
+    // The tolerance of every Q, absolute, at auto steps or the two-factor
+    // method.
     double seriesTolerance = pricer_model::defaultSeriesTolerance;
+    DefaultProbabilityMethod method = DefaultProbabilityMethod::series;
 };
 
 inline pricer_model::CreditParams creditParamsOf(const BondInputs& inputs) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,11 +15,31 @@
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
+#include "pricer/bond/bond_price_sum.hpp"
+#include "pricer/bond/record_claims.hpp"
 #include "pricer/model/converged_probability.hpp"
 
 namespace pricer_bond {
 
 namespace {
+
+// Every date's price from one two-factor solve, entry 0 unused; nan
+// throughout once stopped.
+std::vector<double> twoFactorSchedulePrices(const BondInputs& record, std::size_t n,
+                                            std::stop_token stop) {
+    std::vector<double> dates(n);
+    for (std::size_t j = 1; j <= n; ++j) {
+        dates[j - 1] = paymentDate(record, j);
+    }
+    std::vector<double> prices(n + 1, std::numeric_limits<double>::quiet_NaN());
+    prices[0] = 0.0;
+    if (const auto claims = recordClaimsAtMaturities(record, dates, stop)) {
+        for (std::size_t j = 1; j <= n; ++j) {
+            prices[j] = (*claims)[j - 1].riskyZeroPrice;
+        }
+    }
+    return prices;
+}
 
 double datePrice(const BondInputs& record, std::size_t j) {
     pricer_model::CreditParams params = creditParamsOf(record);
@@ -215,6 +236,9 @@ std::vector<double> priceSchedule(const BondInputs& record, std::stop_token stop
     if (n == 0) {
         return prices;
     }
+    if (record.method == DefaultProbabilityMethod::twoFactor) {
+        return twoFactorSchedulePrices(record, n, stop);
+    }
     const std::function<void(std::size_t)> price = [&](std::size_t j) {
         prices[j] = datePrice(record, j);
     };
@@ -236,6 +260,14 @@ std::vector<double> priceScheduleInOrder(const BondInputs& record,
     const std::size_t n = paymentDateCount(record);
     std::vector<double> prices(n + 1, 0.0);
     if (n == 0) {
+        return prices;
+    }
+    if (record.method == DefaultProbabilityMethod::twoFactor) {
+        // One solve gives every date at once: they are ready together.
+        prices = twoFactorSchedulePrices(record, n, stop);
+        for (std::size_t j = 1; j <= n && !stop.stop_requested(); ++j) {
+            dateReady(j);
+        }
         return prices;
     }
     const auto ready = std::make_unique<std::atomic<bool>[]>(n + 1);

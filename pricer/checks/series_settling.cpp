@@ -8,6 +8,7 @@
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/model/many_claims.hpp"
+#include "pricer/two_factor/two_factor_claims.hpp"
 
 namespace pricer_checks {
 
@@ -24,6 +25,31 @@ std::string unsettledProbabilityMessage(const pricer_model::ClaimValue& claim, d
     return text + "(error estimate " + messageNumber(claim.defaultProbabilityError) + ")";
 }
 
+std::optional<std::string> unsettledClaimsMessage(
+    const pricer_bond::BondInputs& record, std::span<const pricer_model::ClaimValue> claims) {
+    const pricer_model::ClaimValue* unsettled = firstUnsettledClaim(claims);
+    if (unsettled == nullptr) {
+        return std::nullopt;
+    }
+    if (record.method != pricer_bond::DefaultProbabilityMethod::twoFactor) {
+        return unsettledProbabilityMessage(*unsettled, record.seriesTolerance);
+    }
+    if (!pricer_two_factor::hasSurvivalEquation(pricer_bond::creditParamsOf(record))) {
+        return std::string(
+            "the two-factor method needs sigma > 0, beta > 0, eta >= 0, "
+            "|rho| <= 1 and X > 1");
+    }
+    // One solve answers every date: the date whose estimate is largest.
+    const auto worst =
+        std::max_element(claims.begin(), claims.end(), [](const auto& a, const auto& b) {
+            return a.defaultProbabilityError < b.defaultProbabilityError;
+        });
+    return "the two-factor default probability at T = " + messageNumber(worst->T) +
+           " does not settle within " + messageNumber(record.seriesTolerance) +
+           " on the finest grid (error estimate " + messageNumber(worst->defaultProbabilityError) +
+           ")";
+}
+
 const pricer_model::ClaimValue* firstUnsettledClaim(
     std::span<const pricer_model::ClaimValue> claims) {
     for (const pricer_model::ClaimValue& claim : claims) {
@@ -36,10 +62,26 @@ const pricer_model::ClaimValue* firstUnsettledClaim(
 
 namespace {
 
+// The two-factor solve of dates, when it has no answer within the
+// tolerance: the same solve the valuation then takes, remembered.
+std::optional<std::string> twoFactorShortfall(const pricer_bond::BondInputs& record,
+                                              std::span<const double> dates) {
+    if (dates.empty()) {
+        return std::nullopt;
+    }
+    const auto solved = pricer_two_factor::twoFactorClaims(pricer_bond::creditParamsOf(record),
+                                                           dates, record.seriesTolerance);
+    if (!solved) {
+        return std::nullopt;
+    }
+    return unsettledClaimsMessage(record, solved->claims);
+}
+
 std::optional<std::string> unsettledMessageAt(const pricer_bond::BondInputs& record, bool withDates,
                                               bool withMaturity) {
+    const bool twoFactor = record.method == pricer_bond::DefaultProbabilityMethod::twoFactor;
     // A refused schedule is told as that, and never valued.
-    if (record.seriesSteps != pricer_model::autoSeriesSteps ||
+    if ((record.seriesSteps != pricer_model::autoSeriesSteps && !twoFactor) ||
         (withDates && pricer_bond::checkSchedule(record))) {
         return std::nullopt;
     }
@@ -47,6 +89,14 @@ std::optional<std::string> unsettledMessageAt(const pricer_bond::BondInputs& rec
     std::vector<double> dates(count);
     for (std::size_t j = 1; j <= count; ++j) {
         dates[j - 1] = static_cast<double>(j) / record.paymentsPerYear;
+    }
+    if (twoFactor) {
+        // The schedule's solve and the maturity's are the valuation's own.
+        if (const auto shortfall = twoFactorShortfall(record, dates)) {
+            return shortfall;
+        }
+        const std::vector<double> maturity{record.T};
+        return withMaturity ? twoFactorShortfall(record, maturity) : std::nullopt;
     }
     if (withMaturity) {
         dates.push_back(record.T);

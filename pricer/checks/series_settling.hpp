@@ -10,7 +10,9 @@
 namespace pricer_checks {
 
 // At --steps auto a default probability may not come within the tolerance of
-// the series' limit by the most steps; such a valuation fails, in these words.
+// the series' limit by the most steps, and with the two-factor method within
+// the tolerance of the model's own on the finest grid (or the record has no
+// such equation); such a valuation fails, in these words.
 
 // "the default probability at T = 30 does not settle within 1e-05 in 4000
 // steps (error estimate 1.46e-05)", or, where the steps do not resolve the
@@ -21,6 +23,13 @@ namespace pricer_checks {
 // The first claim of claims not settled, if any.
 [[nodiscard]] const pricer_model::ClaimValue* firstUnsettledClaim(
     std::span<const pricer_model::ClaimValue> claims);
+
+// The message for claims valued by record's method, when any did not
+// settle: the first such claim's for the series; for the two-factor
+// method, whose one solve answers every date, the date with the largest
+// estimate, or that the record has no such equation.
+[[nodiscard]] std::optional<std::string> unsettledClaimsMessage(
+    const pricer_bond::BondInputs& record, std::span<const pricer_model::ClaimValue> claims);
 
 // That message for the first payment date of record whose Q does not
 // settle; nothing at a step count, or when every date's Q settles. Values

@@ -9,6 +9,7 @@
 #include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
+#include "pricer/bond/record_claims.hpp"
 #include "pricer/checks/findings.hpp"
 #include "pricer/checks/par_principal_check.hpp"
 #include "pricer/checks/series_settling.hpp"
@@ -85,8 +86,7 @@ RowResult valueRow(const PortfolioRow& row) {
     // The findings of "Run Single" on the row's record.
     std::vector<RowWarning> warnings = warningsOf(
         pricer_checks::recordFindings(record, {.refusal = std::nullopt, .value = value}));
-    const pricer_model::ClaimValue claim = pricer_model::valueClaim(
-        pricer_bond::creditParamsOf(record), record.seriesSteps, record.seriesTolerance);
+    const pricer_model::ClaimValue claim = pricer_bond::recordClaimAtMaturity(record);
     // The bond with principal 100 and the claim at T need no par principal:
     // a row without one (a zero-coupon bond, say) keeps them beside its
     // message.

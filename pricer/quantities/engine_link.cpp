@@ -4,6 +4,7 @@
 #include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
+#include "pricer/bond/record_claims.hpp"
 #include "pricer/bond/record_fields.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/many_claims.hpp"
@@ -27,8 +28,7 @@ const RecordField* recordFieldNamed(std::string_view name) {
 namespace engine_link {
 
 Claim claimAtMaturity(const Record& record) {
-    const pricer_model::ClaimValue claim = pricer_model::valueClaim(
-        pricer_bond::creditParamsOf(record), record.seriesSteps, record.seriesTolerance);
+    const pricer_model::ClaimValue claim = pricer_bond::recordClaimAtMaturity(record);
     return Claim{.defaultProbability = claim.defaultProbability,
                  .discountFactor = claim.discountFactor,
                  .riskyZeroPrice = claim.riskyZeroPrice,
@@ -38,13 +38,7 @@ Claim claimAtMaturity(const Record& record) {
 std::optional<std::vector<double>> spreadsAtMaturities(const Record& record,
                                                        std::span<const double> maturities,
                                                        std::stop_token stop) {
-    std::vector<pricer_model::CreditParams> claims(maturities.size(),
-                                                   pricer_bond::creditParamsOf(record));
-    for (std::size_t k = 0; k < maturities.size(); ++k) {
-        claims[k].T = maturities[k];
-    }
-    const auto values =
-        pricer_model::valueClaims(claims, stop, record.seriesSteps, record.seriesTolerance);
+    const auto values = pricer_bond::recordClaimsAtMaturities(record, maturities, stop);
     if (!values) {
         return std::nullopt;
     }

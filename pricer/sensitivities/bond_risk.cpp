@@ -16,7 +16,8 @@ namespace {
 // of r never changes ladder.
 double bondPriceAt(const pricer_bond::BondInputs& record, const pricer_bond::BondInputs& levelsOf,
                    std::stop_token stop) {
-    if (record.seriesSteps != pricer_model::autoSeriesSteps) {
+    if (record.seriesSteps != pricer_model::autoSeriesSteps &&
+        record.method == pricer_bond::DefaultProbabilityMethod::series) {
         return pricer_bond::bondPriceSum(record, pricer_bond::priceSchedule(record, stop), 0.0);
     }
     const auto seed = [&](double pricer_bond::BondInputs::*member) { return record.*member; };
@@ -65,7 +66,8 @@ BondRisk bondRiskOfAcceptedSchedule(const pricer_bond::BondInputs& inputs, std::
 
     BondRisk risk;
     risk.bondPrice = V.value;
-    risk.shortRateDv01 = (bondPriceAt(lower, record, stop) - bondPriceAt(upper, record, stop)) / 2.0;
+    risk.shortRateDv01 =
+        (bondPriceAt(lower, record, stop) - bondPriceAt(upper, record, stop)) / 2.0;
     risk.cs01 = (pricer_bond::bondPriceSum(record, prices, -basisPoint) -
                  pricer_bond::bondPriceSum(record, prices, basisPoint)) /
                 2.0;

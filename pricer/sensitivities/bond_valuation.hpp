@@ -5,8 +5,11 @@
 // the dates valued on all cores, each alone, so the bits never depend on the
 // thread count.
 
+#include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <stop_token>
+#include <type_traits>
 #include <vector>
 
 #include <oneapi/tbb/blocked_range.h>
@@ -21,6 +24,8 @@
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/sensitivities/normal_cdf_slopes.hpp"
 #include "pricer/sensitivities/tangent_number.hpp"
+#include "pricer/two_factor/two_factor_claims.hpp"
+#include "pricer/two_factor/two_factor_slopes.hpp"
 
 namespace pricer_sensitivities {
 
@@ -83,6 +88,66 @@ pricer_model::BasicClaimValue<Number> claimAtSteps(const pricer_bond::BondInputs
     return claim;
 }
 
+// The claims at maturities by the two-factor method. Plain numbers come from
+// one solve, on the grids levelsOf's own solve chose when levelsOf is
+// another record (a basis point of r then moves the record, not the grid).
+// Numbers with derivatives take Q's slopes from the solver's own central
+// differences (two_factor_slopes.hpp), each direction's part of the number
+// times its slope, and the curvature in r to second order; D and the price
+// follow the engine's formulas, so values keep the two-factor claims' bits.
+template <typename Number, typename Seed>
+std::vector<pricer_model::BasicClaimValue<Number>> twoFactorClaimsAt(
+    const pricer_bond::BondInputs& record, const pricer_bond::BondInputs& levelsOf,
+    const std::vector<double>& maturities, Seed&& seed, std::stop_token stop) {
+    const pricer_model::CreditParams base = pricer_bond::creditParamsOf(record);
+    std::vector<pricer_model::BasicClaimValue<Number>> claims(maturities.size());
+    if constexpr (std::is_same_v<Number, double>) {
+        std::optional<pricer_two_factor::GridChoice> grids;
+        if (&levelsOf != &record) {
+            grids = pricer_two_factor::twoFactorGridChoice(pricer_bond::creditParamsOf(levelsOf),
+                                                           maturities, levelsOf.seriesTolerance);
+        }
+        const auto solved = pricer_two_factor::twoFactorClaims(base, maturities,
+                                                               record.seriesTolerance, stop, grids);
+        if (solved) {
+            std::copy(solved->claims.begin(), solved->claims.end(), claims.begin());
+        }
+        return claims;
+    } else {
+        const auto slopes =
+            pricer_two_factor::twoFactorSlopes(base, maturities, record.seriesTolerance, stop);
+        if (!slopes) {
+            return claims;
+        }
+        using Input = pricer_two_factor::SlopeInput;
+        const auto slope = [&](Input input, std::size_t c) {
+            return slopes->slope[static_cast<std::size_t>(input)][c];
+        };
+        for (std::size_t c = 0; c < maturities.size(); ++c) {
+            const double T = maturities[c];
+            const pricer_model::BasicCreditParams<Number> params = claimInputsOf<Number>(T, seed);
+            pricer_model::BasicClaimValue<Number> claim{.T = T};
+            claim.discountFactor = analytics::discountFactor(pricer_model::shortRateOf(params), T);
+            const Number rateMove = params.r - base.r;
+            claim.defaultProbability = slopes->base.defaultProbability[c] +
+                                       slope(Input::rho, c) * (params.rho - base.rho) +
+                                       slope(Input::sigma, c) * (params.sigma - base.sigma) +
+                                       slope(Input::eta, c) * (params.eta - base.eta) +
+                                       slope(Input::beta, c) * (params.beta - base.beta) +
+                                       slope(Input::alpha, c) * (params.alpha - base.alpha) +
+                                       slope(Input::r, c) * rateMove +
+                                       slope(Input::X, c) * (params.X - base.X) +
+                                       0.5 * slopes->rateCurvature[c] * (rateMove * rateMove);
+            claim.riskyZeroPrice = claim.discountFactor -
+                                   claim.defaultProbability * claim.discountFactor * params.omega;
+            claim.defaultProbabilityError = slopes->base.errorEstimate[c];
+            claim.settled = slopes->base.outcome == pricer_two_factor::SolveOutcome::converged;
+            claims[c] = claim;
+        }
+        return claims;
+    }
+}
+
 // The schedule's claims and the claim at T, valued together; the claim at T
 // is the last date's when that date is T to the bit. The caller has refused
 // schedules too long to price. Once stop is requested no further claim is
@@ -98,17 +163,25 @@ BondValuation<Number> valueBondClaims(const pricer_bond::BondInputs& record, See
     const bool maturityIsLastDate = n >= 1 && pricer_bond::paymentDate(record, n) == record.T;
     const std::size_t claimCount = maturityIsLastDate ? n : n + 1;
     std::vector<pricer_model::BasicClaimValue<Number>> claims(claimCount);
-    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, claimCount, 1),
-                      [&](const tbb::blocked_range<std::size_t>& range) {
-                          for (std::size_t c = range.begin(); c != range.end(); ++c) {
-                              if (stop.stop_requested()) {
-                                  return;
+    if (record.method == pricer_bond::DefaultProbabilityMethod::twoFactor) {
+        std::vector<double> maturities(claimCount);
+        for (std::size_t c = 0; c < claimCount; ++c) {
+            maturities[c] = c < n ? pricer_bond::paymentDate(record, c + 1) : record.T;
+        }
+        claims = twoFactorClaimsAt<Number>(record, levelRecord, maturities, seed, stop);
+    } else {
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, claimCount, 1),
+                          [&](const tbb::blocked_range<std::size_t>& range) {
+                              for (std::size_t c = range.begin(); c != range.end(); ++c) {
+                                  if (stop.stop_requested()) {
+                                      return;
+                                  }
+                                  const double T =
+                                      c < n ? pricer_bond::paymentDate(record, c + 1) : record.T;
+                                  claims[c] = claimAtSteps<Number>(record, levelRecord, T, seed);
                               }
-                              const double T =
-                                  c < n ? pricer_bond::paymentDate(record, c + 1) : record.T;
-                              claims[c] = claimAtSteps<Number>(record, levelRecord, T, seed);
-                          }
-                      });
+                          });
+    }
     BondValuation<Number> valuation;
     valuation.datePrices.resize(n + 1);
     for (std::size_t j = 1; j <= n; ++j) {

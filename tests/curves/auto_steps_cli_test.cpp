@@ -6,6 +6,7 @@
 
 #include "first_passage_closed_form.hpp"
 #include "number_text/field_number.hpp"
+#include "tests/curves/closed_form_bond.hpp"
 #include "tests/curves/csv_lines.hpp"
 #include "tests/support/child_program.hpp"
 #include "tests/support/test_folder.hpp"
@@ -25,39 +26,6 @@ constexpr double distributionFunctionShare = 2e-6;
 Arguments with(Arguments arguments, const Arguments& more) {
     arguments.insert(arguments.end(), more.begin(), more.end());
     return arguments;
-}
-
-// The par principal of a bond whose dates' prices are D_j (1 - omega Q_j)
-// with Q_j the closed form, and the bound on how far a P can stand from it
-// when every Q_j is within allowance of its closed form: P = a / (1 - b)
-// with a the coupons' value and b the last date's price.
-struct ParPrincipal {
-    double P;
-    double bound;
-};
-
-ParPrincipal closedFormParPrincipal(double sigma, double X, double T, double paymentsPerYear,
-                                    double C, double omega, double allowance) {
-    const double r = 0.06;
-    const int n = static_cast<int>(std::lround(T * paymentsPerYear));
-    double coupons = 0.0;
-    double last = 0.0;
-    std::vector<double> discount(static_cast<std::size_t>(n) + 1);
-    for (int j = 1; j <= n; ++j) {
-        const double t = j / paymentsPerYear;
-        discount[static_cast<std::size_t>(j)] = std::exp(-r * t);
-        const double Q = oracle::firstPassageAtConstantRate(sigma, r, t, X);
-        const double price = discount[static_cast<std::size_t>(j)] * (1.0 - omega * Q);
-        coupons += price * C / paymentsPerYear;
-        last = price;
-    }
-    const double P = coupons / (1.0 - last);
-    double bound = 0.0;
-    for (int j = 1; j <= n; ++j) {
-        const double byPrice = (C / paymentsPerYear + (j == n ? P : 0.0)) / (1.0 - last);
-        bound += byPrice * discount[static_cast<std::size_t>(j)] * omega * allowance;
-    }
-    return {P, bound};
 }
 
 }  // namespace
@@ -143,7 +111,7 @@ TEST(AutoStepsCommandLine, TheToleranceIsInRangeAndGoesWithAuto) {
                                   "\" is not a number from 1e-8 to 1e-2\n");
     }
     EXPECT_EQ(runProgram(BREVANT_CLI, {"--tolerance", "1e-5"}).err,
-              "brevant-cli: --tolerance goes with --steps auto\n");
+              "brevant-cli: --tolerance goes with --steps auto or --method two-factor\n");
     EXPECT_EQ(runProgram(BREVANT_CLI, {"--steps", "auto", "--tolerance", "1e-2"}).exitStatus, 0);
     EXPECT_EQ(runProgram(BREVANT_CLI, {"--steps", "auto", "--tolerance", "1e-8", "--T", "0.1"})
                   .exitStatus,

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cmath>
+#include <vector>
+
+#include "first_passage_closed_form.hpp"
+
+// The bond at a constant short rate of 0.06 (eta 0, alpha = r, beta 1),
+// from the closed form of first passage: for the command-line tests of
+// methods whose Q converges to it.
+
+// The par principal of a bond whose dates' prices are D_j (1 - omega Q_j)
+// with Q_j the closed form, and the bound on how far a P can stand from it
+// when every Q_j is within allowance of its closed form: P = a / (1 - b)
+// with a the coupons' value and b the last date's price.
+struct ParPrincipal {
+    double P;
+    double bound;
+};
+
+inline ParPrincipal closedFormParPrincipal(double sigma, double X, double T, double paymentsPerYear,
+                                           double C, double omega, double allowance) {
+    const double r = 0.06;
+    const int n = static_cast<int>(std::lround(T * paymentsPerYear));
+    double coupons = 0.0;
+    double last = 0.0;
+    std::vector<double> discount(static_cast<std::size_t>(n) + 1);
+    for (int j = 1; j <= n; ++j) {
+        const double t = j / paymentsPerYear;
+        discount[static_cast<std::size_t>(j)] = std::exp(-r * t);
+        const double Q = oracle::firstPassageAtConstantRate(sigma, r, t, X);
+        const double price = discount[static_cast<std::size_t>(j)] * (1.0 - omega * Q);
+        coupons += price * C / paymentsPerYear;
+        last = price;
+    }
+    const double P = coupons / (1.0 - last);
+    double bound = 0.0;
+    for (int j = 1; j <= n; ++j) {
+        const double byPrice = (C / paymentsPerYear + (j == n ? P : 0.0)) / (1.0 - last);
+        bound += byPrice * discount[static_cast<std::size_t>(j)] * omega * allowance;
+    }
+    return {P, bound};
+}

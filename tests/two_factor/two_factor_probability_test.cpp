@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stop_token>
+#include <vector>
+
+#include "first_passage_closed_form.hpp"
+#include "forward_probability_closed_form.hpp"
+#include "pricer/two_factor/two_factor.hpp"
+#include "tools/first_passage_monte_carlo/first_passage_simulation.hpp"
+
+namespace {
+
+using pricer_model::CreditParams;
+using pricer_two_factor::ForwardEvent;
+using pricer_two_factor::SolveOutcome;
+using pricer_two_factor::twoFactorDefaultProbabilities;
+
+// A constant rate: eta 0 and r at its level alpha / beta, where first
+// passage has its closed form.
+struct ConstantRateCase {
+    double sigma;
+    double X;
+    double T;
+};
+
+class ConstantRate : public testing::TestWithParam<ConstantRateCase> {};
+
+TEST_P(ConstantRate, EveryProbabilityIsWithinTheToleranceOfTheClosedFormAndOfItsEstimate) {
+    const ConstantRateCase c = GetParam();
+    const CreditParams p{.rho = -0.25,
+                         .sigma = c.sigma,
+                         .eta = 0.0,
+                         .beta = 1.0,
+                         .alpha = 0.06,
+                         .r = 0.06,
+                         .T = c.T,
+                         .X = c.X,
+                         .omega = 0.3};
+    // A bond's dates, two a year, or four dates for the short ones.
+    std::vector<double> maturities;
+    const int dates = std::max(4, static_cast<int>(std::lround(2.0 * c.T)));
+    for (int j = 1; j <= dates; ++j) {
+        maturities.push_back(c.T * j / dates);
+    }
+    const auto solved = twoFactorDefaultProbabilities(p, maturities);
+    ASSERT_TRUE(solved.has_value());
+    EXPECT_EQ(solved->outcome, SolveOutcome::converged);
+    for (std::size_t j = 0; j < maturities.size(); ++j) {
+        const double exact = oracle::firstPassageAtConstantRate(c.sigma, p.r, maturities[j], c.X);
+        const double error = std::fabs(solved->defaultProbability[j] - exact);
+        EXPECT_LE(error, 1e-5) << "T " << maturities[j];
+        EXPECT_LE(error, 3.0 * solved->errorEstimate[j]) << "T " << maturities[j];
+        EXPECT_LE(solved->errorEstimate[j], 1e-5) << "T " << maturities[j];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SigmaXAndMaturity, ConstantRate,
+                         testing::Values(ConstantRateCase{0.2, 1.4, 10.0},
+                                         // the series' hardest corner
+                                         ConstantRateCase{0.05, 1.05, 30.0},
+                                         ConstantRateCase{0.4, 3.0, 0.5},
+                                         ConstantRateCase{0.4, 1.05, 5.0},
+                                         ConstantRateCase{0.05, 3.0, 30.0},
+                                         ConstantRateCase{0.1, 1.2, 2.0}));
+
+// The dynamics' own variance, with 2 rho sigma eta B: the log ratio ends
+// below 0 at T with the Gaussian law's probability. The series' S(t) has
+// rho sigma eta B and gives 0.1031 here.
+TEST(TwoFactorDynamics, TheForwardProbabilityOfEndingBelowTheThresholdIsTheGaussianOne) {
+    const CreditParams p{.rho = -0.5,
+                         .sigma = 0.2,
+                         .eta = 0.05,
+                         .beta = 1.0,
+                         .alpha = 0.06,
+                         .r = 0.075,
+                         .T = 10.0,
+                         .X = 1.4,
+                         .omega = 0.3};
+    const std::vector<double> maturities{1.0, 5.0, 10.0};
+    const auto coarse = pricer_two_factor::forwardProbabilitiesOnGrid(
+        p, maturities, {.logRatioIntervals = 283, .rateIntervals = 40, .timeSteps = 102},
+        ForwardEvent::endsBelowThreshold);
+    const auto fine = pricer_two_factor::forwardProbabilitiesOnGrid(
+        p, maturities, {.logRatioIntervals = 400, .rateIntervals = 56, .timeSteps = 144},
+        ForwardEvent::endsBelowThreshold);
+    for (std::size_t j = 0; j < maturities.size(); ++j) {
+        const double extrapolated = 2.0 * fine[j] - coarse[j];
+        EXPECT_NEAR(extrapolated,
+                    oracle::forwardProbabilityOfEndingBelowThreshold(p, maturities[j]), 2e-5)
+            << "T " << maturities[j];
+    }
+    EXPECT_NEAR(oracle::forwardProbabilityOfEndingBelowThreshold(p, 10.0), 0.0890, 5e-5);
+}
+
+TEST(TwoFactorProbability, MaturitiesInAnyOrderShareOneSolveAndTheInvalidOnesAreNaN) {
+    const CreditParams p{.rho = 0.5,
+                         .sigma = 0.2,
+                         .eta = 0.03,
+                         .beta = 1.0,
+                         .alpha = 0.06,
+                         .r = 0.075,
+                         .T = 5.0,
+                         .X = 1.4,
+                         .omega = 0.3};
+    const std::vector<double> asked{5.0, 1.0, 5.0, -1.0, std::nan(""), 0.0};
+    const std::vector<double> sorted{1.0, 5.0};
+    const auto mixed = twoFactorDefaultProbabilities(p, asked);
+    const auto plain = twoFactorDefaultProbabilities(p, sorted);
+    ASSERT_TRUE(mixed && plain);
+    EXPECT_EQ(mixed->defaultProbability[0], plain->defaultProbability[1]);
+    EXPECT_EQ(mixed->defaultProbability[2], plain->defaultProbability[1]);
+    EXPECT_EQ(mixed->defaultProbability[1], plain->defaultProbability[0]);
+    EXPECT_EQ(mixed->errorEstimate[1], plain->errorEstimate[0]);
+    for (const std::size_t invalid : {3u, 4u, 5u}) {
+        EXPECT_TRUE(std::isnan(mixed->defaultProbability[invalid]));
+        EXPECT_TRUE(std::isnan(mixed->errorEstimate[invalid]));
+    }
+}
+
+TEST(TwoFactorProbability, ARecordWithoutTheEquationGivesNaNAndSaysSo) {
+    const CreditParams good{.rho = 0.5,
+                            .sigma = 0.2,
+                            .eta = 0.03,
+                            .beta = 1.0,
+                            .alpha = 0.06,
+                            .r = 0.075,
+                            .T = 5.0,
+                            .X = 1.4,
+                            .omega = 0.3};
+    std::vector<CreditParams> records(6, good);
+    records[0].sigma = 0.0;
+    records[1].X = 1.0;
+    records[2].beta = 0.0;
+    records[3].rho = 1.5;
+    records[4].eta = -0.01;
+    records[5].alpha = std::nan("");
+    const std::vector<double> maturities{5.0};
+    for (const CreditParams& record : records) {
+        const auto solved = twoFactorDefaultProbabilities(record, maturities);
+        ASSERT_TRUE(solved.has_value());
+        EXPECT_EQ(solved->outcome, SolveOutcome::outsideEquation);
+        EXPECT_TRUE(std::isnan(solved->defaultProbability[0]));
+    }
+}
+
+TEST(TwoFactorProbability, AToleranceBeyondTheFinestGridIsToldAndAStoppedSolveGivesNothing) {
+    const CreditParams p{.rho = 0.5,
+                         .sigma = 0.2,
+                         .eta = 0.03,
+                         .beta = 1.0,
+                         .alpha = 0.06,
+                         .r = 0.075,
+                         .T = 0.5,
+                         .X = 1.4,
+                         .omega = 0.3};
+    const std::vector<double> maturities{0.5};
+    const auto strict = twoFactorDefaultProbabilities(p, maturities, 1e-12);
+    ASSERT_TRUE(strict.has_value());
+    EXPECT_EQ(strict->outcome, SolveOutcome::toleranceNotMet);
+    EXPECT_GT(strict->errorEstimate[0], 1e-12);
+    EXPECT_TRUE(std::isfinite(strict->defaultProbability[0]));
+
+    std::stop_source source;
+    source.request_stop();
+    EXPECT_FALSE(
+        twoFactorDefaultProbabilities(p, maturities, 1e-5, source.get_token()).has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// The slopes by differences on the base's grids, against the derivatives of
+// the closed form at a constant rate, where rho does not enter at all.
+TEST(TwoFactorSlopes, MatchTheClosedFormsDerivativesInSigmaAndX) {
+    const CreditParams p{.rho = -0.25,
+                         .sigma = 0.2,
+                         .eta = 0.0,
+                         .beta = 1.0,
+                         .alpha = 0.06,
+                         .r = 0.06,
+                         .T = 10.0,
+                         .X = 1.4,
+                         .omega = 0.3};
+    const std::vector<double> maturities{1.0, 5.0, 10.0};
+    const auto slopes = pricer_two_factor::twoFactorSlopes(p, maturities);
+    ASSERT_TRUE(slopes.has_value());
+    for (std::size_t j = 0; j < maturities.size(); ++j) {
+        const auto closedForm = [&](double sigma, double X) {
+            return oracle::firstPassageAtConstantRate(sigma, p.r, maturities[j], X);
+        };
+        const double h = 1e-5;
+        const double bySigma =
+            (closedForm(p.sigma + h, p.X) - closedForm(p.sigma - h, p.X)) / (2 * h);
+        const double byX = (closedForm(p.sigma, p.X + h) - closedForm(p.sigma, p.X - h)) / (2 * h);
+        using pricer_two_factor::SlopeInput;
+        const auto slope = [&](SlopeInput input) {
+            return slopes->slope[static_cast<std::size_t>(input)][j];
+        };
+        EXPECT_NEAR(slope(SlopeInput::sigma), bySigma, 1e-4 * std::fabs(bySigma));
+        EXPECT_NEAR(slope(SlopeInput::X), byX, 1e-4 * std::fabs(byX));
+        EXPECT_EQ(slope(SlopeInput::rho), 0.0);
+        EXPECT_TRUE(std::isfinite(slope(SlopeInput::eta)));  // one-sided at eta 0
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The model's own dynamics simulated: the two-factor Q within three
+// standard errors of the Monte Carlo on records with a random rate of
+// either correlation, where the series' limit stands well apart (its
+// variance has rho sigma eta B where the dynamics have 2 rho sigma eta B,
+// and its recursion treats the log ratio as Markov on its own).
+TEST(TwoFactorDynamics, TheSolveMeetsTheMonteCarloOfTheDynamics) {
+    const CreditParams records[] = {
+        {.rho = -0.5,
+         .sigma = 0.2,
+         .eta = 0.05,
+         .beta = 1.0,
+         .alpha = 0.06,
+         .r = 0.075,
+         .T = 5.0,
+         .X = 1.4},
+        {.rho = 0.5,
+         .sigma = 0.2,
+         .eta = 0.05,
+         .beta = 1.0,
+         .alpha = 0.06,
+         .r = 0.075,
+         .T = 5.0,
+         .X = 1.4},
+        {.rho = 0.0,
+         .sigma = 0.2,
+         .eta = 0.03,
+         .beta = 0.5,
+         .alpha = 0.03,
+         .r = 0.05,
+         .T = 5.0,
+         .X = 1.6},
+        {.rho = -0.5,
+         .sigma = 0.1,
+         .eta = 0.01,
+         .beta = 2.0,
+         .alpha = 0.1,
+         .r = 0.05,
+         .T = 5.0,
+         .X = 1.2},
+        {.rho = 0.5,
+         .sigma = 0.3,
+         .eta = 0.02,
+         .beta = 2.0,
+         .alpha = 0.1,
+         .r = 0.05,
+         .T = 5.0,
+         .X = 2.0},
+        {.rho = 0.5,
+         .sigma = 0.15,
+         .eta = 0.05,
+         .beta = 1.0,
+         .alpha = 0.05,
+         .r = 0.05,
+         .T = 2.0,
+         .X = 1.5},
+    };
+    // Steps fine enough that the simulation's own step bias is well within
+    // its standard error.
+    const first_passage_monte_carlo::SimulationSettings settings{.paths = 100'000,
+                                                                 .stepsPerYear = 400};
+    for (const CreditParams& p : records) {
+        const std::vector<double> maturity{p.T};
+        const auto solved = twoFactorDefaultProbabilities(p, maturity);
+        ASSERT_TRUE(solved.has_value());
+        const auto simulated = first_passage_monte_carlo::simulateFirstPassage({.rho = p.rho,
+                                                                                .sigma = p.sigma,
+                                                                                .eta = p.eta,
+                                                                                .beta = p.beta,
+                                                                                .alpha = p.alpha,
+                                                                                .r = p.r,
+                                                                                .T = p.T,
+                                                                                .X = p.X},
+                                                                               settings);
+        EXPECT_LE(std::fabs(solved->defaultProbability[0] - simulated.defaultProbability),
+                  3.0 * simulated.standardError)
+            << "rho " << p.rho << " eta " << p.eta << " T " << p.T << ": two-factor "
+            << solved->defaultProbability[0] << ", simulated " << simulated.defaultProbability
+            << " +- " << simulated.standardError;
+    }
+}
+
+}  // namespace
