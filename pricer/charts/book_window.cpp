@@ -192,13 +192,14 @@ BookWindow::BookWindow(QWidget* owner)
     totals_->setFixedHeight(totals_->verticalHeader()->defaultSectionSize() +
                             2 * totals_->frameWidth());
     totals_->horizontalHeader()->setStretchLastSection(true);
-    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, totals_,
-            [this](int column, int, int width) { totals_->setColumnWidth(column, width); });
+    headerLinks_.push_back(
+        connect(table_->horizontalHeader(), &QHeaderView::sectionResized, totals_,
+                [this](int column, int, int width) { totals_->setColumnWidth(column, width); }));
     connect(table_->horizontalScrollBar(), &QScrollBar::valueChanged,
             totals_->horizontalScrollBar(), &QScrollBar::setValue);
-    connect(table_->verticalHeader(), &QHeaderView::geometriesChanged, totals_, [this] {
-        totals_->verticalHeader()->setFixedWidth(table_->verticalHeader()->width());
-    });
+    headerLinks_.push_back(connect(
+        table_->verticalHeader(), &QHeaderView::geometriesChanged, totals_,
+        [this] { totals_->verticalHeader()->setFixedWidth(table_->verticalHeader()->width()); }));
 
     auto* openButton = new QPushButton(QStringLiteral("&Open Book..."));
     auto* scenariosButton = new QPushButton(QStringLiteral("&Load Scenarios..."));
@@ -233,7 +234,10 @@ BookWindow::BookWindow(QWidget* owner)
     auto* chart = new QChart;
     chart->legend()->hide();
     chart->setTitle(QStringLiteral("The book's P&L by scenario"));
+    // The view's own first chart is released, not deleted, by setChart.
+    QChart* const first = chart_->chart();
     chart_->setChart(chart);
+    delete first;
     chart_->setRenderHint(QPainter::Antialiasing);
     chart_->setMinimumHeight(200);
     chart_->setFocusPolicy(Qt::NoFocus);
@@ -273,7 +277,11 @@ BookWindow::BookWindow(QWidget* owner)
     resize(1100, 720);
 }
 
-BookWindow::~BookWindow() = default;
+BookWindow::~BookWindow() {
+    for (const QMetaObject::Connection& link : headerLinks_) {
+        disconnect(link);
+    }
+}
 
 void BookWindow::setRecord(const pricer_bond::BondInputs& record) {
     record_ = record;

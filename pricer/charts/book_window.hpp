@@ -98,6 +98,9 @@ class BookWindow final : public QWidget {
     BookTableModel* model_;
     BookSortModel* sorted_;
     QTableView* table_;
+    // The totals row follows the table's headers; the links are cut before
+    // the window is taken apart, whose closing still moves the headers.
+    std::vector<QMetaObject::Connection> headerLinks_;
     BookTotalsModel* totalsOnly_;
     QTableView* totals_;  // the totals row, pinned under the positions
     QCheckBox* riskBox_;
