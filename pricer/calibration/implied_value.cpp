@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -49,11 +50,15 @@ double turningRegionEnd(const ImpliedField& field, const Record& record) {
     return std::isfinite(end) ? end : 0.0;
 }
 
+// Thrown through the search once stop is requested; what it leaves is no value.
+struct SearchStopped {};
+
 // The quantity at values of the field, each formed once.
 class QuantityAlongField {
   public:
-    QuantityAlongField(const ImpliedField& field, Quantity quantity, const Record& record)
-        : field_(field), quantity_(quantity), record_(record) {}
+    QuantityAlongField(const ImpliedField& field, Quantity quantity, const Record& record,
+                       std::stop_token stop)
+        : field_(field), quantity_(quantity), record_(record), stop_(std::move(stop)) {}
 
     double operator()(double x) {
         for (const auto& [known, value] : known_) {
@@ -61,9 +66,15 @@ class QuantityAlongField {
                 return value;
             }
         }
+        if (stop_.stop_requested()) {
+            throw SearchStopped{};
+        }
         Record varied = record_;
         varied.*field_.member = x;
-        const double value = quantities::valueOf(quantity_, varied);
+        const double value = quantities::valueOf(quantity_, varied, stop_);
+        if (stop_.stop_requested()) {
+            throw SearchStopped{};
+        }
         known_.emplace_back(x, value);
         return value;
     }
@@ -77,6 +88,7 @@ class QuantityAlongField {
     const ImpliedField& field_;
     Quantity quantity_;
     Record record_;
+    std::stop_token stop_;
     std::vector<std::pair<double, double>> known_;
 };
 
@@ -259,8 +271,10 @@ std::optional<std::string> pairProblem(const ImpliedField& field, Quantity quant
     return std::nullopt;
 }
 
-ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double target,
-                            const Record& record) {
+namespace {
+
+ImpliedOutcome searchImpliedValue(const ImpliedField& field, Quantity quantity, double target,
+                                  const Record& record, std::stop_token stop) {
     ImpliedOutcome outcome;
     if (quantity == Quantity::bondPrice) {
         if (auto refusal = quantities::scheduleRefusal(record)) {
@@ -273,7 +287,7 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
         outcome.problem = "the target " + std::string(name) + " is not a number";
         return outcome;
     }
-    QuantityAlongField along(field, quantity, record);
+    QuantityAlongField along(field, quantity, record, std::move(stop));
     const double start = searchStart(field, record);
     if (std::isnan(along(start))) {
         outcome.problem = std::string(name) + " is not a number at this record (" +
@@ -329,6 +343,19 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
     implied.valuations = along.valuations();
     outcome.implied = implied;
     return outcome;
+}
+
+}  // namespace
+
+ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double target,
+                            const Record& record, std::stop_token stop) {
+    try {
+        return searchImpliedValue(field, quantity, target, record, std::move(stop));
+    } catch (const SearchStopped&) {
+        return ImpliedOutcome{.implied = std::nullopt,
+                              .unattainable = std::nullopt,
+                              .problem = std::string(stoppedProblem)};
+    }
 }
 
 std::string otherRootWarning(const ImpliedField& field, Quantity quantity, double target,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <string_view>
 
 #include "pricer/calibration/implied_field.hpp"
 #include "pricer/quantities/quantity.hpp"
@@ -41,10 +43,16 @@ struct ImpliedOutcome {
 [[nodiscard]] std::optional<std::string> pairProblem(const ImpliedField& field,
                                                      quantities::Quantity quantity);
 
+// The problem of a search that was stopped.
+inline constexpr std::string_view stoppedProblem = "stopped";
+
 // The search from the record's own value of the field. The record's other
-// inputs are used as they stand. Same bits with any number of threads.
+// inputs are used as they stand. Same bits with any number of threads. Once
+// stop is requested the search ends within one valuation with the problem
+// stoppedProblem.
 [[nodiscard]] ImpliedOutcome impliedValue(const ImpliedField& field, quantities::Quantity quantity,
-                                          double target, const quantities::Record& record);
+                                          double target, const quantities::Record& record,
+                                          std::stop_token stop = {});
 
 // The warning for a target reached at two values: which was taken, which not.
 [[nodiscard]] std::string otherRootWarning(const ImpliedField& field, quantities::Quantity quantity,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct PortfolioRow {
     quantities::Record record;
     std::vector<double> quotes;  // one per quote the mode reads
     std::string problem;         // why the row cannot be valued; empty when it can
+    // The run's: a mode passes it to the engine, and what it values once stop
+    // is requested is thrown away.
+    std::stop_token stop = {};
 };
 
 // A message as told of row number: "row 3: " and the message.

@@ -21,18 +21,22 @@ struct RowInFlight {
 
 }  // namespace
 
-PortfolioSummary runPortfolio(
-    std::FILE* input, const quantities::Record& base, const PortfolioMode& mode,
-    const std::function<void(std::string_view)>& write, long long firstRowNumber,
-    const std::function<void(long long row, std::string_view text)>& warn) {
+PortfolioSummary runPortfolio(std::FILE* input, const quantities::Record& base,
+                              const PortfolioMode& mode,
+                              const std::function<void(std::string_view)>& write,
+                              long long firstRowNumber,
+                              const std::function<void(long long row, std::string_view text)>& warn,
+                              std::stop_token stop) {
     CsvRowReader reader(input);
-    return runPortfolio(reader, base, mode, write, firstRowNumber, warn);
+    return runPortfolio(reader, base, mode, write, firstRowNumber, warn, std::move(stop));
 }
 
-PortfolioSummary runPortfolio(
-    RowSource& reader, const quantities::Record& base, const PortfolioMode& mode,
-    const std::function<void(std::string_view)>& write, long long firstRowNumber,
-    const std::function<void(long long row, std::string_view text)>& warn) {
+PortfolioSummary runPortfolio(RowSource& reader, const quantities::Record& base,
+                              const PortfolioMode& mode,
+                              const std::function<void(std::string_view)>& write,
+                              long long firstRowNumber,
+                              const std::function<void(long long row, std::string_view text)>& warn,
+                              std::stop_token stop) {
     PortfolioSummary summary;
     const std::optional<CsvRow> header = reader.next();
     if (!header) {
@@ -65,12 +69,17 @@ PortfolioSummary runPortfolio(
         tbb::make_filter<void, RowInFlight>(
             tbb::filter_mode::serial_in_order,
             [&](tbb::flow_control& control) -> RowInFlight {
-                std::optional<CsvRow> row = reader.next();
+                std::optional<CsvRow> row;
+                if (!stop.stop_requested()) {
+                    row = reader.next();
+                }
                 if (!row) {
                     control.stop();
                     return {};
                 }
-                return RowInFlight{resolveRow(*layout.layout, *row, base, ++number), {}};
+                RowInFlight resolved{resolveRow(*layout.layout, *row, base, ++number), {}};
+                resolved.row.stop = stop;
+                return resolved;
             }) &
             tbb::make_filter<RowInFlight, RowInFlight>(tbb::filter_mode::parallel,
                                                        [&](RowInFlight row) {
@@ -83,6 +92,10 @@ PortfolioSummary runPortfolio(
                                                        }) &
             tbb::make_filter<RowInFlight, void>(
                 tbb::filter_mode::serial_in_order, [&](const RowInFlight& row) {
+                    if (stop.stop_requested()) {
+                        summary.stopped = true;
+                        return;
+                    }
                     ++summary.rows;
                     if (!row.result.error.empty()) {
                         ++summary.failedRows;
@@ -106,6 +119,7 @@ PortfolioSummary runPortfolio(
                     write(lines);
                 }));
     summary.readError = reader.readError();
+    summary.stopped = summary.stopped || stop.stop_requested();
     return summary;
 }
 

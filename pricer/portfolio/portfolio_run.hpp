@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,8 @@ struct PortfolioSummary {
     std::string problem;  // the header could not be used: nothing was valued
     long long rows = 0;
     long long failedRows = 0;
-    int readError = 0;  // the errno of a failed read, 0 when the input ended
+    int readError = 0;     // the errno of a failed read, 0 when the input ended
+    bool stopped = false;  // stop was requested: the rows counted are those written
 };
 
 // Reads the portfolio from input, values its rows on all cores with the
@@ -28,15 +30,19 @@ struct PortfolioSummary {
 // order, just before the row's lines; how many to show is the front end's.
 // An input outside the model whose field has no column holds for every row,
 // so it is told once, when first found, as row 0 and without a row number.
+// Once stop is requested no further row is read, valued or written: the rows
+// in flight are stopped in the engine and thrown away.
 PortfolioSummary runPortfolio(
     RowSource& input, const quantities::Record& base, const PortfolioMode& mode,
     const std::function<void(std::string_view)>& write, long long firstRowNumber = 1,
-    const std::function<void(long long row, std::string_view text)>& warn = {});
+    const std::function<void(long long row, std::string_view text)>& warn = {},
+    std::stop_token stop = {});
 
 // The same over the CSV rows of a stream.
 PortfolioSummary runPortfolio(
     std::FILE* input, const quantities::Record& base, const PortfolioMode& mode,
     const std::function<void(std::string_view)>& write, long long firstRowNumber = 1,
-    const std::function<void(long long row, std::string_view text)>& warn = {});
+    const std::function<void(long long row, std::string_view text)>& warn = {},
+    std::stop_token stop = {});
 
 }  // namespace portfolio

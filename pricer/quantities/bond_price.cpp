@@ -8,11 +8,11 @@
 
 namespace quantities {
 
-double bondPrice(const Record& record, double zeroSpread) {
+double bondPrice(const Record& record, double zeroSpread, std::stop_token stop) {
     if (engine_link::scheduleRefusal(record)) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    const std::vector<double> prices = engine_link::paymentDatePrices(record);
+    const std::vector<double> prices = engine_link::paymentDatePrices(record, stop);
     const double N = record.paymentsPerYear * record.T;
     double V = 0.0;
     for (std::size_t j = 1; j < prices.size(); ++j) {

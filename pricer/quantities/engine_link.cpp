@@ -54,8 +54,8 @@ std::optional<std::vector<double>> spreadsAtMaturities(const Record& record,
     return spreads;
 }
 
-std::vector<double> paymentDatePrices(const Record& record) {
-    return pricer_bond::priceSchedule(record);
+std::vector<double> paymentDatePrices(const Record& record, std::stop_token stop) {
+    return pricer_bond::priceSchedule(record, stop);
 }
 
 std::optional<std::string> scheduleRefusal(const Record& record) {

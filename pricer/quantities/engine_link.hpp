@@ -30,7 +30,10 @@ struct Claim {
 
 // The risky zero-coupon price of every payment date j = 1 ... n in entry j
 // (entry 0 unused), dates priced on all cores with the bits of one at a time.
-[[nodiscard]] std::vector<double> paymentDatePrices(const Record& record);
+// Once stop is requested no further date is priced, and the prices are to be
+// thrown away.
+[[nodiscard]] std::vector<double> paymentDatePrices(const Record& record,
+                                                    std::stop_token stop = {});
 
 // The engine's refusal of a schedule too long to price, in its own words.
 [[nodiscard]] std::optional<std::string> scheduleRefusal(const Record& record);

@@ -9,18 +9,26 @@ namespace quantities {
 
 namespace {
 
-double bondPriceAtNoSpread(const Record& record) {
-    return bondPrice(record);
+double bondPriceAtNoSpread(const Record& record, std::stop_token stop) {
+    return bondPrice(record, 0.0, stop);
+}
+
+// One claim's series is short against the time a person waits for a stop.
+template <double (*claimQuantity)(const Record&)>
+double claimAtMaturity(const Record& record, std::stop_token) {
+    return claimQuantity(record);
 }
 
 constexpr std::array definitions{
     QuantityDefinition{Quantity::spreadBasisPoints, "spread_bp",
                        "the credit spread of the risky zero-coupon claim in basis points",
-                       &spreadBasisPoints, true},
+                       &claimAtMaturity<spreadBasisPoints>, true},
     QuantityDefinition{Quantity::defaultProbability, "default_probability",
-                       "the probability of default before T", &defaultProbability, false},
+                       "the probability of default before T", &claimAtMaturity<defaultProbability>,
+                       false},
     QuantityDefinition{Quantity::riskyZeroPrice, "risky_zero_price",
-                       "the price of the risky zero-coupon claim", &riskyZeroPrice, true},
+                       "the price of the risky zero-coupon claim", &claimAtMaturity<riskyZeroPrice>,
+                       true},
     QuantityDefinition{Quantity::bondPrice, "bond_price",
                        "the price of the coupon bond with principal 100", &bondPriceAtNoSpread,
                        true},
@@ -45,8 +53,8 @@ std::optional<Quantity> quantityNamed(std::string_view name) {
     return std::nullopt;
 }
 
-double valueOf(Quantity quantity, const Record& record) {
-    return definitionOf(quantity).value(record);
+double valueOf(Quantity quantity, const Record& record, std::stop_token stop) {
+    return definitionOf(quantity).value(record, stop);
 }
 
 }  // namespace quantities

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string_view>
 
 #include "pricer/quantities/record.hpp"
@@ -14,7 +15,7 @@ struct QuantityDefinition {
     Quantity quantity;
     std::string_view name;  // as columns and options name it: "spread_bp"
     std::string_view what;  // for a person: "the credit spread in basis points"
-    double (*value)(const Record& record);
+    double (*value)(const Record& record, std::stop_token stop);
     // Whether the quantity depends on omega: the default probability does not.
     bool dependsOnLoss;
 };
@@ -27,7 +28,8 @@ struct QuantityDefinition {
 // The quantity of that name, or nothing.
 [[nodiscard]] std::optional<Quantity> quantityNamed(std::string_view name);
 
-// The quantity of the record at its maturity.
-[[nodiscard]] double valueOf(Quantity quantity, const Record& record);
+// The quantity of the record at its maturity. Once stop is requested the
+// value is to be thrown away.
+[[nodiscard]] double valueOf(Quantity quantity, const Record& record, std::stop_token stop = {});
 
 }  // namespace quantities

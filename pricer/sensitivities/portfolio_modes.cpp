@@ -67,7 +67,7 @@ RowResult valueRow(const PortfolioRow& row) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(record)};
     }
-    const std::vector<double> prices = pricer_bond::priceSchedule(record);
+    const std::vector<double> prices = pricer_bond::priceSchedule(record, row.stop);
     const pricer_bond::CouponDebtValue value = pricer_bond::couponDebtFromPrices(record, prices);
     // The findings of "Run Single" on the row's record.
     std::vector<portfolio::RowWarning> warnings = warningsOf(
@@ -91,7 +91,7 @@ RowResult riskRow(const PortfolioRow& row) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const BondRisk risk = bondRisk(row.record);
+    const BondRisk risk = bondRisk(row.record, row.stop);
     return RowResult{.lines = {{risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
                                 risk.spreadDuration, risk.convexity}},
                      .error = {},
@@ -103,7 +103,7 @@ RowResult sensitivitiesRow(const PortfolioRow& row) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const ModelSensitivities found = modelSensitivities(row.record);
+    const ModelSensitivities found = modelSensitivities(row.record, row.stop);
     RowResult result;
     result.warnings = inputWarnings(row.record);
     for (std::size_t k = 0; k < modelParameterCount; ++k) {

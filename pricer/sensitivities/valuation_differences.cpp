@@ -23,10 +23,10 @@ constexpr double curvatureStep = 3e-3;
 
 // The bond price, and the spread and Q of one claim at T: the bits of the
 // quantities of those names.
-Triple quantitiesOf(const pricer_bond::BondInputs& record) {
+Triple quantitiesOf(const pricer_bond::BondInputs& record, std::stop_token stop) {
     const pricer_model::ClaimValue claim =
         pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
-    return {quantities::bondPrice(record), pricer_model::creditSpreadBasisPoints(claim),
+    return {quantities::bondPrice(record, 0.0, stop), pricer_model::creditSpreadBasisPoints(claim),
             claim.defaultProbability};
 }
 
@@ -83,14 +83,15 @@ double parameterScale(const pricer_bond::BondInputs& record,
 }
 
 Triple differencedSlope(const pricer_bond::BondInputs& record,
-                        double pricer_bond::BondInputs::*member, const Triple& atRecord) {
+                        double pricer_bond::BondInputs::*member, const Triple& atRecord,
+                        std::stop_token stop) {
     const double x = record.*member;
     const double h = slopeStep * parameterScale(record, member);
     if (member == &pricer_bond::BondInputs::beta && !(h < x / 2.0)) {
         std::array<Triple, 4> byStep{};
         double step = h;
         for (Triple& slope : byStep) {
-            const Triple upper = quantitiesOf(moved(record, member, x + step));
+            const Triple upper = quantitiesOf(moved(record, member, x + step), stop);
             slope = combine(1.0, upper, 1.0, atRecord, step);
             step = step / 2.0;
         }
@@ -99,16 +100,16 @@ Triple differencedSlope(const pricer_bond::BondInputs& record,
     std::array<Triple, 3> byStep{};
     double step = h;
     for (Triple& slope : byStep) {
-        const Triple upper = quantitiesOf(moved(record, member, x + step));
-        const Triple lower = quantitiesOf(moved(record, member, x - step));
+        const Triple upper = quantitiesOf(moved(record, member, x + step), stop);
+        const Triple lower = quantitiesOf(moved(record, member, x - step), stop);
         slope = combine(1.0, upper, 1.0, lower, 2.0 * step);
         step = step / 2.0;
     }
     return centralExtrapolation(byStep);
 }
 
-double bondPriceAtRate(const pricer_bond::BondInputs& record, double r) {
-    return quantities::bondPrice(moved(record, &pricer_bond::BondInputs::r, r));
+double bondPriceAtRate(const pricer_bond::BondInputs& record, double r, std::stop_token stop) {
+    return quantities::bondPrice(moved(record, &pricer_bond::BondInputs::r, r), 0.0, stop);
 }
 
 }  // namespace
@@ -116,11 +117,11 @@ double bondPriceAtRate(const pricer_bond::BondInputs& record, double r) {
 ModelSensitivities differencedSensitivities(const pricer_bond::BondInputs& record,
                                             std::stop_token stop) {
     ModelSensitivities result;
-    const Triple atRecord = quantitiesOf(record);
+    const Triple atRecord = quantitiesOf(record, stop);
     result.values = QuantityValues{atRecord[0], atRecord[1], atRecord[2]};
     for (std::size_t k = 0; k < modelParameterCount && !stop.stop_requested(); ++k) {
         const auto member = modelParameters[k].member;
-        const Triple slope = differencedSlope(record, member, atRecord);
+        const Triple slope = differencedSlope(record, member, atRecord, stop);
         // Q has no omega in it: its slope there is 0, not a difference's rounding.
         const double defaultProbability =
             member == &pricer_bond::BondInputs::omega ? 0.0 : slope[2];
@@ -139,7 +140,8 @@ BondRisk differencedRisk(const pricer_bond::BondInputs& record, std::stop_token 
     double step = slopeStep * scale;
     for (double& slope : slopes) {
         slope =
-            (bondPriceAtRate(record, r + step) - bondPriceAtRate(record, r - step)) / (2.0 * step);
+            (bondPriceAtRate(record, r + step, stop) - bondPriceAtRate(record, r - step, stop)) /
+            (2.0 * step);
         step = step / 2.0;
     }
     BondRisk risk;
@@ -149,9 +151,9 @@ BondRisk differencedRisk(const pricer_bond::BondInputs& record, std::stop_token 
     std::array<double, 3> curvatures{};
     step = curvatureStep * scale;
     for (double& curvature : curvatures) {
-        curvature =
-            (bondPriceAtRate(record, r + step) - 2.0 * V + bondPriceAtRate(record, r - step)) /
-            (step * step);
+        curvature = (bondPriceAtRate(record, r + step, stop) - 2.0 * V +
+                     bondPriceAtRate(record, r - step, stop)) /
+                    (step * step);
         step = step / 2.0;
     }
     const auto extrapolated = [](const std::array<double, 3>& byStep) {
@@ -161,8 +163,9 @@ BondRisk differencedRisk(const pricer_bond::BondInputs& record, std::stop_token 
     };
 
     risk.bondPrice = V;
-    risk.dv01 =
-        (bondPriceAtRate(record, r - basisPoint) - bondPriceAtRate(record, r + basisPoint)) / 2.0;
+    risk.dv01 = (bondPriceAtRate(record, r - basisPoint, stop) -
+                 bondPriceAtRate(record, r + basisPoint, stop)) /
+                2.0;
     risk.cs01 =
         (bondPriceOf(record, prices, -basisPoint) - bondPriceOf(record, prices, basisPoint)) / 2.0;
     risk.rateDuration = -extrapolated(slopes) / V;

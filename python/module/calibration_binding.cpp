@@ -20,6 +20,7 @@
 
 #include "files/owned_file.hpp"
 #include "module/bindings.hpp"
+#include "module/interrupt_watch.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
 #include "pricer/calibration/calibration.hpp"
@@ -78,12 +79,12 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
     DoubleArray values(static_cast<py::ssize_t>(count));
     DoubleArray achieved(static_cast<py::ssize_t>(count));
     std::vector<calibration::ImpliedOutcome> outcomes(count);
-    {
-        py::gil_scoped_release released;
+    runWatchingInterrupts([&](std::stop_token stop) {
         tbb::parallel_for(
             tbb::blocked_range<std::size_t>(0, count, 1),
             [&](const tbb::blocked_range<std::size_t>& range) {
-                for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                for (std::size_t i = range.begin(); i != range.end() && !stop.stop_requested();
+                     ++i) {
                     RecordValues row{};
                     for (std::size_t k = 0; k < recordFieldCount; ++k) {
                         row[k] = data[k][i * step[k]];
@@ -91,10 +92,10 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
                     const double target = data[recordFieldCount][i * step[recordFieldCount]];
                     quantities::Record record = recordOf(row);
                     record.seriesSteps = steps;
-                    outcomes[i] = calibration::impliedValue(field, quantity, target, record);
+                    outcomes[i] = calibration::impliedValue(field, quantity, target, record, stop);
                 }
             });
-    }
+    });
     std::vector<std::tuple<std::size_t, std::string, py::object>> failures;
     std::vector<std::tuple<std::size_t, double, std::string>> others;
     double* value = values.mutable_data();
@@ -155,12 +156,11 @@ py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordV
     std::string csv;
     std::vector<RowWarning> warnings;
     portfolio::PortfolioSummary summary;
-    {
-        py::gil_scoped_release released;
+    runWatchingInterrupts([&](std::stop_token stop) {
         summary = portfolio::runPortfolio(
             stream, base, mode, [&](std::string_view lines) { csv += lines; }, 1,
-            [&](long long row, std::string_view told) { warnings.emplace_back(row, told); });
-    }
+            [&](long long row, std::string_view told) { warnings.emplace_back(row, told); }, stop);
+    });
     if (!summary.problem.empty()) {
         throw py::value_error(summary.problem);
     }
@@ -194,10 +194,8 @@ py::tuple fitCurve(const RecordValues& record, const std::vector<std::string>& f
     quantities::Record start = recordOf(record);
     start.seriesSteps = steps;
     calibration::CurveFit fit;
-    {
-        py::gil_scoped_release released;
-        fit = calibration::fitCurve(start, fields, quotes);
-    }
+    runWatchingInterrupts(
+        [&](std::stop_token stop) { fit = calibration::fitCurve(start, fields, quotes, stop); });
     if (!fit.problem.empty()) {
         throw py::value_error(fit.problem);
     }

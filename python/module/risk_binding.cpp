@@ -15,6 +15,7 @@
 
 #include "files/owned_file.hpp"
 #include "module/bindings.hpp"
+#include "module/interrupt_watch.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
 #include "pricer/bond/coupon_debt.hpp"
@@ -42,10 +43,8 @@ py::tuple recordSensitivities(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     sensitivities::ModelSensitivities found;
-    {
-        py::gil_scoped_release released;
-        found = sensitivities::modelSensitivities(record);
-    }
+    runWatchingInterrupts(
+        [&](std::stop_token stop) { found = sensitivities::modelSensitivities(record, stop); });
     std::vector<py::tuple> rows;
     for (std::size_t k = 0; k < sensitivities::modelParameterCount; ++k) {
         const sensitivities::QuantityValues& row = found.byParameter[k];
@@ -61,10 +60,8 @@ py::tuple recordRisk(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     sensitivities::BondRisk risk;
-    {
-        py::gil_scoped_release released;
-        risk = sensitivities::bondRisk(record);
-    }
+    runWatchingInterrupts(
+        [&](std::stop_token stop) { risk = sensitivities::bondRisk(record, stop); });
     return py::make_tuple(py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
                                          risk.spreadDuration, risk.convexity),
                           refusalOf(record));
@@ -124,12 +121,11 @@ py::tuple runOn(portfolio::RowSource& input, const RecordValues& values, const s
     std::string csv;
     std::vector<RowWarning> warnings;
     portfolio::PortfolioSummary summary;
-    {
-        py::gil_scoped_release released;
+    runWatchingInterrupts([&](std::stop_token stop) {
         summary = portfolio::runPortfolio(
             input, record, portfolioMode, [&](std::string_view lines) { csv += lines; }, firstRow,
-            [&](long long row, std::string_view text) { warnings.emplace_back(row, text); });
-    }
+            [&](long long row, std::string_view text) { warnings.emplace_back(row, text); }, stop);
+    });
     if (summary.readError != 0) {
         raiseFileError(path, summary.readError);
     }
