@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,43 @@ TEST(PortfolioRun, NothingIsValuedWithoutAUsableHeader) {
     const RunOutput noQuote = run("X\n2\n", quantities::initialRecord(), mode);
     EXPECT_EQ(noQuote.summary.problem, "the portfolio has no column \"quote\"");
     EXPECT_EQ(noQuote.text, "");
+}
+
+TEST(PortfolioRun, OnceStopIsRequestedNoFurtherRowIsReadOrWritten) {
+    std::string input = "n\n";
+    for (int k = 1; k <= 2000; ++k) {
+        input += std::to_string(k) + "\n";
+    }
+    withOneThreadAndWithAll([&] {
+        std::stop_source stop;
+        std::atomic<int> valued = 0;
+        std::atomic<bool> tokenReachedTheRow = false;
+        const PortfolioMode mode{
+            .columns = {"n"}, .quotes = {"n"}, .valueRow = [&](const PortfolioRow& row) {
+                ++valued;
+                if (row.number == 3) {
+                    stop.request_stop();
+                    tokenReachedTheRow = row.stop.stop_requested();
+                }
+                return RowResult{{{row.quotes[0]}}, {}};
+            }};
+        const Stream stream = streamOf(input);
+        std::string output;
+        const PortfolioSummary summary = runPortfolio(
+            stream.get(), quantities::initialRecord(), mode,
+            [&](std::string_view text) { output += text; }, 1, {}, stop.get_token());
+        EXPECT_TRUE(summary.stopped);
+        EXPECT_TRUE(tokenReachedTheRow);
+        // What was written is the rows before the stop, each whole, and the
+        // summary counts exactly those.
+        EXPECT_LE(summary.rows, 2);
+        std::string expected = "id,n,error\n";
+        for (long long k = 1; k <= summary.rows; ++k) {
+            expected += std::to_string(k) + "," + std::to_string(k) + ",\n";
+        }
+        EXPECT_EQ(output, expected);
+        EXPECT_LT(valued.load(), 2000);
+    });
 }
 
 TEST(PortfolioRun, AnEmptyQuoteAndATooLongRowKeepTheirPlaces) {
