@@ -158,7 +158,7 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
     import dask
 
     from . import _BatchWarnings
-    from .distributed import _chunk_result, _stop_if_interrupted
+    from .distributed import _chunk_result, _stop_if_interrupted, _written_and_counted
 
     # The user's code called portfolio, which called _portfolio, then this.
     row_warnings = _BatchWarnings(None, depth=3)
@@ -178,8 +178,10 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
         row_warnings.lines([(row, text) for row, text in told
                             if row != 0 or text not in told_once], depth=4)
         told_once.update(text for row, text in told if row == 0)
-        out.write(text.decode())
-        written.rows += rows
+        # The rows are counted as they go out, Ctrl-C or not.
+        with _written_and_counted():
+            out.write(text.decode())
+            written.rows += rows
         failed_rows += failed
         _stop_if_interrupted()
 

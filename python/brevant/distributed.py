@@ -66,8 +66,21 @@ _POLL_SECONDS = 0.5
 _interrupted = threading.Event()
 
 
-# The command line's standard output while it runs.
-_output: _StandardOutput | None = None
+# How many report writes are under way with their count: the command line's
+# Ctrl-C waits meanwhile, so that how far the report got is told of exactly
+# the lines written, never one more or one less; the run takes the interrupt
+# up after.
+_writes_under_way = 0
+
+
+@contextlib.contextmanager
+def _written_and_counted():
+    global _writes_under_way
+    _writes_under_way += 1
+    try:
+        yield
+    finally:
+        _writes_under_way -= 1
 
 
 def _stop_if_interrupted() -> None:
@@ -374,18 +387,12 @@ class _StandardOutput:
         if sys.stdout is None:
             raise OSError(errno.EBADF, os.strerror(errno.EBADF))
         self.lines = 0
-        # Ctrl-C waits while lines go out, so that the count is of lines
-        # written; the run takes it up after the write.
-        self.writing = False
 
     def write(self, text: str) -> int:
-        self.writing = True
-        try:
+        with _written_and_counted():
             sys.stdout.write(text)
             sys.stdout.flush()
             self.lines += text.count("\n")
-        finally:
-            self.writing = False
         return len(text)
 
 
@@ -423,8 +430,7 @@ def _run_warning_as_told(options: argparse.Namespace, fields: dict[str, float], 
     if problem is not None:
         raise UsageError(f"--scheduler: {quoted(options.scheduler)} is not a scheduler address "
                          f"({problem})")
-    global _output
-    out = _output = _StandardOutput()
+    out = _StandardOutput()
     # Made in two steps, so that a client that fails to start is at hand: left
     # to its destructor, it would spend twice the timeout closing at exit.
     client = distributed.Client.__new__(distributed.Client)
@@ -477,7 +483,7 @@ def main(arguments: Sequence[str] | None = None) -> int:
 
     def interrupt(signal_number, frame) -> None:
         _interrupted.set()
-        if not (_output is not None and _output.writing):
+        if not _writes_under_way:
             raise KeyboardInterrupt
 
     def unraisable(failure) -> None:

@@ -176,7 +176,7 @@ def test_scheduler_gone_ends_the_run_with_a_clear_error(tmp_path):
         run = subprocess.Popen([sys.executable, "-m", "brevant.distributed", "--scheduler",
                                 address, "--file", str(path), "--chunk-lines", "1",
                                 "--payments-per-year", "520"],
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
         started.append(run)
         first_line = run.stdout.readline()
         scheduler.kill()
@@ -306,7 +306,8 @@ def test_a_chunk_whose_workers_all_died_says_how_far_the_report_got(long_lines):
                 run = subprocess.Popen([sys.executable, "-m", "brevant.distributed",
                                         "--scheduler", cluster.scheduler_address, "--file",
                                         str(long_lines), "--chunk-lines", "1"],
-                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                       bufsize=0)
                 try:
                     first = run.stdout.readline()
                     (worker, pid), = watcher.run(os.getpid).items()
@@ -334,8 +335,10 @@ def test_ctrl_c_ends_the_run_with_status_130_saying_how_far_it_got(client, long_
     run = subprocess.Popen([sys.executable, "-m", "brevant.distributed", "--scheduler",
                             client.scheduler.address, "--file", str(long_lines),
                             "--chunk-lines", "1", "--payments-per-year", "520"],
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
     try:
+        # Unbuffered: a buffered readline would hold lines that communicate
+        # never sees.
         first = run.stdout.readline()
         run.send_signal(signal.SIGINT)
         rest, told = run.communicate(timeout=60)

@@ -4,9 +4,11 @@ a worker killed mid-run, from a Dask DataFrame, and from the command line."""
 
 import io
 import random
+import select
 import signal
 import subprocess
 import sys
+import time
 
 import dask
 import dask.dataframe as dd
@@ -148,14 +150,18 @@ def long_book(tmp_path_factory):
     return path
 
 
-def test_ctrl_c_ends_a_portfolio_with_status_130_saying_how_far_it_got(client, long_book):
+def interrupted_portfolio(client, path, wait_for_rows=0.0):
     # 2,600 dates a row: the interrupt comes while the next rows are still
-    # being valued, however fast the valuation.
+    # being valued, however fast the valuation. Standard output is read
+    # unbuffered: a buffered readline reads ahead of the line, and what it
+    # holds is never seen by communicate, which reads the pipe itself.
     run = subprocess.Popen([sys.executable, "-m", "brevant.distributed", "--scheduler",
-                            client.scheduler.address, "--portfolio", str(long_book), "--risk",
+                            client.scheduler.address, "--portfolio", str(path), "--risk",
                             "--chunk-rows", "1", "--payments-per-year", "520"],
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
     try:
+        select.select([run.stdout], [], [], 60)
+        time.sleep(wait_for_rows)
         header = run.stdout.readline()
         first = run.stdout.readline()
         run.send_signal(signal.SIGINT)
@@ -166,9 +172,24 @@ def test_ctrl_c_ends_a_portfolio_with_status_130_saying_how_far_it_got(client, l
             run.wait()
     assert header.startswith(b"id,bond_price,") and first.startswith(b"1,")
     assert run.returncode == 130
-    written = 1 + rest.count(b"\n")
+    return 1 + rest.count(b"\n"), told.decode()
+
+
+def test_ctrl_c_ends_a_portfolio_with_status_130_saying_how_far_it_got(client, long_book):
+    written, told = interrupted_portfolio(client, long_book)
     assert written < 400
-    assert told.decode() == (
+    assert told == (
+        f"brevant.distributed: interrupted; the report is complete up to row {written} only\n")
+
+
+def test_the_rows_told_after_ctrl_c_are_those_in_the_output(client, tmp_path):
+    # Two cheap rows come out together before the signal: the count must
+    # take in both, and the output must show both.
+    path = tmp_path / "cheap_first.csv"
+    path.write_text("T\n0.1\n0.1\n" + "5\n" * 100)
+    written, told = interrupted_portfolio(client, path, wait_for_rows=1.0)
+    assert 2 <= written < 100
+    assert told == (
         f"brevant.distributed: interrupted; the report is complete up to row {written} only\n")
 
 
