@@ -155,6 +155,11 @@ py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues&
 }
 
 void appendRow(std::string& text, const std::vector<std::string>& cells) {
+    // A lone empty cell is quoted, or the line would read as no row at all.
+    if (cells.size() == 1 && cells.front().empty()) {
+        text += "\"\"\n";
+        return;
+    }
     for (std::size_t c = 0; c < cells.size(); ++c) {
         if (c > 0) {
             text += ',';
