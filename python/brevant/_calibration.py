@@ -1,24 +1,20 @@
-"""What quotes imply: implied values, portfolios of quotes and curve fits,
-with the bits of ``brevant-cli --implied``, ``--portfolio`` and ``--fit``."""
+"""What quotes imply: implied values and curve fits, with the bits of
+``brevant-cli --implied`` and ``--fit``; portfolios of quotes are a mode of
+brevant.portfolio."""
 
 from __future__ import annotations
 
-import io
-import os
 import warnings
-from typing import TYPE_CHECKING, Any, Mapping, NamedTuple, Sequence, Union
+from typing import TYPE_CHECKING, NamedTuple, Sequence, Union
 
 import numpy as np
 
 from . import _brevant
 
 if TYPE_CHECKING:
-    import pandas
-
     from . import Record
 
 ArrayLike = Union[float, "np.ndarray", list, tuple]
-PathLike = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
 
 FIELDS = ("X", "sigma", "omega")
 QUANTITIES = ("spread_bp", "default_probability", "risky_zero_price", "bond_price")
@@ -101,61 +97,6 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
             f"{len(others)} of {count} targets are reached at a second {field} too; the values "
             f"nearest the records' own are taken", RuntimeWarning, stacklevel=2)
     return values.reshape(shape)
-
-
-def _csv_text(data: Any) -> str:
-    import pandas
-
-    frame = data if isinstance(data, pandas.DataFrame) else pandas.DataFrame(dict(data))
-    # repr of each float is its shortest round trip, as the command line reads it.
-    return frame.to_csv(index=False, float_format=None)
-
-
-def _frame_of(csv: str, numeric: Sequence[str]) -> pandas.DataFrame:
-    import pandas
-
-    frame = pandas.read_csv(io.StringIO(csv), dtype=str, keep_default_na=False)
-    for column in numeric:
-        # The command line's own reader, so every value has its bits.
-        frame[column] = np.array(
-            [np.nan if cell == "" else _brevant.parse_number(cell) for cell in frame[column]],
-            dtype=np.float64)
-    return frame
-
-
-def portfolio(data: PathLike | pandas.DataFrame | Mapping[str, Any], implied: str,
-              quote: str, record: Record | None = None, *,
-              steps: int = _brevant.series_steps) -> pandas.DataFrame:
-    """Each bond's implied value, as ``brevant-cli --portfolio FILE --implied
-    FIELD --from QUANTITY`` gives it.
-
-    data is the path of a portfolio CSV, a pandas DataFrame or a mapping of
-    column names to arrays: columns named by the record's fields (rho, sigma,
-    eta, beta, alpha, r, T, X, omega, paymentsPerYear, C), an optional id and
-    the quotes in the column named quote; a field without a column comes from
-    record. Returns a DataFrame with the columns id, FIELD, QUANTITY and error
-    in row order: a row that failed has nan values and its message in error,
-    every other row the command line's bits. steps is every row's series
-    step count, as ``--steps`` gives it. Row warnings are given as
-    brevant.portfolio gives them.
-    """
-    from . import _series_steps
-
-    _, record_of, _, _ = _package()
-    _checked(implied, quote)
-    record = record_of(record, {})
-    steps = _series_steps(steps)
-    if isinstance(data, (str, bytes, os.PathLike)):
-        csv, _, told = _brevant.implied_portfolio(os.fsdecode(os.fspath(data)), True,
-                                                  record._values(), implied, quote, steps)
-    else:
-        csv, _, told = _brevant.implied_portfolio(_csv_text(data), False, record._values(),
-                                                  implied, quote, steps)
-    from ._risk import _warn_rows
-
-    # brevant.portfolio is the user's caller.
-    _warn_rows(told, depth=2)
-    return _frame_of(csv, (implied, quote))
 
 
 class Calibration(NamedTuple):

@@ -14,13 +14,14 @@ from __future__ import annotations
 
 import collections
 import contextlib
+import os
 import uuid
 from typing import Any, NamedTuple, Sequence, TextIO
 
 import distributed
 
-from . import PathLike, Record, _brevant, _path_of, _record_of
-from ._risk import _TEXT_COLUMNS, _frame_of, _portfolio_text
+from . import SERIES_STEPS, PathLike, Record, _brevant, _path_of, _record_of, _series_steps
+from ._risk import _TEXT_COLUMNS, _frame_of, _FrameRows, _pandas_frame, _portfolio_mode
 
 DEFAULT_CHUNK_ROWS = 200
 
@@ -32,31 +33,42 @@ class PortfolioWritten(NamedTuple):
     failed_rows: int
 
 
-def _value_chunk(text: str, first_row: int, values: tuple[float, ...], mode: str,
-                 too_long: Sequence[int] = ()):
-    # Runs on a worker: the chunk's lines without the header, its failed
-    # rows, a problem with the header, if any, and its rows' warnings.
-    csv, rows, failed, problem, told = _brevant.portfolio_of_text(text, values, mode, first_row,
-                                                                  too_long=list(too_long))
+# What a chunk is valued in: the engine's mode name, the implied field and
+# the quantity quoted (None but for implied values), and the series' steps.
+_Mode = tuple[str, "str | None", "str | None", int]
+
+
+def _value_chunk(text: str, first_row: int, values: tuple[float, ...], mode: _Mode,
+                 too_long: Sequence[int] = (), missing: Sequence[tuple[int, int]] = ()):
+    # Runs on a worker: the chunk's lines without the header, its rows, its
+    # failed rows, a problem with the header, if any, and its rows' warnings.
+    name, field, quantity, steps = mode
+    csv, rows, failed, problem, told = _brevant.portfolio_of_text(
+        text, values, name, first_row, steps, too_long=list(too_long), missing=list(missing),
+        field=field, quantity=quantity)
     return csv[csv.index(b"\n") + 1:], rows, failed, problem, told
 
 
-def _value_partition(frame: Any, first_row: int, values: tuple[float, ...], mode: str):
-    return _value_chunk(_portfolio_text(frame), first_row, values, mode)
+def _value_rows(frame: Any, first_row: int, values: tuple[float, ...], mode: _Mode):
+    # A pandas DataFrame's rows (a Dask DataFrame's partition, say), with the
+    # frame's own ids as a CSV written by pandas holds them.
+    rows = _FrameRows(frame, first_row, ids_as_written=True)
+    return _value_chunk(rows.text, first_row, values, mode, missing=rows.missing)
 
 
-def _chunk_frame(chunk: Any, header: bytes):
-    return _frame_of(header + chunk[0])
+def _rows_frame(frame: Any, first_row: int, values: tuple[float, ...], mode: _Mode):
+    # Runs on a worker: brevant.portfolio's frame of these rows, with their
+    # index and ids.
+    rows = _FrameRows(frame, first_row)
+    chunk = _value_chunk(rows.text, first_row, values, mode, missing=rows.missing)
+    header = _output_header(rows.text[:rows.text.index("\n") + 1], values, mode)
+    return rows.results(_frame_of(header + chunk[0]))
 
 
-def _mode_of(risk: bool, sensitivities: bool) -> str:
-    if risk and sensitivities:
-        raise ValueError("risk and sensitivities cannot both be asked for")
-    return "risk" if risk else "sensitivities" if sensitivities else "value"
-
-
-def _output_header(input_header: str, values: tuple[float, ...], mode: str) -> bytes:
-    csv, _, _, problem, _ = _brevant.portfolio_of_text(input_header, values, mode)
+def _output_header(input_header: str, values: tuple[float, ...], mode: _Mode) -> bytes:
+    name, field, quantity, steps = mode
+    csv, _, _, problem, _ = _brevant.portfolio_of_text(input_header, values, name, steps=steps,
+                                                       field=field, quantity=quantity)
     if problem is not None:
         raise ValueError(problem)
     return csv
@@ -69,21 +81,26 @@ class _RowsWritten:
 
 
 def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | None = None, *,
-              risk: bool = False, sensitivities: bool = False, record: Record | None = None,
-              chunk_rows: int = DEFAULT_CHUNK_ROWS, chunks_in_flight: int | None = None,
-              wait_for_workers: float | None = None):
+              risk: bool = False, sensitivities: bool = False, implied: str | None = None,
+              quote: str | None = None, record: Record | None = None,
+              steps: int = SERIES_STEPS, chunk_rows: int = DEFAULT_CHUNK_ROWS,
+              chunks_in_flight: int | None = None, wait_for_workers: float | None = None):
     """Values a portfolio on client's cluster, in any mode of brevant.portfolio.
 
-    data is a path to the portfolio CSV or a Dask DataFrame of its columns.
-    With out, writes the CSV of ``brevant-cli --portfolio`` (with --risk or
-    --sensitivities as asked) to out in file order, byte for byte whatever the
-    number of workers, and returns PortfolioWritten. Without out, returns a
-    Dask DataFrame of brevant.portfolio's columns. Rows are sent chunk_rows
-    at a time (a Dask DataFrame's partitions as they are), at most
-    chunks_in_flight at once (by default twice the cluster's threads).
-    wait_for_workers bounds, in seconds, how long the run waits while the
-    cluster has no worker, at the start or later; None waits as long as it
-    takes.
+    data is a path to the portfolio CSV, a pandas DataFrame, a mapping of
+    arrays or a Dask DataFrame of its columns. risk, sensitivities, implied
+    and quote choose the mode, and record and steps the record and the
+    series' steps, as for brevant.portfolio. With out, writes the CSV of
+    ``brevant-cli --portfolio`` (with --risk, --sensitivities or --implied
+    FIELD --from QUANTITY as asked) to out in file order, byte for byte
+    whatever the number of workers (a DataFrame's rows as a CSV written by
+    pandas would give them), and returns PortfolioWritten. Without out,
+    returns a Dask DataFrame of brevant.portfolio's frame, index and ids
+    included. Rows are sent chunk_rows at a time (a Dask DataFrame's
+    partitions as they are), at most chunks_in_flight at once (by default
+    twice the cluster's threads). wait_for_workers bounds, in seconds, how
+    long the run waits while the cluster has no worker, at the start or
+    later; None waits as long as it takes.
 
     With out, what a row's record valued alone would be warned of is warned
     of with DomainWarning as brevant.portfolio warns of it; a Dask DataFrame
@@ -95,18 +112,19 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
     time and ChunkFailed when a chunk of rows could not be valued; their
     messages say how far the CSV got.
     """
-    return _portfolio(data, client, out, risk, sensitivities, record, chunk_rows,
-                      chunks_in_flight, wait_for_workers, _RowsWritten())
+    return _portfolio(data, client, out, _portfolio_mode(implied, quote, risk, sensitivities),
+                      record, steps, chunk_rows, chunks_in_flight, wait_for_workers,
+                      _RowsWritten())
 
 
-def _portfolio(data, client, out, risk, sensitivities, record, chunk_rows, chunks_in_flight,
+def _portfolio(data, client, out, engine_mode, record, steps, chunk_rows, chunks_in_flight,
                wait_for_workers, written: _RowsWritten):
     # Imported here: the workers import this module alone, before brevant.distributed.
     from .distributed import _await_a_worker, _check_count, _check_seconds
 
     if not isinstance(client, distributed.Client):
         raise TypeError(f"client must be a distributed.Client, not {type(client).__name__}")
-    mode = _mode_of(risk, sensitivities)
+    mode: _Mode = (*engine_mode, _series_steps(steps))
     _check_count("chunk_rows", chunk_rows)
     if chunks_in_flight is not None:
         _check_count("chunks_in_flight", chunks_in_flight)
@@ -117,40 +135,52 @@ def _portfolio(data, client, out, risk, sensitivities, record, chunk_rows, chunk
         chunks_in_flight = max(2, 2 * sum(client.nthreads().values()))
     values = _record_of(record, {})._values()
     run = uuid.uuid4().hex
-    chunks = _chunks_of(data, client, values, mode, chunk_rows)
+    chunks = _chunks_of(data, client, values, mode, chunk_rows, frames=out is None)
     try:
-        header = _output_header(next(chunks), values, mode)
+        header, id_dtype = next(chunks)
+        header = _output_header(header, values, mode)
         if out is None:
-            return _dask_frame(chunks, client, header, run)
+            return _dask_frame(chunks, header, id_dtype, run)
         return _write(chunks, client, out, header, chunks_in_flight, run, wait_for_workers,
                       written)
     finally:
         chunks.close()
 
 
-def _chunks_of(data: Any, client: distributed.Client, values: tuple[float, ...], mode: str,
-               chunk_rows: int):
-    # First the input's header as CSV, then (function, arguments, rows) of
-    # each chunk in order.
+def _chunks_of(data: Any, client: distributed.Client, values: tuple[float, ...], mode: _Mode,
+               chunk_rows: int, frames: bool):
+    # First the input's header as CSV with the dtype the ids come back in,
+    # then (function, arguments, rows) of each chunk in order: with frames,
+    # each function gives brevant.portfolio's frame, else the CSV's lines.
     import dask.dataframe
+    import numpy as np
 
-    if isinstance(data, dask.dataframe.DataFrame):
-        yield _portfolio_text(data._meta)
-        lengths = client.compute(data.map_partitions(len)).result()
-        first_row = 1
-        for part, rows in zip(data.to_delayed(), lengths):
-            yield _value_partition, (part, first_row, values, mode), int(rows)
-            first_row += int(rows)
+    if isinstance(data, (str, bytes, os.PathLike)):
+        reader = _brevant.PortfolioChunks(_path_of(data), chunk_rows)
+        try:
+            if not reader.header:
+                raise ValueError("the portfolio has no header row")
+            yield reader.header, object
+            for first_row, rows, text, too_long in reader:
+                yield _value_chunk, (text, first_row, values, mode, too_long), rows
+        finally:
+            reader.close()
         return
-    reader = _brevant.PortfolioChunks(_path_of(data), chunk_rows)
-    try:
-        if not reader.header:
-            raise ValueError("the portfolio has no header row")
-        yield reader.header
-        for first_row, rows, text, too_long in reader:
-            yield _value_chunk, (text, first_row, values, mode, too_long), rows
-    finally:
-        reader.close()
+    value = _rows_frame if frames else _value_rows
+    if isinstance(data, dask.dataframe.DataFrame):
+        meta = data._meta
+        lengths = client.compute(data.map_partitions(len)).result()
+        parts = zip(data.to_delayed(), (int(rows) for rows in lengths))
+    else:
+        meta = _pandas_frame(data)
+        parts = ((meta.iloc[at:at + chunk_rows], len(meta.iloc[at:at + chunk_rows]))
+                 for at in range(0, len(meta), chunk_rows))
+    sent = _FrameRows(meta.iloc[:0], ids_as_written=not frames).text
+    yield sent[:sent.index("\n") + 1], meta["id"].dtype if "id" in meta.columns else np.int64
+    first_row = 1
+    for part, rows in parts:
+        yield value, (part, first_row, values, mode), rows
+        first_row += rows
 
 
 def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunks_in_flight: int,
@@ -205,20 +235,19 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
     return PortfolioWritten(written.rows, failed_rows)
 
 
-def _dask_frame(chunks, client: distributed.Client, header: bytes, run: str):
+def _dask_frame(chunks, header: bytes, id_dtype, run: str):
     import dask
     import dask.dataframe
     import numpy as np
     import pandas
 
     columns = header.decode().rstrip("\n").split(",")
-    meta = pandas.DataFrame({name: pandas.Series(dtype=object if name in _TEXT_COLUMNS
-                                                 else np.float64) for name in columns})
-    parts = []
-    for index, (function, arguments, _) in enumerate(chunks):
-        valued = dask.delayed(function, pure=False)(*arguments,
-                                                    dask_key_name=f"brevant-portfolio-{run}-{index}")
-        parts.append(dask.delayed(_chunk_frame)(valued, header))
+    meta = pandas.DataFrame({name: pandas.Series(dtype=id_dtype if name == "id" else object
+                                                 if name in _TEXT_COLUMNS else np.float64)
+                             for name in columns})
+    parts = [dask.delayed(function, pure=False)(*arguments,
+                                                dask_key_name=f"brevant-portfolio-{run}-{index}")
+             for index, (function, arguments, _) in enumerate(chunks)]
     if not parts:
         return dask.dataframe.from_pandas(meta, npartitions=1)
     return dask.dataframe.from_delayed(parts, meta=meta, verify_meta=False)
@@ -233,11 +262,21 @@ def _add_portfolio_options(parser) -> None:
     parser.add_argument("--sensitivities", action="store_true",
                         help="with --portfolio: each row's sensitivities, as brevant-cli "
                              "--sensitivities")
+    parser.add_argument("--implied", metavar="FIELD",
+                        help="with --portfolio and --from: each row's implied FIELD (X, sigma "
+                             "or omega), as brevant-cli --portfolio FILE --implied FIELD --from "
+                             "QUANTITY")
+    parser.add_argument("--from", dest="quote", metavar="QUANTITY",
+                        help="with --implied: the quantity quoted in the column of its name "
+                             "(spread_bp, default_probability, risky_zero_price or bond_price)")
     parser.add_argument("--chunk-rows", type=int, default=DEFAULT_CHUNK_ROWS, metavar="N",
                         help=f"portfolio rows per chunk sent to a worker ({DEFAULT_CHUNK_ROWS})")
 
 
 def _check_portfolio_options(parser, options) -> None:
+    from ._calibration import FIELDS, QUANTITIES
+    from ._command_line import quoted
+
     if (options.file is None) == (options.portfolio is None):
         parser.error("one of --file and --portfolio is required")
     if options.portfolio is None and (options.risk or options.sensitivities):
@@ -246,6 +285,28 @@ def _check_portfolio_options(parser, options) -> None:
         parser.error("--risk and --sensitivities cannot be combined")
     if options.chunk_rows < 1:
         parser.error(f"--chunk-rows must be at least 1, not {options.chunk_rows}")
+    implied, quote = options.implied, options.quote
+    if implied is None and quote is None:
+        return
+    # In brevant-cli's words where it has them.
+    if options.portfolio is None:
+        parser.error("--implied and --from need --portfolio")
+    if implied is None or quote is None:
+        parser.error("--implied and --from go together")
+    if options.risk or options.sensitivities:
+        parser.error("--implied goes without --risk and --sensitivities")
+    if implied not in FIELDS:
+        parser.error(f"--implied: {quoted(implied)} is not a field a quote implies "
+                     "(X, sigma or omega)")
+    if "=" in quote and quote.partition("=")[0] in QUANTITIES:
+        parser.error(f"--from takes no value with --portfolio: the quotes are the column "
+                     f"{quote.partition('=')[0]}")
+    if quote not in QUANTITIES:
+        parser.error(f"--from: {quoted(quote)} is not a quantity ({', '.join(QUANTITIES[:-1])} "
+                     f"or {QUANTITIES[-1]})")
+    problem = _brevant.implied_pair_problem(implied, quote)
+    if problem is not None:
+        parser.error(problem)
 
 
 def _run_portfolio(options, client: distributed.Client, record: Record, out: TextIO,
@@ -255,14 +316,20 @@ def _run_portfolio(options, client: distributed.Client, record: Record, out: Tex
     from .distributed import EXIT_FAILURE, EXIT_INTERRUPTED, _report_so_far
 
     path = "/dev/stdin" if options.portfolio == "-" else options.portfolio
+    mode = _portfolio_mode(options.implied, options.quote, options.risk, options.sensitivities)
+    steps = SERIES_STEPS if options.steps is None else options.steps
     written = _RowsWritten()
     try:
-        outcome = _portfolio(path, client, out, options.risk, options.sensitivities, record,
-                             options.chunk_rows, None, options.wait_for_workers, written)
+        outcome = _portfolio(path, client, out, mode, record, steps, options.chunk_rows, None,
+                             options.wait_for_workers, written)
     except ValueError as problem:
         tell(f"{options.portfolio}: {problem}")
         return EXIT_FAILURE
     except KeyboardInterrupt:
         tell(f"interrupted; {_report_so_far(written.rows, 'row')}")
         return EXIT_INTERRUPTED
-    return EXIT_FAILURE if outcome.failed_rows else 0
+    if outcome.failed_rows:
+        tell(f"{outcome.failed_rows} of {outcome.rows} rows failed; their messages are in the "
+             "error column")
+        return EXIT_FAILURE
+    return 0

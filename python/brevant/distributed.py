@@ -374,8 +374,8 @@ def _parser() -> argparse.ArgumentParser:
     for field, option, help_text in _RECORD_OPTIONS:
         parser.add_argument(option, dest=field, type=_number, metavar="V", help=help_text)
     parser.add_argument("--steps", type=whole_number(1, MOST_SERIES_STEPS), metavar="N",
-                        help=f"steps of the default-probability series of --file's lines, 1 to "
-                             f"{MOST_SERIES_STEPS} (default {SERIES_STEPS})")
+                        help=f"steps of the default-probability series of every line or row, "
+                             f"1 to {MOST_SERIES_STEPS} (default {SERIES_STEPS})")
     return parser
 
 
@@ -511,8 +511,6 @@ def main(arguments: Sequence[str] | None = None) -> int:
         except SystemExit as done:  # --help, written whole
             return done.code
         _check_portfolio_options(parser, options)
-        if options.portfolio is not None and options.steps is not None:
-            raise UsageError("--steps goes with --file, not --portfolio")
         fields = {field: getattr(options, field) for field, _, _ in _RECORD_OPTIONS
                   if getattr(options, field) is not None}
         return _run(options, fields, tell)

@@ -1,12 +1,9 @@
-// What quotes imply, from Python: implied values over flat arrays, a
-// portfolio's CSV as the command line writes it, and the curve fit. Each runs
-// with the GIL released and gives the command line's bits.
+// What quotes imply, from Python: implied values over flat arrays and the
+// curve fit, each under the interrupt watch with the command line's bits.
+// Implied portfolios are a portfolio mode (risk_binding.cpp).
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,23 +15,16 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
-#include "files/owned_file.hpp"
 #include "module/bindings.hpp"
 #include "module/interrupt_watch.hpp"
-#include "module/os_error.hpp"
 #include "module/record_values.hpp"
 #include "pricer/calibration/calibration.hpp"
-#include "pricer/portfolio/portfolio_run.hpp"
 
 namespace py = pybind11;
 
 namespace brevant_python {
 
-namespace {
-
-using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
-
-const calibration::ImpliedField& fieldNamed(const std::string& name) {
+const calibration::ImpliedField& impliedFieldNamed(const std::string& name) {
     const calibration::ImpliedField* field = calibration::impliedFieldNamed(name);
     if (field == nullptr) {
         throw py::value_error("'" + name + "' is not a field a quote implies (X, sigma or omega)");
@@ -42,7 +32,7 @@ const calibration::ImpliedField& fieldNamed(const std::string& name) {
     return *field;
 }
 
-quantities::Quantity quantityNamed(const std::string& name) {
+quantities::Quantity quotedQuantityNamed(const std::string& name) {
     const auto quantity = quantities::quantityNamed(name);
     if (!quantity) {
         throw py::value_error("'" + name +
@@ -52,14 +42,18 @@ quantities::Quantity quantityNamed(const std::string& name) {
     return *quantity;
 }
 
+namespace {
+
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
 // (values, achieved, [(index, message, attainable range or None)],
 // [(index, other value, warning)]) for count
 // targets; each of the twelve columns (the eleven record fields, then the
 // target) holds one value or count values.
 py::tuple impliedValues(const std::string& fieldName, const std::string& quantityName,
                         const std::vector<DoubleArray>& columns, std::size_t count, int steps) {
-    const calibration::ImpliedField& field = fieldNamed(fieldName);
-    const quantities::Quantity quantity = quantityNamed(quantityName);
+    const calibration::ImpliedField& field = impliedFieldNamed(fieldName);
+    const quantities::Quantity quantity = quotedQuantityNamed(quantityName);
     if (const auto problem = calibration::pairProblem(field, quantity)) {
         throw py::value_error(*problem);
     }
@@ -127,56 +121,13 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
     return py::make_tuple(values, achieved, failures, others);
 }
 
-// The command line's CSV of an implied portfolio and its number of failed
-// rows, from a file or from the CSV text given.
-py::tuple impliedPortfolio(const std::string& source, bool isPath, const RecordValues& record,
-                           const std::string& fieldName, const std::string& quantityName,
-                           int steps) {
-    const calibration::ImpliedField& field = fieldNamed(fieldName);
-    const quantities::Quantity quantity = quantityNamed(quantityName);
-    if (const auto problem = calibration::pairProblem(field, quantity)) {
-        throw py::value_error(*problem);
-    }
-    files::OpenedFile opened;
-    std::string text = source;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> memory(nullptr, &std::fclose);
-    std::FILE* stream = nullptr;
-    if (isPath) {
-        opened.file = openForReading(source);
-        stream = opened.file.get();
-    } else {
-        // An empty text still has to read as a stream without a header.
-        text += '\n';
-        memory.reset(fmemopen(text.data(), text.size(), "r"));
-        stream = memory.get();
-    }
-    const portfolio::PortfolioMode mode = calibration::impliedPortfolioMode(field, quantity);
-    quantities::Record base = recordOf(record);
-    base.seriesSteps = steps;
-    std::string csv;
-    std::vector<RowWarning> warnings;
-    portfolio::PortfolioSummary summary;
-    runWatchingInterrupts([&](std::stop_token stop) {
-        summary = portfolio::runPortfolio(
-            stream, base, mode, [&](std::string_view lines) { csv += lines; }, 1,
-            [&](long long row, std::string_view told) { warnings.emplace_back(row, told); }, stop);
-    });
-    if (!summary.problem.empty()) {
-        throw py::value_error(summary.problem);
-    }
-    if (summary.readError != 0) {
-        raiseFileError(source, summary.readError);
-    }
-    return py::make_tuple(csv, summary.failedRows, warnings);
-}
-
 // (fitted record, residuals in bp, rmse_bp, iterations) of a fit.
 py::tuple fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
                    const std::vector<double>& maturities, const std::vector<double>& spreads,
                    const std::vector<double>& weights, int steps) {
     std::vector<const calibration::ImpliedField*> fields;
     for (const std::string& name : fieldNames) {
-        fields.push_back(&fieldNamed(name));
+        fields.push_back(&impliedFieldNamed(name));
         for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
             if (fields[k] == fields.back()) {
                 throw py::value_error(name + " is named twice");
@@ -211,10 +162,14 @@ void bindCalibration(py::module_& module) {
                "(values, achieved, [(index, message, attainable range or None)], [(index, other "
                "value, warning)]) of count targets; columns are the eleven record fields and "
                "the target.");
-    module.def("implied_portfolio", &impliedPortfolio, py::arg("source"), py::arg("is_path"),
-               py::arg("record"), py::arg("field"), py::arg("quantity"),
-               py::arg("steps") = pricer_model::seriesSteps,
-               "(the CSV of brevant-cli --portfolio --implied, failed rows, [(row, warning)]).");
+    module.def(
+        "implied_pair_problem",
+        [](const std::string& field, const std::string& quantity) {
+            return calibration::pairProblem(impliedFieldNamed(field),
+                                            quotedQuantityNamed(quantity));
+        },
+        py::arg("field"), py::arg("quantity"),
+        "Why field cannot be implied from quantity at all, or None.");
     module.def("fit_curve", &fitCurve, py::arg("record"), py::arg("fields"), py::arg("maturities"),
                py::arg("spreads"), py::arg("weights"), py::arg("steps") = pricer_model::seriesSteps,
                "(fitted record, residuals in bp, rmse_bp, iterations) of brevant-cli --fit.");

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,10 +19,13 @@
 #include "module/interrupt_watch.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
+#include "number_text/message_text.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/calibration/calibration.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/csv_text.hpp"
+#include "pricer/portfolio/portfolio_layout.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
 
@@ -67,7 +71,21 @@ py::tuple recordRisk(const RecordValues& values, int steps) {
                           refusalOf(record));
 }
 
-portfolio::PortfolioMode modeNamed(const std::string& mode) {
+// mode is "value", "risk", "sensitivities" or "implied", the last with the
+// field it implies and the quantity its quotes are of.
+portfolio::PortfolioMode modeNamed(const std::string& mode, const std::optional<std::string>& field,
+                                   const std::optional<std::string>& quantity) {
+    if (mode == "implied") {
+        if (!field || !quantity) {
+            throw py::value_error("implied portfolios need a field and a quantity");
+        }
+        const calibration::ImpliedField& implied = impliedFieldNamed(*field);
+        const quantities::Quantity quoted = quotedQuantityNamed(*quantity);
+        if (const auto problem = calibration::pairProblem(implied, quoted)) {
+            throw py::value_error(*problem);
+        }
+        return calibration::impliedPortfolioMode(implied, quoted);
+    }
     if (mode == "risk") {
         return sensitivities::riskMode();
     }
@@ -111,11 +129,60 @@ class ChunkRows : public portfolio::RowSource {
     std::size_t read_ = 0;
 };
 
+// A cell of a DataFrame's: its row's position from 0 after the header, and
+// its column.
+using CellPlace = std::pair<std::size_t, std::size_t>;
+
+// The mode with the rows that hold a missing value (NaN, None, NA) in a
+// field's column failed with that cell's message: the text holds them as
+// empty cells, which would take the record's value as a file's do.
+portfolio::PortfolioMode failingMissingValues(portfolio::PortfolioMode mode,
+                                              const std::string& text,
+                                              const std::vector<CellPlace>& missing,
+                                              long long firstRow) {
+    if (missing.empty()) {
+        return mode;
+    }
+    std::string copy = text;
+    const files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
+    if (!input) {
+        throw std::bad_alloc();
+    }
+    portfolio::CsvRowReader reader(input.get());
+    const std::optional<portfolio::CsvRow> header = reader.next();
+    if (!header) {
+        return mode;
+    }
+    const portfolio::LayoutOutcome layout = portfolio::layoutOf(header->cells, mode.quotes);
+    if (!layout.layout) {
+        return mode;  // the run tells the header's problem
+    }
+    std::map<long long, std::string> problems;
+    for (const auto& [position, column] : missing) {
+        const auto& fields = layout.layout->fieldColumns;
+        const bool ofAField =
+            std::ranges::find(fields, std::optional<std::size_t>(column)) != fields.end();
+        const long long row = firstRow + static_cast<long long>(position);
+        if (ofAField && !problems.contains(row)) {
+            problems[row] = "row " + number_text::wholeNumberText(row) + ", column " +
+                            header->cells.at(column) + ": missing value";
+        }
+    }
+    mode.valueRow = [valueRow = std::move(mode.valueRow),
+                     problems = std::move(problems)](const portfolio::PortfolioRow& row) {
+        if (const auto problem = problems.find(row.number); problem != problems.end()) {
+            return portfolio::RowResult{.lines = {}, .error = problem->second};
+        }
+        return valueRow(row);
+    };
+    return mode;
+}
+
 // (the command line's CSV, rows, failed rows, problem with the header or None,
 // [(row, warning as brevant-cli --portfolio words it)]).
-py::tuple runOn(portfolio::RowSource& input, const RecordValues& values, const std::string& mode,
-                const std::filesystem::path& path, int steps, long long firstRow = 1) {
-    const portfolio::PortfolioMode portfolioMode = modeNamed(mode);
+py::tuple runOn(portfolio::RowSource& input, const RecordValues& values,
+                const portfolio::PortfolioMode& portfolioMode, const std::filesystem::path& path,
+                int steps, long long firstRow = 1) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     std::string csv;
@@ -136,7 +203,11 @@ py::tuple runOn(portfolio::RowSource& input, const RecordValues& values, const s
 
 py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
                           const std::string& mode, long long firstRow, int steps,
-                          std::vector<std::size_t> tooLong) {
+                          std::vector<std::size_t> tooLong, const std::vector<CellPlace>& missing,
+                          const std::optional<std::string>& field,
+                          const std::optional<std::string>& quantity) {
+    const portfolio::PortfolioMode portfolioMode =
+        failingMissingValues(modeNamed(mode, field, quantity), text, missing, firstRow);
     std::string copy = text;
     files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
     if (!input) {
@@ -144,14 +215,17 @@ py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
     }
     std::sort(tooLong.begin(), tooLong.end());
     ChunkRows rows(input.get(), std::move(tooLong));
-    return runOn(rows, values, mode, "<text>", steps, firstRow);
+    return runOn(rows, values, portfolioMode, "<text>", steps, firstRow);
 }
 
 py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
-                          const std::string& mode, int steps) {
+                          const std::string& mode, int steps,
+                          const std::optional<std::string>& field,
+                          const std::optional<std::string>& quantity) {
+    const portfolio::PortfolioMode portfolioMode = modeNamed(mode, field, quantity);
     const files::OwnedFile input = openForReading(path);
     portfolio::CsvRowReader rows(input.get());
-    return runOn(rows, values, mode, path, steps);
+    return runOn(rows, values, portfolioMode, path, steps);
 }
 
 void appendRow(std::string& text, const std::vector<std::string>& cells) {
@@ -269,12 +343,17 @@ void bindRisk(py::module_& module) {
                py::arg("mode"), py::arg("first_row") = 1,
                py::arg("steps") = pricer_model::seriesSteps,
                py::arg("too_long") = std::vector<std::size_t>(),
+               py::arg("missing") = std::vector<CellPlace>(), py::arg("field") = py::none(),
+               py::arg("quantity") = py::none(),
                "(CSV bytes, rows, failed rows, header problem or None, [(row, warning)]) of a "
-               "portfolio given as CSV text; mode is 'value', 'risk' or 'sensitivities'. "
-               "too_long: the positions (from 0, after the header) of rows too long to keep, "
-               "which the text leaves out, as PortfolioChunks gives them.");
+               "portfolio given as CSV text; mode is 'value', 'risk', 'sensitivities' or "
+               "'implied' (of field from quantity). too_long: the positions (from 0, after the "
+               "header) of rows too long to keep, which the text leaves out, as PortfolioChunks "
+               "gives them; missing: (position, column) of a DataFrame's missing values, which "
+               "the text holds as empty cells and which fail their rows in a field's column.");
     module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
                py::arg("mode"), py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("field") = py::none(), py::arg("quantity") = py::none(),
                "The same for the portfolio CSV file at path.");
 }
 

@@ -13,6 +13,7 @@ import time
 import dask
 import dask.dataframe as dd
 import distributed
+import numpy as np
 import pandas as pd
 import pytest
 
@@ -81,9 +82,12 @@ def test_a_dask_dataframe_gives_brevant_portfolios_frame(client, book):
 
 
 def brevant_values_lines(given):
+    # The frame as pandas writes it, its missing values failing their rows.
+    missing = [(int(row), column) for column, name in enumerate(given.columns)
+               for row in np.flatnonzero(given[name].isna())]
     text = brevant._brevant.portfolio_of_text(
         given.to_csv(index=False, float_format=repr), brevant.Record(**RECORD)._values(),
-        "value")[0].decode()
+        "value", missing=missing)[0].decode()
     return text.splitlines()[1:]
 
 
