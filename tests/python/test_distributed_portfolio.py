@@ -20,7 +20,7 @@ import pytest
 import brevant
 import brevant.distributed
 from conftest import (KillingOutput, assert_gives_up_waiting_for_workers, record_options,
-                      run_program)
+                      run_module, run_program)
 
 # One or two half-yearly dates a row keeps the book cheap.
 RECORD = {"paymentsPerYear": 2.0, "sigma": 0.25}
@@ -225,3 +225,98 @@ def test_a_row_too_long_to_keep_keeps_its_place_and_message(client, tmp_path, br
     assert "row 2 is longer than" in expected
     assert out.getvalue() == expected
     assert written == (3, 1)
+
+
+IMPLIED_BOOK = "id,T,spread_bp,omega\nA,5,100,\nB,1,wide,\nC,2,9999,\n,10,250,0.5\n"
+
+
+def test_implied_values_and_steps_on_the_cluster_are_the_command_lines(client, tmp_path,
+                                                                      brevant_cli):
+    path = tmp_path / "implied.csv"
+    path.write_text(IMPLIED_BOOK)
+    arguments = ["--portfolio", str(path), "--implied", "X", "--from", "spread_bp",
+                 "--steps", "50", *record_options(RECORD)]
+    expected = run_program(brevant_cli, *arguments, allowed=(1,))
+    out = io.StringIO()
+    written = brevant.distributed.portfolio(path, client, out, implied="X", quote="spread_bp",
+                                            steps=50, record=brevant.Record(**RECORD),
+                                            chunk_rows=1)
+    assert out.getvalue() == expected.stdout.decode()
+    assert written == (4, 2)
+    completed = run_module("--scheduler", client.scheduler.address, *arguments,
+                           "--chunk-rows", "2")
+    assert completed.returncode == 1
+    assert completed.stdout == expected.stdout
+    # The failed rows are told as brevant-cli tells them.
+    assert completed.stderr.decode() == expected.stderr.decode().replace(
+        "brevant-cli:", "brevant.distributed:")
+    assert completed.stderr.decode().endswith(
+        "brevant.distributed: 2 of 4 rows failed; their messages are in the error column\n")
+    steps = run_module("--scheduler", client.scheduler.address, "--portfolio", str(book_of(
+        tmp_path)), "--risk", "--steps", "50")
+    assert steps.returncode == 0
+    assert steps.stdout == run_program(brevant_cli, "--portfolio", str(book_of(tmp_path)),
+                                       "--risk", "--steps", "50").stdout
+
+
+def book_of(tmp_path):
+    path = tmp_path / "plain.csv"
+    path.write_text("id,T,X\nA,0.5,1.4\nB,1,1.2\n")
+    return path
+
+
+@pytest.mark.parametrize("wrong, told", [
+    (["--implied", "Y", "--from", "spread_bp"],
+     '--implied: "Y" is not a field a quote implies (X, sigma or omega)'),
+    (["--implied", "X", "--from", "foo"],
+     '--from: "foo" is not a quantity (spread_bp, default_probability, risky_zero_price or '
+     'bond_price)'),
+    (["--implied", "omega", "--from", "default_probability"],
+     "default_probability does not depend on omega, so it implies no omega"),
+    (["--implied", "X"], "--implied and --from go together"),
+    (["--implied", "X", "--from", "spread_bp", "--risk"],
+     "--implied goes without --risk and --sensitivities"),
+    (["--implied", "X", "--from", "spread_bp=3"],
+     "--from takes no value with --portfolio: the quotes are the column spread_bp"),
+])
+def test_implied_options_that_make_no_search_are_usage_errors(client, tmp_path, wrong, told):
+    completed = run_module("--scheduler", client.scheduler.address, "--portfolio",
+                           str(book_of(tmp_path)), *wrong)
+    assert completed.returncode == 2
+    assert completed.stderr.decode() == f"brevant.distributed: {told}\n"
+
+
+def test_a_pandas_frame_on_the_cluster_is_brevant_portfolios(client, tmp_path, brevant_cli):
+    frame = pd.DataFrame({"id": [11, 12, 13, 14, 15], "T": [0.5, np.nan, 1.0, 2.0, 0.5],
+                          "X": [1.4, 1.2, 1.3, 1.4, 1.25]},
+                         index=pd.Index(list("vwxyz"), name="bond"))
+    record = brevant.Record(**RECORD)
+    for mode in ({}, {"risk": True}, {"sensitivities": True}):
+        expected = brevant.portfolio(frame, record=record, **mode)
+        found = brevant.distributed.portfolio(frame, client, record=record, chunk_rows=2,
+                                              **mode).compute()
+        pd.testing.assert_frame_equal(found, expected, check_exact=True)
+        mapping = {name: frame[name].tolist() for name in frame}
+        found = brevant.distributed.portfolio(mapping, client, record=record, chunk_rows=3,
+                                              **mode).compute()
+        pd.testing.assert_frame_equal(found, brevant.portfolio(mapping, record=record, **mode),
+                                      check_exact=True)
+    # With out, the CSV of the frame as pandas writes it: here without a
+    # missing value, brevant-cli's of that file byte for byte.
+    complete = frame.dropna()
+    out = io.StringIO()
+    written = brevant.distributed.portfolio(complete, client, out, risk=True, record=record,
+                                            chunk_rows=2)
+    path = tmp_path / "frame.csv"
+    complete.to_csv(path, index=False)
+    assert out.getvalue() == run_program(brevant_cli, "--portfolio", str(path), "--risk",
+                                         *record_options(RECORD)).stdout.decode()
+    assert written == (4, 0)
+    # A row without a value keeps its place and number on the cluster as in
+    # the local call.
+    local = brevant.portfolio(frame, record=record)
+    out = io.StringIO()
+    brevant.distributed.portfolio(frame, client, out, record=record, chunk_rows=1)
+    lines = out.getvalue().splitlines()[1:]
+    assert [line.split(",")[0] for line in lines] == [str(i) for i in local["id"]]
+    assert lines[1] == '12,,,,,,,"row 2, column T: missing value"'
