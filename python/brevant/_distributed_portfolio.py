@@ -3,8 +3,8 @@
 
 The client reads the file with the command line's own reader, in chunks of
 rows, each sent to a worker with the number of its first row so that its ids
-and messages are the command line's; a Dask DataFrame's partitions go as they
-are. The client writes the chunks' lines in file order as they come, a
+and messages are the command line's; a pandas DataFrame goes in slices of
+rows, a Dask DataFrame's partitions as they are. The client writes the chunks' lines in file order as they come, a
 bounded number in flight. A worker lost mid-run has its chunk valued again
 elsewhere by Dask; since each chunk is written once, in order, no row is lost
 or repeated.
