@@ -24,7 +24,8 @@ portfolio::PortfolioMode impliedPortfolioMode(const ImpliedField& field,
         .quotes = {quantityName},
         .valueRow = [&field, quantity](const portfolio::PortfolioRow& row) {
             const double target = row.quotes.front();
-            const ImpliedOutcome outcome = impliedValue(field, quantity, target, row.record, row.stop);
+            const ImpliedOutcome outcome =
+                impliedValue(field, quantity, target, row.record, row.stop);
             // What brevant-cli --implied tells of the row's record: the
             // inputs outside the model but the implied field, and a second
             // root.
