@@ -15,4 +15,28 @@ class ProgressObserver {
     ~ProgressObserver() = default;
 };
 
+// What a window command tells its window while it runs, always on the
+// window's own thread: the computation's indicator positions, which must
+// reach the screen at once, and showRecord, after which the window shows
+// every field of its record and its report text. The command steps of both
+// programs ("Run Single", "Run from File", Ondrelle's OK) are plain C++
+// without Qt; a window implements this sink and hands it over for the length
+// of one command. It lives here, beside the observer it extends, because the
+// two programs' command layers share no other library.
+class ProgressSink : public ProgressObserver {
+  public:
+    virtual void showRecord() = 0;
+
+  protected:
+    ~ProgressSink() = default;
+};
+
+// For callers that want no progress at all (tests, benchmarks).
+class SilentProgressSink final : public ProgressSink {
+  public:
+    void setOuterPosition(int) override {}
+    void setInnerPosition(int) override {}
+    void showRecord() override {}
+};
+
 }  // namespace analytics

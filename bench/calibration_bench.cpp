@@ -22,8 +22,8 @@ void impliedValueOverTheTestsCases(benchmark::State& state) {
     for (auto _ : state) {
         valuations = 0;
         for (const ImpliedCase& c : cases) {
-            const auto outcome = calibration::impliedValue(*calibration::impliedFieldNamed(c.field),
-                                                           c.quantity, c.target, recordOf(c));
+            const auto outcome = pricer_calibration::impliedValue(
+                *pricer_calibration::impliedFieldNamed(c.field), c.quantity, c.target, recordOf(c));
             valuations += outcome.implied ? outcome.implied->valuations : 0;
         }
     }
@@ -38,23 +38,23 @@ std::string portfolioCsv() {
     std::string csv = "id,T,spread_bp\n";
     const double maturities[] = {0.5, 1, 2, 5, 10};
     for (int row = 0; row < portfolioRows; ++row) {
-        quantities::Record record = quantities::initialRecord();
+        pricer_quantities::Record record = pricer_quantities::initialRecord();
         record.T = maturities[row % 5];
         record.X = 1.2 + 1.8 * row / portfolioRows;
         csv += "bond" + std::to_string(row) + "," + number_text::fieldNumberText(record.T) + "," +
-               number_text::fieldNumberText(quantities::spreadBasisPoints(record)) + "\n";
+               number_text::fieldNumberText(pricer_quantities::spreadBasisPoints(record)) + "\n";
     }
     return csv;
 }
 
-void runRows(benchmark::State& state, const portfolio::PortfolioMode& mode) {
+void runRows(benchmark::State& state, const pricer_portfolio::PortfolioMode& mode) {
     std::string csv = portfolioCsv();
     for (auto _ : state) {
         std::FILE* stream = fmemopen(csv.data(), csv.size(), "r");
         std::size_t bytes = 0;
         const auto summary =
-            portfolio::runPortfolio(stream, quantities::initialRecord(), mode,
-                                    [&](std::string_view text) { bytes += text.size(); });
+            pricer_portfolio::runPortfolio(stream, pricer_quantities::initialRecord(), mode,
+                                           [&](std::string_view text) { bytes += text.size(); });
         std::fclose(stream);
         benchmark::DoNotOptimize(bytes);
         if (summary.failedRows != 0) {
@@ -64,18 +64,19 @@ void runRows(benchmark::State& state, const portfolio::PortfolioMode& mode) {
 }
 
 void impliedPortfolio(benchmark::State& state) {
-    runRows(state, calibration::impliedPortfolioMode(*calibration::impliedFieldNamed("X"),
-                                                     quantities::Quantity::spreadBasisPoints));
+    runRows(state, pricer_calibration::impliedPortfolioMode(
+                       *pricer_calibration::impliedFieldNamed("X"),
+                       pricer_quantities::Quantity::spreadBasisPoints));
 }
 
 void rowsValuedOnce(benchmark::State& state) {
-    runRows(state,
-            portfolio::PortfolioMode{
-                .columns = {"spread_bp"},
-                .quotes = {"spread_bp"},
-                .valueRow = [](const portfolio::PortfolioRow& row) {
-                    return portfolio::RowResult{{{quantities::spreadBasisPoints(row.record)}}, {}};
-                }});
+    runRows(state, pricer_portfolio::PortfolioMode{
+                       .columns = {"spread_bp"},
+                       .quotes = {"spread_bp"},
+                       .valueRow = [](const pricer_portfolio::PortfolioRow& row) {
+                           return pricer_portfolio::RowResult{
+                               {{pricer_quantities::spreadBasisPoints(row.record)}}, {}};
+                       }});
 }
 
 }  // namespace

@@ -17,4 +17,4 @@ target_link_libraries(literal-stored-form PRIVATE literal_pricer number_text)
 
 # The risk figures against single valuations.
 add_executable(sensitivities_benchmarks ${CMAKE_CURRENT_LIST_DIR}/sensitivities_bench.cpp)
-target_link_libraries(sensitivities_benchmarks PRIVATE pricer_sensitivities benchmark::benchmark_main)
+target_link_libraries(sensitivities_benchmarks PRIVATE pricer_sensitivities pricer_portfolio benchmark::benchmark_main)

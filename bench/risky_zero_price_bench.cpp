@@ -6,7 +6,7 @@
 
 using namespace analytics;
 using namespace pricer_model;
-using namespace commands;
+using namespace analytics;
 
 namespace {
 

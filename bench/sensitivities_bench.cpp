@@ -16,8 +16,8 @@
 #include <oneapi/tbb/info.h>
 
 #include "pricer/portfolio/portfolio_run.hpp"
+#include "pricer/portfolio/valuation_modes.hpp"
 #include "pricer/quantities/bond_price.hpp"
-#include "pricer/sensitivities/portfolio_modes.hpp"
 
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
@@ -50,7 +50,7 @@ void singleValuation(benchmark::State& state) {
     const auto limit = threads(state);
     const pricer_bond::BondInputs record = recordOf(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(quantities::bondPrice(record));
+        benchmark::DoNotOptimize(pricer_quantities::bondPrice(record));
     }
 }
 
@@ -58,7 +58,7 @@ void risk(benchmark::State& state) {
     const auto limit = threads(state);
     const pricer_bond::BondInputs record = recordOf(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(sensitivities::bondRisk(record));
+        benchmark::DoNotOptimize(pricer_sensitivities::bondRisk(record));
     }
 }
 
@@ -66,7 +66,7 @@ void modelSensitivities(benchmark::State& state) {
     const auto limit = threads(state);
     const pricer_bond::BondInputs record = recordOf(state);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(sensitivities::modelSensitivities(record));
+        benchmark::DoNotOptimize(pricer_sensitivities::modelSensitivities(record));
     }
 }
 
@@ -113,7 +113,7 @@ double oneRowSeconds() {
             record.T = shape[0];
             record.X = shape[1];
             record.C = shape[2];
-            benchmark::DoNotOptimize(sensitivities::bondRisk(record));
+            benchmark::DoNotOptimize(pricer_sensitivities::bondRisk(record));
         }
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
@@ -123,15 +123,16 @@ double oneRowSeconds() {
 void portfolioRisk(benchmark::State& state) {
     const double rowSeconds = oneRowSeconds();
     std::string text = portfolioText();
-    const portfolio::PortfolioMode mode = sensitivities::riskMode();
+    const pricer_portfolio::PortfolioMode mode =
+        pricer_portfolio::portfolioModeOf(pricer_portfolio::ValuationMode::risk);
     double seconds = 0.0;
     long long iterations = 0;
     for (auto _ : state) {
         std::FILE* input = fmemopen(text.data(), text.size(), "r");
         std::size_t written = 0;
         const auto start = std::chrono::steady_clock::now();
-        portfolio::runPortfolio(input, portfolioBase(), mode,
-                                [&](std::string_view lines) { written += lines.size(); });
+        pricer_portfolio::runPortfolio(input, portfolioBase(), mode,
+                                       [&](std::string_view lines) { written += lines.size(); });
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++iterations;
         std::fclose(input);

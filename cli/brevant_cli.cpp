@@ -3,19 +3,21 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <functional>
 #include <new>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
+#include "cli/command_choice.hpp"
 #include "cli/command_line_options.hpp"
+#include "cli/command_output.hpp"
+#include "cli/fit_command.hpp"
+#include "cli/implied_command.hpp"
+#include "cli/input_file.hpp"
 #include "cli/market_options.hpp"
 #include "cli/maturity_list.hpp"
 #include "cli/portfolio_command.hpp"
@@ -23,7 +25,6 @@
 #include "cli/risk_command.hpp"
 #include "cli/terminal_progress.hpp"
 #include "files/file_byte_source.hpp"
-#include "files/owned_file.hpp"
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/batch/batch.hpp"
@@ -41,34 +42,34 @@ using pricer_bond::BondInputs;
 
 constexpr std::string_view program = "brevant-cli";
 
-std::vector<CommandLineOption> recordOptions(BondInputs& record, std::optional<std::string>& file,
-                                             std::optional<std::string>& termStructure,
-                                             std::optional<std::string>& steps,
-                                             RiskMode& riskMode) {
+std::vector<CommandLineOption> recordOptions(BrevantRequest& request) {
     std::vector<CommandLineOption> options;
     for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
-        options.push_back(numberOption(field.option, field.help, record.*field.member));
+        options.push_back(numberOption(field.option, field.help, request.record.*field.member));
     }
     options.push_back(textOption(
         "--file", "PATH",
-        "value one bond per line of PATH (- for standard input), write the report", file));
+        "value one bond per line of PATH (- for standard input), write the report", request.file));
     options.push_back(textOption("--term-structure", "LIST",
                                  "print the record's risky zero-coupon claims as CSV at the "
                                  "maturities LIST: T1,T2,... or FROM:TO:COUNT",
-                                 termStructure));
+                                 request.termStructure));
     options.push_back(textOption("--steps", "N",
                                  "steps of the default-probability series, 1 to 4000 (default "
                                  "200); each price costs about N^2 / 2 evaluations of the "
                                  "normal distribution",
-                                 steps));
-    options.push_back(flagOption("--sensitivities",
-                                 "print the derivatives of bond_price, spread_bp and "
-                                 "default_probability by each model input as CSV",
-                                 [&riskMode] { riskMode = RiskMode::sensitivities; }));
-    options.push_back(flagOption("--risk",
-                                 "print the bond's price, dv01, cs01, durations and convexity "
-                                 "as CSV",
-                                 [&riskMode] { riskMode = RiskMode::risk; }));
+                                 request.steps));
+    options.push_back(flagOption(
+        "--sensitivities",
+        "print the derivatives of bond_price, spread_bp and "
+        "default_probability by each model input as CSV",
+        [&request] { request.valuation = pricer_portfolio::ValuationMode::sensitivities; }));
+    options.push_back(
+        flagOption("--risk",
+                   "print the bond's price, dv01, cs01, durations and convexity "
+                   "as CSV",
+                   [&request] { request.valuation = pricer_portfolio::ValuationMode::risk; }));
+    appendMarketOptions(options, request.market);
     return options;
 }
 
@@ -88,23 +89,7 @@ int fail(const std::string& text) {
 }
 
 void tell(const std::string& text) {
-    writeText(stderr, std::string(program) + ": " + text + "\n");
-}
-
-// Standard output failed (full disk, closed pipe): nobody reads the rest.
-struct OutputFailure {
-    int errnoValue;
-};
-
-void writeOrStop(std::string_view text) {
-    errno = 0;
-    if (!writeText(stdout, text) || std::fflush(stdout) != 0) {
-        throw OutputFailure{errno != 0 ? errno : EIO};
-    }
-}
-
-std::string outputFailureMessage(const OutputFailure& failure) {
-    return "cannot write standard output: " + std::generic_category().message(failure.errnoValue);
+    warn(program, text);
 }
 
 void writeResult(std::string_view name, double value) {
@@ -144,14 +129,9 @@ int runSingleRecord(const BondInputs& record) {
 // The report goes out line by line as the lines come in order, so memory
 // stays that of a few lines whatever the file's length.
 int runBatchFile(const BondInputs& record, const std::string& file) {
-    const bool fromStandardInput = file == "-";
-    files::OpenedFile opened;
-    if (!fromStandardInput) {
-        opened = files::openFile(file, "r");
-        if (!opened.file) {
-            return fail("cannot read " + inQuotes(opened.error->path.string()) + ": " +
-                        opened.error->reason);
-        }
+    const std::optional<InputFile> input = openInput(program, file);
+    if (!input) {
+        return exitFailure;
     }
     long long warnings = 0;
     TerminalProgress progress;
@@ -167,7 +147,7 @@ int runBatchFile(const BondInputs& record, const std::string& file) {
         warn(finding.message);
     }
 
-    files::FileByteSource source(fromStandardInput ? stdin : opened.file.get());
+    files::FileByteSource source(input->stream);
     pricer_batch::BatchLineReader reader(source);
     bool lineFailed = false;
     std::string line;
@@ -206,9 +186,7 @@ int runBatchFile(const BondInputs& record, const std::string& file) {
         tell(wholeNumberText(warnings - warningsShown) + " more warnings not shown");
     }
     if (const auto failure = pricer_batch::batchReadFailure(reader, file)) {
-        const std::string name =
-            fromStandardInput ? "standard input" : inQuotes(failure->path.string());
-        status = fail("cannot read " + name + ": " + failure->reason);
+        status = fail("cannot read " + input->name + ": " + failure->reason);
     }
     return lineFailed ? exitFailure : status;
 }
@@ -231,9 +209,60 @@ int runTermStructure(const BondInputs& record, const std::vector<double>& maturi
     return writeStandardOutput(program, pricer_model::termStructureCsv(claims));
 }
 
-int usageFailure(const std::string& text) {
-    writeText(stderr, std::string(program) + ": " + text + "\n");
-    return exitUsage;
+int runTermStructureList(const BrevantRequest& request) {
+    const MaturityList list = parseMaturityList(*request.termStructure);
+    if (!list.problem.empty()) {
+        return usageFailure(program, "--term-structure: " + list.problem);
+    }
+    return runTermStructure(request.record, list.maturities);
+}
+
+int runImplied(const BrevantRequest& request) {
+    const std::optional<ImpliedRequest> implied = readImpliedRequest(program, request.market);
+    if (!implied) {
+        return exitUsage;
+    }
+    return request.market.portfolio
+               ? runImpliedPortfolio(program, request.record, *implied, *request.market.portfolio)
+               : runImpliedValue(program, request.record, *implied);
+}
+
+struct CommandRunner {
+    BrevantCommand command;
+    int (*run)(const BrevantRequest& request);
+};
+
+// Every command and what runs it.
+constexpr CommandRunner runners[] = {
+    {BrevantCommand::singleRecord,
+     [](const BrevantRequest& request) { return runSingleRecord(request.record); }},
+    {BrevantCommand::batchFile,
+     [](const BrevantRequest& request) { return runBatchFile(request.record, *request.file); }},
+    {BrevantCommand::termStructure, runTermStructureList},
+    {BrevantCommand::recordRisk,
+     [](const BrevantRequest& request) {
+         return runRiskMode(program, request.valuation, request.record);
+     }},
+    {BrevantCommand::valuedPortfolio,
+     [](const BrevantRequest& request) {
+         return runPortfolioCommand(program, request.record, *request.market.portfolio,
+                                    pricer_portfolio::portfolioModeOf(request.valuation));
+     }},
+    {BrevantCommand::impliedValue, runImplied},
+    {BrevantCommand::impliedPortfolio, runImplied},
+    {BrevantCommand::curveFit,
+     [](const BrevantRequest& request) {
+         return runFitCommand(program, request.record, *request.market.fit, *request.market.quotes);
+     }},
+};
+
+int runCommand(BrevantCommand command, const BrevantRequest& request) {
+    for (const CommandRunner& runner : runners) {
+        if (runner.command == command) {
+            return runner.run(request);
+        }
+    }
+    return fail("no runner for the command");
 }
 
 }  // namespace
@@ -241,14 +270,9 @@ int usageFailure(const std::string& text) {
 int main(int argc, char** argv) {
     try {
         cli::placePricingThreads();
-        BondInputs record = pricer_bond::initialBondInputs();
-        std::optional<std::string> file;
-        std::optional<std::string> termStructure;
-        std::optional<std::string> steps;
-        RiskMode riskMode = RiskMode::none;
-        auto options = recordOptions(record, file, termStructure, steps, riskMode);
-        MarketRequest market;
-        appendMarketOptions(options, market);
+        BrevantRequest request;
+        request.record = pricer_bond::initialBondInputs();
+        const auto options = recordOptions(request);
         const std::string purpose = std::string(
                                         "Values a defaultable coupon bond: prints its par "
                                         "principal P, its value d and the ladder value m.\n"
@@ -260,42 +284,20 @@ int main(int argc, char** argv) {
         if (const auto status = settleCommandLine(program, purpose, argc, argv, options)) {
             return *status;
         }
-        if (steps) {
-            const std::optional<int> count = seriesStepsOf(*steps);
+        if (request.steps) {
+            const std::optional<int> count = seriesStepsOf(*request.steps);
             if (!count) {
-                return usageFailure("--steps: " + inQuotes(*steps) +
-                                    " is not a whole number from 1 to " +
-                                    wholeNumberText(pricer_model::mostSeriesSteps));
+                return usageFailure(program, "--steps: " + inQuotes(*request.steps) +
+                                                 " is not a whole number from 1 to " +
+                                                 wholeNumberText(pricer_model::mostSeriesSteps));
             }
-            record.seriesSteps = *count;
+            request.record.seriesSteps = *count;
         }
-        if (riskMode != RiskMode::none || isValuedPortfolio(market)) {
-            if (file || termStructure || (market.requested() && !isValuedPortfolio(market))) {
-                return usageFailure(
-                    "--risk, --sensitivities and --portfolio without --implied "
-                    "go alone");
-            }
-            return market.portfolio ? runPortfolioCommand(program, record, *market.portfolio,
-                                                          portfolioModeOf(riskMode))
-                                    : runRiskMode(program, riskMode, record);
+        const CommandChoice choice = chooseCommand(request);
+        if (!choice.usageProblem.empty()) {
+            return usageFailure(program, choice.usageProblem);
         }
-        if (market.requested()) {
-            if (file || termStructure) {
-                return usageFailure("--file and --term-structure go alone");
-            }
-            return runMarketCommand(program, record, market);
-        }
-        if (termStructure) {
-            if (file) {
-                return usageFailure("--file and --term-structure cannot be combined");
-            }
-            const MaturityList list = parseMaturityList(*termStructure);
-            if (!list.problem.empty()) {
-                return usageFailure("--term-structure: " + list.problem);
-            }
-            return runTermStructure(record, list.maturities);
-        }
-        return file ? runBatchFile(record, *file) : runSingleRecord(record);
+        return runCommand(choice.command, request);
     } catch (const std::bad_alloc&) {
         return fail("out of memory");
     } catch (const std::exception& failure) {

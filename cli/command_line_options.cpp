@@ -1,9 +1,5 @@
 #include "cli/command_line_options.hpp"
 
-#include <cerrno>
-#include <cstdlib>
-#include <system_error>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -159,20 +155,6 @@ std::string usageText(std::string_view program, std::string_view purpose,
     return text;
 }
 
-bool writeText(std::FILE* stream, std::string_view text) {
-    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-}
-
-int writeStandardOutput(std::string_view program, std::string_view text) {
-    errno = 0;
-    if (!writeText(stdout, text) || std::fflush(stdout) != 0) {
-        const int failure = errno != 0 ? errno : EIO;
-        return reportFailure(
-            program, "cannot write standard output: " + std::generic_category().message(failure));
-    }
-    return EXIT_SUCCESS;
-}
-
 std::optional<int> settleCommandLine(std::string_view program, std::string_view purpose, int argc,
                                      char** argv, std::span<const CommandLineOption> options) {
     const auto parse = parseCommandLine(
@@ -191,11 +173,6 @@ std::optional<int> settleCommandLine(std::string_view program, std::string_view 
             break;
     }
     return std::nullopt;
-}
-
-int reportFailure(std::string_view program, const std::string& text) {
-    writeText(stderr, std::string(program) + ": " + text + "\n");
-    return exitFailure;
 }
 
 }  // namespace cli

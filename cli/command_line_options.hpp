@@ -5,12 +5,13 @@
 // so a flag acts where it stands. --help and --version are always there.
 // Numbers are read in the C locale whatever the environment says.
 
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "cli/command_output.hpp"
 
 namespace cli {
 
@@ -47,28 +48,10 @@ CommandLineParse parseCommandLine(std::string_view program, std::span<const char
 std::string usageText(std::string_view program, std::string_view purpose,
                       std::span<const CommandLineOption> options);
 
-// Exit statuses of both programs: 1 for a failed run, 2 for a bad command line.
-inline constexpr int exitFailure = 1;
-inline constexpr int exitUsage = 2;
-
-// Warnings of a run over a file (a batch, a portfolio) beyond this many are
-// only counted.
-inline constexpr long long warningsShown = 100;
-
 // Parses the command line and answers what needs no run: a usage error (its
 // message on standard error), --help and --version. Returns the program's
 // exit status then, and nothing when the program should run.
 std::optional<int> settleCommandLine(std::string_view program, std::string_view purpose, int argc,
                                      char** argv, std::span<const CommandLineOption> options);
-
-// "<program>: <text>" on standard error; returns exitFailure.
-int reportFailure(std::string_view program, const std::string& text);
-
-// Writes text whole; false when the stream failed.
-bool writeText(std::FILE* stream, std::string_view text);
-
-// Writes text whole to standard output and flushes it: EXIT_SUCCESS, or
-// the failure told on standard error and exitFailure.
-int writeStandardOutput(std::string_view program, std::string_view text);
 
 }  // namespace cli

@@ -1,10 +1,7 @@
 #include "cli/fit_command.hpp"
 
-#include <cstdio>
-
-#include "cli/command_line_options.hpp"
-#include "cli/usage_failure.hpp"
-#include "files/owned_file.hpp"
+#include "cli/command_output.hpp"
+#include "cli/input_file.hpp"
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/calibration/curve_fit.hpp"
@@ -12,36 +9,28 @@
 
 namespace cli {
 
-int runFitCommand(std::string_view program, const quantities::Record& record,
+int runFitCommand(std::string_view program, const pricer_quantities::Record& record,
                   const std::string& fields, const std::string& quotesFile) {
-    const calibration::FieldList list = calibration::readFieldList(fields);
+    const pricer_calibration::FieldList list = pricer_calibration::readFieldList(fields);
     if (!list.problem.empty()) {
         return usageFailure(program, "--fit: " + list.problem);
     }
-    const bool fromStandardInput = quotesFile == "-";
-    files::OpenedFile opened;
-    if (!fromStandardInput) {
-        opened = files::openFile(quotesFile, "r");
-        if (!opened.file) {
-            return reportFailure(program, "cannot read " +
-                                              number_text::inQuotes(opened.error->path.string()) +
-                                              ": " + opened.error->reason);
-        }
+    const std::optional<InputFile> input = openInput(program, quotesFile);
+    if (!input) {
+        return exitFailure;
     }
-    const calibration::SpreadQuotesOutcome quotes =
-        calibration::readSpreadQuotes(fromStandardInput ? stdin : opened.file.get());
-    const std::string name =
-        fromStandardInput ? "standard input"
-                          : number_text::inQuotes(files::fileError(quotesFile, 0).path.string());
+    const pricer_calibration::SpreadQuotesOutcome quotes =
+        pricer_calibration::readSpreadQuotes(input->stream);
     if (!quotes.problem.empty()) {
-        return reportFailure(program, name + ": " + quotes.problem);
+        return reportFailure(program, input->name + ": " + quotes.problem);
     }
-    const calibration::CurveFit fit = calibration::fitCurve(record, list.fields, quotes.quotes);
+    const pricer_calibration::CurveFit fit =
+        pricer_calibration::fitCurve(record, list.fields, quotes.quotes);
     if (!fit.problem.empty()) {
         return reportFailure(program, fit.problem);
     }
     std::string text;
-    for (const calibration::ImpliedField* field : list.fields) {
+    for (const pricer_calibration::ImpliedField* field : list.fields) {
         text += std::string(field->name) + "\t" +
                 number_text::fieldNumberText(fit.record.*field->member) + "\n";
     }

@@ -10,7 +10,7 @@ namespace cli {
 // --fit FIELDS --quotes FILE: the fitted fields, rmse_bp and iterations, one
 // name<TAB>value line each. Status 1 when the quotes cannot be read or the
 // fit fails, 2 for a list of fields that makes no fit.
-int runFitCommand(std::string_view program, const quantities::Record& record,
+int runFitCommand(std::string_view program, const pricer_quantities::Record& record,
                   const std::string& fields, const std::string& quotesFile);
 
 }  // namespace cli

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "cli/command_output.hpp"
 #include "cli/portfolio_command.hpp"
-#include "cli/usage_failure.hpp"
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/calibration/implied_portfolio_mode.hpp"
@@ -33,24 +33,24 @@ bool anyField(std::string_view) {
 std::optional<ImpliedRequest> readImpliedRequest(std::string_view program,
                                                  const MarketRequest& request) {
     ImpliedRequest read;
-    read.field = calibration::impliedFieldNamed(*request.implied);
+    read.field = pricer_calibration::impliedFieldNamed(*request.implied);
     if (read.field == nullptr) {
         usageFailure(program, "--implied: " + number_text::inQuotes(*request.implied) +
                                   " is not a field a quote implies (" +
-                                  namesOf(calibration::impliedFields()) + ")");
+                                  namesOf(pricer_calibration::impliedFields()) + ")");
         return std::nullopt;
     }
     const std::string_view from = *request.from;
     const auto equals = from.find('=');
     const std::string_view name = from.substr(0, equals);
-    const auto quantity = quantities::quantityNamed(name);
+    const auto quantity = pricer_quantities::quantityNamed(name);
     if (!quantity) {
         usageFailure(program, "--from: " + number_text::inQuotes(name) + " is not a quantity (" +
-                                  namesOf(quantities::quantityDefinitions()) + ")");
+                                  namesOf(pricer_quantities::quantityDefinitions()) + ")");
         return std::nullopt;
     }
     read.quantity = *quantity;
-    if (const auto problem = calibration::pairProblem(*read.field, read.quantity)) {
+    if (const auto problem = pricer_calibration::pairProblem(*read.field, read.quantity)) {
         usageFailure(program, *problem);
         return std::nullopt;
     }
@@ -77,38 +77,39 @@ std::optional<ImpliedRequest> readImpliedRequest(std::string_view program,
     return read;
 }
 
-int runImpliedValue(std::string_view program, const quantities::Record& record,
+int runImpliedValue(std::string_view program, const pricer_quantities::Record& record,
                     const ImpliedRequest& request) {
     // The implied field replaces the record's own, so only the others are
     // warned of.
-    quantities::Record others = record;
-    others.*request.field->member = calibration::searchStart(*request.field, record);
-    const bool claim = request.quantity != quantities::Quantity::bondPrice;
+    pricer_quantities::Record others = record;
+    others.*request.field->member = pricer_calibration::searchStart(*request.field, record);
+    const bool claim = request.quantity != pricer_quantities::Quantity::bondPrice;
     for (const std::string& message : pricer_checks::outOfRangeMessages(
              others, claim ? pricer_checks::isClaimInput : anyField)) {
         warn(program, message);
     }
-    const calibration::ImpliedOutcome outcome =
-        calibration::impliedValue(*request.field, request.quantity, *request.target, record);
+    const pricer_calibration::ImpliedOutcome outcome =
+        pricer_calibration::impliedValue(*request.field, request.quantity, *request.target, record);
     if (!outcome.implied) {
         return reportFailure(
             program, outcome.unattainable ? outcome.unattainable->message : outcome.problem);
     }
     if (outcome.implied->otherValue) {
-        warn(program, calibration::otherRootWarning(*request.field, request.quantity,
-                                                    *request.target, *outcome.implied));
+        warn(program, pricer_calibration::otherRootWarning(*request.field, request.quantity,
+                                                           *request.target, *outcome.implied));
     }
     const std::string text = std::string(request.field->name) + "\t" +
                              number_text::fieldNumberText(outcome.implied->value) + "\n" +
-                             std::string(quantities::definitionOf(request.quantity).name) + "\t" +
-                             number_text::fieldNumberText(outcome.implied->achieved) + "\n";
+                             std::string(pricer_quantities::definitionOf(request.quantity).name) +
+                             "\t" + number_text::fieldNumberText(outcome.implied->achieved) + "\n";
     return writeStandardOutput(program, text);
 }
 
-int runImpliedPortfolio(std::string_view program, const quantities::Record& record,
+int runImpliedPortfolio(std::string_view program, const pricer_quantities::Record& record,
                         const ImpliedRequest& request, const std::string& file) {
-    return runPortfolioCommand(program, record, file,
-                               calibration::impliedPortfolioMode(*request.field, request.quantity));
+    return runPortfolioCommand(
+        program, record, file,
+        pricer_calibration::impliedPortfolioMode(*request.field, request.quantity));
 }
 
 }  // namespace cli

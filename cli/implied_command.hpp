@@ -12,8 +12,8 @@ namespace cli {
 
 // --implied FIELD --from QUANTITY[=VALUE], read.
 struct ImpliedRequest {
-    const calibration::ImpliedField* field = nullptr;
-    quantities::Quantity quantity{};
+    const pricer_calibration::ImpliedField* field = nullptr;
+    pricer_quantities::Quantity quantity{};
     std::optional<double> target;  // for one record; a portfolio's come from its rows
 };
 
@@ -23,11 +23,11 @@ struct ImpliedRequest {
 
 // FIELD<TAB>value and QUANTITY<TAB>achieved; status 1 with the attainable
 // range on standard error for a target no value reaches.
-int runImpliedValue(std::string_view program, const quantities::Record& record,
+int runImpliedValue(std::string_view program, const pricer_quantities::Record& record,
                     const ImpliedRequest& request);
 
 // The CSV id,FIELD,QUANTITY,error for every row of the portfolio file.
-int runImpliedPortfolio(std::string_view program, const quantities::Record& record,
+int runImpliedPortfolio(std::string_view program, const pricer_quantities::Record& record,
                         const ImpliedRequest& request, const std::string& file);
 
 }  // namespace cli

@@ -1,9 +1,5 @@
 #include "cli/market_options.hpp"
 
-#include "cli/fit_command.hpp"
-#include "cli/implied_command.hpp"
-#include "cli/usage_failure.hpp"
-
 namespace cli {
 
 bool MarketRequest::requested() const {
@@ -47,30 +43,6 @@ void appendMarketOptions(std::vector<CommandLineOption>& options, MarketRequest&
         options.push_back(
             textOption(option.name, option.valueName, option.help, request.*option.member));
     }
-}
-
-int runMarketCommand(std::string_view program, const quantities::Record& record,
-                     const MarketRequest& request) {
-    if (request.fit || request.quotes) {
-        if (!request.fit || !request.quotes) {
-            return usageFailure(program, "--fit and --quotes go together");
-        }
-        if (request.implied || request.from || request.portfolio) {
-            return usageFailure(program, "--fit goes without --implied, --from and --portfolio");
-        }
-        return runFitCommand(program, record, *request.fit, *request.quotes);
-    }
-    if (!request.implied || !request.from) {
-        return usageFailure(program, request.portfolio && !request.implied
-                                         ? "--portfolio needs --implied FIELD --from QUANTITY"
-                                         : "--implied and --from go together");
-    }
-    const std::optional<ImpliedRequest> implied = readImpliedRequest(program, request);
-    if (!implied) {
-        return exitUsage;
-    }
-    return request.portfolio ? runImpliedPortfolio(program, record, *implied, *request.portfolio)
-                             : runImpliedValue(program, record, *implied);
 }
 
 }  // namespace cli

@@ -1,8 +1,7 @@
 #pragma once
 
-// brevant-cli's commands on what the market quotes: the value a quote
-// implies, for one record or a portfolio, and the fit of a curve. Their
-// options, and the one call that runs whichever was asked for.
+// The options of brevant-cli's commands on what the market quotes: the value
+// a quote implies, for one record or a portfolio, and the fit of a curve.
 
 #include <optional>
 #include <string>
@@ -10,7 +9,6 @@
 #include <vector>
 
 #include "cli/command_line_options.hpp"
-#include "pricer/quantities/record.hpp"
 
 namespace cli {
 
@@ -24,10 +22,5 @@ struct MarketRequest {
 };
 
 void appendMarketOptions(std::vector<CommandLineOption>& options, MarketRequest& request);
-
-// The exit status of the command asked for: 0, 1 for a failed run, 2 for a
-// command line that does not make one.
-int runMarketCommand(std::string_view program, const quantities::Record& record,
-                     const MarketRequest& request);
 
 }  // namespace cli

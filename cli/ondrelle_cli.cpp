@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/command_line_options.hpp"
+#include "cli/command_output.hpp"
 #include "cli/terminal_progress.hpp"
 #include "discount_sum/engine/discount_curve.hpp"
 #include "discount_sum/engine/mean_reversion_range.hpp"
@@ -74,12 +75,11 @@ int run(int argc, char** argv) {
         return *status;
     }
     if (const auto warning = discount_sum::meanReversionOutOfRange(params)) {
-        writeText(stderr, std::string(program) + ": " + *warning + "\n");
+        warn(program, *warning);
     }
     if (curveAsCsv) {
         if (reportPath) {
-            writeText(stderr, std::string(program) + ": --curve and --report cannot be combined\n");
-            return exitUsage;
+            return usageFailure(program, "--curve and --report cannot be combined");
         }
         const std::string csv = discount_sum::rateCurvesCsv(discount_sum::rateCurvesOf(params));
         return writeStandardOutput(program, csv);

@@ -32,7 +32,8 @@ std::string_view riskHelpText() {
            "Richardson-extrapolated central differences of the engine's bond price in r.";
 }
 
-int runRiskMode(std::string_view program, RiskMode mode, const pricer_bond::BondInputs& record) {
+int runRiskMode(std::string_view program, pricer_portfolio::ValuationMode mode,
+                const pricer_bond::BondInputs& record) {
     for (const std::string& message :
          pricer_checks::outOfRangeMessages(record, [](std::string_view) { return true; })) {
         writeText(stderr, std::string(program) + ": " + message + "\n");
@@ -41,30 +42,15 @@ int runRiskMode(std::string_view program, RiskMode mode, const pricer_bond::Bond
         return reportFailure(program, pricer_checks::scheduleRefusalMessage(*refusal));
     }
     std::string csv;
-    if (mode == RiskMode::sensitivities) {
-        csv = sensitivities::sensitivitiesCsvHeader() +
-              sensitivities::sensitivitiesCsvRows(sensitivities::modelSensitivities(record));
+    if (mode == pricer_portfolio::ValuationMode::sensitivities) {
+        csv = pricer_sensitivities::sensitivitiesCsvHeader() +
+              pricer_sensitivities::sensitivitiesCsvRows(
+                  pricer_sensitivities::modelSensitivities(record));
     } else {
-        csv = std::string(sensitivities::riskCsvColumns()) + "\n" +
-              sensitivities::riskCsvFields(sensitivities::bondRisk(record)) + "\n";
+        csv = std::string(pricer_sensitivities::riskCsvColumns()) + "\n" +
+              pricer_sensitivities::riskCsvFields(pricer_sensitivities::bondRisk(record)) + "\n";
     }
     return writeStandardOutput(program, csv);
-}
-
-bool isValuedPortfolio(const MarketRequest& market) {
-    return market.portfolio && !market.implied && !market.from && !market.fit && !market.quotes;
-}
-
-portfolio::PortfolioMode portfolioModeOf(RiskMode mode) {
-    switch (mode) {
-        case RiskMode::risk:
-            return sensitivities::riskMode();
-        case RiskMode::sensitivities:
-            return sensitivities::sensitivitiesMode();
-        case RiskMode::none:
-            break;
-    }
-    return sensitivities::valuationMode();
 }
 
 }  // namespace cli

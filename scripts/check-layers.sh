@@ -23,22 +23,26 @@ forbid() {
 pricer_engine=(pricer/model pricer/bond pricer/batch pricer/checks)
 # What the market quotes, on the engine: pure as the engine is.
 market=(pricer/quantities pricer/portfolio pricer/calibration pricer/sensitivities)
-qt_free=(analytics number_text files commands "${pricer_engine[@]}" "${market[@]}" pricer/commands
+qt_free=(analytics number_text files "${pricer_engine[@]}" "${market[@]}" pricer/commands
          discount_sum/engine discount_sum/commands cli python)
 forbid '#include <Q|#include "(toolkit|shell|pricer/ui|discount_sum/ui)/' "${qt_free[@]}"
-forbid 'showRecord|report box' analytics number_text files "${pricer_engine[@]}" "${market[@]}" discount_sum/engine
-forbid '#include "(commands|pricer/commands|discount_sum/commands|cli)/' \
+forbid '(\.|->)showRecord\(|report box' analytics number_text files "${pricer_engine[@]}" "${market[@]}" discount_sum/engine
+forbid '#include "(pricer/commands|discount_sum/commands|cli)/' \
     analytics number_text files "${pricer_engine[@]}" "${market[@]}" discount_sum/engine
-# The pricer's concerns, lowest first: model, bond, batch, checks.
-forbid '#include "pricer/(bond|batch|checks)/' pricer/model
-forbid '#include "pricer/(batch|checks)/' pricer/bond
-forbid '#include "pricer/checks/' pricer/batch
+# The pricer's folders, lowest first: each includes only those before it.
+pricer_order=(model bond batch checks quantities sensitivities portfolio calibration commands charts ui)
+for ((low = 0; low < ${#pricer_order[@]}; ++low)); do
+    above=("${pricer_order[@]:low+1}")
+    if ((${#above[@]} > 0)); then
+        forbid "#include \"pricer/($(IFS='|'; echo "${above[*]}"))/" "pricer/${pricer_order[low]}"
+    fi
+done
 forbid '#include "files/' pricer/model pricer/bond pricer/checks
 # Reading files, threads' cores and the like belong to files/ and cli/.
 forbid '#include <(unistd|fcntl|poll|pthread|sched|dirent|signal)\.h>|#include <sys/' \
     analytics number_text "${pricer_engine[@]}" discount_sum/engine
 forbid '#include "pricer/' discount_sum cli/ondrelle_cli.cpp
-forbid '#include "(pricer|discount_sum)/' analytics number_text files commands
+forbid '#include "(pricer|discount_sum)/' analytics number_text files
 # The chart windows' common parts know neither program; no engine knows them.
 forbid '#include "(pricer|discount_sum|shell)/' charts
 forbid '#include "(charts|pricer/charts|discount_sum/charts)/' "${qt_free[@]}"

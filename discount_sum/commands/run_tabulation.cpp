@@ -5,7 +5,7 @@
 namespace discount_sum_commands {
 
 void runTabulation(const analytics::ShortRateParams& params, double& integral, std::string& report,
-                   commands::ProgressSink& sink) {
+                   analytics::ProgressSink& sink) {
     const discount_sum::DiscountCurve curve = discount_sum::tabulateDiscountCurve(params, &sink);
     report = discount_sum::discountCurveReport(curve);
     integral = curve.integral;

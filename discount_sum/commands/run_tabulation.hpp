@@ -6,14 +6,14 @@
 
 #include <string>
 
+#include "analytics/progress_observer.hpp"
 #include "analytics/short_rate_params.hpp"
-#include "commands/progress_sink.hpp"
 
 namespace discount_sum_commands {
 
 // OK: tabulates the curve of params with the sink as its progress, stores the
 // report text and the integral, shows the record and sets the bar back to 0.
 void runTabulation(const analytics::ShortRateParams& params, double& integral, std::string& report,
-                   commands::ProgressSink& sink);
+                   analytics::ProgressSink& sink);
 
 }  // namespace discount_sum_commands

@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "analytics/progress_observer.hpp"
 #include "analytics/short_rate_params.hpp"
-#include "commands/progress_sink.hpp"
 #include "discount_sum/ui/discount_sum_field_map.hpp"
 #include "shell/main_dialog_shell.hpp"
 
@@ -25,7 +25,7 @@ class CurveChartWindow;
 // command whose id is clear of the About entry's 16 to 31.
 inline constexpr int curveChartCommandId = 0x0020;
 
-class DiscountSumDialog final : public shell::MainDialogShell, public commands::ProgressSink {
+class DiscountSumDialog final : public shell::MainDialogShell, public analytics::ProgressSink {
     Q_OBJECT
   public:
     explicit DiscountSumDialog(QWidget* parent = nullptr);

@@ -3,7 +3,7 @@
 // of a portfolio.
 //
 // Contract:
-// - Plain C++, no Qt, no locale, namespace calibration.
+// - Plain C++, no Qt, no locale, namespace pricer_calibration.
 // - Exact: every implied value is the same bits on every machine and with any
 //   number of threads; a portfolio row has the bits of its record alone.
 // - The search is Boost.Math's TOMS 748 in a bracket run until the bracket is

@@ -11,11 +11,11 @@
 #include "number_text/message_text.hpp"
 #include "pricer/quantities/claim_quantities.hpp"
 
-namespace calibration {
+namespace pricer_calibration {
 
 namespace {
 
-using quantities::Record;
+using pricer_quantities::Record;
 
 double fieldOf(const ImpliedField& field, double u) {
     switch (field.coordinate) {
@@ -76,7 +76,7 @@ struct SpreadResiduals {
 
     // A negative return asks the solver to stop.
     int operator()(const Eigen::VectorXd& u, Eigen::VectorXd& residuals) const {
-        const auto spreads = quantities::spreadCurve(recordAt(u), maturities, stop);
+        const auto spreads = pricer_quantities::spreadCurve(recordAt(u), maturities, stop);
         if (!spreads || stop.stop_requested()) {
             return -1;
         }
@@ -176,7 +176,7 @@ CurveFit fitFrom(const Record& start, std::span<const ImpliedField* const> field
         return fit;
     }
     fit.record = residuals.recordAt(u);
-    const auto spreads = quantities::spreadCurve(fit.record, residuals.maturities);
+    const auto spreads = pricer_quantities::spreadCurve(fit.record, residuals.maturities);
     double weightedSquares = 0.0;
     for (std::size_t k = 0; k < quotes.size(); ++k) {
         const double difference = (*spreads)[k] - quotes[k].spreadBasisPoints;
@@ -248,4 +248,4 @@ FieldList readFieldList(std::string_view list) {
     }
 }
 
-}  // namespace calibration
+}  // namespace pricer_calibration

@@ -9,12 +9,12 @@
 #include "pricer/calibration/spread_quotes.hpp"
 #include "pricer/quantities/record.hpp"
 
-namespace calibration {
+namespace pricer_calibration {
 
 // A record whose fitted fields minimise the weighted squared differences
 // between its spreads and the quoted ones.
 struct CurveFit {
-    quantities::Record record;                 // the start, its fitted fields replaced
+    pricer_quantities::Record record;          // the start, its fitted fields replaced
     std::vector<double> residualsBasisPoints;  // the record's spread less the quote, per quote
     double rmseBasisPoints = 0.0;              // sqrt(sum w r^2 / sum w)
     int iterations = 0;                        // the solver's iterations
@@ -29,7 +29,7 @@ struct CurveFit {
 // same bits on every run and with any number of threads; the spreads of each
 // step are valued on all cores. Once stop is requested the fit ends within
 // one step and reports stopped.
-[[nodiscard]] CurveFit fitCurve(const quantities::Record& start,
+[[nodiscard]] CurveFit fitCurve(const pricer_quantities::Record& start,
                                 std::span<const ImpliedField* const> fields,
                                 std::span<const SpreadQuote> quotes, std::stop_token stop = {});
 
@@ -40,4 +40,4 @@ struct FieldList {
 };
 [[nodiscard]] FieldList readFieldList(std::string_view list);
 
-}  // namespace calibration
+}  // namespace pricer_calibration

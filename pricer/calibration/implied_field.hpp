@@ -6,7 +6,7 @@
 
 #include "pricer/quantities/record.hpp"
 
-namespace calibration {
+namespace pricer_calibration {
 
 // How a field's range maps onto the whole line, for a solver without bounds:
 // X = 1 + e^u, sigma = e^u, omega = 1 / (1 + e^-u).
@@ -16,7 +16,7 @@ enum class RangeCoordinate { aboveOne, positive, unitInterval };
 // walks it.
 struct ImpliedField {
     std::string_view name;  // "X", "sigma", "omega"
-    double quantities::Record::*member;
+    double pricer_quantities::Record::*member;
     std::string_view range;         // as a person reads it: "X > 1"
     double nearEnd;                 // the lowest value searched: the range's end, or next to it
     double farEnd;                  // the highest value searched (infinity: found by widening)
@@ -42,6 +42,7 @@ struct ImpliedField {
 
 // The value searched outward from: the record's own, or a value inside the
 // range when the record's is not.
-[[nodiscard]] double searchStart(const ImpliedField& field, const quantities::Record& record);
+[[nodiscard]] double searchStart(const ImpliedField& field,
+                                 const pricer_quantities::Record& record);
 
-}  // namespace calibration
+}  // namespace pricer_calibration

@@ -13,12 +13,12 @@
 #include "number_text/field_number.hpp"
 #include "pricer/quantities/bond_price.hpp"
 
-namespace calibration {
+namespace pricer_calibration {
 
 namespace {
 
-using quantities::Quantity;
-using quantities::Record;
+using pricer_quantities::Quantity;
+using pricer_quantities::Record;
 
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
@@ -71,7 +71,7 @@ class QuantityAlongField {
         }
         Record varied = record_;
         varied.*field_.member = x;
-        const double value = quantities::valueOf(quantity_, varied, stop_);
+        const double value = pricer_quantities::valueOf(quantity_, varied, stop_);
         if (stop_.stop_requested()) {
             throw SearchStopped{};
         }
@@ -154,7 +154,7 @@ Unattainable unattainable(const ImpliedField& field, Quantity quantity, double t
             highest = End{value, words};
         }
     }
-    const std::string name(quantities::definitionOf(quantity).name);
+    const std::string name(pricer_quantities::definitionOf(quantity).name);
     std::string message = "no " + std::string(field.range) + " gives " + name + " = " +
                           number_text::fieldNumberText(target) + ": at this record " + name +
                           " spans " + number_text::fieldNumberText(lowest.value) + " (" +
@@ -264,8 +264,9 @@ std::vector<Bracket> turningBrackets(const ImpliedField& field, Quantity quantit
 }  // namespace
 
 std::optional<std::string> pairProblem(const ImpliedField& field, Quantity quantity) {
-    if (field.member == &Record::omega && !quantities::definitionOf(quantity).dependsOnLoss) {
-        return std::string(quantities::definitionOf(quantity).name) +
+    if (field.member == &Record::omega &&
+        !pricer_quantities::definitionOf(quantity).dependsOnLoss) {
+        return std::string(pricer_quantities::definitionOf(quantity).name) +
                " does not depend on omega, so it implies no omega";
     }
     return std::nullopt;
@@ -277,12 +278,12 @@ ImpliedOutcome searchImpliedValue(const ImpliedField& field, Quantity quantity, 
                                   const Record& record, std::stop_token stop) {
     ImpliedOutcome outcome;
     if (quantity == Quantity::bondPrice) {
-        if (auto refusal = quantities::scheduleRefusal(record)) {
+        if (auto refusal = pricer_quantities::scheduleRefusal(record)) {
             outcome.problem = *refusal;
             return outcome;
         }
     }
-    const std::string_view name = quantities::definitionOf(quantity).name;
+    const std::string_view name = pricer_quantities::definitionOf(quantity).name;
     if (std::isnan(target)) {
         outcome.problem = "the target " + std::string(name) + " is not a number";
         return outcome;
@@ -360,10 +361,10 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
 
 std::string otherRootWarning(const ImpliedField& field, Quantity quantity, double target,
                              const ImpliedValue& implied) {
-    const std::string_view name = quantities::definitionOf(quantity).name;
+    const std::string_view name = pricer_quantities::definitionOf(quantity).name;
     return std::string(name) + " = " + number_text::fieldNumberText(target) + " is reached at " +
            std::string(field.name) + " = " + number_text::fieldNumberText(*implied.otherValue) +
            " too; the value nearest the record's own " + std::string(field.name) + " is taken";
 }
 
-}  // namespace calibration
+}  // namespace pricer_calibration

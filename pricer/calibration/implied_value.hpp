@@ -8,7 +8,7 @@
 #include "pricer/calibration/implied_field.hpp"
 #include "pricer/quantities/quantity.hpp"
 
-namespace calibration {
+namespace pricer_calibration {
 
 // The value of a field at which a quantity of the record comes nearest to
 // its target: a bracketed search (TOMS 748) run until the bracket is two
@@ -41,7 +41,7 @@ struct ImpliedOutcome {
 // Why the field cannot be implied from the quantity at all (the default
 // probability does not depend on omega), or nothing.
 [[nodiscard]] std::optional<std::string> pairProblem(const ImpliedField& field,
-                                                     quantities::Quantity quantity);
+                                                     pricer_quantities::Quantity quantity);
 
 // The problem of a search that was stopped.
 inline constexpr std::string_view stoppedProblem = "stopped";
@@ -50,12 +50,14 @@ inline constexpr std::string_view stoppedProblem = "stopped";
 // inputs are used as they stand. Same bits with any number of threads. Once
 // stop is requested the search ends within one valuation with the problem
 // stoppedProblem.
-[[nodiscard]] ImpliedOutcome impliedValue(const ImpliedField& field, quantities::Quantity quantity,
-                                          double target, const quantities::Record& record,
+[[nodiscard]] ImpliedOutcome impliedValue(const ImpliedField& field,
+                                          pricer_quantities::Quantity quantity, double target,
+                                          const pricer_quantities::Record& record,
                                           std::stop_token stop = {});
 
 // The warning for a target reached at two values: which was taken, which not.
-[[nodiscard]] std::string otherRootWarning(const ImpliedField& field, quantities::Quantity quantity,
-                                           double target, const ImpliedValue& implied);
+[[nodiscard]] std::string otherRootWarning(const ImpliedField& field,
+                                           pricer_quantities::Quantity quantity, double target,
+                                           const ImpliedValue& implied);
 
-}  // namespace calibration
+}  // namespace pricer_calibration

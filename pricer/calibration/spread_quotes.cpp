@@ -9,7 +9,7 @@
 #include "number_text/message_text.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 
-namespace calibration {
+namespace pricer_calibration {
 
 namespace {
 
@@ -35,7 +35,7 @@ std::string rowText(std::size_t row) {
 
 SpreadQuotesOutcome readSpreadQuotes(std::FILE* stream) {
     SpreadQuotesOutcome outcome;
-    portfolio::CsvRowReader reader(stream);
+    pricer_portfolio::CsvRowReader reader(stream);
     const auto header = reader.next();
     if (!header) {
         outcome.problem = reader.readError() != 0
@@ -114,4 +114,4 @@ std::string spreadQuotesProblem(const std::vector<SpreadQuote>& quotes) {
     return {};
 }
 
-}  // namespace calibration
+}  // namespace pricer_calibration

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace calibration {
+namespace pricer_calibration {
 
 // A credit spread quoted at one maturity, weighted in the fit.
 struct SpreadQuote {
@@ -28,4 +28,4 @@ struct SpreadQuotesOutcome {
 // problem with the first that fails, named by its position from 1.
 [[nodiscard]] std::string spreadQuotesProblem(const std::vector<SpreadQuote>& quotes);
 
-}  // namespace calibration
+}  // namespace pricer_calibration

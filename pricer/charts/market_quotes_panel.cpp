@@ -54,8 +54,8 @@ QString shortNumber(double value) {
     return QString::number(value, 'g', 8);
 }
 
-quantities::Record recordOf(const pricer_model::CreditParams& params) {
-    quantities::Record record = quantities::initialRecord();
+pricer_quantities::Record recordOf(const pricer_model::CreditParams& params) {
+    pricer_quantities::Record record = pricer_quantities::initialRecord();
     record.rho = params.rho;
     record.sigma = params.sigma;
     record.eta = params.eta;
@@ -92,7 +92,7 @@ MarketQuotesPanel::MarketQuotesPanel(std::vector<double> curveMaturities, QWidge
     auto* loadButton = new QPushButton(QStringLiteral("&Load Quotes..."));
     auto* choices = new QHBoxLayout;
     choices->addWidget(new QLabel(QStringLiteral("Fit:")));
-    for (const calibration::ImpliedField& field : calibration::impliedFields()) {
+    for (const pricer_calibration::ImpliedField& field : pricer_calibration::impliedFields()) {
         auto* choice = new QCheckBox(
             QString::fromLatin1(field.name.data(), static_cast<qsizetype>(field.name.size())));
         choice->setChecked(field.name != "omega");
@@ -142,8 +142,8 @@ void MarketQuotesPanel::followRecord(const pricer_model::CreditParams& record) {
     record_ = record;
 }
 
-std::vector<calibration::SpreadQuote> MarketQuotesPanel::quotes() const {
-    std::vector<calibration::SpreadQuote> read;
+std::vector<pricer_calibration::SpreadQuote> MarketQuotesPanel::quotes() const {
+    std::vector<pricer_calibration::SpreadQuote> read;
     for (int row = 0; row < table_->rowCount(); ++row) {
         const auto T = cellNumber(table_->item(row, maturityColumn));
         const auto spread = cellNumber(table_->item(row, spreadColumn));
@@ -157,7 +157,7 @@ std::vector<calibration::SpreadQuote> MarketQuotesPanel::quotes() const {
     return read;
 }
 
-void MarketQuotesPanel::setQuotes(const std::vector<calibration::SpreadQuote>& quotes) {
+void MarketQuotesPanel::setQuotes(const std::vector<pricer_calibration::SpreadQuote>& quotes) {
     filling_ = true;
     table_->clearContents();
     table_->setRowCount(std::max(firstRows, static_cast<int>(quotes.size()) + 1));
@@ -244,9 +244,9 @@ void MarketQuotesPanel::loadQuotes() {
     const QString path = dialog.selectedFiles().constFirst();
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(
         std::fopen(path.toLocal8Bit().constData(), "r"), &std::fclose);
-    const calibration::SpreadQuotesOutcome read =
-        file ? calibration::readSpreadQuotes(file.get())
-             : calibration::SpreadQuotesOutcome{{}, "the file cannot be opened"};
+    const pricer_calibration::SpreadQuotesOutcome read =
+        file ? pricer_calibration::readSpreadQuotes(file.get())
+             : pricer_calibration::SpreadQuotesOutcome{{}, "the file cannot be opened"};
     if (!read.problem.empty()) {
         QMessageBox::warning(
             this, QStringLiteral("Load Quotes"),
@@ -260,25 +260,24 @@ QString MarketQuotesPanel::fitText() const {
     return fitLabel_->text();
 }
 
-void MarketQuotesPanel::setFitting(bool fitting) {
-    fitting_ = fitting;
+void MarketQuotesPanel::showFitting(bool fitting) {
     fitButton_->setText(fitting ? QStringLiteral("&Stop") : QStringLiteral("&Fit"));
 }
 
 void MarketQuotesPanel::fitOrStop() {
-    if (fitting_) {
+    if (fit_.isValuing()) {
         // A job that is no longer wanted: the runner stops it through its token.
-        ++generation_;
+        fit_.abandon();
         runner_.run([](std::stop_token) {});
-        setFitting(false);
+        showFitting(false);
         fitLabel_->setText(QStringLiteral("Fit stopped."));
         Q_EMIT fitShown();
         return;
     }
-    std::vector<const calibration::ImpliedField*> fields;
+    std::vector<const pricer_calibration::ImpliedField*> fields;
     for (std::size_t k = 0; k < fieldChoices_.size(); ++k) {
         if (fieldChoices_[k]->isChecked()) {
-            fields.push_back(&calibration::impliedFields()[k]);
+            fields.push_back(&pricer_calibration::impliedFields()[k]);
         }
     }
     if (fields.empty()) {
@@ -286,16 +285,17 @@ void MarketQuotesPanel::fitOrStop() {
         Q_EMIT fitShown();
         return;
     }
-    const unsigned generation = ++generation_;
-    setFitting(true);
+    const unsigned generation = fit_.startNow();
+    showFitting(true);
     fitLabel_->setText(QStringLiteral("Fitting..."));
     runner_.run([this, generation, fields, start = recordOf(record_), quotes = quotes(),
                  maturities = curveMaturities_](std::stop_token stop) {
-        const calibration::CurveFit fit = calibration::fitCurve(start, fields, quotes, stop);
+        const pricer_calibration::CurveFit fit =
+            pricer_calibration::fitCurve(start, fields, quotes, stop);
         std::optional<FittedValues> fitted;
         QString problem = QString::fromStdString(fit.problem);
         if (!fit.stopped && fit.problem.empty()) {
-            if (auto curve = quantities::spreadCurve(fit.record, maturities, stop)) {
+            if (auto curve = pricer_quantities::spreadCurve(fit.record, maturities, stop)) {
                 fitted = FittedValues{.fields = fields,
                                       .record = fit.record,
                                       .maturities = maturities,
@@ -318,10 +318,10 @@ void MarketQuotesPanel::fitOrStop() {
 
 void MarketQuotesPanel::finishFit(unsigned generation, std::optional<FittedValues> fitted,
                                   QString problem) {
-    if (generation != generation_) {
+    if (!fit_.finish(generation)) {
         return;
     }
-    setFitting(false);
+    showFitting(false);
     if (!fitted) {
         fitLabel_->setText(QStringLiteral("No fit: %1.").arg(problem));
         Q_EMIT fitShown();
@@ -329,7 +329,7 @@ void MarketQuotesPanel::finishFit(unsigned generation, std::optional<FittedValue
     }
     fitted_ = std::move(fitted);
     QStringList values;
-    for (const calibration::ImpliedField* field : fitted_->fields) {
+    for (const pricer_calibration::ImpliedField* field : fitted_->fields) {
         values << QStringLiteral("%1 = %2")
                       .arg(QString::fromLatin1(field->name.data(),
                                                static_cast<qsizetype>(field->name.size())))
@@ -344,7 +344,7 @@ void MarketQuotesPanel::finishFit(unsigned generation, std::optional<FittedValue
 }
 
 void appendMarketCurves(const MarketQuotesPanel& panel, std::vector<charts::Curve>& spreads) {
-    std::vector<calibration::SpreadQuote> quotes = panel.quotes();
+    std::vector<pricer_calibration::SpreadQuote> quotes = panel.quotes();
     if (!quotes.empty()) {
         std::sort(quotes.begin(), quotes.end(),
                   [](const auto& a, const auto& b) { return a.T < b.T; });
@@ -353,7 +353,7 @@ void appendMarketCurves(const MarketQuotesPanel& panel, std::vector<charts::Curv
                             .y = {},
                             .color = QColor(0x21, 0x21, 0x21),
                             .marks = true};
-        for (const calibration::SpreadQuote& quote : quotes) {
+        for (const pricer_calibration::SpreadQuote& quote : quotes) {
             marks.x.push_back(quote.T);
             marks.y.push_back(quote.spreadBasisPoints);
         }

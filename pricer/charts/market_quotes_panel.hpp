@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "charts/curve_chart_view.hpp"
+#include "charts/following_run.hpp"
 #include "charts/latest_job_runner.hpp"
 #include "pricer/calibration/curve_fit.hpp"
 #include "pricer/calibration/spread_quotes.hpp"
@@ -18,8 +19,8 @@ class QTableWidget;
 // What a fit of the quotes gave: the fitted fields and the record they were
 // fitted in, the fitted spread curve at the window's maturities, the RMSE.
 struct FittedValues {
-    std::vector<const calibration::ImpliedField*> fields;
-    quantities::Record record;
+    std::vector<const pricer_calibration::ImpliedField*> fields;
+    pricer_quantities::Record record;
     std::vector<double> maturities;
     std::vector<double> spreads;
     double rmseBasisPoints = 0.0;
@@ -43,12 +44,12 @@ class MarketQuotesPanel final : public QWidget {
     void followRecord(const pricer_model::CreditParams& record);
 
     // The rows whose cells read as numbers; an empty weight is 1.
-    [[nodiscard]] std::vector<calibration::SpreadQuote> quotes() const;
-    void setQuotes(const std::vector<calibration::SpreadQuote>& quotes);
+    [[nodiscard]] std::vector<pricer_calibration::SpreadQuote> quotes() const;
+    void setQuotes(const std::vector<pricer_calibration::SpreadQuote>& quotes);
     // Cells from a spreadsheet's text, from the current cell on.
     void pasteText(const QString& text);
 
-    [[nodiscard]] bool isFitting() const { return fitting_; }
+    [[nodiscard]] bool isFitting() const { return fit_.isValuing(); }
     [[nodiscard]] const std::optional<FittedValues>& fitted() const { return fitted_; }
     [[nodiscard]] QString fitText() const;
 
@@ -64,7 +65,7 @@ class MarketQuotesPanel final : public QWidget {
     void loadQuotes();
     void fitOrStop();
     void finishFit(unsigned generation, std::optional<FittedValues> fitted, QString problem);
-    void setFitting(bool fitting);
+    void showFitting(bool fitting);
     void keepOneEmptyRow();
 
     std::vector<double> curveMaturities_;
@@ -75,9 +76,8 @@ class MarketQuotesPanel final : public QWidget {
     QLabel* fitLabel_;
     pricer_model::CreditParams record_{};
     std::optional<FittedValues> fitted_;
-    bool fitting_ = false;
     bool filling_ = false;  // the table is being written by the panel itself
-    unsigned generation_ = 0;
+    charts::FollowingRun fit_;
     charts::LatestJobRunner runner_;  // last: stopped before the rest goes
 };
 

@@ -75,19 +75,21 @@ void setNumber(QTableWidget& table, int row, int column, double value) {
 
 SensitivitiesWindow::SensitivitiesWindow(QWidget* owner)
     : QWidget(owner, Qt::Window),
-      sensitivitiesTable_(figureTable(static_cast<int>(sensitivities::modelParameterCount),
+      sensitivitiesTable_(figureTable(static_cast<int>(pricer_sensitivities::modelParameterCount),
                                       columnsOf("bond_price,spread_bp,default_probability"))),
-      riskTable_(figureTable(static_cast<int>(columnsOf(sensitivities::riskCsvColumns()).size()),
-                             {QStringLiteral("value")})),
+      riskTable_(
+          figureTable(static_cast<int>(columnsOf(pricer_sensitivities::riskCsvColumns()).size()),
+                      {QStringLiteral("value")})),
       status_(new QLabel) {
     setWindowTitle(QStringLiteral("Sensitivities"));
     QStringList parameters;
-    for (const sensitivities::ModelParameter& parameter : sensitivities::modelParameters) {
+    for (const pricer_sensitivities::ModelParameter& parameter :
+         pricer_sensitivities::modelParameters) {
         parameters << QString::fromLatin1(parameter.name.data(),
                                           static_cast<qsizetype>(parameter.name.size()));
     }
     sensitivitiesTable_->setVerticalHeaderLabels(parameters);
-    riskTable_->setVerticalHeaderLabels(columnsOf(sensitivities::riskCsvColumns()));
+    riskTable_->setVerticalHeaderLabels(columnsOf(pricer_sensitivities::riskCsvColumns()));
     status_->setWordWrap(true);
 
     auto* layout = new QVBoxLayout(this);
@@ -136,12 +138,11 @@ void SensitivitiesWindow::placeBeside(const QWidget& owner) {
 }
 
 void SensitivitiesWindow::followRecord(const pricer_bond::BondInputs& record) {
-    if (hasRecord_ && sameBits(record, record_)) {
+    if (run_.hasRecord() && sameBits(record, record_)) {
         return;
     }
     record_ = record;
-    hasRecord_ = true;
-    runWanted_ = true;
+    run_.recordChanged();
     startRun();
 }
 
@@ -187,12 +188,11 @@ void SensitivitiesWindow::setPale(bool pale) {
 }
 
 void SensitivitiesWindow::startRun() {
-    if (!runWanted_ || !hasRecord_ || !isVisible()) {
+    const std::optional<unsigned> started = run_.start(isVisible());
+    if (!started) {
         return;
     }
-    runWanted_ = false;
-    const unsigned generation = ++generation_;
-    valuing_ = true;
+    const unsigned generation = *started;
     runStart_ = std::chrono::steady_clock::now();
     setPale(true);
     status_->setText(QStringLiteral("Valuing..."));
@@ -201,11 +201,11 @@ void SensitivitiesWindow::startRun() {
         if (const auto refusal = pricer_bond::checkSchedule(record)) {
             figures->refusal = pricer_checks::scheduleRefusalMessage(*refusal);
         } else {
-            figures->sensitivities = sensitivities::modelSensitivities(record, stop);
+            figures->sensitivities = pricer_sensitivities::modelSensitivities(record, stop);
             if (stop.stop_requested()) {
                 return;  // a newer record waits
             }
-            figures->risk = sensitivities::bondRisk(record, stop);
+            figures->risk = pricer_sensitivities::bondRisk(record, stop);
         }
         if (stop.stop_requested()) {
             return;
@@ -217,10 +217,9 @@ void SensitivitiesWindow::startRun() {
 }
 
 void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures) {
-    if (generation != generation_) {
+    if (!run_.finish(generation)) {
         return;  // a newer run is under way and will be shown instead
     }
-    valuing_ = false;
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - runStart_);
     if (figures.refusal) {
@@ -236,24 +235,24 @@ void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures)
         Q_EMIT figuresShown();
         return;
     }
-    for (std::size_t k = 0; k < sensitivities::modelParameterCount; ++k) {
-        const sensitivities::QuantityValues& row = figures.sensitivities.byParameter[k];
+    for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {
+        const pricer_sensitivities::QuantityValues& row = figures.sensitivities.byParameter[k];
         const int at = static_cast<int>(k);
         setNumber(*sensitivitiesTable_, at, 0, row.bondPrice);
         setNumber(*sensitivitiesTable_, at, 1, row.spreadBasisPoints);
         setNumber(*sensitivitiesTable_, at, 2, row.defaultProbability);
     }
-    const sensitivities::BondRisk& risk = figures.risk;
+    const pricer_sensitivities::BondRisk& risk = figures.risk;
     const double riskCells[] = {risk.bondPrice,    risk.dv01,           risk.cs01,
                                 risk.rateDuration, risk.spreadDuration, risk.convexity};
     for (int row = 0; row < static_cast<int>(std::size(riskCells)); ++row) {
         setNumber(*riskTable_, row, 0, riskCells[row]);
     }
     setPale(false);
-    csv_ = sensitivities::sensitivitiesCsvHeader() +
-           sensitivities::sensitivitiesCsvRows(figures.sensitivities) + "\n" +
-           std::string(sensitivities::riskCsvColumns()) + "\n" +
-           sensitivities::riskCsvFields(risk) + "\n";
+    csv_ = pricer_sensitivities::sensitivitiesCsvHeader() +
+           pricer_sensitivities::sensitivitiesCsvRows(figures.sensitivities) + "\n" +
+           std::string(pricer_sensitivities::riskCsvColumns()) + "\n" +
+           pricer_sensitivities::riskCsvFields(risk) + "\n";
     QStringList status{QStringLiteral("Valued in %1 ms").arg(took.count())};
     QStringList warnings;
     for (const std::string& message :

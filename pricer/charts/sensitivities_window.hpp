@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "charts/following_run.hpp"
 #include "charts/latest_job_runner.hpp"
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
@@ -34,7 +35,7 @@ class SensitivitiesWindow final : public QWidget {
     // To the right of owner if the screen has room, else to its left.
     void placeBeside(const QWidget& owner);
 
-    bool isValuing() const { return valuing_; }
+    bool isValuing() const { return run_.isValuing(); }
     // The CSV of --sensitivities, a blank line, then the CSV of --risk, of
     // the record shown; empty before the first figures.
     std::string csv() const;
@@ -55,8 +56,8 @@ class SensitivitiesWindow final : public QWidget {
   private:
     struct Figures {
         std::optional<std::string> refusal;
-        sensitivities::ModelSensitivities sensitivities;
-        sensitivities::BondRisk risk;
+        pricer_sensitivities::ModelSensitivities sensitivities;
+        pricer_sensitivities::BondRisk risk;
     };
 
     void startRun();
@@ -67,10 +68,7 @@ class SensitivitiesWindow final : public QWidget {
     QTableWidget* riskTable_;
     QLabel* status_;
     pricer_bond::BondInputs record_{};
-    bool hasRecord_ = false;
-    bool runWanted_ = false;
-    bool valuing_ = false;
-    unsigned generation_ = 0;
+    charts::FollowingRun run_;
     std::chrono::steady_clock::time_point runStart_;
     std::string csv_;
     charts::LatestJobRunner runner_;  // last: stopped before the rest goes

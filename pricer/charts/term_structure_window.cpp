@@ -129,7 +129,7 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     connect(stepsField_, &QSpinBox::valueChanged, this, [this](int steps) {
         if (steps != seriesSteps_) {
             seriesSteps_ = steps;
-            runWanted_ = true;
+            run_.want();
             startRun();
         }
     });
@@ -138,13 +138,12 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
 TermStructureWindow::~TermStructureWindow() = default;
 
 void TermStructureWindow::followRecord(const pricer_model::CreditParams& record) {
-    if (hasRecord_ && sameBits(record, record_)) {
+    if (run_.hasRecord() && sameBits(record, record_)) {
         return;
     }
     record_ = record;
-    hasRecord_ = true;
+    run_.recordChanged();
     quotesPanel_->followRecord(record);
-    runWanted_ = true;
     startRun();
 }
 
@@ -166,17 +165,16 @@ void TermStructureWindow::readOtherLeverageRatios() {
     otherField_->setStyleSheet(readable ? QString() : QStringLiteral("color: #c62828"));
     if (readable && ratios != otherLeverageRatios_) {
         otherLeverageRatios_ = std::move(ratios);
-        runWanted_ = true;
+        run_.want();
     }
 }
 
 void TermStructureWindow::startRun() {
-    if (!runWanted_ || !hasRecord_ || !isVisible()) {
+    const std::optional<unsigned> started = run_.start(isVisible());
+    if (!started) {
         return;
     }
-    runWanted_ = false;
-    const unsigned generation = ++generation_;
-    valuing_ = true;
+    const unsigned generation = *started;
     runStart_ = std::chrono::steady_clock::now();
     spreadView_->setPending(true);
     probabilityView_->setPending(true);
@@ -207,12 +205,11 @@ void TermStructureWindow::finishRun(
         Q_EMIT runCancelled();
         return;
     }
-    if (generation != generation_) {
+    if (!run_.finish(generation)) {
         return;  // a newer run is under way and will be shown instead
     }
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - runStart_);
-    valuing_ = false;
     curves_ = std::move(*curves);
     shownRecord_ = record_;
     showCurves();
@@ -299,8 +296,8 @@ void TermStructureWindow::showCurves() {
     spreadView_->setCurves(std::move(spreads));
     probabilityView_->setCurves(std::move(probabilities));
     // Quotes typed while a valuation runs leave its curves pale.
-    spreadView_->setPending(valuing_);
-    probabilityView_->setPending(valuing_);
+    spreadView_->setPending(run_.isValuing());
+    probabilityView_->setPending(run_.isValuing());
 }
 
 std::string TermStructureWindow::dataCsv() const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "charts/chart_window.hpp"
+#include "charts/following_run.hpp"
 #include "charts/latest_job_runner.hpp"
 #include "pricer/charts/market_quotes_panel.hpp"
 #include "pricer/model/credit_params.hpp"
@@ -38,7 +39,7 @@ class TermStructureWindow final : public charts::ChartWindow {
     // The curves shown; the first is the record's X.
     const std::vector<pricer_model::TermStructureCurve>& curves() const { return curves_; }
     const pricer_model::CreditParams& shownRecord() const { return shownRecord_; }
-    bool isValuing() const { return valuing_; }
+    bool isValuing() const { return run_.isValuing(); }
     MarketQuotesPanel& marketQuotes() { return *quotesPanel_; }
 
   Q_SIGNALS:
@@ -71,10 +72,7 @@ class TermStructureWindow final : public charts::ChartWindow {
     std::vector<double> otherLeverageRatios_;
     int seriesSteps_ = pricer_model::seriesSteps;
     pricer_model::CreditParams record_{};
-    bool hasRecord_ = false;
-    bool runWanted_ = false;  // the record or the ratios changed since the last run
-    bool valuing_ = false;
-    unsigned generation_ = 0;
+    charts::FollowingRun run_;
     std::chrono::steady_clock::time_point runStart_;
     std::vector<pricer_model::TermStructureCurve> curves_;
     pricer_model::CreditParams shownRecord_{};

@@ -6,7 +6,7 @@
 
 namespace pricer_commands {
 
-BatchOutcome runFromFile(PricerRecord& record, std::string& report, commands::ProgressSink& sink,
+BatchOutcome runFromFile(PricerRecord& record, std::string& report, analytics::ProgressSink& sink,
                          const std::filesystem::path& path,
                          const pricer_batch::BatchValuation& valuation, std::stop_token stop) {
     BatchOutcome outcome;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/progress_sink.hpp"
+#include "analytics/progress_observer.hpp"
 #include "files/file_error.hpp"
 #include "pricer/batch/batch_line.hpp"
 #include "pricer/commands/pricer_record.hpp"
@@ -33,7 +33,7 @@ struct BatchOutcome {
 // report empty (fileError), one cut short keeps the lines before the cut.
 // After a stop nothing more is shown and what is left is to be thrown away.
 [[nodiscard]] BatchOutcome runFromFile(
-    PricerRecord& record, std::string& report, commands::ProgressSink& sink,
+    PricerRecord& record, std::string& report, analytics::ProgressSink& sink,
     const std::filesystem::path& path,
     const pricer_batch::BatchValuation& valuation = pricer_batch::engineBatchValuation(),
     std::stop_token stop = {});

@@ -5,7 +5,7 @@
 namespace pricer_commands {
 
 std::optional<pricer_bond::ScheduleRefusal> runSingle(PricerRecord& record, std::string& report,
-                                                      commands::ProgressSink& sink,
+                                                      analytics::ProgressSink& sink,
                                                       std::stop_token stop) {
     if (auto refusal = pricer_bond::checkSchedule(record)) {
         return refusal;

@@ -4,7 +4,7 @@
 #include <stop_token>
 #include <string>
 
-#include "commands/progress_sink.hpp"
+#include "analytics/progress_observer.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/commands/pricer_record.hpp"
 
@@ -17,7 +17,7 @@ namespace pricer_commands {
 // is to be thrown away.
 [[nodiscard]] std::optional<pricer_bond::ScheduleRefusal> runSingle(PricerRecord& record,
                                                                     std::string& report,
-                                                                    commands::ProgressSink& sink,
+                                                                    analytics::ProgressSink& sink,
                                                                     std::stop_token stop = {});
 
 }  // namespace pricer_commands

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <utility>
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 CsvRowReader::CsvRowReader(std::FILE* stream) : stream_(stream) {}
 
@@ -119,4 +119,4 @@ int CsvRowReader::readError() const {
     return readError_;
 }
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 // Rows longer than this many characters are not kept: the row is read to its
 // end and told as too long, so memory stays flat on any input.
@@ -57,4 +57,4 @@ class CsvRowReader : public RowSource {
     std::optional<CsvRow> rowHeld_;  // the row after them, once read
 };
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

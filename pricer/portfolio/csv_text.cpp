@@ -2,7 +2,7 @@
 
 #include "number_text/field_number.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 void appendCsvCell(std::string& line, std::string_view text) {
     if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -35,4 +35,4 @@ void appendCsvLine(std::string& out, std::span<const OutputCell> cells) {
     out += '\n';
 }
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

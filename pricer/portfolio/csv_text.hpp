@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 // A cell of an output row: a number, written in shortest round-trip form, or
 // a text; an empty text is an empty cell.
@@ -18,4 +18,4 @@ void appendCsvCell(std::string& line, std::string_view text);
 // The cells joined by ',' and ended by "\n".
 void appendCsvLine(std::string& out, std::span<const OutputCell> cells);
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

@@ -1,6 +1,6 @@
 #include "pricer/portfolio/portfolio_csv.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 std::string portfolioCsvHeader(const PortfolioMode& mode) {
     std::vector<OutputCell> cells{std::string("id")};
@@ -32,4 +32,4 @@ void appendPortfolioCsvLines(std::string& out, const PortfolioMode& mode, const 
     }
 }
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

@@ -4,7 +4,7 @@
 
 #include "pricer/portfolio/portfolio_mode.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 // "id,<the mode's columns>,error\n".
 [[nodiscard]] std::string portfolioCsvHeader(const PortfolioMode& mode);
@@ -14,4 +14,4 @@ namespace portfolio {
 void appendPortfolioCsvLines(std::string& out, const PortfolioMode& mode, const PortfolioRow& row,
                              const RowResult& result);
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

@@ -4,7 +4,7 @@
 
 #include "number_text/message_text.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 namespace {
 
@@ -31,7 +31,7 @@ LayoutOutcome layoutOf(std::span<const std::string> header,
     std::string problem;
     layout.columnNames.assign(header.begin(), header.end());
     layout.idColumn = columnNamed(header, "id", problem);
-    for (const quantities::RecordField& field : quantities::recordFields()) {
+    for (const pricer_quantities::RecordField& field : pricer_quantities::recordFields()) {
         layout.fieldColumns.push_back(columnNamed(header, field.name, problem));
     }
     for (const std::string& quote : quoteNames) {
@@ -48,4 +48,4 @@ LayoutOutcome layoutOf(std::span<const std::string> header,
     return LayoutOutcome{std::move(layout), {}};
 }
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

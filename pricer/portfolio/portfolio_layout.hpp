@@ -7,12 +7,12 @@
 
 #include "pricer/quantities/record_fields.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 // Where a portfolio's header row puts what a mode reads.
 struct PortfolioLayout {
     std::optional<std::size_t> idColumn;
-    // For each record field (in quantities::recordFields() order), its column.
+    // For each record field (in pricer_quantities::recordFields() order), its column.
     std::vector<std::optional<std::size_t>> fieldColumns;
     // For each quote the mode asked for, its column.
     std::vector<std::size_t> quoteColumns;
@@ -30,4 +30,4 @@ struct LayoutOutcome {
 [[nodiscard]] LayoutOutcome layoutOf(std::span<const std::string> header,
                                      std::span<const std::string> quoteNames);
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

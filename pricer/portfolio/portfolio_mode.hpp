@@ -8,7 +8,7 @@
 #include "pricer/portfolio/csv_text.hpp"
 #include "pricer/portfolio/portfolio_row.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 // What a mode makes of one row: its output lines, each one cell per column
 // of the mode (most modes write one line a row), or the reason it has none,
@@ -37,4 +37,4 @@ struct PortfolioMode {
     std::function<RowResult(const PortfolioRow&)> valueRow;
 };
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

@@ -6,7 +6,7 @@
 #include "number_text/message_text.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 namespace {
 
@@ -33,7 +33,7 @@ std::string rowText(long long number, const std::string& message) {
 }
 
 PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
-                        const quantities::Record& base, long long number) {
+                        const pricer_quantities::Record& base, long long number) {
     PortfolioRow resolved{.number = number, .id = {}, .record = base, .quotes = {}, .problem = {}};
     if (layout.idColumn && !cellAt(row, *layout.idColumn).empty()) {
         resolved.id = cellAt(row, *layout.idColumn);
@@ -46,7 +46,7 @@ PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
                            " characters";
         return resolved;
     }
-    const auto fields = quantities::recordFields();
+    const auto fields = pricer_quantities::recordFields();
     for (std::size_t field = 0; field < fields.size(); ++field) {
         const auto column = layout.fieldColumns[field];
         if (!column || cellAt(row, *column).empty()) {
@@ -77,4 +77,4 @@ PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
     return resolved;
 }
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

@@ -8,14 +8,14 @@
 #include "pricer/portfolio/portfolio_layout.hpp"
 #include "pricer/quantities/record.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 // One row of a portfolio, resolved: its record, the fields without a column
 // or with an empty cell taken from the record the run was given.
 struct PortfolioRow {
     long long number = 0;  // from 1, in file order
     std::string id;        // the id cell, or the row number
-    quantities::Record record;
+    pricer_quantities::Record record;
     std::vector<double> quotes;  // one per quote the mode reads
     std::string problem;         // why the row cannot be valued; empty when it can
     // The run's: a mode passes it to the engine, and what it values once stop
@@ -29,6 +29,6 @@ struct PortfolioRow {
 // A cell that is no number, an empty quote or a row too long to keep gives
 // the row its problem, naming the row and the column.
 [[nodiscard]] PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
-                                      const quantities::Record& base, long long number);
+                                      const pricer_quantities::Record& base, long long number);
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

@@ -10,7 +10,7 @@
 #include "pricer/portfolio/portfolio_layout.hpp"
 #include "pricer/portfolio/portfolio_row.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 namespace {
 
@@ -21,7 +21,7 @@ struct RowInFlight {
 
 }  // namespace
 
-PortfolioSummary runPortfolio(std::FILE* input, const quantities::Record& base,
+PortfolioSummary runPortfolio(std::FILE* input, const pricer_quantities::Record& base,
                               const PortfolioMode& mode,
                               const std::function<void(std::string_view)>& write,
                               long long firstRowNumber,
@@ -31,7 +31,7 @@ PortfolioSummary runPortfolio(std::FILE* input, const quantities::Record& base,
     return runPortfolio(reader, base, mode, write, firstRowNumber, warn, std::move(stop));
 }
 
-PortfolioSummary runPortfolio(RowSource& reader, const quantities::Record& base,
+PortfolioSummary runPortfolio(RowSource& reader, const pricer_quantities::Record& base,
                               const PortfolioMode& mode,
                               const std::function<void(std::string_view)>& write,
                               long long firstRowNumber,
@@ -56,7 +56,7 @@ PortfolioSummary runPortfolio(RowSource& reader, const quantities::Record& base,
     std::vector<std::string_view> withoutColumn;
     for (std::size_t field = 0; field < layout.layout->fieldColumns.size(); ++field) {
         if (!layout.layout->fieldColumns[field]) {
-            withoutColumn.push_back(quantities::recordFields()[field].name);
+            withoutColumn.push_back(pricer_quantities::recordFields()[field].name);
         }
     }
     std::vector<std::string_view> toldOnce;
@@ -123,4 +123,4 @@ PortfolioSummary runPortfolio(RowSource& reader, const quantities::Record& base,
     return summary;
 }
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

@@ -10,7 +10,7 @@
 #include "pricer/portfolio/portfolio_mode.hpp"
 #include "pricer/quantities/record.hpp"
 
-namespace portfolio {
+namespace pricer_portfolio {
 
 struct PortfolioSummary {
     std::string problem;  // the header could not be used: nothing was valued
@@ -33,16 +33,16 @@ struct PortfolioSummary {
 // Once stop is requested no further row is read, valued or written: the rows
 // in flight are stopped in the engine and thrown away.
 PortfolioSummary runPortfolio(
-    RowSource& input, const quantities::Record& base, const PortfolioMode& mode,
+    RowSource& input, const pricer_quantities::Record& base, const PortfolioMode& mode,
     const std::function<void(std::string_view)>& write, long long firstRowNumber = 1,
     const std::function<void(long long row, std::string_view text)>& warn = {},
     std::stop_token stop = {});
 
 // The same over the CSV rows of a stream.
 PortfolioSummary runPortfolio(
-    std::FILE* input, const quantities::Record& base, const PortfolioMode& mode,
+    std::FILE* input, const pricer_quantities::Record& base, const PortfolioMode& mode,
     const std::function<void(std::string_view)>& write, long long firstRowNumber = 1,
     const std::function<void(long long row, std::string_view text)>& warn = {},
     std::stop_token stop = {});
 
-}  // namespace portfolio
+}  // namespace pricer_portfolio

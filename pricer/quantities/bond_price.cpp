@@ -6,7 +6,7 @@
 
 #include "pricer/quantities/engine_link.hpp"
 
-namespace quantities {
+namespace pricer_quantities {
 
 double bondPrice(const Record& record, double zeroSpread, std::stop_token stop) {
     if (engine_link::scheduleRefusal(record)) {
@@ -30,4 +30,4 @@ std::optional<std::string> scheduleRefusal(const Record& record) {
     return engine_link::scheduleRefusal(record);
 }
 
-}  // namespace quantities
+}  // namespace pricer_quantities

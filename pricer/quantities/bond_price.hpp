@@ -6,7 +6,7 @@
 
 #include "pricer/quantities/record.hpp"
 
-namespace quantities {
+namespace pricer_quantities {
 
 // The principal the bond price is quoted on.
 inline constexpr double quotedPrincipal = 100.0;
@@ -24,4 +24,4 @@ inline constexpr double quotedPrincipal = 100.0;
 // Why the record's bond cannot be priced (a schedule too long), or nothing.
 [[nodiscard]] std::optional<std::string> scheduleRefusal(const Record& record);
 
-}  // namespace quantities
+}  // namespace pricer_quantities

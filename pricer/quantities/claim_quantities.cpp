@@ -2,7 +2,7 @@
 
 #include "pricer/quantities/engine_link.hpp"
 
-namespace quantities {
+namespace pricer_quantities {
 
 double spreadBasisPoints(const Record& record) {
     return engine_link::claimAtMaturity(record).spreadBasisPoints;
@@ -22,4 +22,4 @@ std::optional<std::vector<double>> spreadCurve(const Record& record,
     return engine_link::spreadsAtMaturities(record, maturities, stop);
 }
 
-}  // namespace quantities
+}  // namespace pricer_quantities

@@ -7,7 +7,7 @@
 
 #include "pricer/quantities/record.hpp"
 
-namespace quantities {
+namespace pricer_quantities {
 
 // The record's risky zero-coupon claim at its maturity T, each number the
 // bits of the term structure's at T.
@@ -21,4 +21,4 @@ namespace quantities {
                                                              std::span<const double> maturities,
                                                              std::stop_token stop = {});
 
-}  // namespace quantities
+}  // namespace pricer_quantities

@@ -9,7 +9,7 @@
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
 
-namespace quantities {
+namespace pricer_quantities {
 
 Record initialRecord() {
     return pricer_bond::initialBondInputs();
@@ -67,4 +67,4 @@ std::optional<std::string> scheduleRefusal(const Record& record) {
 
 }  // namespace engine_link
 
-}  // namespace quantities
+}  // namespace pricer_quantities

@@ -10,7 +10,7 @@
 
 #include "pricer/quantities/record.hpp"
 
-namespace quantities::engine_link {
+namespace pricer_quantities::engine_link {
 
 // The record's risky zero-coupon claim at its maturity T.
 struct Claim {
@@ -38,4 +38,4 @@ struct Claim {
 // The engine's refusal of a schedule too long to price, in its own words.
 [[nodiscard]] std::optional<std::string> scheduleRefusal(const Record& record);
 
-}  // namespace quantities::engine_link
+}  // namespace pricer_quantities::engine_link

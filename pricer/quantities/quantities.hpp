@@ -4,7 +4,7 @@
 // with principal 100.
 //
 // Contract:
-// - Plain C++, no Qt, no locale, namespace quantities.
+// - Plain C++, no Qt, no locale, namespace pricer_quantities.
 // - Pure and exact: each quantity is the bits the engine's own valuation
 //   gives, the same on every machine and with any number of threads, and may
 //   be formed from many threads at once.

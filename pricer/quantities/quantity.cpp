@@ -5,7 +5,7 @@
 #include "pricer/quantities/bond_price.hpp"
 #include "pricer/quantities/claim_quantities.hpp"
 
-namespace quantities {
+namespace pricer_quantities {
 
 namespace {
 
@@ -57,4 +57,4 @@ double valueOf(Quantity quantity, const Record& record, std::stop_token stop) {
     return definitionOf(quantity).value(record, stop);
 }
 
-}  // namespace quantities
+}  // namespace pricer_quantities

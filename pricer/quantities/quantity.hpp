@@ -7,7 +7,7 @@
 
 #include "pricer/quantities/record.hpp"
 
-namespace quantities {
+namespace pricer_quantities {
 
 enum class Quantity { spreadBasisPoints, defaultProbability, riskyZeroPrice, bondPrice };
 
@@ -32,4 +32,4 @@ struct QuantityDefinition {
 // value is to be thrown away.
 [[nodiscard]] double valueOf(Quantity quantity, const Record& record, std::stop_token stop = {});
 
-}  // namespace quantities
+}  // namespace pricer_quantities

@@ -2,7 +2,7 @@
 
 #include "pricer/bond/bond_inputs.hpp"
 
-namespace quantities {
+namespace pricer_quantities {
 
 // The record the quantities are formed from: the engine's, by name.
 using Record = pricer_bond::BondInputs;
@@ -10,4 +10,4 @@ using Record = pricer_bond::BondInputs;
 // The record every front end starts from.
 [[nodiscard]] Record initialRecord();
 
-}  // namespace quantities
+}  // namespace pricer_quantities

@@ -6,7 +6,7 @@
 #include "pricer/bond/record_fields.hpp"
 #include "pricer/quantities/record.hpp"
 
-namespace quantities {
+namespace pricer_quantities {
 
 // An input of the record by the name Python and the portfolio columns give
 // it; the engine's own table.
@@ -18,4 +18,4 @@ using RecordField = pricer_bond::RecordField;
 // The field of that name; nothing when the record has none.
 [[nodiscard]] const RecordField* recordFieldNamed(std::string_view name);
 
-}  // namespace quantities
+}  // namespace pricer_quantities

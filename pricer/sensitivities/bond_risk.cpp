@@ -9,7 +9,7 @@
 #include "pricer/sensitivities/tangent_form_check.hpp"
 #include "pricer/sensitivities/valuation_differences.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::string riskCsvFields(const BondRisk& risk) {
     return csv;
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

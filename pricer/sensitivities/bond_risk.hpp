@@ -6,7 +6,7 @@
 
 #include "pricer/bond/bond_inputs.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 // One basis point, of the short rate and of the zero spread.
 inline constexpr double basisPoint = 1e-4;
@@ -39,4 +39,4 @@ struct BondRisk {
 // without a newline.
 [[nodiscard]] std::string riskCsvFields(const BondRisk& risk);
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

@@ -15,7 +15,7 @@
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/sensitivities/differentiated_claim.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 inline constexpr double quotedPrincipal = 100.0;
 
@@ -113,4 +113,4 @@ inline double bondPriceSpreadSlope(const pricer_bond::BondInputs& record,
     return slope;
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

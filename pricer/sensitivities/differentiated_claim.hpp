@@ -13,7 +13,7 @@
 #include "pricer/sensitivities/normal_cdf_slopes.hpp"
 #include "pricer/sensitivities/tangent_number.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 // The claim's inputs; the maturity is never a direction of differentiation.
 template <typename Number>
@@ -204,4 +204,4 @@ Number spreadBasisPointsOf(const ClaimOutcome<Number>& claim, double T) {
     return -1e4 * log(claim.riskyZeroPrice / claim.discountFactor) / T + 0.0;
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

@@ -7,7 +7,7 @@
 
 #include "pricer/bond/bond_inputs.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 // An input of the model that the quantities are differentiated by, named as
 // the command line's rows and Python's fields name it.
@@ -42,4 +42,4 @@ inline constexpr std::array<ModelParameter, modelParameterCount> modelParameters
     return std::nullopt;
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

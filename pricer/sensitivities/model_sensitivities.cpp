@@ -8,7 +8,7 @@
 #include "pricer/sensitivities/tangent_form_check.hpp"
 #include "pricer/sensitivities/valuation_differences.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 namespace {
 
@@ -71,4 +71,4 @@ std::string sensitivitiesCsvRows(const ModelSensitivities& sensitivities, std::s
     return csv;
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

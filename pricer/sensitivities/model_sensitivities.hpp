@@ -9,7 +9,7 @@
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/sensitivities/model_parameters.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 // The three quantities of a record at its maturity T, or their partial
 // derivatives by one parameter, per unit of the parameter.
@@ -41,4 +41,4 @@ struct ModelSensitivities {
                                                std::string_view prefix = {},
                                                std::string_view suffix = {});
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

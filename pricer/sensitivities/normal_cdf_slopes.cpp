@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 NormalCdfSlopes normalCdfSlopes(double x) {
     return normalCdfSlopesAt(x, analytics::normalCdf(x));
@@ -42,4 +42,4 @@ NormalCdfSlopes normalCdfSlopesAt(double x, double value) {
     return slopes;
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

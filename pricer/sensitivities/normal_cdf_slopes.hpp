@@ -3,7 +3,7 @@
 #include "analytics/normal_cdf.hpp"
 #include "pricer/sensitivities/tangent_number.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 // analytics::normalCdf at x with the first and second derivatives of its
 // polynomial form (not of the exact distribution), which is what the
@@ -41,4 +41,4 @@ Number normalCdfWithValue(const Number& x, double value) {
     return chained(x, slopes.value, slopes.slope, slopes.curvature);
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

@@ -3,7 +3,7 @@
 // inputs, and the market's measures of its rate and spread risk.
 //
 // Contract:
-// - Plain C++, no Qt, no locale, namespace sensitivities.
+// - Plain C++, no Qt, no locale, namespace pricer_sensitivities.
 // - The derivatives are of the function the engine computes: the polynomial
 //   normal distribution, the series of the record's steps and the discount factor as
 //   their formulas order them, differentiated in forward mode (a value with
@@ -24,6 +24,5 @@
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/model_parameters.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
-#include "pricer/sensitivities/portfolio_modes.hpp"
 #include "pricer/sensitivities/tangent_form_check.hpp"
 #include "pricer/sensitivities/valuation_differences.hpp"

@@ -5,7 +5,7 @@
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/model/log_ratio_moments.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 namespace {
 
@@ -39,4 +39,4 @@ bool tangentsFollowEngine(const pricer_bond::BondInputs& record) {
     return literal;
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

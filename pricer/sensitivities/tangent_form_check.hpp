@@ -2,7 +2,7 @@
 
 #include "pricer/bond/bond_inputs.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 // The tangents follow the literal closed forms of D, M and S. Whether every
 // one of the bond's claims keeps them in the engine, at each payment date,
@@ -11,4 +11,4 @@ namespace sensitivities {
 // of exp(beta t)). A schedule the engine refuses counts as keeping them.
 [[nodiscard]] bool tangentsFollowEngine(const pricer_bond::BondInputs& record);
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 // Forward-mode numbers: a value and its derivatives, carried through the
 // valuation's own formulas. The value of every operation is formed by exactly
@@ -273,4 +273,4 @@ double valueOf(const Number& x) {
     return x.value;
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

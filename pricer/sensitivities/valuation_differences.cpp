@@ -12,7 +12,7 @@
 #include "pricer/quantities/bond_price.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 namespace {
 
@@ -26,8 +26,8 @@ constexpr double curvatureStep = 3e-3;
 Triple quantitiesOf(const pricer_bond::BondInputs& record, std::stop_token stop) {
     const pricer_model::ClaimValue claim =
         pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
-    return {quantities::bondPrice(record, 0.0, stop), pricer_model::creditSpreadBasisPoints(claim),
-            claim.defaultProbability};
+    return {pricer_quantities::bondPrice(record, 0.0, stop),
+            pricer_model::creditSpreadBasisPoints(claim), claim.defaultProbability};
 }
 
 Triple combine(double a, const Triple& x, double b, const Triple& y, double divisor) {
@@ -109,7 +109,7 @@ Triple differencedSlope(const pricer_bond::BondInputs& record,
 }
 
 double bondPriceAtRate(const pricer_bond::BondInputs& record, double r, std::stop_token stop) {
-    return quantities::bondPrice(moved(record, &pricer_bond::BondInputs::r, r), 0.0, stop);
+    return pricer_quantities::bondPrice(moved(record, &pricer_bond::BondInputs::r, r), 0.0, stop);
 }
 
 }  // namespace
@@ -174,4 +174,4 @@ BondRisk differencedRisk(const pricer_bond::BondInputs& record, std::stop_token 
     return risk;
 }
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

@@ -6,7 +6,7 @@
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
 
-namespace sensitivities {
+namespace pricer_sensitivities {
 
 // The figures where the engine values some claim in the stable forms of D, M
 // and S, which the tangents do not follow: Richardson-extrapolated central
@@ -33,4 +33,4 @@ namespace sensitivities {
 [[nodiscard]] BondRisk differencedRisk(const pricer_bond::BondInputs& record,
                                        std::stop_token stop = {});
 
-}  // namespace sensitivities
+}  // namespace pricer_sensitivities

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "commands/progress_sink.hpp"
+#include "analytics/progress_observer.hpp"
 #include "pricer/commands/pricer_record.hpp"
 
 // The sink of a command that runs on a thread of its own: it keeps what the
 // command shows, for the window's thread to take a frame at a time. Every
 // indicator position is kept, in order; of the record and the report, what
 // the last showRecord left.
-class CommandProgress final : public commands::ProgressSink {
+class CommandProgress final : public analytics::ProgressSink {
   public:
     // The record and report text the command works on; showRecord reads them
     // on the command's thread. The command empties the report before its

@@ -124,7 +124,7 @@ void PricerDialog::openSensitivitiesWindow() {
 }
 
 void PricerDialog::useFittedValues(const FittedValues& fitted) {
-    for (const calibration::ImpliedField* field : fitted.fields) {
+    for (const pricer_calibration::ImpliedField* field : fitted.fields) {
         members_.record.*field->member = fitted.record.*field->member;
     }
     showRecord();
@@ -202,7 +202,7 @@ void PricerDialog::runSingleCommand() {
     std::optional<pricer_bond::ScheduleRefusal> refusal;
     const bool finished =
         runCommand([&refusal](pricer_commands::PricerRecord& record, std::string& report,
-                              commands::ProgressSink& sink, std::stop_token stop) {
+                              analytics::ProgressSink& sink, std::stop_token stop) {
             refusal = pricer_commands::runSingle(record, report, sink, stop);
         });
     if (finished && refusal) {
@@ -215,7 +215,7 @@ void PricerDialog::runFromFileCommand() {
     pricer_commands::BatchOutcome outcome;
     const bool finished =
         runCommand([&outcome](pricer_commands::PricerRecord& record, std::string& report,
-                              commands::ProgressSink& sink, std::stop_token stop) {
+                              analytics::ProgressSink& sink, std::stop_token stop) {
             outcome = pricer_commands::runFromFile(record, report, sink, batchFileName,
                                                    pricer_batch::engineBatchValuation(), stop);
         });

@@ -4,7 +4,7 @@
 #include <stop_token>
 #include <string>
 
-#include "commands/progress_sink.hpp"
+#include "analytics/progress_observer.hpp"
 #include "pricer/commands/pricer_record.hpp"
 #include "pricer/ui/command_progress.hpp"
 #include "pricer/ui/pricer_field_map.hpp"
@@ -32,7 +32,7 @@ inline constexpr int sensitivitiesCommandId = 0x0030;
 // "Term Structure..." in the window menu, or Ctrl+T, opens the term-structure
 // window, which follows the record; "Sensitivities..." or Ctrl+R the
 // sensitivities window, which follows it too.
-class PricerDialog final : public shell::MainDialogShell, public commands::ProgressSink {
+class PricerDialog final : public shell::MainDialogShell, public analytics::ProgressSink {
     Q_OBJECT
   public:
     explicit PricerDialog(QWidget* parent = nullptr);
@@ -65,7 +65,7 @@ class PricerDialog final : public shell::MainDialogShell, public commands::Progr
     // "Use Fitted Values" in the term-structure window: its fields into the record.
     void useFittedValues(const FittedValues& fitted);
     using CommandSteps = std::function<void(pricer_commands::PricerRecord&, std::string&,
-                                            commands::ProgressSink&, std::stop_token)>;
+                                            analytics::ProgressSink&, std::stop_token)>;
 
     void runSingleCommand();
     void runFromFileCommand();

@@ -5,16 +5,13 @@ brevant.portfolio."""
 from __future__ import annotations
 
 import warnings
-from typing import TYPE_CHECKING, NamedTuple, Sequence, Union
+from typing import NamedTuple, Sequence
 
 import numpy as np
 
 from . import _brevant
-
-if TYPE_CHECKING:
-    from . import Record
-
-ArrayLike = Union[float, "np.ndarray", list, tuple]
+from ._arguments import _RECORD_FIELDS, ArrayLike, _broadcast_columns, _numbers, _series_steps
+from ._record import Record, _record_of
 
 FIELDS = ("X", "sigma", "omega")
 QUANTITIES = ("spread_bp", "default_probability", "risky_zero_price", "bond_price")
@@ -31,13 +28,6 @@ class Unattainable(ValueError):
     def __init__(self, message: str, attainable: tuple[float, float]):
         super().__init__(message)
         self.attainable = attainable
-
-
-def _package():
-    # The package imports this module last; its names are there by then.
-    from . import _broadcast_columns, _numbers, _record_of, _RECORD_FIELDS
-
-    return _numbers, _record_of, _RECORD_FIELDS, _broadcast_columns
 
 
 def _checked(field: str, quantity: str) -> None:
@@ -68,19 +58,16 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     >>> brevant.implied("X", "spread_bp", 300, T=5)
     1.240820682469616
     """
-    numbers, record_of, record_fields, broadcast_columns = _package()
     _checked(field, quantity)
-    record = record_of(record, {})
+    record = _record_of(record, {})
     for name in fields:
-        if name not in record_fields:
+        if name not in _RECORD_FIELDS:
             raise TypeError(f"implied() got an unexpected keyword argument {name!r}")
-    columns = [numbers(name, fields.get(name, getattr(record, name))) for name in record_fields]
-    columns.append(numbers("target", target))
-    shape, flat, count = broadcast_columns(columns)
-    from . import _series_steps
-
-    values, _, failures, others = _brevant.implied_values(field, quantity, flat, count,
-                                                          _series_steps(steps))
+    columns = [_numbers(name, fields.get(name, getattr(record, name))) for name in _RECORD_FIELDS]
+    columns.append(_numbers("target", target))
+    shape, flat, count = _broadcast_columns(columns)
+    found = _brevant.implied_values(field, quantity, flat, count, _series_steps(steps))
+    values, failures, others = found.values, found.failures, found.other_roots
     if shape == ():
         if failures:
             _, message, attainable = failures[0]
@@ -121,20 +108,18 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     sqrt(sum w r^2 / sum w). steps is the series' step count, as ``--steps``
     gives it. Raises ValueError when the fit cannot be made.
     """
-    from . import _series_steps
-
-    numbers, record_of, record_fields, _ = _package()
     steps = _series_steps(steps)
-    record = record_of(record, {})
+    record = _record_of(record, {})
     if isinstance(fit, str):
         fit = (fit,)
     for name in fit:
         if name not in FIELDS:
             raise ValueError(f"{name!r} is not a field a fit can set (X, sigma or omega)")
-    T = numbers("maturities", maturities).reshape(-1)
-    spreads = numbers("spreads_bp", spreads_bp).reshape(-1)
-    w = np.ones_like(T) if weights is None else numbers("weights", weights).reshape(-1)
-    values, residuals, rmse, iterations = _brevant.fit_curve(
-        record._values(), list(fit), T.tolist(), spreads.tolist(), w.tolist(), steps)
-    fitted = record.replace(**dict(zip(record_fields, values)))
-    return Calibration(fitted, np.asarray(residuals, dtype=np.float64), rmse, iterations)
+    T = _numbers("maturities", maturities).reshape(-1)
+    spreads = _numbers("spreads_bp", spreads_bp).reshape(-1)
+    w = np.ones_like(T) if weights is None else _numbers("weights", weights).reshape(-1)
+    found = _brevant.fit_curve(record._values(), list(fit), T.tolist(), spreads.tolist(),
+                               w.tolist(), steps)
+    fitted = record.replace(**dict(zip(_RECORD_FIELDS, found.record)))
+    return Calibration(fitted, np.asarray(found.residuals_bp, dtype=np.float64), found.rmse_bp,
+                       found.iterations)

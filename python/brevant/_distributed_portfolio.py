@@ -4,10 +4,10 @@
 The client reads the file with the command line's own reader, in chunks of
 rows, each sent to a worker with the number of its first row so that its ids
 and messages are the command line's; a pandas DataFrame goes in slices of
-rows, a Dask DataFrame's partitions as they are. The client writes the chunks' lines in file order as they come, a
-bounded number in flight. A worker lost mid-run has its chunk valued again
-elsewhere by Dask; since each chunk is written once, in order, no row is lost
-or repeated.
+rows, a Dask DataFrame's partitions as they are. The client writes the
+chunks' lines in file order as they come, a bounded number in flight. A
+worker lost mid-run has its chunk valued again elsewhere by Dask; since each
+chunk is written once, in order, no row is lost or repeated.
 """
 
 from __future__ import annotations
@@ -20,7 +20,18 @@ from typing import Any, NamedTuple, Sequence, TextIO
 
 import distributed
 
-from . import SERIES_STEPS, PathLike, Record, _brevant, _path_of, _record_of, _series_steps
+from . import _brevant
+from ._arguments import SERIES_STEPS, _series_steps
+from ._batch_warnings import _BatchWarnings
+from ._cluster import (
+    _await_a_worker, _check_count, _check_seconds, _chunk_result, _report_so_far,
+    _stop_if_interrupted, _written_and_counted,
+)
+from ._calibration import FIELDS, QUANTITIES
+from ._command_line import EXIT_FAILURE, EXIT_INTERRUPTED, quoted
+from ._paths import PathLike
+from ._paths import path_argument as _path_of
+from ._record import Record, _record_of
 from ._risk import _TEXT_COLUMNS, _frame_of, _FrameRows, _pandas_frame, _portfolio_mode
 
 DEFAULT_CHUNK_ROWS = 200
@@ -67,11 +78,11 @@ def _rows_frame(frame: Any, first_row: int, values: tuple[float, ...], mode: _Mo
 
 def _output_header(input_header: str, values: tuple[float, ...], mode: _Mode) -> bytes:
     name, field, quantity, steps = mode
-    csv, _, _, problem, _ = _brevant.portfolio_of_text(input_header, values, name, steps=steps,
-                                                       field=field, quantity=quantity)
-    if problem is not None:
-        raise ValueError(problem)
-    return csv
+    run = _brevant.portfolio_of_text(input_header, values, name, steps=steps, field=field,
+                                     quantity=quantity)
+    if run.problem is not None:
+        raise ValueError(run.problem)
+    return run.csv
 
 
 class _RowsWritten:
@@ -119,9 +130,6 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
 
 def _portfolio(data, client, out, engine_mode, record, steps, chunk_rows, chunks_in_flight,
                wait_for_workers, written: _RowsWritten):
-    # Imported here: the workers import this module alone, before brevant.distributed.
-    from .distributed import _await_a_worker, _check_count, _check_seconds
-
     if not isinstance(client, distributed.Client):
         raise TypeError(f"client must be a distributed.Client, not {type(client).__name__}")
     mode: _Mode = (*engine_mode, _series_steps(steps))
@@ -186,9 +194,6 @@ def _chunks_of(data: Any, client: distributed.Client, values: tuple[float, ...],
 def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunks_in_flight: int,
            run: str, wait_for_workers: float | None, written: _RowsWritten) -> PortfolioWritten:
     import dask
-
-    from . import _BatchWarnings
-    from .distributed import _chunk_result, _stop_if_interrupted, _written_and_counted
 
     # The user's code called portfolio, which called _portfolio, then this.
     row_warnings = _BatchWarnings(None, depth=3)
@@ -274,9 +279,6 @@ def _add_portfolio_options(parser) -> None:
 
 
 def _check_portfolio_options(parser, options) -> None:
-    from ._calibration import FIELDS, QUANTITIES
-    from ._command_line import quoted
-
     if (options.file is None) == (options.portfolio is None):
         parser.error("one of --file and --portfolio is required")
     if options.portfolio is None and (options.risk or options.sensitivities):
@@ -313,8 +315,6 @@ def _run_portfolio(options, client: distributed.Client, record: Record, out: Tex
                    tell) -> int:
     # The failures of the cluster (NoWorkers, ChunkFailed, SchedulerLost)
     # are the batch's, told where the batch's are.
-    from .distributed import EXIT_FAILURE, EXIT_INTERRUPTED, _report_so_far
-
     path = "/dev/stdin" if options.portfolio == "-" else options.portfolio
     mode = _portfolio_mode(options.implied, options.quote, options.risk, options.sensitivities)
     steps = SERIES_STEPS if options.steps is None else options.steps

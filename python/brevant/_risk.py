@@ -10,10 +10,13 @@ import os
 import warnings
 from typing import Any, Iterator, Mapping, NamedTuple, Union
 
-from . import (
-    DomainWarning, PathLike, Record, ScheduleRefused, _BatchWarnings, _brevant, _path_of,
-    _record_of, _series_steps,
-)
+from . import _brevant, _calibration
+from ._arguments import _series_steps
+from ._batch_warnings import _warn_rows
+from ._errors import DomainWarning, ScheduleRefused
+from ._paths import PathLike
+from ._paths import path_argument as _path_of
+from ._record import Record, _record_of
 
 __all__ = ["PortfolioData", "Risk", "Sensitivities", "Sensitivity", "portfolio", "risk",
            "sensitivities"]
@@ -91,10 +94,10 @@ def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_
     model; raises ScheduleRefused for a schedule the engine refuses.
     """
     steps = _series_steps(steps)
-    rows, refusal = _brevant.record_sensitivities(_checked_values(record, fields), steps)
-    if refusal is not None:
-        raise ScheduleRefused(refusal)
-    return Sensitivities(rows)
+    found = _brevant.record_sensitivities(_checked_values(record, fields), steps)
+    if found.refusal is not None:
+        raise ScheduleRefused(found.refusal)
+    return Sensitivities(found.rows)
 
 
 def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
@@ -103,10 +106,10 @@ def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
     --risk`` prints them; the conventions are Risk's. Arguments and errors as
     for sensitivities."""
     steps = _series_steps(steps)
-    values, refusal = _brevant.record_risk(_checked_values(record, fields), steps)
-    if refusal is not None:
-        raise ScheduleRefused(refusal)
-    return Risk(*values)
+    found = _brevant.record_risk(_checked_values(record, fields), steps)
+    if found.refusal is not None:
+        raise ScheduleRefused(found.refusal)
+    return Risk(*found.risk)
 
 
 PortfolioData = Union[PathLike, "Any"]
@@ -122,9 +125,7 @@ def _portfolio_mode(implied: str | None, quote: str | None, risk: bool,
             raise ValueError("implied values come without risk and sensitivities")
         if implied is None or quote is None:
             raise TypeError("implied and quote go together")
-        from ._calibration import _checked
-
-        _checked(implied, quote)
+        _calibration._checked(implied, quote)
         return "implied", implied, quote
     if risk and sensitivities:
         raise ValueError("risk and sensitivities cannot both be asked for")
@@ -243,22 +244,14 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     values = _record_of(record, {})._values()
     rows = None
     if isinstance(data, (str, bytes, os.PathLike)):
-        csv, _, _, problem, told = _brevant.portfolio_of_file(_path_of(data), values, mode,
-                                                              steps, field, quantity)
+        run = _brevant.portfolio_of_file(_path_of(data), values, mode, steps, field, quantity)
     else:
         rows = _FrameRows(_pandas_frame(data))
-        csv, _, _, problem, told = _brevant.portfolio_of_text(
-            rows.text, values, mode, steps=steps, missing=rows.missing, field=field,
-            quantity=quantity)
-    if problem is not None:
-        raise ValueError(problem)
-    _warn_rows(told, depth=1)
-    frame = _frame_of(csv)
+        run = _brevant.portfolio_of_text(rows.text, values, mode, steps=steps,
+                                         missing=rows.missing, field=field, quantity=quantity)
+    if run.problem is not None:
+        raise ValueError(run.problem)
+    _warn_rows(run.warnings, depth=1)
+    frame = _frame_of(run.csv)
     return frame if rows is None else rows.results(frame)
 
-
-def _warn_rows(told: list[tuple[int, str]], depth: int) -> None:
-    # A portfolio's row warnings, as brevant-cli --portfolio tells them.
-    row_warnings = _BatchWarnings(None, depth=depth + 1)
-    row_warnings.lines(told, depth=depth + 1)
-    row_warnings.close(depth=depth + 1)

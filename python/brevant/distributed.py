@@ -21,26 +21,33 @@ import collections
 import contextlib
 import errno
 import logging
-import math
-import numbers
-import operator
 import os
 import signal
 import sys
 import threading
-import time
 import uuid
 import warnings
 from typing import Any, Sequence, TextIO
 
 import distributed
-from distributed.utils import CancelledError
 
-from . import (
-    DomainWarning, MOST_SERIES_STEPS, NoParPrincipal, PathLike, Record, SERIES_STEPS,
-    ScheduleRefused, _BatchWarnings, _FIELD_TABLE, _brevant,
-    _line_failure, _path_of, _record_of, _series_steps,
+from . import _brevant, _cluster
+from ._arguments import _FIELD_TABLE, MOST_SERIES_STEPS, SERIES_STEPS, _series_steps
+from ._batch_warnings import _BatchWarnings
+from ._cluster import (
+    ChunkFailed, NoWorkers, SchedulerLost, _await_a_worker, _check_count, _check_seconds,
+    _chunk_result, _interrupted, _report_so_far, _scheduler_address, _seconds,
+    _stop_if_interrupted, _written_and_counted,
 )
+# Portfolios on the cluster, in every mode of brevant.portfolio.
+from ._distributed_portfolio import (
+    PortfolioWritten, _add_portfolio_options, _check_portfolio_options, _run_portfolio, portfolio,
+)
+from ._errors import DomainWarning, NoParPrincipal, ScheduleRefused
+from ._paths import PathLike
+from ._paths import path_argument as _path_of
+from ._record import Record, _record_of
+from ._valuation import _line_failure
 from ._command_line import (
     EXIT_FAILURE, EXIT_INTERRUPTED, EXIT_USAGE, OneLineArgumentParser, UsageError,
     discard_standard_output, quoted, seconds, whole_number,
@@ -56,58 +63,6 @@ DEFAULT_CHUNK_LINES = 500
 # A chunk is held whole on the client and on its worker.
 MAX_CHUNK_LINES = 100_000
 
-# How often a wait for a chunk looks whether the scheduler and a worker are
-# still there.
-_POLL_SECONDS = 0.5
-
-
-# Set by the command line's Ctrl-C: a KeyboardInterrupt raised while Dask
-# runs a destructor is lost there, so the run also looks at this as it waits.
-_interrupted = threading.Event()
-
-
-# How many report writes are under way with their count: the command line's
-# Ctrl-C waits meanwhile, so that how far the report got is told of exactly
-# the lines written, never one more or one less; the run takes the interrupt
-# up after.
-_writes_under_way = 0
-
-
-@contextlib.contextmanager
-def _written_and_counted():
-    global _writes_under_way
-    _writes_under_way += 1
-    try:
-        yield
-    finally:
-        _writes_under_way -= 1
-
-
-def _stop_if_interrupted() -> None:
-    if _interrupted.is_set():
-        raise KeyboardInterrupt
-
-
-class SchedulerLost(ConnectionError):
-    """The Dask scheduler went away before the report was complete."""
-
-
-class NoWorkers(TimeoutError):
-    """The cluster had no worker for as long as the run was to wait for one."""
-
-
-class ChunkFailed(RuntimeError):
-    """A chunk of lines could not be valued: every worker that took it died,
-    or its valuation failed on the worker (one that cannot import brevant,
-    say; the worker's exception is the cause). first_line and last_line are
-    the chunk's (its rows, for a portfolio); the report is complete up to the
-    line before first_line.
-    """
-
-    def __init__(self, message: str, first_line: int, last_line: int):
-        super().__init__(message)
-        self.first_line = first_line
-        self.last_line = last_line
 
 
 def _value_chunk(first_line: int, records: Any, unread: Any = (), steps: int = SERIES_STEPS):
@@ -115,114 +70,6 @@ def _value_chunk(first_line: int, records: Any, unread: Any = (), steps: int = S
     # lines whose P is no par principal and every warning of its lines.
     values, refused, no_par, told = _brevant.value_lines(first_line, records, unread, steps)
     return _brevant.report_lines(records, values), refused, no_par, told
-
-
-def _scheduler_address(client: distributed.Client) -> str:
-    try:
-        return client.scheduler.address
-    except AttributeError:
-        return "the scheduler"
-
-
-# What a chunk holds: a batch file's lines, or a portfolio's rows.
-def _report_so_far(written: int, unit: str = "line") -> str:
-    return f"the report is complete up to {unit} {written} only"
-
-
-def _lines_named(first_line: int, last_line: int, unit: str = "line") -> str:
-    if first_line == last_line:
-        return f"{unit} {first_line}"
-    return f"{unit}s {first_line} to {last_line}"
-
-
-def _seconds(value: float) -> str:
-    return f"{value:g} s"
-
-
-def _has_workers(client: distributed.Client) -> bool:
-    return bool(client.nthreads())
-
-
-def _await_a_worker(client: distributed.Client, wait_for_workers: float) -> None:
-    deadline = time.monotonic() + wait_for_workers
-    while not _has_workers(client):
-        if time.monotonic() >= deadline:
-            raise NoWorkers(f"no worker joined the scheduler at {_scheduler_address(client)} "
-                            f"within {_seconds(wait_for_workers)}")
-        time.sleep(0.1)
-
-
-def _chunk_failure(future: distributed.Future, failure: Exception, first_line: int,
-                   last_line: int, unit: str = "line") -> ChunkFailed:
-    lines = _lines_named(first_line, last_line, unit)
-    if isinstance(failure, distributed.KilledWorker):
-        text = f"every worker that took {lines} died"
-    elif isinstance(failure, ImportError) and (failure.name or "").split(".")[0] == "brevant":
-        text = (f"the workers cannot import brevant ({failure}); "
-                "the package must be on their Python path")
-    else:
-        text = f"{lines} failed on a worker: {type(failure).__name__}: {failure}"
-    return ChunkFailed(f"{text}; {_report_so_far(first_line - 1, unit)}", first_line, last_line)
-
-
-def _chunk_result(client: distributed.Client, future: distributed.Future, first_line: int,
-                  last_line: int, wait_for_workers: float | None, unit: str = "line"):
-    workerless_since: float | None = None
-    while True:
-        _stop_if_interrupted()
-        try:
-            return future.result(timeout=_POLL_SECONDS)
-        except distributed.TimeoutError:
-            if client.status == "running":
-                if wait_for_workers is not None:
-                    if _has_workers(client):
-                        workerless_since = None
-                    elif workerless_since is None:
-                        workerless_since = time.monotonic()
-                    elif time.monotonic() - workerless_since >= wait_for_workers:
-                        raise NoWorkers(
-                            f"no worker has been at the scheduler at "
-                            f"{_scheduler_address(client)} for {_seconds(wait_for_workers)}; "
-                            f"{_report_so_far(first_line - 1, unit)}") from None
-                continue
-            error: Exception | None = None
-        except CancelledError as cancelled:
-            if client.status == "running":
-                raise
-            error = cancelled
-        except Exception as failure:
-            if future.status != "error":
-                raise
-            raise _chunk_failure(future, failure, first_line, last_line, unit) from failure
-        raise SchedulerLost(
-            f"lost the Dask scheduler at {_scheduler_address(client)}; "
-            f"{_report_so_far(first_line - 1, unit)}") from error
-
-
-def _check_count(name: str, value: Any, highest: int | None = None) -> int:
-    # Any integer type, NumPy's included, but not bool.
-    if isinstance(value, bool):
-        raise TypeError(f"{name} must be an int, not bool")
-    try:
-        count = operator.index(value)
-    except TypeError:
-        raise TypeError(f"{name} must be an int, not {type(value).__name__}") from None
-    if count < 1:
-        raise ValueError(f"{name} must be at least 1, not {count}")
-    if highest is not None and count > highest:
-        raise ValueError(f"{name} must be at most {highest}, not {count}")
-    return count
-
-
-def _check_seconds(name: str, value: Any) -> float | None:
-    if value is None:
-        return None
-    if isinstance(value, bool) or not isinstance(value, numbers.Real):
-        raise TypeError(f"{name} must be a number of seconds or None, not {type(value).__name__}")
-    seconds = float(value)
-    if not (0 <= seconds < math.inf):
-        raise ValueError(f"{name} must be a finite number of seconds from 0, not {value}")
-    return seconds
 
 
 def value_file(path: PathLike, client: distributed.Client, out: TextIO,
@@ -483,7 +330,7 @@ def main(arguments: Sequence[str] | None = None) -> int:
 
     def interrupt(signal_number, frame) -> None:
         _interrupted.set()
-        if not _writes_under_way:
+        if not _cluster._writes_under_way:
             raise KeyboardInterrupt
 
     def unraisable(failure) -> None:
@@ -530,11 +377,6 @@ def main(arguments: Sequence[str] | None = None) -> int:
             signal.signal(signal.SIGINT, previous)
             sys.unraisablehook = reported_otherwise
 
-
-# Portfolios on the cluster, in every mode of brevant.portfolio.
-from ._distributed_portfolio import (  # noqa: E402
-    PortfolioWritten, _add_portfolio_options, _check_portfolio_options, _run_portfolio, portfolio,
-)
 
 if __name__ == "__main__":
     # Run as brevant.distributed, not as __main__: the workers find the

@@ -24,6 +24,7 @@
 #include "module/interrupt_watch.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
+#include "module/result_types.hpp"
 #include "pricer/batch/batch.hpp"
 #include "pricer/bond/bond.hpp"
 #include "pricer/checks/checks.hpp"
@@ -137,7 +138,7 @@ class ResolvedLineChunks {
             writeValues(line.inputs, row);
             row += recordColumns;
         }
-        return py::make_tuple(lines.front().lineNumber, records, unread);
+        return resultOf(Result::lineChunk, lines.front().lineNumber, records, unread);
     }
 
     void close() {
@@ -168,8 +169,8 @@ void checkRecordRows(const DoubleArray& records) {
 // refused lines and the lines whose P is no par principal, with their
 // messages, and every warning of the lines in file order: unread, the
 // warnings of their fields that no number held when they were resolved.
-py::tuple valueLines(long long firstLine, const DoubleArray& records,
-                     const std::vector<LineMessage>& unread, int steps) {
+py::object valueLines(long long firstLine, const DoubleArray& records,
+                      const std::vector<LineMessage>& unread, int steps) {
     checkRecordRows(records);
     const py::ssize_t count = records.shape(0);
     DoubleArray values({count, py::ssize_t{3}});
@@ -208,7 +209,8 @@ py::tuple valueLines(long long firstLine, const DoubleArray& records,
         }
         told.add(lineNumber, findings[i]);
     }
-    return py::make_tuple(values, told.refused, told.noParPrincipal, told.warnings);
+    return resultOf(Result::linesValuation, values, told.refused, told.noParPrincipal,
+                    told.warnings);
 }
 
 // The report lines of valued lines: rows of records and their P, d, m.
@@ -231,7 +233,7 @@ std::string reportLines(const DoubleArray& records, const DoubleArray& values) {
 
 // The whole report of a file as brevant-cli --file writes it, the refused
 // lines and the lines whose P is no par principal.
-py::tuple fileReport(const std::filesystem::path& path, const RecordValues& values, int steps) {
+py::object fileReport(const std::filesystem::path& path, const RecordValues& values, int steps) {
     files::OwnedFile file = openForReading(path);
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
@@ -253,7 +255,7 @@ py::tuple fileReport(const std::filesystem::path& path, const RecordValues& valu
     if (readError != 0) {
         raiseFileError(path, readError);
     }
-    return py::make_tuple(report, told.refused, told.noParPrincipal, told.warnings);
+    return resultOf(Result::fileReport, report, told.refused, told.noParPrincipal, told.warnings);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ using RowWarning = std::pair<long long, std::string>;
 
 // The field a quote implies and the quantity quoted, by name; ValueError
 // naming the choices for any other name.
-const calibration::ImpliedField& impliedFieldNamed(const std::string& name);
-quantities::Quantity quotedQuantityNamed(const std::string& name);
+const pricer_calibration::ImpliedField& impliedFieldNamed(const std::string& name);
+pricer_quantities::Quantity quotedQuantityNamed(const std::string& name);
 
 // Each part of the extension module adds its functions and classes.
 void bindClaims(pybind11::module_& module);

@@ -15,6 +15,7 @@
 #include "module/bindings.hpp"
 #include "module/interrupt_watch.hpp"
 #include "module/record_values.hpp"
+#include "module/result_types.hpp"
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/batch/batch.hpp"
@@ -33,7 +34,7 @@ namespace {
 // for a refused schedule (P, d and m nan), fault its sentence when P is no
 // par principal, each None otherwise; warnings what the command line warns
 // of beside them, in its order.
-py::tuple valueRecord(const RecordValues& values, int steps) {
+py::object valueRecord(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     pricer_bond::CouponDebtOutcome outcome;
@@ -52,8 +53,8 @@ py::tuple valueRecord(const RecordValues& values, int steps) {
             warnings.push_back(std::move(finding.message));
         }
     }
-    return py::make_tuple(outcome.value.P, outcome.value.d, outcome.value.m, refusal, fault,
-                          warnings);
+    return resultOf(Result::recordValuation, outcome.value.P, outcome.value.d, outcome.value.m,
+                    refusal, fault, warnings);
 }
 
 // (field, the command line's warning) for each input outside its range.
@@ -79,11 +80,11 @@ std::vector<const pricer_checks::ModelInputRange*> claimInputRanges() {
 
 // The ranges as (field, lowest, lowest included, highest, highest included),
 // for checks over whole arrays of claims.
-std::vector<py::tuple> modelInputRanges() {
-    std::vector<py::tuple> ranges;
+std::vector<py::object> modelInputRanges() {
+    std::vector<py::object> ranges;
     for (const pricer_checks::ModelInputRange* range : claimInputRanges()) {
-        ranges.push_back(py::make_tuple(range->field, range->lowest, range->lowestIncluded,
-                                        range->highest, range->highestIncluded));
+        ranges.push_back(resultOf(Result::inputRange, range->field, range->lowest,
+                                  range->lowestIncluded, range->highest, range->highestIncluded));
     }
     return ranges;
 }
@@ -100,10 +101,11 @@ std::string outOfRangeMessage(std::string_view field, double value) {
 
 // The record's fields in the order values cross into C++: (name, option,
 // help, a claim's input too).
-std::vector<py::tuple> recordFields() {
-    std::vector<py::tuple> fields;
+std::vector<py::object> recordFields() {
+    std::vector<py::object> fields;
     for (const pricer_bond::RecordField& field : pricer_bond::recordFields()) {
-        fields.push_back(py::make_tuple(field.name, field.option, field.help, field.claimInput));
+        fields.push_back(
+            resultOf(Result::recordField, field.name, field.option, field.help, field.claimInput));
     }
     return fields;
 }
@@ -143,6 +145,7 @@ PYBIND11_MODULE(_brevant, module) {
         py::arg("text"),
         "Text in double quotes as the command lines' messages show it, escapes for what is "
         "not printable UTF-8.");
+    bindResultTypes(module);
     bindClaims(module);
     bindBatch(module);
     bindDiscountCurve(module);

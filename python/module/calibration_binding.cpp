@@ -18,22 +18,23 @@
 #include "module/bindings.hpp"
 #include "module/interrupt_watch.hpp"
 #include "module/record_values.hpp"
+#include "module/result_types.hpp"
 #include "pricer/calibration/calibration.hpp"
 
 namespace py = pybind11;
 
 namespace brevant_python {
 
-const calibration::ImpliedField& impliedFieldNamed(const std::string& name) {
-    const calibration::ImpliedField* field = calibration::impliedFieldNamed(name);
+const pricer_calibration::ImpliedField& impliedFieldNamed(const std::string& name) {
+    const pricer_calibration::ImpliedField* field = pricer_calibration::impliedFieldNamed(name);
     if (field == nullptr) {
         throw py::value_error("'" + name + "' is not a field a quote implies (X, sigma or omega)");
     }
     return *field;
 }
 
-quantities::Quantity quotedQuantityNamed(const std::string& name) {
-    const auto quantity = quantities::quantityNamed(name);
+pricer_quantities::Quantity quotedQuantityNamed(const std::string& name) {
+    const auto quantity = pricer_quantities::quantityNamed(name);
     if (!quantity) {
         throw py::value_error("'" + name +
                               "' is not a quantity (spread_bp, default_probability, "
@@ -50,11 +51,11 @@ using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecas
 // [(index, other value, warning)]) for count
 // targets; each of the twelve columns (the eleven record fields, then the
 // target) holds one value or count values.
-py::tuple impliedValues(const std::string& fieldName, const std::string& quantityName,
-                        const std::vector<DoubleArray>& columns, std::size_t count, int steps) {
-    const calibration::ImpliedField& field = impliedFieldNamed(fieldName);
-    const quantities::Quantity quantity = quotedQuantityNamed(quantityName);
-    if (const auto problem = calibration::pairProblem(field, quantity)) {
+py::object impliedValues(const std::string& fieldName, const std::string& quantityName,
+                         const std::vector<DoubleArray>& columns, std::size_t count, int steps) {
+    const pricer_calibration::ImpliedField& field = impliedFieldNamed(fieldName);
+    const pricer_quantities::Quantity quantity = quotedQuantityNamed(quantityName);
+    if (const auto problem = pricer_calibration::pairProblem(field, quantity)) {
         throw py::value_error(*problem);
     }
     if (columns.size() != recordFieldCount + 1) {
@@ -72,38 +73,39 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
     }
     DoubleArray values(static_cast<py::ssize_t>(count));
     DoubleArray achieved(static_cast<py::ssize_t>(count));
-    std::vector<calibration::ImpliedOutcome> outcomes(count);
+    std::vector<pricer_calibration::ImpliedOutcome> outcomes(count);
     runWatchingInterrupts([&](std::stop_token stop) {
-        tbb::parallel_for(
-            tbb::blocked_range<std::size_t>(0, count, 1),
-            [&](const tbb::blocked_range<std::size_t>& range) {
-                for (std::size_t i = range.begin(); i != range.end() && !stop.stop_requested();
-                     ++i) {
-                    RecordValues row{};
-                    for (std::size_t k = 0; k < recordFieldCount; ++k) {
-                        row[k] = data[k][i * step[k]];
-                    }
-                    const double target = data[recordFieldCount][i * step[recordFieldCount]];
-                    quantities::Record record = recordOf(row);
-                    record.seriesSteps = steps;
-                    outcomes[i] = calibration::impliedValue(field, quantity, target, record, stop);
-                }
-            });
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, count, 1),
+                          [&](const tbb::blocked_range<std::size_t>& range) {
+                              for (std::size_t i = range.begin();
+                                   i != range.end() && !stop.stop_requested(); ++i) {
+                                  RecordValues row{};
+                                  for (std::size_t k = 0; k < recordFieldCount; ++k) {
+                                      row[k] = data[k][i * step[k]];
+                                  }
+                                  const double target =
+                                      data[recordFieldCount][i * step[recordFieldCount]];
+                                  pricer_quantities::Record record = recordOf(row);
+                                  record.seriesSteps = steps;
+                                  outcomes[i] = pricer_calibration::impliedValue(
+                                      field, quantity, target, record, stop);
+                              }
+                          });
     });
     std::vector<std::tuple<std::size_t, std::string, py::object>> failures;
     std::vector<std::tuple<std::size_t, double, std::string>> others;
     double* value = values.mutable_data();
     double* reached = achieved.mutable_data();
     for (std::size_t i = 0; i < count; ++i) {
-        const calibration::ImpliedOutcome& outcome = outcomes[i];
+        const pricer_calibration::ImpliedOutcome& outcome = outcomes[i];
         if (outcome.implied) {
             value[i] = outcome.implied->value;
             reached[i] = outcome.implied->achieved;
             if (outcome.implied->otherValue) {
                 const double target = data[recordFieldCount][i * step[recordFieldCount]];
-                others.emplace_back(
-                    i, *outcome.implied->otherValue,
-                    calibration::otherRootWarning(field, quantity, target, *outcome.implied));
+                others.emplace_back(i, *outcome.implied->otherValue,
+                                    pricer_calibration::otherRootWarning(field, quantity, target,
+                                                                         *outcome.implied));
             }
         } else {
             value[i] = reached[i] = std::numeric_limits<double>::quiet_NaN();
@@ -118,14 +120,14 @@ py::tuple impliedValues(const std::string& fieldName, const std::string& quantit
             }
         }
     }
-    return py::make_tuple(values, achieved, failures, others);
+    return resultOf(Result::impliedValues, values, achieved, failures, others);
 }
 
 // (fitted record, residuals in bp, rmse_bp, iterations) of a fit.
-py::tuple fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
-                   const std::vector<double>& maturities, const std::vector<double>& spreads,
-                   const std::vector<double>& weights, int steps) {
-    std::vector<const calibration::ImpliedField*> fields;
+py::object fitCurve(const RecordValues& record, const std::vector<std::string>& fieldNames,
+                    const std::vector<double>& maturities, const std::vector<double>& spreads,
+                    const std::vector<double>& weights, int steps) {
+    std::vector<const pricer_calibration::ImpliedField*> fields;
     for (const std::string& name : fieldNames) {
         fields.push_back(&impliedFieldNamed(name));
         for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
@@ -137,21 +139,22 @@ py::tuple fitCurve(const RecordValues& record, const std::vector<std::string>& f
     if (maturities.size() != spreads.size() || maturities.size() != weights.size()) {
         throw py::value_error("maturities, spreads and weights differ in length");
     }
-    std::vector<calibration::SpreadQuote> quotes;
+    std::vector<pricer_calibration::SpreadQuote> quotes;
     for (std::size_t k = 0; k < maturities.size(); ++k) {
         quotes.push_back(
             {.T = maturities[k], .spreadBasisPoints = spreads[k], .weight = weights[k]});
     }
-    quantities::Record start = recordOf(record);
+    pricer_quantities::Record start = recordOf(record);
     start.seriesSteps = steps;
-    calibration::CurveFit fit;
-    runWatchingInterrupts(
-        [&](std::stop_token stop) { fit = calibration::fitCurve(start, fields, quotes, stop); });
+    pricer_calibration::CurveFit fit;
+    runWatchingInterrupts([&](std::stop_token stop) {
+        fit = pricer_calibration::fitCurve(start, fields, quotes, stop);
+    });
     if (!fit.problem.empty()) {
         throw py::value_error(fit.problem);
     }
-    return py::make_tuple(valuesOf(fit.record), fit.residualsBasisPoints, fit.rmseBasisPoints,
-                          fit.iterations);
+    return resultOf(Result::curveFit, valuesOf(fit.record), fit.residualsBasisPoints,
+                    fit.rmseBasisPoints, fit.iterations);
 }
 
 }  // namespace
@@ -165,8 +168,8 @@ void bindCalibration(py::module_& module) {
     module.def(
         "implied_pair_problem",
         [](const std::string& field, const std::string& quantity) {
-            return calibration::pairProblem(impliedFieldNamed(field),
-                                            quotedQuantityNamed(quantity));
+            return pricer_calibration::pairProblem(impliedFieldNamed(field),
+                                                   quotedQuantityNamed(quantity));
         },
         py::arg("field"), py::arg("quantity"),
         "Why field cannot be implied from quantity at all, or None.");

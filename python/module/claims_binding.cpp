@@ -19,6 +19,7 @@
 
 #include "module/bindings.hpp"
 #include "module/interrupt_watch.hpp"
+#include "module/result_types.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/bond/record_fields.hpp"
@@ -85,7 +86,7 @@ class CreditColumns {
     std::array<std::size_t, creditFieldCount> step_{};
 };
 
-py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count, int steps) {
+py::object valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count, int steps) {
     const CreditColumns columns(fields, count);
     DoubleArray probabilities(static_cast<py::ssize_t>(count));
     DoubleArray factors(static_cast<py::ssize_t>(count));
@@ -110,7 +111,7 @@ py::tuple valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t 
                               }
                           });
     });
-    return py::make_tuple(probabilities, factors, prices);
+    return resultOf(Result::claimColumns, probabilities, factors, prices);
 }
 
 // The engine's spread of each claim, the bits of brevant-cli --term-structure.

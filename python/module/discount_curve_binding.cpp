@@ -10,6 +10,7 @@
 #include "discount_sum/engine/mean_reversion_range.hpp"
 #include "module/bindings.hpp"
 #include "module/interrupt_watch.hpp"
+#include "module/result_types.hpp"
 
 namespace py = pybind11;
 
@@ -23,19 +24,20 @@ py::array_t<double> arrayOf(const std::vector<double>& values) {
     return array;
 }
 
-py::tuple discountCurve(double r, double alpha, double beta, double eta) {
+py::object discountCurve(double r, double alpha, double beta, double eta) {
     discount_sum::DiscountCurve curve;
     // A few milliseconds: it runs to its end, and Ctrl-C is taken after it.
     runWatchingInterrupts([&](std::stop_token) {
         curve = discount_sum::tabulateDiscountCurve(
             analytics::ShortRateParams{.r = r, .alpha = alpha, .beta = beta, .eta = eta});
     });
-    return py::make_tuple(arrayOf(curve.maturities), arrayOf(curve.factors), curve.integral);
+    return resultOf(Result::tabulatedCurve, arrayOf(curve.maturities), arrayOf(curve.factors),
+                    curve.integral);
 }
 
-py::tuple initialDiscountSumParams() {
+py::object initialDiscountSumParams() {
     const analytics::ShortRateParams params = discount_sum::initialDiscountSumParams();
-    return py::make_tuple(params.r, params.alpha, params.beta, params.eta);
+    return resultOf(Result::discountSumParams, params.r, params.alpha, params.beta, params.eta);
 }
 
 }  // namespace

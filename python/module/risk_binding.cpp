@@ -19,6 +19,7 @@
 #include "module/interrupt_watch.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
+#include "module/result_types.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/calibration/calibration.hpp"
@@ -27,6 +28,7 @@
 #include "pricer/portfolio/csv_text.hpp"
 #include "pricer/portfolio/portfolio_layout.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
+#include "pricer/portfolio/valuation_modes.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
 
 namespace py = pybind11;
@@ -43,57 +45,54 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
 }
 
 // ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
-py::tuple recordSensitivities(const RecordValues& values, int steps) {
+py::object recordSensitivities(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    sensitivities::ModelSensitivities found;
-    runWatchingInterrupts(
-        [&](std::stop_token stop) { found = sensitivities::modelSensitivities(record, stop); });
+    pricer_sensitivities::ModelSensitivities found;
+    runWatchingInterrupts([&](std::stop_token stop) {
+        found = pricer_sensitivities::modelSensitivities(record, stop);
+    });
     std::vector<py::tuple> rows;
-    for (std::size_t k = 0; k < sensitivities::modelParameterCount; ++k) {
-        const sensitivities::QuantityValues& row = found.byParameter[k];
-        rows.push_back(py::make_tuple(std::string(sensitivities::modelParameters[k].name),
+    for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {
+        const pricer_sensitivities::QuantityValues& row = found.byParameter[k];
+        rows.push_back(py::make_tuple(std::string(pricer_sensitivities::modelParameters[k].name),
                                       row.bondPrice, row.spreadBasisPoints,
                                       row.defaultProbability));
     }
-    return py::make_tuple(rows, refusalOf(record));
+    return resultOf(Result::recordSensitivities, rows, refusalOf(record));
 }
 
 // ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
-py::tuple recordRisk(const RecordValues& values, int steps) {
+py::object recordRisk(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    sensitivities::BondRisk risk;
+    pricer_sensitivities::BondRisk risk;
     runWatchingInterrupts(
-        [&](std::stop_token stop) { risk = sensitivities::bondRisk(record, stop); });
-    return py::make_tuple(py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
-                                         risk.spreadDuration, risk.convexity),
-                          refusalOf(record));
+        [&](std::stop_token stop) { risk = pricer_sensitivities::bondRisk(record, stop); });
+    return resultOf(Result::recordRisk,
+                    py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
+                                   risk.spreadDuration, risk.convexity),
+                    refusalOf(record));
 }
 
 // mode is "value", "risk", "sensitivities" or "implied", the last with the
 // field it implies and the quantity its quotes are of.
-portfolio::PortfolioMode modeNamed(const std::string& mode, const std::optional<std::string>& field,
-                                   const std::optional<std::string>& quantity) {
+pricer_portfolio::PortfolioMode modeNamed(const std::string& mode,
+                                          const std::optional<std::string>& field,
+                                          const std::optional<std::string>& quantity) {
     if (mode == "implied") {
         if (!field || !quantity) {
             throw py::value_error("implied portfolios need a field and a quantity");
         }
-        const calibration::ImpliedField& implied = impliedFieldNamed(*field);
-        const quantities::Quantity quoted = quotedQuantityNamed(*quantity);
-        if (const auto problem = calibration::pairProblem(implied, quoted)) {
+        const pricer_calibration::ImpliedField& implied = impliedFieldNamed(*field);
+        const pricer_quantities::Quantity quoted = quotedQuantityNamed(*quantity);
+        if (const auto problem = pricer_calibration::pairProblem(implied, quoted)) {
             throw py::value_error(*problem);
         }
-        return calibration::impliedPortfolioMode(implied, quoted);
+        return pricer_calibration::impliedPortfolioMode(implied, quoted);
     }
-    if (mode == "risk") {
-        return sensitivities::riskMode();
-    }
-    if (mode == "sensitivities") {
-        return sensitivities::sensitivitiesMode();
-    }
-    if (mode == "value") {
-        return sensitivities::valuationMode();
+    if (const auto found = pricer_portfolio::valuationModeNamed(mode)) {
+        return pricer_portfolio::portfolioModeOf(*found);
     }
     throw py::value_error("no portfolio mode " + mode);
 }
@@ -101,19 +100,19 @@ portfolio::PortfolioMode modeNamed(const std::string& mode, const std::optional<
 // The rows of a chunk that PortfolioChunks wrote out again: its text, with
 // the rows too long to keep back in their places, told as too long, since
 // their text was never kept.
-class ChunkRows : public portfolio::RowSource {
+class ChunkRows : public pricer_portfolio::RowSource {
   public:
     ChunkRows(std::FILE* text, std::vector<std::size_t> tooLong)
         : reader_(text), tooLong_(std::move(tooLong)) {}
 
-    std::optional<portfolio::CsvRow> next() override {
+    std::optional<pricer_portfolio::CsvRow> next() override {
         // The header comes first; rows count from the one after it.
         if (read_ > 0 && nextTooLong_ < tooLong_.size() && tooLong_[nextTooLong_] == read_ - 1) {
             ++nextTooLong_;
             ++read_;
-            return portfolio::CsvRow{.cells = {}, .tooLong = true};
+            return pricer_portfolio::CsvRow{.cells = {}, .tooLong = true};
         }
-        std::optional<portfolio::CsvRow> row = reader_.next();
+        std::optional<pricer_portfolio::CsvRow> row = reader_.next();
         if (row) {
             ++read_;
         }
@@ -123,7 +122,7 @@ class ChunkRows : public portfolio::RowSource {
     int readError() const override { return reader_.readError(); }
 
   private:
-    portfolio::CsvRowReader reader_;
+    pricer_portfolio::CsvRowReader reader_;
     std::vector<std::size_t> tooLong_;  // positions from 0 after the header, ascending
     std::size_t nextTooLong_ = 0;
     std::size_t read_ = 0;
@@ -136,10 +135,10 @@ using CellPlace = std::pair<std::size_t, std::size_t>;
 // The mode with the rows that hold a missing value (NaN, None, NA) in a
 // field's column failed with that cell's message: the text holds them as
 // empty cells, which would take the record's value as a file's do.
-portfolio::PortfolioMode failingMissingValues(portfolio::PortfolioMode mode,
-                                              const std::string& text,
-                                              const std::vector<CellPlace>& missing,
-                                              long long firstRow) {
+pricer_portfolio::PortfolioMode failingMissingValues(pricer_portfolio::PortfolioMode mode,
+                                                     const std::string& text,
+                                                     const std::vector<CellPlace>& missing,
+                                                     long long firstRow) {
     if (missing.empty()) {
         return mode;
     }
@@ -148,12 +147,13 @@ portfolio::PortfolioMode failingMissingValues(portfolio::PortfolioMode mode,
     if (!input) {
         throw std::bad_alloc();
     }
-    portfolio::CsvRowReader reader(input.get());
-    const std::optional<portfolio::CsvRow> header = reader.next();
+    pricer_portfolio::CsvRowReader reader(input.get());
+    const std::optional<pricer_portfolio::CsvRow> header = reader.next();
     if (!header) {
         return mode;
     }
-    const portfolio::LayoutOutcome layout = portfolio::layoutOf(header->cells, mode.quotes);
+    const pricer_portfolio::LayoutOutcome layout =
+        pricer_portfolio::layoutOf(header->cells, mode.quotes);
     if (!layout.layout) {
         return mode;  // the run tells the header's problem
     }
@@ -169,9 +169,9 @@ portfolio::PortfolioMode failingMissingValues(portfolio::PortfolioMode mode,
         }
     }
     mode.valueRow = [valueRow = std::move(mode.valueRow),
-                     problems = std::move(problems)](const portfolio::PortfolioRow& row) {
+                     problems = std::move(problems)](const pricer_portfolio::PortfolioRow& row) {
         if (const auto problem = problems.find(row.number); problem != problems.end()) {
-            return portfolio::RowResult{.lines = {}, .error = problem->second};
+            return pricer_portfolio::RowResult{.lines = {}, .error = problem->second};
         }
         return valueRow(row);
     };
@@ -180,16 +180,16 @@ portfolio::PortfolioMode failingMissingValues(portfolio::PortfolioMode mode,
 
 // (the command line's CSV, rows, failed rows, problem with the header or None,
 // [(row, warning as brevant-cli --portfolio words it)]).
-py::tuple runOn(portfolio::RowSource& input, const RecordValues& values,
-                const portfolio::PortfolioMode& portfolioMode, const std::filesystem::path& path,
-                int steps, long long firstRow = 1) {
+py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
+                 const pricer_portfolio::PortfolioMode& portfolioMode,
+                 const std::filesystem::path& path, int steps, long long firstRow = 1) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     std::string csv;
     std::vector<RowWarning> warnings;
-    portfolio::PortfolioSummary summary;
+    pricer_portfolio::PortfolioSummary summary;
     runWatchingInterrupts([&](std::stop_token stop) {
-        summary = portfolio::runPortfolio(
+        summary = pricer_portfolio::runPortfolio(
             input, record, portfolioMode, [&](std::string_view lines) { csv += lines; }, firstRow,
             [&](long long row, std::string_view text) { warnings.emplace_back(row, text); }, stop);
     });
@@ -198,15 +198,16 @@ py::tuple runOn(portfolio::RowSource& input, const RecordValues& values,
     }
     const py::object problem =
         summary.problem.empty() ? py::object(py::none()) : py::object(py::str(summary.problem));
-    return py::make_tuple(py::bytes(csv), summary.rows, summary.failedRows, problem, warnings);
+    return resultOf(Result::portfolioRun, py::bytes(csv), summary.rows, summary.failedRows, problem,
+                    warnings);
 }
 
-py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
-                          const std::string& mode, long long firstRow, int steps,
-                          std::vector<std::size_t> tooLong, const std::vector<CellPlace>& missing,
-                          const std::optional<std::string>& field,
-                          const std::optional<std::string>& quantity) {
-    const portfolio::PortfolioMode portfolioMode =
+py::object portfolioOfText(const std::string& text, const RecordValues& values,
+                           const std::string& mode, long long firstRow, int steps,
+                           std::vector<std::size_t> tooLong, const std::vector<CellPlace>& missing,
+                           const std::optional<std::string>& field,
+                           const std::optional<std::string>& quantity) {
+    const pricer_portfolio::PortfolioMode portfolioMode =
         failingMissingValues(modeNamed(mode, field, quantity), text, missing, firstRow);
     std::string copy = text;
     files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
@@ -218,13 +219,13 @@ py::tuple portfolioOfText(const std::string& text, const RecordValues& values,
     return runOn(rows, values, portfolioMode, "<text>", steps, firstRow);
 }
 
-py::tuple portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
-                          const std::string& mode, int steps,
-                          const std::optional<std::string>& field,
-                          const std::optional<std::string>& quantity) {
-    const portfolio::PortfolioMode portfolioMode = modeNamed(mode, field, quantity);
+py::object portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
+                           const std::string& mode, int steps,
+                           const std::optional<std::string>& field,
+                           const std::optional<std::string>& quantity) {
+    const pricer_portfolio::PortfolioMode portfolioMode = modeNamed(mode, field, quantity);
     const files::OwnedFile input = openForReading(path);
-    portfolio::CsvRowReader rows(input.get());
+    pricer_portfolio::CsvRowReader rows(input.get());
     return runOn(rows, values, portfolioMode, path, steps);
 }
 
@@ -238,7 +239,7 @@ void appendRow(std::string& text, const std::vector<std::string>& cells) {
         if (c > 0) {
             text += ',';
         }
-        portfolio::appendCsvCell(text, cells[c]);
+        pricer_portfolio::appendCsvCell(text, cells[c]);
     }
     text += '\n';
 }
@@ -252,7 +253,7 @@ class PortfolioChunks {
     PortfolioChunks(const std::filesystem::path& path, std::size_t chunkRows)
         : path_(path), chunkRows_(chunkRows), file_(openForReading(path)) {
         reader_.emplace(file_.get());
-        std::optional<portfolio::CsvRow> header;
+        std::optional<pricer_portfolio::CsvRow> header;
         {
             py::gil_scoped_release released;
             header = reader_->next();
@@ -267,7 +268,7 @@ class PortfolioChunks {
     // The header row as CSV, empty when the file has none.
     [[nodiscard]] const std::string& header() const { return header_; }
 
-    py::tuple next() {
+    py::object next() {
         if (header_.empty() || !reader_) {
             throw py::stop_iteration();
         }
@@ -278,7 +279,7 @@ class PortfolioChunks {
         {
             py::gil_scoped_release released;
             while (rows < chunkRows_) {
-                const std::optional<portfolio::CsvRow> row = reader_->next();
+                const std::optional<pricer_portfolio::CsvRow> row = reader_->next();
                 if (!row) {
                     break;
                 }
@@ -296,7 +297,7 @@ class PortfolioChunks {
             throw py::stop_iteration();
         }
         nextRow_ += static_cast<long long>(rows);
-        return py::make_tuple(first, static_cast<long long>(rows), text, tooLong);
+        return resultOf(Result::rowChunk, first, static_cast<long long>(rows), text, tooLong);
     }
 
     void close() {
@@ -316,7 +317,7 @@ class PortfolioChunks {
     std::filesystem::path path_;
     std::size_t chunkRows_;
     files::OwnedFile file_;
-    std::optional<portfolio::CsvRowReader> reader_;
+    std::optional<pricer_portfolio::CsvRowReader> reader_;
     std::string header_;
     long long nextRow_ = 1;
 };

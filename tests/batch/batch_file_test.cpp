@@ -16,7 +16,7 @@
 using namespace analytics;
 using namespace pricer_bond;
 using namespace pricer_batch;
-using namespace commands;
+using namespace analytics;
 using namespace pricer_commands;
 
 namespace {

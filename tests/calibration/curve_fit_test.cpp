@@ -15,15 +15,15 @@
 #include "tests/support/bits.hpp"
 #include "tests/support/thread_counts.hpp"
 
-using namespace calibration;
-using quantities::Record;
+using namespace pricer_calibration;
+using pricer_quantities::Record;
 
 namespace {
 
 const std::vector<double> maturities{0.5, 1, 2, 5, 10};
 
 Record truth() {
-    Record record = quantities::initialRecord();
+    Record record = pricer_quantities::initialRecord();
     record.X = 1.6;
     record.sigma = 0.25;
     record.omega = 0.45;
@@ -78,7 +78,7 @@ TEST(CurveFit, ResidualsAreTheLiteralSpreadsLessTheQuotesWithTheSameBitsOnAnyThr
     quotes[3].weight = 4;
     quotes.push_back(SpreadQuote{.T = 3, .spreadBasisPoints = 900, .weight = 0});
     const FieldList list = readFieldList("X");
-    const CurveFit first = fitCurve(quantities::initialRecord(), list.fields, quotes);
+    const CurveFit first = fitCurve(pricer_quantities::initialRecord(), list.fields, quotes);
     ASSERT_TRUE(first.problem.empty()) << first.problem;
     double weightedSquares = 0;
     double weights = 0;
@@ -92,7 +92,7 @@ TEST(CurveFit, ResidualsAreTheLiteralSpreadsLessTheQuotesWithTheSameBitsOnAnyThr
     }
     EXPECT_TRUE(sameBits(first.rmseBasisPoints, std::sqrt(weightedSquares / weights)));
     withOneThreadAndWithAll([&] {
-        const CurveFit again = fitCurve(quantities::initialRecord(), list.fields, quotes);
+        const CurveFit again = fitCurve(pricer_quantities::initialRecord(), list.fields, quotes);
         EXPECT_TRUE(sameBits(again.record.X, first.record.X));
         EXPECT_TRUE(sameBits(again.rmseBasisPoints, first.rmseBasisPoints));
         EXPECT_EQ(again.iterations, first.iterations);
@@ -129,18 +129,19 @@ TEST(CurveFit, AStopRequestedEndsTheFit) {
     stop.request_stop();
     const FieldList list = readFieldList("X,sigma");
     const CurveFit fit =
-        fitCurve(quantities::initialRecord(), list.fields, ownCurve(), stop.get_token());
+        fitCurve(pricer_quantities::initialRecord(), list.fields, ownCurve(), stop.get_token());
     EXPECT_TRUE(fit.stopped);
 }
 
 TEST(CurveFit, FitsThatCannotBeMadeAreTold) {
     const FieldList list = readFieldList("X,sigma");
     const std::vector<SpreadQuote> one{{.T = 1, .spreadBasisPoints = 100}};
-    EXPECT_EQ(fitCurve(quantities::initialRecord(), list.fields, one).problem,
+    EXPECT_EQ(fitCurve(pricer_quantities::initialRecord(), list.fields, one).problem,
               "fitting 2 fields needs at least as many quotes of positive weight; there are 1");
     const std::vector<SpreadQuote> negative{{.T = -1, .spreadBasisPoints = 100}};
-    EXPECT_EQ(fitCurve(quantities::initialRecord(), readFieldList("X").fields, negative).problem,
-              "quote 1: a maturity must be a finite positive number");
+    EXPECT_EQ(
+        fitCurve(pricer_quantities::initialRecord(), readFieldList("X").fields, negative).problem,
+        "quote 1: a maturity must be a finite positive number");
     EXPECT_EQ(readFieldList("X,X").problem, "X is named twice");
     EXPECT_EQ(readFieldList("X,rho").problem,
               "\"rho\" is not a field a fit can set (X, sigma or omega)");

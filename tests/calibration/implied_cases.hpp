@@ -10,7 +10,7 @@
 struct ImpliedCase {
     const char* name;
     const char* field;
-    quantities::Quantity quantity;
+    pricer_quantities::Quantity quantity;
     double target;
     double T;
     double paymentsPerYear;
@@ -19,8 +19,8 @@ struct ImpliedCase {
     int steps = 200;
 };
 
-inline quantities::Record recordOf(const ImpliedCase& c) {
-    quantities::Record record = quantities::initialRecord();
+inline pricer_quantities::Record recordOf(const ImpliedCase& c) {
+    pricer_quantities::Record record = pricer_quantities::initialRecord();
     if (c.turning) {
         record.rho = -0.9;
         record.eta = 0.1;
@@ -35,7 +35,7 @@ inline quantities::Record recordOf(const ImpliedCase& c) {
 }
 
 inline std::vector<ImpliedCase> impliedCases() {
-    using quantities::Quantity;
+    using pricer_quantities::Quantity;
     return {
         {"XFromASpread", "X", Quantity::spreadBasisPoints, 100, 5, 52},
         {"XFromAWideSpread", "X", Quantity::spreadBasisPoints, 300, 10, 52},

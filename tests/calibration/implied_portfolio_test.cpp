@@ -13,9 +13,9 @@
 #include "tests/support/bits.hpp"
 #include "tests/support/thread_counts.hpp"
 
-using namespace calibration;
-using quantities::Quantity;
-using quantities::Record;
+using namespace pricer_calibration;
+using pricer_quantities::Quantity;
+using pricer_quantities::Record;
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(ImpliedPortfolio, KeepsEveryRowWithTheSingleRecordsBits) {
         "one-year,1,150,0.2\n";
     const ImpliedField& X = *impliedFieldNamed("X");
     std::string expected = "id,X,spread_bp,error\n";
-    Record fiveYear = quantities::initialRecord();
+    Record fiveYear = pricer_quantities::initialRecord();
     fiveYear.T = 5;
     const ImpliedOutcome five = impliedValue(X, Quantity::spreadBasisPoints, 100, fiveYear);
     ASSERT_TRUE(five.implied);
@@ -42,7 +42,7 @@ TEST(ImpliedPortfolio, KeepsEveryRowWithTheSingleRecordsBits) {
     ASSERT_TRUE(far.unattainable);
     expected += "far,,," + far.unattainable->message + "\n";
     expected += "bad,,,\"row 3, column spread_bp: \"\"wide\"\" is not a number\"\n";
-    Record oneYear = quantities::initialRecord();
+    Record oneYear = pricer_quantities::initialRecord();
     oneYear.T = 1;
     oneYear.rho = 0.2;
     const ImpliedOutcome one = impliedValue(X, Quantity::spreadBasisPoints, 150, oneYear);
@@ -56,14 +56,15 @@ TEST(ImpliedPortfolio, KeepsEveryRowWithTheSingleRecordsBits) {
     oneYear.X = one.implied->value;
     EXPECT_TRUE(sameBits(one.implied->achieved, literal::spreadBasisPoints(oneYear)));
 
-    const portfolio::PortfolioMode mode = impliedPortfolioMode(X, Quantity::spreadBasisPoints);
+    const pricer_portfolio::PortfolioMode mode =
+        impliedPortfolioMode(X, Quantity::spreadBasisPoints);
     withOneThreadAndWithAll([&] {
         std::FILE* stream = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
         ASSERT_NE(stream, nullptr);
         std::string output;
-        const portfolio::PortfolioSummary summary =
-            portfolio::runPortfolio(stream, quantities::initialRecord(), mode,
-                                    [&](std::string_view text) { output += text; });
+        const pricer_portfolio::PortfolioSummary summary =
+            pricer_portfolio::runPortfolio(stream, pricer_quantities::initialRecord(), mode,
+                                           [&](std::string_view text) { output += text; });
         std::fclose(stream);
         EXPECT_EQ(output, expected);
         EXPECT_EQ(summary.rows, 4);

@@ -19,9 +19,9 @@
 #include "tests/support/bits.hpp"
 #include "tests/support/thread_counts.hpp"
 
-using namespace calibration;
-using quantities::Quantity;
-using quantities::Record;
+using namespace pricer_calibration;
+using pricer_quantities::Quantity;
+using pricer_quantities::Record;
 
 void PrintTo(const ImpliedCase& c, std::ostream* out) {
     *out << c.name;
@@ -92,7 +92,7 @@ TEST(ImpliedValue, RoundTripsFromTheRecordsOwnValue) {
                             Trip{"sigma", Quantity::defaultProbability, 2, 1e-12},
                             Trip{"omega", Quantity::riskyZeroPrice, 1, 1e-11}}) {
         SCOPED_TRACE(trip.field);
-        Record record = quantities::initialRecord();
+        Record record = pricer_quantities::initialRecord();
         record.T = trip.T;
         const ImpliedField& field = *impliedFieldNamed(trip.field);
         const double own = record.*field.member;
@@ -122,7 +122,7 @@ TEST(ImpliedValue, WhereTheVolatilityTurnsTheOtherRootIsNamed) {
 }
 
 TEST(ImpliedValue, AnUnattainableTargetTellsTheRange) {
-    Record record = quantities::initialRecord();
+    Record record = pricer_quantities::initialRecord();
     record.T = 5;
     const ImpliedOutcome outcome =
         impliedValue(*impliedFieldNamed("X"), Quantity::spreadBasisPoints, 1e5, record);
@@ -140,7 +140,7 @@ TEST(ImpliedValue, AnUnattainableTargetTellsTheRange) {
 }
 
 TEST(ImpliedValue, TargetsBeyondEitherEndAreUnattainable) {
-    const Record record = quantities::initialRecord();
+    const Record record = pricer_quantities::initialRecord();
     struct Beyond {
         const char* field;
         Quantity quantity;
@@ -165,20 +165,20 @@ TEST(ImpliedValue, WhatCannotBeSearchedIsAProblem) {
     EXPECT_FALSE(pairProblem(*impliedFieldNamed("X"), Quantity::defaultProbability));
     EXPECT_EQ(impliedFieldNamed("T"), nullptr);
 
-    Record record = quantities::initialRecord();
+    Record record = pricer_quantities::initialRecord();
     const ImpliedField& X = *impliedFieldNamed("X");
     EXPECT_EQ(impliedValue(X, Quantity::spreadBasisPoints, std::nan(""), record).problem,
               "the target spread_bp is not a number");
     record.beta = 0.0;
     EXPECT_EQ(impliedValue(X, Quantity::spreadBasisPoints, 100, record).problem,
               "spread_bp is not a number at this record (X = 1.4)");
-    record = quantities::initialRecord();
+    record = pricer_quantities::initialRecord();
     record.T = 1e4;
     record.paymentsPerYear = 1e3;
     EXPECT_FALSE(impliedValue(X, Quantity::bondPrice, 95, record).problem.empty());
     // Below the threshold the volatility's search meets values that are no
     // number: a problem, never a NaN given as the answer.
-    record = quantities::initialRecord();
+    record = pricer_quantities::initialRecord();
     record.X = 0.9;
     const ImpliedOutcome belowThreshold =
         impliedValue(*impliedFieldNamed("sigma"), Quantity::spreadBasisPoints, 300, record);
@@ -188,7 +188,7 @@ TEST(ImpliedValue, WhatCannotBeSearchedIsAProblem) {
 }
 
 TEST(ImpliedValue, StartsInsideTheRangeWhenTheRecordIsOutside) {
-    Record record = quantities::initialRecord();
+    Record record = pricer_quantities::initialRecord();
     record.X = 0.5;
     record.T = 5;
     const ImpliedOutcome outcome =
@@ -200,7 +200,7 @@ TEST(ImpliedValue, StartsInsideTheRangeWhenTheRecordIsOutside) {
 
 TEST(ImpliedValue, AStopEndsTheSearchWithoutAValue) {
     // A bond of 1,560 dates at 1,000 steps: minutes of valuations unstopped.
-    Record record = quantities::initialRecord();
+    Record record = pricer_quantities::initialRecord();
     record.T = 30;
     record.seriesSteps = 1000;
     std::stop_source stop;

@@ -36,7 +36,7 @@ class MarketQuotesTest : public PricerDialogTest {
     static std::vector<double> knownSpreads() {
         std::vector<double> spreads;
         for (const double T : quotedMaturities) {
-            quantities::Record record = quantities::initialRecord();
+            pricer_quantities::Record record = pricer_quantities::initialRecord();
             record.X = 1.6;
             record.sigma = 0.25;
             record.T = T;
@@ -136,7 +136,7 @@ TEST_F(MarketQuotesTest, CellsPastedFromASpreadsheetFillTheTableFromTheCurrentCe
     quotes.setFocus();
     quotes.setCurrentCell(1, 0);
     QTest::keyClick(&quotes, Qt::Key_V, Qt::ControlModifier);
-    const std::vector<calibration::SpreadQuote> read = window.marketQuotes().quotes();
+    const std::vector<pricer_calibration::SpreadQuote> read = window.marketQuotes().quotes();
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].T, 1);
     EXPECT_EQ(read[1].spreadBasisPoints, 150.5);
@@ -151,7 +151,7 @@ TEST_F(MarketQuotesTest, LoadQuotesReadsACsvFile) {
     std::ofstream(path.toStdString()) << "T,spread_bp,weight\n1,120,\n5,150,2\n";
     const SeenModal seen = saveThroughDialog(window, QStringLiteral("&Load Quotes..."), path);
     EXPECT_TRUE(seen.opened);
-    const std::vector<calibration::SpreadQuote> read = window.marketQuotes().quotes();
+    const std::vector<pricer_calibration::SpreadQuote> read = window.marketQuotes().quotes();
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[1].T, 5);
     EXPECT_EQ(read[1].weight, 2);

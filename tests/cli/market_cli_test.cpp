@@ -60,7 +60,7 @@ TEST_F(MarketCommandLine, AnImpliedValueReachesItsTargetWhateverTheLocale) {
     EXPECT_EQ(plain.err, "");
     const auto lines = linesOf(plain.out);
     ASSERT_EQ(lines.size(), 2u);
-    quantities::Record record = quantities::initialRecord();
+    pricer_quantities::Record record = pricer_quantities::initialRecord();
     record.T = 5;
     record.omega = 0.4;
     record.X = valueOfLine(lines[0], "X");
@@ -182,7 +182,7 @@ TEST_F(MarketCommandLine, APortfolioWithoutItsQuotesIsRefused) {
 TEST_F(MarketCommandLine, AFitRecoversTheRecordOfItsQuotes) {
     std::string quotes = "T,spread_bp\n";
     for (const double T : {0.5, 2.0, 5.0, 10.0}) {
-        quantities::Record record = quantities::initialRecord();
+        pricer_quantities::Record record = pricer_quantities::initialRecord();
         record.X = 1.6;
         record.sigma = 0.25;
         record.T = T;

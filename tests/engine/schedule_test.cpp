@@ -10,7 +10,7 @@
 
 using namespace analytics;
 using namespace pricer_bond;
-using namespace commands;
+using namespace analytics;
 using namespace pricer_commands;
 
 namespace {

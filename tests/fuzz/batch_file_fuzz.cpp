@@ -30,7 +30,7 @@ using namespace analytics;
 using namespace number_text;
 using namespace pricer_bond;
 using namespace pricer_batch;
-using namespace commands;
+using namespace analytics;
 using namespace pricer_commands;
 
 namespace {

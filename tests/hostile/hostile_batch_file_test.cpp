@@ -170,7 +170,7 @@ std::vector<HostileFile> hostileFiles() {
     };
 }
 
-class CountingSink final : public commands::ProgressSink {
+class CountingSink final : public analytics::ProgressSink {
   public:
     void setOuterPosition(int) override { ++calls; }
     void setInnerPosition(int) override { ++calls; }

@@ -6,14 +6,14 @@
 
 #include <string>
 
-#include "commands/progress_sink.hpp"
+#include "analytics/progress_observer.hpp"
 #include "pricer/commands/pricer_record.hpp"
 #include "pricer/model/credit_params.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 
 namespace literal {
 
-using commands::ProgressSink;
+using analytics::ProgressSink;
 using pricer_commands::PricerRecord;
 using pricer_model::CreditParams;
 

@@ -17,7 +17,7 @@
 #include "pricer/quantities/quantities.hpp"
 #include "tests/support/thread_counts.hpp"
 
-using namespace portfolio;
+using namespace pricer_portfolio;
 
 namespace {
 
@@ -86,7 +86,7 @@ TEST(PortfolioLayout, FindsTheFieldsTheIdAndTheQuotes) {
     ASSERT_TRUE(outcome.layout) << outcome.problem;
     EXPECT_EQ(outcome.layout->idColumn, 2u);
     EXPECT_EQ(outcome.layout->quoteColumns, std::vector<std::size_t>{3});
-    const auto fields = quantities::recordFields();
+    const auto fields = pricer_quantities::recordFields();
     for (std::size_t field = 0; field < fields.size(); ++field) {
         const auto column = outcome.layout->fieldColumns[field];
         if (fields[field].name == "X") {
@@ -109,17 +109,17 @@ TEST(PortfolioLayout, RefusesAMissingQuoteAndAColumnTwice) {
 
 // A mode of two quantities and the quote handed back, to see every path.
 PortfolioMode claimMode() {
-    return PortfolioMode{.columns = {"spread_bp", "default_probability", "quote"},
-                         .quotes = {"quote"},
-                         .valueRow = [](const PortfolioRow& row) {
-                             if (row.quotes[0] < 0) {
-                                 return RowResult{{}, "the quote is negative"};
-                             }
-                             return RowResult{
-                                 {{quantities::spreadBasisPoints(row.record),
-                                   quantities::defaultProbability(row.record), row.quotes[0]}},
-                                 {}};
-                         }};
+    return PortfolioMode{
+        .columns = {"spread_bp", "default_probability", "quote"},
+        .quotes = {"quote"},
+        .valueRow = [](const PortfolioRow& row) {
+            if (row.quotes[0] < 0) {
+                return RowResult{{}, "the quote is negative"};
+            }
+            return RowResult{{{pricer_quantities::spreadBasisPoints(row.record),
+                               pricer_quantities::defaultProbability(row.record), row.quotes[0]}},
+                             {}};
+        }};
 }
 
 struct RunOutput {
@@ -127,7 +127,8 @@ struct RunOutput {
     PortfolioSummary summary;
 };
 
-RunOutput run(const std::string& input, const quantities::Record& base, const PortfolioMode& mode) {
+RunOutput run(const std::string& input, const pricer_quantities::Record& base,
+              const PortfolioMode& mode) {
     const Stream stream = streamOf(input);
     RunOutput output;
     output.summary =
@@ -146,17 +147,17 @@ TEST(PortfolioRun, KeepsEveryRowInOrderWithEachRecordsBits) {
         "\"a, b\",2,x2,1,,\n"
         ",1,2,-1,,0.5\n"
         "last,1,,2,,0.6\n";
-    quantities::Record base = quantities::initialRecord();
+    pricer_quantities::Record base = pricer_quantities::initialRecord();
     base.X = 1.3;
     std::string expected = "id,spread_bp,default_probability,quote,error\n";
-    quantities::Record first = base;
+    pricer_quantities::Record first = base;
     first.T = 0.5;
     first.X = 1.4;
     expected += "first," + number(literal::spreadBasisPoints(first)) + "," +
                 number(literal::recordDefaultProbability(first)) + ",1,\n";
     expected += "\"a, b\",,,,\"row 2, column X: \"\"x2\"\" is not a number\"\n";
     expected += "3,,,,the quote is negative\n";
-    quantities::Record last = base;
+    pricer_quantities::Record last = base;
     last.T = 1;
     last.omega = 0.6;
     expected += "last," + number(literal::spreadBasisPoints(last)) + "," +
@@ -178,7 +179,8 @@ TEST(PortfolioRun, AManyLinedRowAndTheRowNumbersAsIds) {
                                              {std::string("b"), row.record.C}},
                                             {}};
                        }};
-    const RunOutput output = run("paymentsPerYear,C\n2,3\n4,\n", quantities::initialRecord(), mode);
+    const RunOutput output =
+        run("paymentsPerYear,C\n2,3\n4,\n", pricer_quantities::initialRecord(), mode);
     EXPECT_EQ(output.text, "id,line,paymentsPerYear,error\n1,a,2,\n1,b,3,\n2,a,4,\n2,b,5,\n");
 }
 
@@ -188,10 +190,10 @@ TEST(PortfolioRun, NothingIsValuedWithoutAUsableHeader) {
         return {};
     };
     const PortfolioMode mode{.columns = {"quote"}, .quotes = {"quote"}, .valueRow = nothingValued};
-    const RunOutput empty = run("", quantities::initialRecord(), mode);
+    const RunOutput empty = run("", pricer_quantities::initialRecord(), mode);
     EXPECT_EQ(empty.summary.problem, "the portfolio has no header row");
     EXPECT_EQ(empty.text, "");
-    const RunOutput noQuote = run("X\n2\n", quantities::initialRecord(), mode);
+    const RunOutput noQuote = run("X\n2\n", pricer_quantities::initialRecord(), mode);
     EXPECT_EQ(noQuote.summary.problem, "the portfolio has no column \"quote\"");
     EXPECT_EQ(noQuote.text, "");
 }
@@ -217,7 +219,7 @@ TEST(PortfolioRun, OnceStopIsRequestedNoFurtherRowIsReadOrWritten) {
         const Stream stream = streamOf(input);
         std::string output;
         const PortfolioSummary summary = runPortfolio(
-            stream.get(), quantities::initialRecord(), mode,
+            stream.get(), pricer_quantities::initialRecord(), mode,
             [&](std::string_view text) { output += text; }, 1, {}, stop.get_token());
         EXPECT_TRUE(summary.stopped);
         EXPECT_TRUE(tokenReachedTheRow);
@@ -239,7 +241,7 @@ TEST(PortfolioRun, AnEmptyQuoteAndATooLongRowKeepTheirPlaces) {
         .columns = {"quote"}, .quotes = {"quote"}, .valueRow = [](const PortfolioRow& row) {
             return RowResult{{{row.quotes[0]}}, {}};
         }};
-    const RunOutput output = run(input, quantities::initialRecord(), mode);
+    const RunOutput output = run(input, pricer_quantities::initialRecord(), mode);
     EXPECT_EQ(output.text,
               "id,quote,error\n1,1,\n2,,\"row 2, column quote: no quote\"\n"
               "3,,row 3 is longer than 1048576 characters\n");

@@ -9,7 +9,7 @@ using toolkit::TemplateDialog;
 using namespace analytics;
 using namespace pricer_bond;
 using namespace pricer_commands;
-using namespace commands;
+using namespace analytics;
 
 namespace {
 

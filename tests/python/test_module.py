@@ -368,3 +368,65 @@ def test_discount_curve_is_ondrelles(ondrelle_cli):
         printed.removeprefix("ondrelle-cli: ").rstrip("\n"),
         "beta = -1 is outside the model's range beta > 0; the values are computed as they stand"]
     assert all(w.category is brevant.DomainWarning and w.filename == __file__ for w in caught)
+
+
+def test_the_package_imports_its_modules_without_a_circle():
+    # Every module's imports of the package's own modules, at the top or in a
+    # function: a circle would make a module's names depend on import order.
+    import ast
+    import pathlib
+
+    package = pathlib.Path(brevant.__file__).parent
+    imports = {}
+    for source in package.glob("*.py"):
+        name = source.stem
+        found = set()
+        for node in ast.walk(ast.parse(source.read_text())):
+            if isinstance(node, ast.ImportFrom) and node.level == 1:
+                if node.module:
+                    found.add(node.module.split(".")[0])
+                else:
+                    found.update(alias.name for alias in node.names)
+        imports[name] = {module for module in found if (package / f"{module}.py").exists()}
+
+    def circle_from(start, path):
+        for module in imports.get(path[-1], ()):
+            if module == start:
+                return path + [module]
+            if module not in path:
+                found = circle_from(start, path + [module])
+                if found:
+                    return found
+        return None
+
+    for name in imports:
+        assert circle_from(name, [name]) is None, " -> ".join(circle_from(name, [name]))
+    # __init__ only hands names on: it defines nothing of its own.
+    tree = ast.parse((package / "__init__.py").read_text())
+    defined = [node for node in tree.body if isinstance(node, (ast.FunctionDef, ast.ClassDef))]
+    assert defined == []
+
+
+def test_the_package_names_its_types_as_it_always_has():
+    # Tracebacks and pickles name a type by its module.
+    import brevant.distributed
+
+    for name in ("Record", "Valuation", "BatchLineValue", "TermStructure", "DiscountCurve",
+                 "ScheduleRefused", "DomainWarning", "NoParPrincipal"):
+        assert getattr(brevant, name).__module__ == "brevant", name
+    for name in ("ChunkFailed", "NoWorkers", "SchedulerLost"):
+        assert getattr(brevant.distributed, name).__module__ == "brevant.distributed", name
+    assert pickle.loads(pickle.dumps(brevant.Record(T=2))) == brevant.Record(T=2)
+    valuation = brevant.Valuation(1.0, 2.0, 3.0)
+    assert pickle.loads(pickle.dumps(valuation)) == valuation
+
+
+def test_the_engine_returns_named_results_that_pickle():
+    # A Dask worker's result crosses to the client pickled.
+    from brevant import _brevant
+
+    found = _brevant.value_record(brevant.Record()._values(), brevant.SERIES_STEPS)
+    assert found._fields == ("P", "d", "m", "refusal", "no_par_principal", "warnings")
+    assert (found.P, found.d, found.m) == tuple(brevant.value())
+    assert pickle.loads(pickle.dumps(found)) == found
+    assert type(found).__module__ == "brevant._brevant"

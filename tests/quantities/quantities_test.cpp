@@ -11,7 +11,7 @@
 #include "tests/support/bits.hpp"
 #include "tests/support/thread_counts.hpp"
 
-using namespace quantities;
+using namespace pricer_quantities;
 
 namespace {
 

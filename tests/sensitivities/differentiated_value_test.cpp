@@ -14,7 +14,7 @@
 #include "pricer/sensitivities/tangent_form_check.hpp"
 #include "tests/support/bits.hpp"
 
-using namespace sensitivities;
+using namespace pricer_sensitivities;
 using pricer_bond::BondInputs;
 
 // The value parts of every kind of number are the engine's prices, bit for
@@ -59,7 +59,7 @@ TEST(DifferentiatedValuation, ValuesAreTheEnginesPricesToTheBit) {
         }
         for (const double zeroSpread : {0.0, -1e-4, 1e-4}) {
             EXPECT_TRUE(sameBits(bondPriceOf(record, engine, zeroSpread),
-                                 quantities::bondPrice(record, zeroSpread)));
+                                 pricer_quantities::bondPrice(record, zeroSpread)));
         }
         pricer_model::CreditParams atT = pricer_bond::creditParamsOf(record);
         EXPECT_TRUE(sameBits(plain.claimAtMaturity.riskyZeroPrice,

@@ -14,7 +14,7 @@
 #include "tests/support/bits.hpp"
 #include "tests/support/thread_counts.hpp"
 
-using namespace sensitivities;
+using namespace pricer_sensitivities;
 using pricer_bond::BondInputs;
 using quad_valuation::Quad;
 

@@ -4,11 +4,11 @@
 #include <thread>
 #include <vector>
 
-#include "commands/progress_sink.hpp"
+#include "analytics/progress_observer.hpp"
 
 // Every call a command or a computation makes on its sink, in order, and
 // whether each came on the thread that created the sink.
-class RecordingSink final : public commands::ProgressSink {
+class RecordingSink final : public analytics::ProgressSink {
   public:
     enum class Kind { outer, inner, showRecord };
     struct Call {

@@ -13,12 +13,12 @@ namespace {
 // record: the marks, the fitted curve and its values.
 bool fittedQuotesPicture(TermStructureWindow& window,
                          const std::function<QString(const char*)>& path) {
-    quantities::Record quoted = quantities::initialRecord();
+    pricer_quantities::Record quoted = pricer_quantities::initialRecord();
     quoted.X = 1.6;
     quoted.sigma = 0.25;
     const std::vector<double> maturities{0.5, 1, 2, 3, 5, 7, 10, 20};
-    const auto spreads = quantities::spreadCurve(quoted, maturities);
-    std::vector<calibration::SpreadQuote> quotes;
+    const auto spreads = pricer_quantities::spreadCurve(quoted, maturities);
+    std::vector<pricer_calibration::SpreadQuote> quotes;
     for (std::size_t k = 0; k < maturities.size(); ++k) {
         quotes.push_back({.T = maturities[k], .spreadBasisPoints = (*spreads)[k]});
     }

@@ -2,17 +2,22 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "literal_pricer.hpp"
 #include "literal_risk.hpp"
 #include "number_text/field_number.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
+#include "pricer/portfolio/valuation_modes.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
 #include "tests/support/recording_sink.hpp"
 #include "tests/support/thread_counts.hpp"
 
-using namespace sensitivities;
+using namespace pricer_sensitivities;
 using pricer_bond::BondInputs;
+using pricer_portfolio::portfolioModeOf;
+using pricer_portfolio::ValuationMode;
 
 namespace {
 
@@ -30,12 +35,13 @@ const std::string book =
     "bad,0.5,x,5,\n"
     "last,0.25,2,0,\n";
 
-std::string run(const portfolio::PortfolioMode& mode, portfolio::PortfolioSummary& summary) {
+std::string run(const pricer_portfolio::PortfolioMode& mode,
+                pricer_portfolio::PortfolioSummary& summary) {
     std::string text = book;
     std::FILE* input = fmemopen(text.data(), text.size(), "r");
     std::string out;
-    summary =
-        portfolio::runPortfolio(input, base(), mode, [&](std::string_view lines) { out += lines; });
+    summary = pricer_portfolio::runPortfolio(input, base(), mode,
+                                             [&](std::string_view lines) { out += lines; });
     std::fclose(input);
     return out;
 }
@@ -88,8 +94,8 @@ TEST(PortfolioModes, EachRowHasTheLiteralValuationsBitsInFileOrder) {
         expected += literalValuesLine(id, inputs);
     }
     withOneThreadAndWithAll([&] {
-        portfolio::PortfolioSummary summary;
-        EXPECT_EQ(run(valuationMode(), summary), expected);
+        pricer_portfolio::PortfolioSummary summary;
+        EXPECT_EQ(run(portfolioModeOf(ValuationMode::values), summary), expected);
         EXPECT_EQ(summary.rows, 4);
         EXPECT_EQ(summary.failedRows, 2);
     });
@@ -110,8 +116,9 @@ TEST(PortfolioModes, RowsAreValuedWithTheRecordsSeriesSteps) {
     withOneThreadAndWithAll([&] {
         std::FILE* input = fmemopen(twoBonds.data(), twoBonds.size(), "r");
         std::string out;
-        const portfolio::PortfolioSummary summary = portfolio::runPortfolio(
-            input, fewSteps, valuationMode(), [&](std::string_view lines) { out += lines; });
+        const pricer_portfolio::PortfolioSummary summary =
+            pricer_portfolio::runPortfolio(input, fewSteps, portfolioModeOf(ValuationMode::values),
+                                           [&](std::string_view lines) { out += lines; });
         std::fclose(input);
         EXPECT_EQ(out, expected);
         EXPECT_EQ(summary.failedRows, 0);
@@ -132,8 +139,8 @@ TEST(PortfolioModes, RiskRowsAreTheSingleRecordsAndAgreeWithTheLiteralDefinition
     expected += badLine;
     expected += "last," + riskCsvFields(bondRisk(rowRecord(0.25, 2.0, 0.0))) + ",\n";
     withOneThreadAndWithAll([&] {
-        portfolio::PortfolioSummary summary;
-        EXPECT_EQ(run(riskMode(), summary), expected);
+        pricer_portfolio::PortfolioSummary summary;
+        EXPECT_EQ(run(portfolioModeOf(ValuationMode::risk), summary), expected);
     });
 }
 
@@ -144,7 +151,26 @@ TEST(PortfolioModes, SensitivitiesComeInLongFormEightLinesARow) {
     expected += "bad,,,,,\"row 3, column X: \"\"x\"\" is not a number\"\n";
     expected += sensitivitiesCsvRows(modelSensitivities(rowRecord(0.25, 2.0, 0.0)), "last,", ",");
     withOneThreadAndWithAll([&] {
-        portfolio::PortfolioSummary summary;
-        EXPECT_EQ(run(sensitivitiesMode(), summary), expected);
+        pricer_portfolio::PortfolioSummary summary;
+        EXPECT_EQ(run(portfolioModeOf(ValuationMode::sensitivities), summary), expected);
     });
+}
+
+// Python's mode argument and the command line both reach the modes by this
+// table: each name finds its own mode, and no other name finds one.
+TEST(PortfolioModes, EachNameFindsItsMode) {
+    const std::vector<std::pair<std::string, ValuationMode>> named = {
+        {"value", ValuationMode::values},
+        {"risk", ValuationMode::risk},
+        {"sensitivities", ValuationMode::sensitivities}};
+    ASSERT_EQ(pricer_portfolio::valuationModes().size(), named.size());
+    for (const auto& [name, mode] : named) {
+        EXPECT_EQ(pricer_portfolio::valuationModeNamed(name), mode) << name;
+    }
+    for (const char* other : {"", "values", "Risk", "P"}) {
+        EXPECT_FALSE(pricer_portfolio::valuationModeNamed(other).has_value()) << other;
+    }
+    EXPECT_EQ(portfolioModeOf(ValuationMode::values).columns,
+              (std::vector<std::string>{"P", "d", "m", "bond_price", "spread_bp",
+                                        "default_probability"}));
 }

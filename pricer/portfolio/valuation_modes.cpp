@@ -1,5 +1,6 @@
-#include "pricer/sensitivities/portfolio_modes.hpp"
+#include "pricer/portfolio/valuation_modes.hpp"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,13 +16,13 @@
 #include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
 
-namespace sensitivities {
+namespace pricer_portfolio {
 
 namespace {
 
-using portfolio::OutputCell;
-using portfolio::PortfolioRow;
-using portfolio::RowResult;
+using pricer_sensitivities::BondRisk;
+using pricer_sensitivities::ModelSensitivities;
+using pricer_sensitivities::QuantityValues;
 
 std::vector<std::string> columnsOf(std::string_view csv) {
     std::vector<std::string> columns;
@@ -45,8 +46,8 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
 
 // The warnings of the findings the record valued alone is told, less the
 // refusal and the par principal, which fail the row instead.
-std::vector<portfolio::RowWarning> warningsOf(std::vector<pricer_checks::Finding> findings) {
-    std::vector<portfolio::RowWarning> warnings;
+std::vector<RowWarning> warningsOf(std::vector<pricer_checks::Finding> findings) {
+    std::vector<RowWarning> warnings;
     for (pricer_checks::Finding& finding : findings) {
         if (pricer_checks::isWarning(finding.kind) &&
             finding.kind != pricer_checks::Finding::Kind::noParPrincipal) {
@@ -57,7 +58,7 @@ std::vector<portfolio::RowWarning> warningsOf(std::vector<pricer_checks::Finding
 }
 
 // brevant-cli --risk and --sensitivities warn of every input outside the model.
-std::vector<portfolio::RowWarning> inputWarnings(const pricer_bond::BondInputs& record) {
+std::vector<RowWarning> inputWarnings(const pricer_bond::BondInputs& record) {
     return warningsOf(pricer_checks::inputFindings(record, [](std::string_view) { return true; }));
 }
 
@@ -70,7 +71,7 @@ RowResult valueRow(const PortfolioRow& row) {
     const std::vector<double> prices = pricer_bond::priceSchedule(record, row.stop);
     const pricer_bond::CouponDebtValue value = pricer_bond::couponDebtFromPrices(record, prices);
     // The findings of "Run Single" on the row's record.
-    std::vector<portfolio::RowWarning> warnings = warningsOf(
+    std::vector<RowWarning> warnings = warningsOf(
         pricer_checks::recordFindings(record, {.refusal = std::nullopt, .value = value}));
     if (const auto fault = pricer_checks::checkParPrincipal(value)) {
         return RowResult{.lines = {},
@@ -80,7 +81,8 @@ RowResult valueRow(const PortfolioRow& row) {
     const pricer_model::ClaimValue claim =
         pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
     return RowResult{
-        .lines = {{value.P, value.d, value.m, bondPriceOf(record, prices, 0.0),
+        .lines = {{value.P, value.d, value.m,
+                   pricer_sensitivities::bondPriceOf(record, prices, 0.0),
                    pricer_model::creditSpreadBasisPoints(claim), claim.defaultProbability}},
         .error = {},
         .warnings = std::move(warnings)};
@@ -91,7 +93,7 @@ RowResult riskRow(const PortfolioRow& row) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const BondRisk risk = bondRisk(row.record, row.stop);
+    const BondRisk risk = pricer_sensitivities::bondRisk(row.record, row.stop);
     return RowResult{.lines = {{risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
                                 risk.spreadDuration, risk.convexity}},
                      .error = {},
@@ -103,36 +105,60 @@ RowResult sensitivitiesRow(const PortfolioRow& row) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const ModelSensitivities found = modelSensitivities(row.record, row.stop);
+    const ModelSensitivities found = pricer_sensitivities::modelSensitivities(row.record, row.stop);
     RowResult result;
     result.warnings = inputWarnings(row.record);
-    for (std::size_t k = 0; k < modelParameterCount; ++k) {
+    for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {
         const QuantityValues& values = found.byParameter[k];
-        result.lines.push_back({std::string(modelParameters[k].name), values.bondPrice,
-                                values.spreadBasisPoints, values.defaultProbability});
+        result.lines.push_back({std::string(pricer_sensitivities::modelParameters[k].name),
+                                values.bondPrice, values.spreadBasisPoints,
+                                values.defaultProbability});
     }
     return result;
 }
 
-}  // namespace
-
-portfolio::PortfolioMode valuationMode() {
-    return portfolio::PortfolioMode{
+PortfolioMode valuesMode() {
+    return PortfolioMode{
         .columns = {"P", "d", "m", "bond_price", "spread_bp", "default_probability"},
         .quotes = {},
         .valueRow = valueRow};
 }
 
-portfolio::PortfolioMode riskMode() {
-    return portfolio::PortfolioMode{
-        .columns = columnsOf(riskCsvColumns()), .quotes = {}, .valueRow = riskRow};
+PortfolioMode riskMode() {
+    return PortfolioMode{.columns = columnsOf(pricer_sensitivities::riskCsvColumns()),
+                         .quotes = {},
+                         .valueRow = riskRow};
 }
 
-portfolio::PortfolioMode sensitivitiesMode() {
-    std::string header = sensitivitiesCsvHeader();
+PortfolioMode sensitivitiesMode() {
+    std::string header = pricer_sensitivities::sensitivitiesCsvHeader();
     header.pop_back();
-    return portfolio::PortfolioMode{
-        .columns = columnsOf(header), .quotes = {}, .valueRow = sensitivitiesRow};
+    return PortfolioMode{.columns = columnsOf(header), .quotes = {}, .valueRow = sensitivitiesRow};
 }
 
-}  // namespace sensitivities
+constexpr std::array<ValuationModeEntry, 3> modes{{
+    {ValuationMode::values, "value", valuesMode},
+    {ValuationMode::risk, "risk", riskMode},
+    {ValuationMode::sensitivities, "sensitivities", sensitivitiesMode},
+}};
+
+}  // namespace
+
+std::span<const ValuationModeEntry> valuationModes() {
+    return modes;
+}
+
+PortfolioMode portfolioModeOf(ValuationMode mode) {
+    return modes[static_cast<std::size_t>(mode)].make();
+}
+
+std::optional<ValuationMode> valuationModeNamed(std::string_view name) {
+    for (const ValuationModeEntry& entry : modes) {
+        if (entry.name == name) {
+            return entry.mode;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace pricer_portfolio
