@@ -320,3 +320,15 @@ def test_a_pandas_frame_on_the_cluster_is_brevant_portfolios(client, tmp_path, b
     lines = out.getvalue().splitlines()[1:]
     assert [line.split(",")[0] for line in lines] == [str(i) for i in local["id"]]
     assert lines[1] == '12,,,,,,,"row 2, column T: missing value"'
+
+
+def test_an_empty_line_of_a_one_column_file_is_a_row_on_the_cluster(client, tmp_path,
+                                                                     brevant_cli):
+    # Each chunk ends on such a row, which the worker must still read as one.
+    path = tmp_path / "one_column.csv"
+    path.write_text("T\n1\n\n2\n\n0.5\n")
+    expected = run_program(brevant_cli, "--portfolio", str(path)).stdout.decode()
+    assert expected.count("\n") == 6
+    out = io.StringIO()
+    assert brevant.distributed.portfolio(path, client, out, chunk_rows=2) == (5, 0)
+    assert out.getvalue() == expected
