@@ -43,6 +43,14 @@ LONG_CALLS = {
     "calibrate to 40 quotes":
         ("maturities = np.linspace(1, 30, 40); quotes = np.full(40, 200.0)",
          "brevant.calibrate(maturities, quotes, steps=2000)"),
+    # The client waits for the cluster's chunks; the interrupt ends the wait.
+    "distributed.portfolio on a local cluster":
+        ("import io, distributed, brevant.distributed; "
+         "cluster = distributed.LocalCluster(n_workers=1, threads_per_worker=1, processes=True, "
+         "host='127.0.0.1', dashboard_address=None); "
+         "client = distributed.Client(cluster, set_as_default=False); "
+         "client.wait_for_workers(1)",
+         "brevant.distributed.portfolio(book_path, client, io.StringIO(), risk=True)"),
 }
 
 # Prints the seconds from SIGINT to KeyboardInterrupt ("finished" when the
