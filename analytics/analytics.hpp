@@ -23,6 +23,7 @@
 #include "analytics/exponential_remainders.hpp"
 #include "analytics/forward_rate.hpp"
 #include "analytics/normal_cdf.hpp"
+#include "analytics/number_kinds.hpp"
 #include "analytics/short_rate_params.hpp"
 #include "analytics/transition_row.hpp"
 #include "analytics/vector_path.hpp"

@@ -72,7 +72,7 @@ void modelSensitivities(benchmark::State& state) {
 
 // Arguments: threads (1 for one, 0 for all), record (0: 26 weekly dates to
 // T = 0.5, 1: ten half-yearly dates to T = 5, 2: those at beta 0.01, where the
-// engine's stable forms make the figures Richardson differences).
+// engine takes the stable forms, and the tangents with it).
 void cases(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgNames({"one_thread", "record"});
     for (const int oneThread : {1, 0}) {

@@ -17,19 +17,15 @@ std::string_view riskHelpText() {
            "default_probability (Q at T) by r, alpha, beta, eta, sigma, rho, X and omega, "
            "one row each, per unit of the parameter, the others fixed: forward-mode "
            "automatic differentiation through the valuation's own formulas, one pass, exact "
-           "to rounding; where the engine values a claim in the stable forms of D, M and S "
-           "(a small beta, beta T past 709), Richardson-extrapolated central differences of "
-           "the engine's own valuation, steps relative to each parameter's size, within "
-           "1e-7 relative.\n"
+           "to rounding, in the stable forms of D, M and S wherever the engine values a "
+           "claim in them (a small beta, beta T past 709).\n"
            "With --risk, prints bond_price,dv01,cs01,rate_duration,spread_duration,convexity: "
            "dv01 = (V(r - 1bp) - V(r + 1bp)) / 2 with r the short rate today, 1bp = 1e-4; "
            "cs01 the same for a parallel zero spread s multiplying every date's risky price "
            "by exp(-s t), at s = -/+1bp; rate_duration = -(dV/dr) / V; spread_duration = "
            "-(dV/ds) / V at s = 0; convexity = (d2V/dr2) / V. The derivatives by r come "
            "from second-order automatic differentiation, dv01 from two full valuations, "
-           "cs01 and the spread duration from the same dates' prices; where the engine "
-           "values a claim in the stable forms, the derivatives by r come from "
-           "Richardson-extrapolated central differences of the engine's bond price in r.";
+           "cs01 and the spread duration from the same dates' prices.";
 }
 
 int runRiskMode(std::string_view program, pricer_portfolio::ValuationMode mode,
@@ -38,17 +34,19 @@ int runRiskMode(std::string_view program, pricer_portfolio::ValuationMode mode,
          pricer_checks::outOfRangeMessages(record, [](std::string_view) { return true; })) {
         writeText(stderr, std::string(program) + ": " + message + "\n");
     }
-    if (const auto refusal = pricer_bond::checkSchedule(record)) {
-        return reportFailure(program, pricer_checks::scheduleRefusalMessage(*refusal));
+    if (const auto refusal = pricer_checks::scheduleRefusalText(record)) {
+        return reportFailure(program, *refusal);
     }
     std::string csv;
     if (mode == pricer_portfolio::ValuationMode::sensitivities) {
         csv = pricer_sensitivities::sensitivitiesCsvHeader() +
               pricer_sensitivities::sensitivitiesCsvRows(
-                  pricer_sensitivities::modelSensitivities(record));
+                  pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(record));
     } else {
         csv = std::string(pricer_sensitivities::riskCsvColumns()) + "\n" +
-              pricer_sensitivities::riskCsvFields(pricer_sensitivities::bondRisk(record)) + "\n";
+              pricer_sensitivities::riskCsvFields(
+                  pricer_sensitivities::bondRiskOfAcceptedSchedule(record)) +
+              "\n";
     }
     return writeStandardOutput(program, csv);
 }

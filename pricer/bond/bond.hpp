@@ -20,6 +20,7 @@
 #pragma once
 
 #include "pricer/bond/bond_inputs.hpp"
+#include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/ladder_sum.hpp"
 #include "pricer/bond/payment_schedule.hpp"

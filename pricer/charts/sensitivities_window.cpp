@@ -198,14 +198,15 @@ void SensitivitiesWindow::startRun() {
     status_->setText(QStringLiteral("Valuing..."));
     runner_.run([this, generation, record = record_](std::stop_token stop) {
         auto figures = std::make_shared<Figures>();
-        if (const auto refusal = pricer_bond::checkSchedule(record)) {
-            figures->refusal = pricer_checks::scheduleRefusalMessage(*refusal);
+        if (auto refusal = pricer_checks::scheduleRefusalText(record)) {
+            figures->refusal = std::move(refusal);
         } else {
-            figures->sensitivities = pricer_sensitivities::modelSensitivities(record, stop);
+            figures->sensitivities =
+                pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(record, stop);
             if (stop.stop_requested()) {
                 return;  // a newer record waits
             }
-            figures->risk = pricer_sensitivities::bondRisk(record, stop);
+            figures->risk = pricer_sensitivities::bondRiskOfAcceptedSchedule(record, stop);
         }
         if (stop.stop_requested()) {
             return;

@@ -134,4 +134,11 @@ std::string unreadFieldMessage(const pricer_batch::UnreadBatchField& field) {
            messageNumber(field.keptValue);
 }
 
+std::optional<std::string> scheduleRefusalText(const pricer_bond::BondInputs& record) {
+    if (const auto refusal = pricer_bond::checkSchedule(record)) {
+        return scheduleRefusalMessage(*refusal);
+    }
+    return std::nullopt;
+}
+
 }  // namespace pricer_checks

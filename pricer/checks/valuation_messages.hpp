@@ -38,6 +38,10 @@ namespace pricer_checks {
 // A schedule too long to price: one sentence naming both numbers.
 [[nodiscard]] std::string scheduleRefusalMessage(const pricer_bond::ScheduleRefusal& refusal);
 
+// The record's schedule checked, and its refusal in those words; nothing for
+// a schedule the engine prices. Every front end tells a refusal by this.
+[[nodiscard]] std::optional<std::string> scheduleRefusalText(const pricer_bond::BondInputs& record);
+
 // "the default probability left [0, 1] (Q = 2.35 at T = 10)": Q to three
 // digits, or to as many as show it outside [0, 1] (1.00000003).
 [[nodiscard]] std::string probabilityRangeMessage(const ProbabilityOutOfRange& outside);

@@ -5,21 +5,42 @@
 namespace pricer_model {
 
 // The nine parameters of one risky zero-coupon price, in this order. Its eta,
-// beta, alpha and r are the short-rate model's.
-struct CreditParams {
-    double rho = 0.0;    // correlation of asset-value and short-rate shocks
-    double sigma = 0.0;  // volatility of the asset value
-    double eta = 0.0;    // volatility of the short rate
-    double beta = 0.0;   // mean-reversion speed of the short rate
-    double alpha = 0.0;  // constant of the short rate's drift alpha - beta r
-    double r = 0.0;      // short rate today
-    double T = 0.0;      // maturity of the claim; also fixes the time grid
-    double X = 0.0;      // today's ratio of asset value to default threshold
-    double omega = 0.0;  // fraction of the claim lost in default
+// beta, alpha and r are the short-rate model's. Number is double but where
+// derivatives are carried (analytics/number_kinds.hpp); the maturity is
+// never a direction of differentiation.
+template <typename Number>
+struct BasicCreditParams {
+    Number rho{};    // correlation of asset-value and short-rate shocks
+    Number sigma{};  // volatility of the asset value
+    Number eta{};    // volatility of the short rate
+    Number beta{};   // mean-reversion speed of the short rate
+    Number alpha{};  // constant of the short rate's drift alpha - beta r
+    Number r{};      // short rate today
+    double T = 0.0;  // maturity of the claim; also fixes the time grid
+    Number X{};      // today's ratio of asset value to default threshold
+    Number omega{};  // fraction of the claim lost in default
 };
 
-inline analytics::ShortRateParams shortRateOf(const CreditParams& p) {
-    return analytics::ShortRateParams{.r = p.r, .alpha = p.alpha, .beta = p.beta, .eta = p.eta};
+using CreditParams = BasicCreditParams<double>;
+
+template <typename Number>
+analytics::BasicShortRateParams<Number> shortRateOf(const BasicCreditParams<Number>& p) {
+    return analytics::BasicShortRateParams<Number>{
+        .r = p.r, .alpha = p.alpha, .beta = p.beta, .eta = p.eta};
+}
+
+template <typename Number>
+CreditParams valuesOf(const BasicCreditParams<Number>& p) {
+    using analytics::valueOf;
+    return CreditParams{valueOf(p.rho),
+                        valueOf(p.sigma),
+                        valueOf(p.eta),
+                        valueOf(p.beta),
+                        valueOf(p.alpha),
+                        valueOf(p.r),
+                        p.T,
+                        valueOf(p.X),
+                        valueOf(p.omega)};
 }
 
 }  // namespace pricer_model

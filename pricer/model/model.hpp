@@ -16,9 +16,16 @@
 //   a beta T past 709, maturities of 1e-16) stable forms stand in.
 // - The series has seriesSteps steps unless told more or fewer, up to
 //   mostSeriesSteps.
+// - The claim's formulas are written once, as templates over the kind of
+//   number (first_passage_series.hpp, log_ratio_moments.hpp, claimOf and
+//   creditSpreadBasisPoints in risky_claim.hpp): the valuation instantiates
+//   them for double, the sensitivities for numbers that carry derivatives,
+//   which then follow every choice of form the valuation makes. A change to
+//   the series is made there once.
 #pragma once
 
 #include "pricer/model/credit_params.hpp"
+#include "pricer/model/first_passage_series.hpp"
 #include "pricer/model/log_ratio_moments.hpp"
 #include "pricer/model/many_claims.hpp"
 #include "pricer/model/risky_claim.hpp"

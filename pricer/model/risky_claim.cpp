@@ -1,18 +1,9 @@
 #include "pricer/model/risky_claim.hpp"
 
-#include "analytics/discount_bond.hpp"
-#include "pricer/model/risky_zero_price.hpp"
-
 namespace pricer_model {
 
 ClaimValue valueClaim(CreditParams params, int steps) {
-    ClaimValue claim{.T = params.T};
-    // The price is formed from D and Q exactly as riskyZeroPrice forms it.
-    claim.discountFactor = analytics::discountFactor(shortRateOf(params), params.T);
-    claim.defaultProbability = defaultProbability(params, steps);
-    claim.riskyZeroPrice =
-        claim.discountFactor - claim.defaultProbability * claim.discountFactor * params.omega;
-    return claim;
+    return claimOf(params, steps);
 }
 
 }  // namespace pricer_model

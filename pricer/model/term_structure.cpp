@@ -29,11 +29,6 @@ std::vector<double> evenlySpacedMaturities(double first, double last, int count)
     return maturities;
 }
 
-double creditSpreadBasisPoints(const ClaimValue& claim) {
-    // Adding 0 turns -0 into 0 and leaves every other value as it is.
-    return -1e4 * std::log(claim.riskyZeroPrice / claim.discountFactor) / claim.T + 0.0;
-}
-
 std::optional<std::vector<TermStructureCurve>> valueTermStructures(
     CreditParams record, std::span<const double> leverageRatios, std::span<const double> maturities,
     std::stop_token stop, int steps) {

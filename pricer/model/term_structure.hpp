@@ -23,11 +23,6 @@ inline constexpr int termStructureMaturityCount = 120;
 // count must be at least 2.
 [[nodiscard]] std::vector<double> evenlySpacedMaturities(double first, double last, int count);
 
-// The credit spread of a risky zero-coupon claim in basis points,
-// -10^4 ln(riskyZeroPrice / D) / T. A claim that loses nothing has a spread
-// of 0, not -0.
-[[nodiscard]] double creditSpreadBasisPoints(const ClaimValue& claim);
-
 // The claims of one record at every maturity, its X replaced by X.
 struct TermStructureCurve {
     double X = 0.0;

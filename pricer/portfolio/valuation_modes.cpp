@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/checks/findings.hpp"
@@ -13,7 +14,6 @@
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
-#include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
 
 namespace pricer_portfolio {
@@ -37,13 +37,6 @@ std::vector<std::string> columnsOf(std::string_view csv) {
     }
 }
 
-std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
-    if (const auto refusal = pricer_bond::checkSchedule(record)) {
-        return pricer_checks::scheduleRefusalMessage(*refusal);
-    }
-    return std::nullopt;
-}
-
 // The warnings of the findings the record valued alone is told, less the
 // refusal and the par principal, which fail the row instead.
 std::vector<RowWarning> warningsOf(std::vector<pricer_checks::Finding> findings) {
@@ -64,7 +57,7 @@ std::vector<RowWarning> inputWarnings(const pricer_bond::BondInputs& record) {
 
 RowResult valueRow(const PortfolioRow& row) {
     const pricer_bond::BondInputs& record = row.record;
-    if (auto refusal = refusalOf(record)) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(record)};
     }
@@ -81,19 +74,18 @@ RowResult valueRow(const PortfolioRow& row) {
     const pricer_model::ClaimValue claim =
         pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
     return RowResult{
-        .lines = {{value.P, value.d, value.m,
-                   pricer_sensitivities::bondPriceOf(record, prices, 0.0),
+        .lines = {{value.P, value.d, value.m, pricer_bond::bondPriceSum(record, prices, 0.0),
                    pricer_model::creditSpreadBasisPoints(claim), claim.defaultProbability}},
         .error = {},
         .warnings = std::move(warnings)};
 }
 
 RowResult riskRow(const PortfolioRow& row) {
-    if (auto refusal = refusalOf(row.record)) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(row.record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const BondRisk risk = pricer_sensitivities::bondRisk(row.record, row.stop);
+    const BondRisk risk = pricer_sensitivities::bondRiskOfAcceptedSchedule(row.record, row.stop);
     return RowResult{.lines = {{risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
                                 risk.spreadDuration, risk.convexity}},
                      .error = {},
@@ -101,11 +93,12 @@ RowResult riskRow(const PortfolioRow& row) {
 }
 
 RowResult sensitivitiesRow(const PortfolioRow& row) {
-    if (auto refusal = refusalOf(row.record)) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(row.record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const ModelSensitivities found = pricer_sensitivities::modelSensitivities(row.record, row.stop);
+    const ModelSensitivities found =
+        pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(row.record, row.stop);
     RowResult result;
     result.warnings = inputWarnings(row.record);
     for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {

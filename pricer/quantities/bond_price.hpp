@@ -4,12 +4,13 @@
 #include <stop_token>
 #include <string>
 
+#include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/quantities/record.hpp"
 
 namespace pricer_quantities {
 
 // The principal the bond price is quoted on.
-inline constexpr double quotedPrincipal = 100.0;
+inline constexpr double quotedPrincipal = pricer_bond::quotedPrincipal;
 
 // The record's coupon bond with principal 100: C / paymentsPerYear at every
 // payment date t_j = j / paymentsPerYear and 100 at T when T is a payment

@@ -1,6 +1,7 @@
 #include "pricer/quantities/engine_link.hpp"
 #include "pricer/quantities/record_fields.hpp"
 
+#include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/bond/record_fields.hpp"
@@ -54,15 +55,12 @@ std::optional<std::vector<double>> spreadsAtMaturities(const Record& record,
     return spreads;
 }
 
-std::vector<double> paymentDatePrices(const Record& record, std::stop_token stop) {
-    return pricer_bond::priceSchedule(record, stop);
+double bondPrice(const Record& record, double zeroSpread, std::stop_token stop) {
+    return pricer_bond::bondPriceSum(record, pricer_bond::priceSchedule(record, stop), zeroSpread);
 }
 
 std::optional<std::string> scheduleRefusal(const Record& record) {
-    if (const auto refusal = pricer_bond::checkSchedule(record)) {
-        return pricer_checks::scheduleRefusalMessage(*refusal);
-    }
-    return std::nullopt;
+    return pricer_checks::scheduleRefusalText(record);
 }
 
 }  // namespace engine_link

@@ -28,12 +28,11 @@ struct Claim {
 [[nodiscard]] std::optional<std::vector<double>> spreadsAtMaturities(
     const Record& record, std::span<const double> maturities, std::stop_token stop);
 
-// The risky zero-coupon price of every payment date j = 1 ... n in entry j
-// (entry 0 unused), dates priced on all cores with the bits of one at a time.
-// Once stop is requested no further date is priced, and the prices are to be
-// thrown away.
-[[nodiscard]] std::vector<double> paymentDatePrices(const Record& record,
-                                                    std::stop_token stop = {});
+// The coupon bond with principal 100: every payment date priced on all
+// cores with the bits of one at a time, summed by the engine's one
+// bond-price sum, each payment's price times exp(-zeroSpread t_j). Once stop
+// is requested no further date is priced, and the price is to be thrown away.
+[[nodiscard]] double bondPrice(const Record& record, double zeroSpread, std::stop_token stop = {});
 
 // The engine's refusal of a schedule too long to price, in its own words.
 [[nodiscard]] std::optional<std::string> scheduleRefusal(const Record& record);

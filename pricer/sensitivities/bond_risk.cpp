@@ -6,8 +6,6 @@
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
-#include "pricer/sensitivities/tangent_form_check.hpp"
-#include "pricer/sensitivities/valuation_differences.hpp"
 
 namespace pricer_sensitivities {
 
@@ -15,25 +13,30 @@ namespace {
 
 // A full valuation by the engine: the bits of the bond_price quantity.
 double bondPriceAt(const pricer_bond::BondInputs& record, std::stop_token stop) {
-    return bondPriceOf(record, pricer_bond::priceSchedule(record, stop), 0.0);
+    return pricer_bond::bondPriceSum(record, pricer_bond::priceSchedule(record, stop), 0.0);
 }
 
 }  // namespace
 
 BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop) {
     if (pricer_bond::checkSchedule(record)) {
-        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-        return BondRisk{nan, nan, nan, nan, nan, nan};
+        return unvaluedBondRisk();
     }
-    if (!tangentsFollowEngine(record)) {
-        return differencedRisk(record, stop);
-    }
+    return bondRiskOfAcceptedSchedule(record, stop);
+}
+
+BondRisk unvaluedBondRisk() {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    return BondRisk{nan, nan, nan, nan, nan, nan};
+}
+
+BondRisk bondRiskOfAcceptedSchedule(const pricer_bond::BondInputs& record, std::stop_token stop) {
     // r is the one direction, to second order; every other input is fixed.
     const auto seed = [&](double pricer_bond::BondInputs::*member) {
         return SecondOrder{record.*member, member == &pricer_bond::BondInputs::r ? 1.0 : 0.0, 0.0};
     };
     const BondValuation<SecondOrder> valuation = valueBondClaims<SecondOrder>(record, seed, stop);
-    const SecondOrder V = bondPriceOf(record, valuation.datePrices, 0.0);
+    const SecondOrder V = pricer_bond::bondPriceSum(record, valuation.datePrices, 0.0);
 
     std::vector<double> prices(valuation.datePrices.size());
     for (std::size_t j = 0; j < prices.size(); ++j) {
@@ -47,8 +50,9 @@ BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop) {
     BondRisk risk;
     risk.bondPrice = V.value;
     risk.dv01 = (bondPriceAt(lower, stop) - bondPriceAt(upper, stop)) / 2.0;
-    risk.cs01 =
-        (bondPriceOf(record, prices, -basisPoint) - bondPriceOf(record, prices, basisPoint)) / 2.0;
+    risk.cs01 = (pricer_bond::bondPriceSum(record, prices, -basisPoint) -
+                 pricer_bond::bondPriceSum(record, prices, basisPoint)) /
+                2.0;
     risk.rateDuration = -V.slope / V.value;
     risk.spreadDuration = -bondPriceSpreadSlope(record, prices) / V.value;
     risk.convexity = V.curvature / V.value;

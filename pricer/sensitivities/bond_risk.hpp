@@ -31,6 +31,13 @@ struct BondRisk {
 // thrown away.
 [[nodiscard]] BondRisk bondRisk(const pricer_bond::BondInputs& record, std::stop_token stop = {});
 
+// The same for a record whose schedule the caller has found the engine
+// prices (pricer_bond::checkSchedule), so that one valuation checks it once;
+// and what a refused one gives, NaN throughout.
+[[nodiscard]] BondRisk unvaluedBondRisk();
+[[nodiscard]] BondRisk bondRiskOfAcceptedSchedule(const pricer_bond::BondInputs& record,
+                                                  std::stop_token stop = {});
+
 // "bond_price,dv01,cs01,rate_duration,spread_duration,convexity", without
 // a newline, so a portfolio can put its columns around it.
 [[nodiscard]] std::string_view riskCsvColumns();

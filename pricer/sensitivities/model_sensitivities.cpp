@@ -5,8 +5,6 @@
 #include "number_text/field_number.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
-#include "pricer/sensitivities/tangent_form_check.hpp"
-#include "pricer/sensitivities/valuation_differences.hpp"
 
 namespace pricer_sensitivities {
 
@@ -22,15 +20,22 @@ QuantityValues notANumber() {
 }  // namespace
 
 ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record, std::stop_token stop) {
-    ModelSensitivities result;
     if (pricer_bond::checkSchedule(record)) {
-        result.values = notANumber();
-        result.byParameter.fill(notANumber());
-        return result;
+        return unvaluedSensitivities();
     }
-    if (!tangentsFollowEngine(record)) {
-        return differencedSensitivities(record, stop);
-    }
+    return modelSensitivitiesOfAcceptedSchedule(record, stop);
+}
+
+ModelSensitivities unvaluedSensitivities() {
+    ModelSensitivities result;
+    result.values = notANumber();
+    result.byParameter.fill(notANumber());
+    return result;
+}
+
+ModelSensitivities modelSensitivitiesOfAcceptedSchedule(const pricer_bond::BondInputs& record,
+                                                        std::stop_token stop) {
+    ModelSensitivities result;
     // Each parameter is its own direction: its slope 1 there, 0 elsewhere.
     const auto seed = [&](double pricer_bond::BondInputs::*member) {
         Parameters number{record.*member, {}};
@@ -40,8 +45,8 @@ ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record, std
         return number;
     };
     const BondValuation<Parameters> valuation = valueBondClaims<Parameters>(record, seed, stop);
-    const Parameters bondPrice = bondPriceOf(record, valuation.datePrices, 0.0);
-    const Parameters spread = spreadBasisPointsOf(valuation.claimAtMaturity, record.T);
+    const Parameters bondPrice = pricer_bond::bondPriceSum(record, valuation.datePrices, 0.0);
+    const Parameters spread = pricer_model::creditSpreadBasisPoints(valuation.claimAtMaturity);
     const Parameters& Q = valuation.claimAtMaturity.defaultProbability;
     result.values = QuantityValues{bondPrice.value, spread.value, Q.value};
     for (std::size_t k = 0; k < modelParameterCount; ++k) {

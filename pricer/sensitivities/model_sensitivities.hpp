@@ -32,6 +32,13 @@ struct ModelSensitivities {
 [[nodiscard]] ModelSensitivities modelSensitivities(const pricer_bond::BondInputs& record,
                                                     std::stop_token stop = {});
 
+// The same for a record whose schedule the caller has found the engine
+// prices (pricer_bond::checkSchedule), so that one valuation checks it once;
+// and what a refused one gives, NaN throughout.
+[[nodiscard]] ModelSensitivities unvaluedSensitivities();
+[[nodiscard]] ModelSensitivities modelSensitivitiesOfAcceptedSchedule(
+    const pricer_bond::BondInputs& record, std::stop_token stop = {});
+
 // "parameter,bond_price,spread_bp,default_probability", newline-ended.
 [[nodiscard]] std::string sensitivitiesCsvHeader();
 

@@ -21,18 +21,10 @@ struct NormalCdfSlopes {
 // from the series' exact rows: only the derivatives are formed.
 [[nodiscard]] NormalCdfSlopes normalCdfSlopesAt(double x, double value);
 
-inline double normalCdf(double x) {
-    return analytics::normalCdf(x);
-}
-
 template <typename Number>
 Number normalCdf(const Number& x) {
     const NormalCdfSlopes slopes = normalCdfSlopes(x.value);
     return chained(x, slopes.value, slopes.slope, slopes.curvature);
-}
-
-inline double normalCdfWithValue(double, double value) {
-    return value;
 }
 
 template <typename Number>

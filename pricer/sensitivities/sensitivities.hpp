@@ -5,16 +5,14 @@
 // Contract:
 // - Plain C++, no Qt, no locale, namespace pricer_sensitivities.
 // - The derivatives are of the function the engine computes: the polynomial
-//   normal distribution, the series of the record's steps and the discount factor as
-//   their formulas order them, differentiated in forward mode (a value with
-//   its tangents carried through every operation). Values keep the engine's
-//   bits; derivatives are exact up to rounding.
-// - Where the engine leaves the literal closed forms for their stable ones at
-//   any claim or grid point (tangentsFollowEngine is false), the tangents
-//   would follow a form the engine does not value: there the derivatives are
-//   Richardson-extrapolated central differences of the engine's own
-//   quantities, with steps relative to each parameter's size, within 1e-7
-//   relative (valuation_differences.hpp says how).
+//   normal distribution, the series of the record's steps and the discount
+//   factor as their formulas order them, differentiated in forward mode (a
+//   value with its tangents carried through every operation) through the
+//   engine's own formulas, which are written once over the kind of number
+//   (pricer_model::claimOf). Where the engine leaves a literal closed form
+//   for its stable one (a small beta, beta T past the overflow of
+//   exp(beta t)), the tangents take the stable form with it. Values keep the
+//   engine's bits; derivatives are exact up to rounding.
 // - Pure and exact: the same bits on every machine and with any number of
 //   threads, callable from many threads at once.
 // - Nothing is validated: out-of-domain inputs give NaNs and infinities; a
@@ -24,5 +22,3 @@
 #include "pricer/sensitivities/bond_risk.hpp"
 #include "pricer/sensitivities/model_parameters.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
-#include "pricer/sensitivities/tangent_form_check.hpp"
-#include "pricer/sensitivities/valuation_differences.hpp"

@@ -207,6 +207,12 @@ Number exp(const Number& x) {
 }
 
 template <typename Number>
+Number expm1(const Number& x) {
+    const double slope = std::exp(x.value);
+    return chained(x, std::expm1(x.value), slope, slope);
+}
+
+template <typename Number>
 Number log(const Number& x) {
     return chained(x, std::log(x.value), 1.0 / x.value, -1.0 / (x.value * x.value));
 }
@@ -246,28 +252,8 @@ Number sqrt(const Number& x) {
     return chained(x, value, slope, -0.5 * slope / x.value);
 }
 
-// The same function names for plain doubles, so one formula serves all three.
-inline double exp(double x) {
-    return std::exp(x);
-}
-
-inline double log(double x) {
-    return std::log(x);
-}
-
-inline double pow(double x, double exponent) {
-    return std::pow(x, exponent);
-}
-
-inline double sqrt(double x) {
-    return std::sqrt(x);
-}
-
-// The value of any of the three kinds.
-inline double valueOf(double x) {
-    return x;
-}
-
+// The value of a number that carries derivatives; a plain double's is
+// analytics::valueOf.
 template <typename Number>
 double valueOf(const Number& x) {
     return x.value;

@@ -86,9 +86,8 @@ def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_
     --sensitivities`` prints them.
 
     One pass of forward-mode automatic differentiation through the
-    valuation's own formulas, or, where the engine values a claim in the
-    stable forms of D, M and S, Richardson-extrapolated central differences
-    of the engine's valuation, with the GIL released. fields change the
+    valuation's own formulas, in the stable forms of D, M and S wherever the
+    engine values a claim in them, with the GIL released. fields change the
     record for this call; steps is the series' step count, as ``--steps``
     gives it. Warns with DomainWarning of inputs outside the
     model; raises ScheduleRefused for a schedule the engine refuses.

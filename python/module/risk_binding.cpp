@@ -38,20 +38,20 @@ namespace brevant_python {
 namespace {
 
 std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
-    if (const auto refusal = pricer_bond::checkSchedule(record)) {
-        return pricer_checks::scheduleRefusalMessage(*refusal);
-    }
-    return std::nullopt;
+    return pricer_checks::scheduleRefusalText(record);
 }
 
 // ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
 py::object recordSensitivities(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    pricer_sensitivities::ModelSensitivities found;
-    runWatchingInterrupts([&](std::stop_token stop) {
-        found = pricer_sensitivities::modelSensitivities(record, stop);
-    });
+    const std::optional<std::string> refusal = refusalOf(record);
+    pricer_sensitivities::ModelSensitivities found = pricer_sensitivities::unvaluedSensitivities();
+    if (!refusal) {
+        runWatchingInterrupts([&](std::stop_token stop) {
+            found = pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(record, stop);
+        });
+    }
     std::vector<py::tuple> rows;
     for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {
         const pricer_sensitivities::QuantityValues& row = found.byParameter[k];
@@ -59,20 +59,24 @@ py::object recordSensitivities(const RecordValues& values, int steps) {
                                       row.bondPrice, row.spreadBasisPoints,
                                       row.defaultProbability));
     }
-    return resultOf(Result::recordSensitivities, rows, refusalOf(record));
+    return resultOf(Result::recordSensitivities, rows, refusal);
 }
 
 // ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
 py::object recordRisk(const RecordValues& values, int steps) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
-    pricer_sensitivities::BondRisk risk;
-    runWatchingInterrupts(
-        [&](std::stop_token stop) { risk = pricer_sensitivities::bondRisk(record, stop); });
+    const std::optional<std::string> refusal = refusalOf(record);
+    pricer_sensitivities::BondRisk risk = pricer_sensitivities::unvaluedBondRisk();
+    if (!refusal) {
+        runWatchingInterrupts([&](std::stop_token stop) {
+            risk = pricer_sensitivities::bondRiskOfAcceptedSchedule(record, stop);
+        });
+    }
     return resultOf(Result::recordRisk,
                     py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
                                    risk.spreadDuration, risk.convexity),
-                    refusalOf(record));
+                    refusal);
 }
 
 // mode is "value", "risk", "sensitivities" or "implied", the last with the

@@ -183,10 +183,11 @@ TEST(DomainChecks, DefaultProbabilityOutsideZeroToOne) {
     // 1.0000000305 would read as 1 to three digits.
     EXPECT_EQ(probabilityRangeMessage(*firstProbabilityOutOfRange({&claims[3], 1})),
               "the default probability left [0, 1] (Q = 1.00000003 at T = 0.5)");
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const std::vector<pricer_model::ClaimValue> inside = {{.T = 1.0, .defaultProbability = 0.0},
-                                                          {.T = 2.0, .defaultProbability = 1.0},
-                                                          {.T = 3.0, .defaultProbability = nan}};
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<pricer_model::ClaimValue> inside = {
+        {.T = 1.0, .defaultProbability = 0.0},
+        {.T = 2.0, .defaultProbability = 1.0},
+        {.T = 3.0, .defaultProbability = notANumber}};
     EXPECT_FALSE(firstProbabilityOutOfRange(inside).has_value());
     const std::vector<pricer_model::ClaimValue> negative = {
         {.T = 0.25, .defaultProbability = -1e-3}};

@@ -36,9 +36,9 @@ LONG_CALLS = {
     "implied from one bond price":
         ("", "brevant.implied('X', 'bond_price', 90, T=30, steps=1000)"),
     "risk of 5,200 payment dates": ("", "brevant.risk(T=100, steps=1000)"),
-    "risk by differences at a small beta": ("", "brevant.risk(T=100, beta=1e-12, steps=1000)"),
+    "risk at a small beta": ("", "brevant.risk(T=100, beta=1e-12, steps=1000)"),
     "sensitivities of 5,200 payment dates": ("", "brevant.sensitivities(T=100, steps=1000)"),
-    "sensitivities by differences at a small beta":
+    "sensitivities at a small beta":
         ("", "brevant.sensitivities(T=100, beta=1e-12, steps=1000)"),
     "calibrate to 40 quotes":
         ("maturities = np.linspace(1, 30, 40); quotes = np.full(40, 200.0)",

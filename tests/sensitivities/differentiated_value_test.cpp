@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string_view>
 #include <vector>
 
+#include "analytics/exponential_remainders.hpp"
 #include "analytics/normal_cdf.hpp"
+#include "literal_forms.hpp"
 #include "literal_risk.hpp"
 #include "oracle_cases.hpp"
 #include "pricer/bond/payment_schedule.hpp"
@@ -11,7 +15,6 @@
 #include "pricer/quantities/bond_price.hpp"
 #include "pricer/sensitivities/bond_valuation.hpp"
 #include "pricer/sensitivities/normal_cdf_slopes.hpp"
-#include "pricer/sensitivities/tangent_form_check.hpp"
 #include "tests/support/bits.hpp"
 
 using namespace pricer_sensitivities;
@@ -42,6 +45,18 @@ TEST(DifferentiatedValuation, ValuesAreTheEnginesPricesToTheBit) {
     manySteps.seriesSteps = 1000;
     manySteps.paymentsPerYear = 4.0;
     records.push_back(manySteps);
+    // Where the engine leaves the literal forms for the stable ones, the
+    // derivatives' numbers take them too.
+    BondInputs slow = pricer_bond::initialBondInputs();
+    slow.beta = 1e-7;
+    slow.paymentsPerYear = 4.0;
+    records.push_back(slow);
+    BondInputs fast = pricer_bond::initialBondInputs();
+    fast.beta = 20.0;
+    fast.T = 36.0;
+    fast.paymentsPerYear = 2.0;
+    fast.seriesSteps = 20;
+    records.push_back(fast);
     for (const BondInputs& record : records) {
         const std::vector<double> engine = pricer_bond::priceSchedule(record);
         const auto plain = valueBondClaims<double>(
@@ -58,12 +73,14 @@ TEST(DifferentiatedValuation, ValuesAreTheEnginesPricesToTheBit) {
             EXPECT_TRUE(sameBits(second.datePrices[j].value, engine[j])) << j;
         }
         for (const double zeroSpread : {0.0, -1e-4, 1e-4}) {
-            EXPECT_TRUE(sameBits(bondPriceOf(record, engine, zeroSpread),
+            EXPECT_TRUE(sameBits(pricer_bond::bondPriceSum(record, engine, zeroSpread),
                                  pricer_quantities::bondPrice(record, zeroSpread)));
         }
         pricer_model::CreditParams atT = pricer_bond::creditParamsOf(record);
         EXPECT_TRUE(sameBits(plain.claimAtMaturity.riskyZeroPrice,
                              pricer_model::riskyZeroPrice(atT, record.seriesSteps)));
+        EXPECT_TRUE(sameBits(tangent.claimAtMaturity.defaultProbability.value,
+                             pricer_model::defaultProbability(atT, record.seriesSteps)));
     }
 }
 
@@ -85,22 +102,59 @@ TEST(DifferentiatedValuation, TheDistributionsSlopesAreThoseOfItsPolynomialForm)
     EXPECT_EQ(normalCdfSlopes(9.0).slope, 0.0);   // exactly 1 there: flat
 }
 
-// The tangents follow the literal forms; a record where the engine leaves
-// them (a tiny beta, or beta T past 709) is found, the oracle's records and a
-// finer series are not.
-TEST(TangentForms, AreFoundWhereTheEngineLeavesTheLiteralForms) {
+// The records the edge tests take leave the literal forms somewhere, the
+// oracle's and a finer series keep them everywhere.
+TEST(LiteralForms, AreLeftWhereBetaIsTinyOrBetaTPast709) {
     for (const OracleCase& oracleCase : oracleCases()) {
-        EXPECT_TRUE(tangentsFollowEngine(oracleCase.record)) << oracleCase.name;
+        EXPECT_TRUE(keepsLiteralFormsThroughout(oracleCase.record)) << oracleCase.name;
     }
     BondInputs slow = pricer_bond::initialBondInputs();
     slow.beta = 1e-7;
     slow.paymentsPerYear = 4.0;
-    EXPECT_FALSE(tangentsFollowEngine(slow));
+    EXPECT_FALSE(keepsLiteralFormsThroughout(slow));
     BondInputs fast = pricer_bond::initialBondInputs();
     fast.beta = 20.0;
     fast.T = 36.0;
     fast.paymentsPerYear = 2.0;
-    EXPECT_FALSE(tangentsFollowEngine(fast));
+    EXPECT_FALSE(keepsLiteralFormsThroughout(fast));
     fast.T = 30.0;  // beta T = 600: every claim keeps the literal forms
-    EXPECT_TRUE(tangentsFollowEngine(fast));
+    EXPECT_TRUE(keepsLiteralFormsThroughout(fast));
+}
+
+// The remainders of the exponential series carry their derivatives, in both
+// the series and the closed form, with the value of the double's own form.
+TEST(DifferentiatedValuation, TheRemaindersSlopesAreThoseOfTheirFunctions) {
+    struct Remainder {
+        const char* name;
+        std::function<double(double)> plain;
+        std::function<SecondOrder(const SecondOrder&)> carried;
+    };
+    const std::vector<Remainder> remainders = {
+        {"e_1", [](double z) { return analytics::exponentialRemainder(1, z); },
+         [](const SecondOrder& z) { return analytics::exponentialRemainder(1, z); }},
+        {"e_2", [](double z) { return analytics::exponentialRemainder(2, z); },
+         [](const SecondOrder& z) { return analytics::exponentialRemainder(2, z); }},
+        {"e_3", [](double z) { return analytics::exponentialRemainder(3, z); },
+         [](const SecondOrder& z) { return analytics::exponentialRemainder(3, z); }},
+        {"doubled decay", [](double x) { return analytics::doubledDecayRemainder(x); },
+         [](const SecondOrder& x) { return analytics::doubledDecayRemainder(x); }},
+        {"cosh", [](double x) { return analytics::coshRemainder(x); },
+         [](const SecondOrder& x) { return analytics::coshRemainder(x); }},
+    };
+    for (const Remainder& remainder : remainders) {
+        // Inside and outside the series' reach, both signs.
+        for (const double z : {-3.5, -1.5, -0.2, 0.3, 0.9, 1.7, 2.8}) {
+            if (std::string_view(remainder.name) == "doubled decay" && z < 0.0) {
+                continue;  // taken for x >= 0 only
+            }
+            const SecondOrder found = remainder.carried(SecondOrder{z, 1.0, 0.0});
+            EXPECT_TRUE(sameBits(found.value, remainder.plain(z))) << remainder.name << " " << z;
+            const double slope = literal::richardsonSlope(remainder.plain, z, 1e-3);
+            EXPECT_NEAR(found.slope, slope, 1e-9 * std::fabs(slope) + 1e-13)
+                << remainder.name << " " << z;
+            const double curvature = literal::richardsonCurvature(remainder.plain, z, 1e-2);
+            EXPECT_NEAR(found.curvature, curvature, 1e-6 * std::fabs(curvature) + 1e-10)
+                << remainder.name << " " << z;
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "literal_forms.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
 #include "quad_valuation.hpp"
 #include "tests/support/bits.hpp"
@@ -127,7 +128,7 @@ double relativeGap(double found, double reference) {
 TEST(EdgeRecords, TheFiguresAgreeWithBinary128Differences) {
     for (const EdgeCase& edge : edgeCases()) {
         SCOPED_TRACE(edge.name);
-        ASSERT_FALSE(tangentsFollowEngine(edge.record));
+        ASSERT_FALSE(keepsLiteralFormsThroughout(edge.record));
         const ModelSensitivities found = modelSensitivities(edge.record);
         double worst = 0.0;
         std::array<double, 3> rSlopes{};
