@@ -24,8 +24,8 @@ from . import _brevant
 from ._arguments import SERIES_STEPS, _series_steps
 from ._batch_warnings import _BatchWarnings
 from ._cluster import (
-    _await_a_worker, _check_count, _check_seconds, _chunk_result, _report_so_far,
-    _stop_if_interrupted, _written_and_counted,
+    _await_a_worker, _check_count, _check_seconds, _chunk_result, _interrupts_remembered,
+    _report_so_far, _stop_if_interrupted, _written_and_counted,
 )
 from ._calibration import FIELDS, QUANTITIES
 from ._command_line import EXIT_FAILURE, EXIT_INTERRUPTED, quoted
@@ -123,9 +123,13 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
     time and ChunkFailed when a chunk of rows could not be valued; their
     messages say how far the CSV got.
     """
-    return _portfolio(data, client, out, _portfolio_mode(implied, quote, risk, sensitivities),
-                      record, steps, chunk_rows, chunks_in_flight, wait_for_workers,
-                      _RowsWritten())
+    with _interrupts_remembered():
+        result = _portfolio(data, client, out,
+                            _portfolio_mode(implied, quote, risk, sensitivities), record, steps,
+                            chunk_rows, chunks_in_flight, wait_for_workers, _RowsWritten())
+        # A Ctrl-C that Dask lost in a destructor after the last wait.
+        _stop_if_interrupted()
+    return result
 
 
 def _portfolio(data, client, out, engine_mode, record, steps, chunk_rows, chunks_in_flight,

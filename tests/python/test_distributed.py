@@ -425,3 +425,40 @@ def test_a_path_of_any_bytes_is_told_as_brevant_cli_tells_it(client, tmp_path, b
                                capture_output=True, timeout=120)
     assert (completed.returncode, completed.stdout) == (expected.returncode, b"") == (1, b"")
     assert completed.stderr.replace(b"brevant.distributed: ", b"brevant-cli: ") == expected.stderr
+
+
+class InterruptedInADestructor:
+    """Ctrl-C arriving while Python runs a destructor, as Dask's run on the
+    main thread: its KeyboardInterrupt is lost there."""
+
+    def __del__(self):
+        os.kill(os.getpid(), signal.SIGINT)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:  # the handler runs in here
+            pass
+
+
+class DestructorInterruptedOutput(io.StringIO):
+    """An output whose first write drops an object interrupted in its destructor."""
+
+    def write(self, text):
+        if not self.getvalue():
+            InterruptedInADestructor()
+        return super().write(text)
+
+
+@pytest.mark.parametrize("call", ["value_file", "portfolio"])
+def test_a_ctrl_c_lost_in_a_destructor_still_ends_the_run(client, long_lines, tmp_path, call):
+    book = tmp_path / "book.csv"
+    book.write_text("T\n" + "30\n" * 400)
+    start = time.monotonic()
+    with pytest.raises(KeyboardInterrupt):
+        if call == "value_file":
+            brevant.distributed.value_file(long_lines, client, DestructorInterruptedOutput(),
+                                           brevant.Record(paymentsPerYear=2600), chunk_lines=1)
+        else:
+            brevant.distributed.portfolio(book, client, DestructorInterruptedOutput(), risk=True,
+                                          chunk_rows=1)
+    # Without the interrupt the run takes many minutes.
+    assert time.monotonic() - start < 60
+    assert signal.getsignal(signal.SIGINT) is signal.default_int_handler
