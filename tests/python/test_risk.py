@@ -168,7 +168,9 @@ def test_a_portfolio_refuses_two_modes_and_a_header_it_cannot_use(tmp_path):
 
 
 def test_risk_releases_the_gil():
-    assert_runs_beside_other_threads(lambda: brevant.risk(T=5.0, paymentsPerYear=4.0))
+    # Long enough (0.1 s on all cores, 0.4 s on one) for a loaded machine to
+    # run this thread in its middle third.
+    assert_runs_beside_other_threads(lambda: brevant.risk(T=30.0, paymentsPerYear=12.0))
 
 
 def cli_frame(brevant_cli, text, tmp_path, *arguments):
