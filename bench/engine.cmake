@@ -7,7 +7,8 @@ add_executable(engine_benchmarks ${CMAKE_CURRENT_LIST_DIR}/coupon_debt_bench.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/risky_zero_price_bench.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/discount_curve_bench.cpp
                                  ${CMAKE_CURRENT_LIST_DIR}/batch_file_bench.cpp
-                                 ${CMAKE_CURRENT_LIST_DIR}/normal_cdf_row_bench.cpp)
+                                 ${CMAKE_CURRENT_LIST_DIR}/normal_cdf_row_bench.cpp
+                                 ${CMAKE_CURRENT_LIST_DIR}/converged_probability_bench.cpp)
 target_link_libraries(engine_benchmarks PRIVATE pricer_commands discount_sum_engine literal_pricer
                                                 benchmark::benchmark_main)
 

@@ -70,6 +70,34 @@ void modelSensitivities(benchmark::State& state) {
     }
 }
 
+// The market measures alone (two solves to adjacent doubles and their sums)
+// on the record's cash flows and value: what --risk adds to the short-rate
+// figures.
+void marketMeasures(benchmark::State& state) {
+    const pricer_bond::BondInputs record = recordOf(state);
+    const auto flows = pricer_sensitivities::undatedCashFlows(record);
+    const double V = pricer_quantities::bondPrice(record);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pricer_sensitivities::marketMeasures(
+            flows, V, 0.0, record.paymentsPerYear, record.omega));
+    }
+}
+
+// A dated bond's risk on a ten-date semiannual schedule, against risk at
+// record 1: the schedule from QuantLib and the claims at its own times.
+void datedRisk(benchmark::State& state) {
+    const auto limit = threads(state);
+    pricer_bond::BondInputs record = pricer_bond::initialBondInputs();
+    record.paymentsPerYear = 2.0;
+    pricer_dates::DatedTerms terms;
+    terms.valuationDate = "2027-03-10";
+    terms.maturityDate = "2032-01-15";
+    terms.dayCount = "ACT/ACT-ICMA";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pricer_sensitivities::datedBondRisk(record, terms));
+    }
+}
+
 // Arguments: threads (1 for one, 0 for all), record (0: 26 weekly dates to
 // T = 0.5, 1: ten half-yearly dates to T = 5, 2: those at beta 0.01, where the
 // engine takes the stable forms, and the tangents with it).
@@ -148,4 +176,6 @@ void portfolioRisk(benchmark::State& state) {
 BENCHMARK(portfolioRisk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(singleValuation)->Apply(cases);
 BENCHMARK(risk)->Apply(cases);
+BENCHMARK(marketMeasures)->ArgNames({"one_thread", "record"})->Args({1, 0})->Args({1, 1});
+BENCHMARK(datedRisk)->ArgName("one_thread")->Arg(1)->Arg(0);
 BENCHMARK(modelSensitivities)->Apply(cases);

@@ -15,6 +15,7 @@
 #include "cli/command_choice.hpp"
 #include "cli/command_line_options.hpp"
 #include "cli/command_output.hpp"
+#include "cli/dated_bond_command.hpp"
 #include "cli/fit_command.hpp"
 #include "cli/implied_command.hpp"
 #include "cli/input_file.hpp"
@@ -57,8 +58,13 @@ std::vector<CommandLineOption> recordOptions(BrevantRequest& request) {
     options.push_back(textOption("--steps", "N",
                                  "steps of the default-probability series, 1 to 4000 (default "
                                  "200); each price costs about N^2 / 2 evaluations of the "
-                                 "normal distribution",
+                                 "normal distribution; auto: the series' limit, extrapolated "
+                                 "over step counts to --tolerance",
                                  request.steps));
+    options.push_back(textOption("--tolerance", "TOL",
+                                 "with --steps auto: how near each default probability comes "
+                                 "to the series' limit, 1e-8 to 1e-2 (default 1e-5)",
+                                 request.tolerance));
     options.push_back(flagOption(
         "--sensitivities",
         "print the derivatives of bond_price, spread_bp and "
@@ -73,9 +79,12 @@ std::vector<CommandLineOption> recordOptions(BrevantRequest& request) {
     return options;
 }
 
-// The step count as --steps gives it, or nothing when it is no whole number
-// in range.
+// The step count as --steps gives it (autoSeriesSteps for "auto"), or
+// nothing when it is no whole number in range.
 std::optional<int> seriesStepsOf(const std::string& text) {
+    if (text == "auto") {
+        return pricer_model::autoSeriesSteps;
+    }
     const std::optional<double> value = number_text::parseFieldNumber(text);
     if (!value || !(*value >= 1.0 && *value <= pricer_model::mostSeriesSteps) ||
         *value != std::floor(*value)) {
@@ -96,7 +105,22 @@ void writeResult(std::string_view name, double value) {
     writeOrStop(std::string(name) + "\t" + number_text::fieldNumberText(value) + "\n");
 }
 
+// The tolerance as --tolerance gives it, or nothing when out of range.
+std::optional<double> seriesToleranceOf(const std::string& text) {
+    const std::optional<double> value = number_text::parseFieldNumber(text);
+    if (!value || !(*value >= pricer_model::leastSeriesTolerance &&
+                    *value <= pricer_model::mostSeriesTolerance)) {
+        return std::nullopt;
+    }
+    return *value;
+}
+
 int runSingleRecord(const BondInputs& record) {
+    // At --steps auto a date whose Q does not settle fails the run before
+    // the four passes spend their time on it.
+    if (const auto unsettled = pricer_checks::unsettledScheduleMessage(record)) {
+        return fail(*unsettled);
+    }
     pricer_bond::CouponDebtOutcome outcome;
     {
         TerminalProgress progress;
@@ -198,15 +222,26 @@ int runTermStructure(const BondInputs& record, const std::vector<double>& maturi
     for (const pricer_checks::Finding& finding : outsideModel) {
         tell(finding.message);
     }
-    const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
-        pricer_bond::creditParamsOf(record), maturities, record.seriesSteps);
+    const std::vector<pricer_model::ClaimValue> claims =
+        pricer_model::valueClaimsAtMaturities(pricer_bond::creditParamsOf(record), maturities,
+                                              record.seriesSteps, record.seriesTolerance);
     // Inputs outside the model already say their values are no prices.
     const auto outside =
         outsideModel.empty() ? pricer_checks::firstProbabilityOutOfRange(claims) : std::nullopt;
     if (outside) {
         tell(pricer_checks::probabilityRangeMessage(*outside));
     }
-    return writeStandardOutput(program, pricer_model::termStructureCsv(claims));
+    const bool converged = record.seriesSteps == pricer_model::autoSeriesSteps;
+    const int status =
+        writeStandardOutput(program, pricer_model::termStructureCsv(claims, converged));
+    // Every row is written, its estimate beside it; a Q that did not settle
+    // fails the run after them.
+    if (const pricer_model::ClaimValue* unsettled = pricer_checks::firstUnsettledClaim(claims)) {
+        return status == EXIT_SUCCESS ? fail(pricer_checks::unsettledProbabilityMessage(
+                                            *unsettled, record.seriesTolerance))
+                                      : status;
+    }
+    return status;
 }
 
 int runTermStructureList(const BrevantRequest& request) {
@@ -254,6 +289,11 @@ constexpr CommandRunner runners[] = {
      [](const BrevantRequest& request) {
          return runFitCommand(program, request.record, *request.market.fit, *request.market.quotes);
      }},
+    {BrevantCommand::bondFit,
+     [](const BrevantRequest& request) {
+         return runBondFitCommand(program, request.record, *request.market.fit,
+                                  *request.market.bonds);
+     }},
 };
 
 int runCommand(BrevantCommand command, const BrevantRequest& request) {
@@ -272,7 +312,19 @@ int main(int argc, char** argv) {
         cli::placePricingThreads();
         BrevantRequest request;
         request.record = pricer_bond::initialBondInputs();
-        const auto options = recordOptions(request);
+        auto options = recordOptions(request);
+        DatedBondRequest dated;
+        appendDatedBondOptions(options, dated);
+        // A dated bond's maturity is its date: --T beside it would be ignored.
+        bool maturityGiven = false;
+        for (CommandLineOption& option : options) {
+            if (option.name == "--T") {
+                option.take = [take = option.take, &maturityGiven](std::string_view value) {
+                    maturityGiven = true;
+                    return take(value);
+                };
+            }
+        }
         const std::string purpose = std::string(
                                         "Values a defaultable coupon bond: prints its par "
                                         "principal P, its value d and the ladder value m.\n"
@@ -280,7 +332,8 @@ int main(int argc, char** argv) {
                                         "C, P, m.\n"
                                         "With --term-structure, prints the risky zero-coupon "
                                         "claims of the record at each maturity as CSV.\n") +
-                                    std::string(riskHelpText());
+                                    std::string(riskHelpText()) + "\n" +
+                                    std::string(datedBondHelpText());
         if (const auto status = settleCommandLine(program, purpose, argc, argv, options)) {
             return *status;
         }
@@ -289,13 +342,64 @@ int main(int argc, char** argv) {
             if (!count) {
                 return usageFailure(program, "--steps: " + inQuotes(*request.steps) +
                                                  " is not a whole number from 1 to " +
-                                                 wholeNumberText(pricer_model::mostSeriesSteps));
+                                                 wholeNumberText(pricer_model::mostSeriesSteps) +
+                                                 ", nor auto");
             }
             request.record.seriesSteps = *count;
+        }
+        const bool converged = request.record.seriesSteps == pricer_model::autoSeriesSteps;
+        if (request.tolerance) {
+            if (!converged) {
+                return usageFailure(program, "--tolerance goes with --steps auto");
+            }
+            const std::optional<double> value = seriesToleranceOf(*request.tolerance);
+            if (!value) {
+                return usageFailure(program, "--tolerance: " + inQuotes(*request.tolerance) +
+                                                 " is not a number from 1e-8 to 1e-2");
+            }
+            request.record.seriesTolerance = *value;
+        }
+        if (dated.requested()) {
+            if (converged) {
+                return usageFailure(program, "--steps auto does not go with a dated bond");
+            }
+            if (maturityGiven) {
+                return usageFailure(program, "--maturity-date goes in place of --T");
+            }
+            const MarketRequest& market = request.market;
+            const bool implied = market.implied && market.from && !market.portfolio &&
+                                 !market.fit && !market.quotes && !market.bonds;
+            const bool risk =
+                request.valuation == pricer_portfolio::ValuationMode::risk && !market.requested();
+            if (request.file || request.termStructure || !(implied || risk) ||
+                (implied && request.valuation != pricer_portfolio::ValuationMode::values)) {
+                return usageFailure(program,
+                                    "a dated bond (--valuation-date, --maturity-date) is valued "
+                                    "with --risk or --implied FIELD --from QUANTITY=VALUE alone");
+            }
+            return implied ? runDatedImpliedValue(program, request.record, dated, market)
+                           : runDatedBondRisk(program, request.record, dated);
         }
         const CommandChoice choice = chooseCommand(request);
         if (!choice.usageProblem.empty()) {
             return usageFailure(program, choice.usageProblem);
+        }
+        if (converged && choice.command != BrevantCommand::singleRecord &&
+            choice.command != BrevantCommand::termStructure &&
+            choice.command != BrevantCommand::recordRisk &&
+            choice.command != BrevantCommand::valuedPortfolio &&
+            choice.command != BrevantCommand::impliedValue &&
+            choice.command != BrevantCommand::impliedPortfolio &&
+            choice.command != BrevantCommand::curveFit) {
+            return usageFailure(program,
+                                "--steps auto goes with every mode but --file and --fit --bonds");
+        }
+        // The risk and the sensitivities differentiate every date and the
+        // claim at T: each must settle first.
+        if (choice.command == BrevantCommand::recordRisk) {
+            if (const auto unsettled = pricer_checks::unsettledRecordMessage(request.record)) {
+                return fail(*unsettled);
+            }
         }
         return runCommand(choice.command, request);
     } catch (const std::bad_alloc&) {

@@ -18,8 +18,8 @@ CommandChoice command(BrevantCommand chosen) {
 CommandChoice chooseCommand(const BrevantRequest& request) {
     const MarketRequest& market = request.market;
     const bool local = request.file || request.termStructure;
-    const bool valuedPortfolio =
-        market.portfolio && !market.implied && !market.from && !market.fit && !market.quotes;
+    const bool valuedPortfolio = market.portfolio && !market.implied && !market.from &&
+                                 !market.fit && !market.quotes && !market.bonds;
     if (request.valuation != pricer_portfolio::ValuationMode::values || valuedPortfolio) {
         if (local || (market.requested() && !valuedPortfolio)) {
             return usage("--risk, --sensitivities and --portfolio without --implied go alone");
@@ -31,14 +31,18 @@ CommandChoice chooseCommand(const BrevantRequest& request) {
         if (local) {
             return usage("--file and --term-structure go alone");
         }
-        if (market.fit || market.quotes) {
-            if (!market.fit || !market.quotes) {
-                return usage("--fit and --quotes go together");
+        if (market.fit || market.quotes || market.bonds) {
+            if (market.quotes && market.bonds) {
+                return usage("--fit takes --quotes or --bonds, not both");
+            }
+            if (!market.fit || !(market.quotes || market.bonds)) {
+                return usage(market.bonds ? "--fit and --bonds go together"
+                                          : "--fit and --quotes go together");
             }
             if (market.implied || market.from || market.portfolio) {
                 return usage("--fit goes without --implied, --from and --portfolio");
             }
-            return command(BrevantCommand::curveFit);
+            return command(market.bonds ? BrevantCommand::bondFit : BrevantCommand::curveFit);
         }
         if (!market.implied || !market.from) {
             return usage(market.portfolio && !market.implied

@@ -17,7 +17,8 @@ struct BrevantRequest {
     pricer_quantities::Record record;
     std::optional<std::string> file;           // --file PATH
     std::optional<std::string> termStructure;  // --term-structure LIST
-    std::optional<std::string> steps;          // --steps N
+    std::optional<std::string> steps;          // --steps N or auto
+    std::optional<std::string> tolerance;      // --tolerance TOL
     // --risk or --sensitivities; values when neither is given.
     pricer_portfolio::ValuationMode valuation = pricer_portfolio::ValuationMode::values;
     MarketRequest market;
@@ -32,6 +33,7 @@ enum class BrevantCommand {
     impliedValue,      // --implied --from
     impliedPortfolio,  // --implied --from --portfolio
     curveFit,          // --fit --quotes
+    bondFit,           // --fit --bonds
 };
 
 // The command, or the usage error that options which do not go together

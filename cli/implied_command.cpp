@@ -9,6 +9,7 @@
 #include "pricer/calibration/implied_portfolio_mode.hpp"
 #include "pricer/calibration/implied_value.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 
 namespace cli {
@@ -26,6 +27,11 @@ std::string namesOf(const auto& definitions) {
 
 bool anyField(std::string_view) {
     return true;
+}
+
+// A dated bond's T and payment grid are not its own.
+bool notOfTheDatedSchedule(std::string_view field) {
+    return field != "T" && field != "paymentsPerYear";
 }
 
 }  // namespace
@@ -78,21 +84,31 @@ std::optional<ImpliedRequest> readImpliedRequest(std::string_view program,
 }
 
 int runImpliedValue(std::string_view program, const pricer_quantities::Record& record,
-                    const ImpliedRequest& request) {
+                    const ImpliedRequest& request,
+                    const pricer_calibration::QuantityMeasure& measure) {
     // The implied field replaces the record's own, so only the others are
     // warned of.
     pricer_quantities::Record others = record;
     others.*request.field->member = pricer_calibration::searchStart(*request.field, record);
-    const bool claim = request.quantity != pricer_quantities::Quantity::bondPrice;
-    for (const std::string& message : pricer_checks::outOfRangeMessages(
-             others, claim ? pricer_checks::isClaimInput : anyField)) {
+    const bool claim = !pricer_quantities::definitionOf(request.quantity).ofTheBond;
+    const auto wanted = claim     ? pricer_checks::isClaimInput
+                        : measure ? notOfTheDatedSchedule
+                                  : anyField;
+    for (const std::string& message : pricer_checks::outOfRangeMessages(others, wanted)) {
         warn(program, message);
     }
-    const pricer_calibration::ImpliedOutcome outcome =
-        pricer_calibration::impliedValue(*request.field, request.quantity, *request.target, record);
+    const pricer_calibration::ImpliedOutcome outcome = pricer_calibration::impliedValue(
+        *request.field, request.quantity, *request.target, record, measure);
     if (!outcome.implied) {
         return reportFailure(
             program, outcome.unattainable ? outcome.unattainable->message : outcome.problem);
+    }
+    // At --steps auto the claims at the implied value must settle too.
+    pricer_quantities::Record implied = record;
+    implied.*request.field->member = outcome.implied->value;
+    if (const auto unsettled = claim ? pricer_checks::unsettledMaturityMessage(implied)
+                                     : pricer_checks::unsettledScheduleMessage(implied)) {
+        return reportFailure(program, *unsettled);
     }
     if (outcome.implied->otherValue) {
         warn(program, pricer_calibration::otherRootWarning(*request.field, request.quantity,

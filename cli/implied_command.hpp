@@ -6,6 +6,7 @@
 
 #include "cli/market_options.hpp"
 #include "pricer/calibration/implied_field.hpp"
+#include "pricer/calibration/implied_value.hpp"
 #include "pricer/quantities/quantity.hpp"
 
 namespace cli {
@@ -23,8 +24,11 @@ struct ImpliedRequest {
 
 // FIELD<TAB>value and QUANTITY<TAB>achieved; status 1 with the attainable
 // range on standard error for a target no value reaches.
+// measure, when given, forms the quantity in place of its definition (a
+// dated bond's); the record's T and payment grid are then not warned of.
 int runImpliedValue(std::string_view program, const pricer_quantities::Record& record,
-                    const ImpliedRequest& request);
+                    const ImpliedRequest& request,
+                    const pricer_calibration::QuantityMeasure& measure = {});
 
 // The CSV id,FIELD,QUANTITY,error for every row of the portfolio file.
 int runImpliedPortfolio(std::string_view program, const pricer_quantities::Record& record,

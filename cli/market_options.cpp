@@ -3,7 +3,7 @@
 namespace cli {
 
 bool MarketRequest::requested() const {
-    return implied || from || portfolio || fit || quotes;
+    return implied || from || portfolio || fit || quotes || bonds;
 }
 
 namespace {
@@ -21,19 +21,23 @@ constexpr MarketOption marketOptions[] = {
      "print the value of FIELD (X, sigma or omega) that the quote of --from implies",
      &MarketRequest::implied},
     {"--from", "QUANTITY[=VALUE]",
-     "the quote: spread_bp, default_probability, risky_zero_price or bond_price, at the "
-     "record's T",
+     "the quote: spread_bp, default_probability or risky_zero_price at the record's T, or "
+     "the bond's bond_price, clean_price, yield or z_spread_bp (as --risk forms them)",
      &MarketRequest::from},
     {"--portfolio", "FILE",
      "CSV of bonds with a header row (- for standard input): each bond's values; with "
      "--implied, --risk or --sensitivities, its implied value, risk or sensitivities",
      &MarketRequest::portfolio},
     {"--fit", "FIELDS",
-     "fit one to three of X, sigma and omega (X,sigma) to the spreads of --quotes by weighted "
-     "least squares",
+     "fit one to three of X, sigma and omega (X,sigma) to the spreads of --quotes, or to the "
+     "bonds of --bonds, by weighted least squares",
      &MarketRequest::fit},
     {"--quotes", "FILE", "CSV of T,spread_bp and an optional weight (- for standard input)",
      &MarketRequest::quotes},
+    {"--bonds", "FILE",
+     "a portfolio CSV of one issuer's bonds with one quote column (clean_price, yield or "
+     "z_spread_bp) and an optional weight (- for standard input)",
+     &MarketRequest::bonds},
 };
 
 }  // namespace

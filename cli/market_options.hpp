@@ -18,6 +18,7 @@ struct MarketRequest {
     std::optional<std::string> portfolio;  // --portfolio FILE
     std::optional<std::string> fit;        // --fit FIELDS
     std::optional<std::string> quotes;     // --quotes FILE
+    std::optional<std::string> bonds;      // --bonds FILE
     [[nodiscard]] bool requested() const;
 };
 

@@ -22,7 +22,7 @@ forbid() {
 
 pricer_engine=(pricer/model pricer/bond pricer/batch pricer/checks)
 # What the market quotes, on the engine: pure as the engine is.
-market=(pricer/quantities pricer/portfolio pricer/calibration pricer/sensitivities)
+market=(pricer/quantities pricer/portfolio pricer/calibration pricer/sensitivities pricer/dates)
 qt_free=(analytics number_text files "${pricer_engine[@]}" "${market[@]}" pricer/commands
          discount_sum/engine discount_sum/commands cli python)
 forbid '#include <Q|#include "(toolkit|shell|pricer/ui|discount_sum/ui)/' "${qt_free[@]}"
@@ -30,7 +30,7 @@ forbid '(\.|->)showRecord\(|report box' analytics number_text files "${pricer_en
 forbid '#include "(pricer/commands|discount_sum/commands|cli)/' \
     analytics number_text files "${pricer_engine[@]}" "${market[@]}" discount_sum/engine
 # The pricer's folders, lowest first: each includes only those before it.
-pricer_order=(model bond batch checks quantities sensitivities portfolio calibration commands charts ui)
+pricer_order=(model bond batch checks dates quantities sensitivities portfolio calibration commands charts ui)
 for ((low = 0; low < ${#pricer_order[@]}; ++low)); do
     above=("${pricer_order[@]:low+1}")
     if ((${#above[@]} > 0)); then

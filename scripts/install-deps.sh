@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-math-dev libeigen3-dev
+  libquantlib0-dev  # dates, calendars, day counts and schedules
   python3 python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest python3-dask python3-distributed
   locales xvfb xauth  # xvfb-run needs xauth, which xvfb only recommends
   file  # CPack's .deb generator reads the binaries' type with file(1)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pricer/model/converged_probability.hpp"
 #include "pricer/model/credit_params.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 
@@ -19,8 +20,10 @@ struct BondInputs {
     double omega = 0.0;
     double paymentsPerYear = 0.0;  // the field labelled "dt     1/"; may be fractional
     double C = 0.0;                // coupon per year
-    // Steps of every date's default-probability series, 1 ... mostSeriesSteps.
+    // Steps of every date's default-probability series, 1 ... mostSeriesSteps,
+    // or autoSeriesSteps for the series' limit to seriesTolerance.
     int seriesSteps = pricer_model::seriesSteps;
+    double seriesTolerance = pricer_model::defaultSeriesTolerance;
 };
 
 inline pricer_model::CreditParams creditParamsOf(const BondInputs& inputs) {

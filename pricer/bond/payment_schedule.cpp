@@ -14,7 +14,7 @@
 #include <oneapi/tbb/task_arena.h>
 #include <oneapi/tbb/task_group.h>
 
-#include "pricer/model/risky_zero_price.hpp"
+#include "pricer/model/converged_probability.hpp"
 
 namespace pricer_bond {
 
@@ -23,7 +23,7 @@ namespace {
 double datePrice(const BondInputs& record, std::size_t j) {
     pricer_model::CreditParams params = creditParamsOf(record);
     params.T = static_cast<double>(j) / record.paymentsPerYear;
-    return pricer_model::riskyZeroPrice(params, record.seriesSteps);
+    return pricer_model::seriesRiskyZeroPrice(params, record.seriesSteps, record.seriesTolerance);
 }
 
 // The dates of a schedule not yet claimed, first ... last, and how to price

@@ -29,7 +29,7 @@ constexpr std::uintmax_t solverSteps = 200;
 
 // +1 for the quantities that grow as default grows likelier, -1 for prices.
 int riskSign(Quantity quantity) {
-    return quantity == Quantity::riskyZeroPrice || quantity == Quantity::bondPrice ? -1 : +1;
+    return pricer_quantities::definitionOf(quantity).riskSign;
 }
 
 // The next value outward from x toward an infinite far end.
@@ -50,15 +50,19 @@ double turningRegionEnd(const ImpliedField& field, const Record& record) {
     return std::isfinite(end) ? end : 0.0;
 }
 
+// The quantity at values of the field, each formed once.
 // Thrown through the search once stop is requested; what it leaves is no value.
 struct SearchStopped {};
 
-// The quantity at values of the field, each formed once.
 class QuantityAlongField {
   public:
     QuantityAlongField(const ImpliedField& field, Quantity quantity, const Record& record,
-                       std::stop_token stop)
-        : field_(field), quantity_(quantity), record_(record), stop_(std::move(stop)) {}
+                       const QuantityMeasure& measure, std::stop_token stop)
+        : field_(field),
+          quantity_(quantity),
+          record_(record),
+          measure_(measure),
+          stop_(std::move(stop)) {}
 
     double operator()(double x) {
         for (const auto& [known, value] : known_) {
@@ -71,7 +75,8 @@ class QuantityAlongField {
         }
         Record varied = record_;
         varied.*field_.member = x;
-        const double value = pricer_quantities::valueOf(quantity_, varied, stop_);
+        const double value =
+            measure_ ? measure_(varied) : pricer_quantities::valueOf(quantity_, varied, stop_);
         if (stop_.stop_requested()) {
             throw SearchStopped{};
         }
@@ -88,6 +93,7 @@ class QuantityAlongField {
     const ImpliedField& field_;
     Quantity quantity_;
     Record record_;
+    const QuantityMeasure& measure_;
     std::stop_token stop_;
     std::vector<std::pair<double, double>> known_;
 };
@@ -275,9 +281,11 @@ std::optional<std::string> pairProblem(const ImpliedField& field, Quantity quant
 namespace {
 
 ImpliedOutcome searchImpliedValue(const ImpliedField& field, Quantity quantity, double target,
-                                  const Record& record, std::stop_token stop) {
+                                  const Record& record, const QuantityMeasure& measure,
+                                  std::stop_token stop) {
     ImpliedOutcome outcome;
-    if (quantity == Quantity::bondPrice) {
+    // A measure of its own brings its own schedule.
+    if (pricer_quantities::definitionOf(quantity).ofTheBond && !measure) {
         if (auto refusal = pricer_quantities::scheduleRefusal(record)) {
             outcome.problem = *refusal;
             return outcome;
@@ -288,7 +296,7 @@ ImpliedOutcome searchImpliedValue(const ImpliedField& field, Quantity quantity, 
         outcome.problem = "the target " + std::string(name) + " is not a number";
         return outcome;
     }
-    QuantityAlongField along(field, quantity, record, std::move(stop));
+    QuantityAlongField along(field, quantity, record, measure, std::move(stop));
     const double start = searchStart(field, record);
     if (std::isnan(along(start))) {
         outcome.problem = std::string(name) + " is not a number at this record (" +
@@ -349,9 +357,10 @@ ImpliedOutcome searchImpliedValue(const ImpliedField& field, Quantity quantity, 
 }  // namespace
 
 ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double target,
-                            const Record& record, std::stop_token stop) {
+                            const Record& record, const QuantityMeasure& measure,
+                            std::stop_token stop) {
     try {
-        return searchImpliedValue(field, quantity, target, record, std::move(stop));
+        return searchImpliedValue(field, quantity, target, record, measure, std::move(stop));
     } catch (const SearchStopped&) {
         return ImpliedOutcome{.implied = std::nullopt,
                               .unattainable = std::nullopt,

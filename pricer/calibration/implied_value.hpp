@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -43,16 +44,23 @@ struct ImpliedOutcome {
 [[nodiscard]] std::optional<std::string> pairProblem(const ImpliedField& field,
                                                      pricer_quantities::Quantity quantity);
 
+// How a quantity is formed at a record where its own definition does not
+// serve (a dated bond's clean price, say); the quantity still gives its name
+// and direction.
+using QuantityMeasure = std::function<double(const pricer_quantities::Record&)>;
+
 // The problem of a search that was stopped.
 inline constexpr std::string_view stoppedProblem = "stopped";
 
 // The search from the record's own value of the field. The record's other
-// inputs are used as they stand. Same bits with any number of threads. Once
+// inputs are used as they stand. Same bits with any number of threads.
+// measure, when given, forms the quantity in place of its definition. Once
 // stop is requested the search ends within one valuation with the problem
 // stoppedProblem.
 [[nodiscard]] ImpliedOutcome impliedValue(const ImpliedField& field,
                                           pricer_quantities::Quantity quantity, double target,
                                           const pricer_quantities::Record& record,
+                                          const QuantityMeasure& measure = {},
                                           std::stop_token stop = {});
 
 // The warning for a target reached at two values: which was taken, which not.

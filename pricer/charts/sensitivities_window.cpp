@@ -111,10 +111,14 @@ SensitivitiesWindow::SensitivitiesWindow(QWidget* owner)
     tables->addLayout(risk, 2);
     layout->addLayout(tables, 1);
     auto* conventions = new QLabel(QStringLiteral(
-        "Forward-mode automatic differentiation through the valuation. dv01 = (V(r - 1bp) - "
-        "V(r + 1bp)) / 2; cs01 the same for a parallel zero spread s multiplying each date's "
-        "price by exp(-s t); rate_duration = -(dV/dr) / V; spread_duration = -(dV/ds) / V; "
-        "convexity = (d2V/dr2) / V."));
+        "Forward-mode automatic differentiation through the valuation. short_rate_dv01 = "
+        "(V(r - 1bp) - V(r + 1bp)) / 2; cs01 the same for a parallel zero spread s multiplying "
+        "each date's price by exp(-s t); short_rate_duration = -(dV/dr) / V; spread_duration = "
+        "-(dV/ds) / V; short_rate_convexity = (d2V/dr2) / V. bond_price is dirty; clean_price "
+        "= bond_price - accrued. yield y is compounded paymentsPerYear times a year, "
+        "modified_duration = -(1/V) dV/dy, yield_dv01 = -(dV/dy) 1e-4, yield_convexity = (1/V) "
+        "d2V/dy2. z_spread_bp is over the model's own default-free curve D(t), not a market "
+        "curve. jump_to_default = V - (1 - omega) sum cf D(t)."));
     conventions->setWordWrap(true);
     layout->addWidget(conventions);
     auto* buttons = new QHBoxLayout;
@@ -128,7 +132,7 @@ SensitivitiesWindow::SensitivitiesWindow(QWidget* owner)
     layout->addLayout(buttons);
     connect(copyButton, &QPushButton::clicked, this, &SensitivitiesWindow::copyCsv);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    resize(980, 330);
+    resize(980, 620);
 }
 
 SensitivitiesWindow::~SensitivitiesWindow() = default;
@@ -244,9 +248,8 @@ void SensitivitiesWindow::finishRun(unsigned generation, const Figures& figures)
         setNumber(*sensitivitiesTable_, at, 2, row.defaultProbability);
     }
     const pricer_sensitivities::BondRisk& risk = figures.risk;
-    const double riskCells[] = {risk.bondPrice,    risk.dv01,           risk.cs01,
-                                risk.rateDuration, risk.spreadDuration, risk.convexity};
-    for (int row = 0; row < static_cast<int>(std::size(riskCells)); ++row) {
+    const auto riskCells = pricer_sensitivities::riskValues(risk);
+    for (int row = 0; row < static_cast<int>(riskCells.size()); ++row) {
         setNumber(*riskTable_, row, 0, riskCells[row]);
     }
     setPale(false);

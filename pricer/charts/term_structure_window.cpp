@@ -6,18 +6,54 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QSpinBox>
+#include <QValidator>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "number_text/field_number.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 
 namespace {
+
+// A positive estimate to three significant digits, whatever the locale.
+std::string threeDigits(double value) {
+    char digits[32];
+    const auto end =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 3).ptr;
+    return std::string(digits, end);
+}
+
+// The Steps field: a whole number of steps, or "auto" (its lowest value,
+// autoSeriesSteps) typed as a word, letter by letter, in any case.
+class SeriesStepsField final : public QSpinBox {
+  public:
+    SeriesStepsField() { setSpecialValueText(QStringLiteral("auto")); }
+
+  protected:
+    QValidator::State validate(QString& input, int& position) const override {
+        const QString word = specialValueText();
+        if (!input.isEmpty() && word.startsWith(input.trimmed(), Qt::CaseInsensitive)) {
+            return input.trimmed().compare(word, Qt::CaseInsensitive) == 0
+                       ? QValidator::Acceptable
+                       : QValidator::Intermediate;
+        }
+        return QSpinBox::validate(input, position);
+    }
+
+    int valueFromText(const QString& text) const override {
+        return text.trimmed().compare(specialValueText(), Qt::CaseInsensitive) == 0
+                   ? minimum()
+                   : QSpinBox::valueFromText(text);
+    }
+};
 
 constexpr std::size_t mostOtherLeverageRatios = 8;
 constexpr const char* defaultOtherLeverageRatios = "1.2, 2, 3";
@@ -85,7 +121,7 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     : ChartWindow(QStringLiteral("Term Structure"), owner),
       maturities_(pricer_model::termStructureMaturities()),
       otherField_(new QLineEdit(QString::fromLatin1(defaultOtherLeverageRatios))),
-      stepsField_(new QSpinBox),
+      stepsField_(new SeriesStepsField),
       spreadView_(new charts::CurveChartView(QStringLiteral("Credit spread"), QStringLiteral("T"),
                                              QStringLiteral("spread (bp)"))),
       probabilityView_(new charts::CurveChartView(QStringLiteral("Default probability"),
@@ -100,12 +136,15 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     controlRow().addWidget(otherField_, 1);
     auto* stepsLabel = new QLabel(QStringLiteral("&Steps:"));
     stepsLabel->setBuddy(stepsField_);
-    stepsField_->setRange(1, pricer_model::mostSeriesSteps);
+    // Below 1 the field reads "auto": the series' limit, as --steps auto.
+    static_assert(pricer_model::autoSeriesSteps == 0);
+    stepsField_->setRange(pricer_model::autoSeriesSteps, pricer_model::mostSeriesSteps);
     stepsField_->setValue(seriesSteps_);
     stepsField_->setKeyboardTracking(false);
     stepsField_->setToolTip(
         QStringLiteral("Steps of the default-probability series (200 is the model's); "
-                       "each point costs about N\u00b2 / 2 evaluations"));
+                       "each point costs about N\u00b2 / 2 evaluations. \"auto\": the "
+                       "series' limit, extrapolated over step counts to within 1e-5"));
     controlRow().addWidget(stepsLabel);
     controlRow().addWidget(stepsField_);
     controlRow().setAlignment(stepsLabel, Qt::AlignTop);
@@ -217,9 +256,23 @@ void TermStructureWindow::finishRun(
     for (const pricer_model::TermStructureCurve& curve : curves_) {
         leverageRatios.push_back(curve.X);
     }
-    const QString refined = seriesSteps_ == pricer_model::seriesSteps
-                                ? QString()
-                                : QStringLiteral(" with %1-step series").arg(seriesSteps_);
+    QString refined = seriesSteps_ == pricer_model::seriesSteps
+                          ? QString()
+                          : QStringLiteral(" with %1-step series").arg(seriesSteps_);
+    const pricer_model::ClaimValue* unsettled = nullptr;
+    if (seriesSteps_ == pricer_model::autoSeriesSteps) {
+        double largest = 0.0;
+        for (const pricer_model::TermStructureCurve& curve : curves_) {
+            for (const pricer_model::ClaimValue& claim : curve.claims) {
+                largest = std::max(largest, claim.defaultProbabilityError);
+            }
+            if (!unsettled) {
+                unsettled = pricer_checks::firstUnsettledClaim(curve.claims);
+            }
+        }
+        refined = QStringLiteral(" at auto steps (largest error estimate %1)")
+                      .arg(QString::fromStdString(threeDigits(largest)));
+    }
     QStringList status{QStringLiteral("%1 curves of %2 maturities%3, valued in %4 ms")
                            .arg(curves_.size())
                            .arg(maturities_.size())
@@ -248,6 +301,12 @@ void TermStructureWindow::finishRun(
                 break;
             }
         }
+    }
+    if (unsettled) {
+        const QString finding = QString::fromStdString(pricer_checks::unsettledProbabilityMessage(
+            *unsettled, pricer_model::defaultSeriesTolerance));
+        status << finding.left(1).toUpper() + finding.mid(1);
+        warnings << finding;
     }
     setStatusText(status.join(QStringLiteral(". ")), warnings.join(QLatin1Char('\n')));
     Q_EMIT curvesShown();
@@ -301,8 +360,9 @@ void TermStructureWindow::showCurves() {
 }
 
 std::string TermStructureWindow::dataCsv() const {
-    return curves_.empty() ? pricer_model::termStructureCsv({})
-                           : pricer_model::termStructureCsv(curves_.front().claims);
+    const bool converged = seriesSteps_ == pricer_model::autoSeriesSteps;
+    return curves_.empty() ? pricer_model::termStructureCsv({}, converged)
+                           : pricer_model::termStructureCsv(curves_.front().claims, converged);
 }
 
 QString TermStructureWindow::dataFileName() const {

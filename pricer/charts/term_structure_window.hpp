@@ -34,7 +34,7 @@ class TermStructureWindow final : public charts::ChartWindow {
     // The X of every curve after the record's, as last read from the window.
     const std::vector<double>& otherLeverageRatios() const { return otherLeverageRatios_; }
     // The steps of every point's default-probability series, as set in the
-    // window.
+    // window; autoSeriesSteps when it reads "auto".
     int seriesSteps() const { return seriesSteps_; }
     // The curves shown; the first is the record's X.
     const std::vector<pricer_model::TermStructureCurve>& curves() const { return curves_; }

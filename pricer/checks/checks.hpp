@@ -15,4 +15,5 @@
 #include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/par_principal_check.hpp"
 #include "pricer/checks/payment_grid.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"

@@ -75,7 +75,11 @@ std::optional<ProbabilityOutOfRange> firstProbabilityOutOfRange(
     std::span<const pricer_model::ClaimValue> claims) {
     for (const pricer_model::ClaimValue& claim : claims) {
         const double Q = claim.defaultProbability;
-        if (std::isfinite(Q) && (Q < 0.0 || Q > 1.0)) {
+        // An infinite estimate (steps that do not resolve the start) says
+        // nothing, and a Q outside stands as it is.
+        const double error =
+            std::isfinite(claim.defaultProbabilityError) ? claim.defaultProbabilityError : 0.0;
+        if (std::isfinite(Q) && (Q < -error || Q > 1.0 + error)) {
             return ProbabilityOutOfRange{.Q = Q, .T = claim.T};
         }
     }

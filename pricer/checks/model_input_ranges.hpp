@@ -44,7 +44,10 @@ struct InputOutOfRange {
 
 using pricer_model::ProbabilityOutOfRange;
 
-// The first claim, in the order given, whose finite Q lies outside [0, 1].
+// The first claim, in the order given, whose finite Q lies outside [0, 1] by
+// more than its error estimate (none at a step count): at auto steps the
+// extrapolation of Q's near 0 lands a few 1e-17 either side of it, within
+// its estimate, and is no finding. An infinite estimate counts as none.
 [[nodiscard]] std::optional<ProbabilityOutOfRange> firstProbabilityOutOfRange(
     std::span<const pricer_model::ClaimValue> claims);
 

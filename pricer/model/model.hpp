@@ -15,7 +15,10 @@
 //   analytics::closedFormTolerance; at the model's edges (a small beta T,
 //   a beta T past 709, maturities of 1e-16) stable forms stand in.
 // - The series has seriesSteps steps unless told more or fewer, up to
-//   mostSeriesSteps.
+//   mostSeriesSteps; at autoSeriesSteps Q is the series' limit, extrapolated
+//   over a ladder of step counts to a tolerance, with its error estimate
+//   (converged_probability.hpp). The claims converged lately are remembered,
+//   which changes no bit.
 // - The claim's formulas are written once, as templates over the kind of
 //   number (first_passage_series.hpp, log_ratio_moments.hpp, claimOf and
 //   creditSpreadBasisPoints in risky_claim.hpp): the valuation instantiates
@@ -24,6 +27,7 @@
 //   the series is made there once.
 #pragma once
 
+#include "pricer/model/converged_probability.hpp"
 #include "pricer/model/credit_params.hpp"
 #include "pricer/model/first_passage_series.hpp"
 #include "pricer/model/log_ratio_moments.hpp"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analytics/discount_bond.hpp"
+#include "pricer/model/converged_probability.hpp"
 #include "pricer/model/credit_params.hpp"
 #include "pricer/model/first_passage_series.hpp"
 #include "pricer/model/risky_zero_price.hpp"
@@ -17,6 +18,11 @@ struct BasicClaimValue {
     Number defaultProbability{};  // Q
     Number discountFactor{};      // D
     Number riskyZeroPrice{};      // D - Q D omega
+    // At autoSeriesSteps: the estimate of Q's distance from the series' limit,
+    // and whether it is within the tolerance; 0 and true at a step count.
+    double defaultProbabilityError = 0.0;
+    bool settled = true;
+    bool startResolved = true;  // see ConvergedProbability
 };
 
 using ClaimValue = BasicClaimValue<double>;
@@ -41,8 +47,10 @@ BasicClaimValue<Number> claimOf(const BasicCreditParams<Number>& params, int ste
 }
 
 // The same bits as riskyZeroPrice and defaultProbability of params with the
-// series of steps steps.
-[[nodiscard]] ClaimValue valueClaim(CreditParams params, int steps = seriesSteps);
+// series of steps steps; at autoSeriesSteps, Q is the series' limit to
+// tolerance (converged_probability.hpp), D and the price formed as here.
+[[nodiscard]] ClaimValue valueClaim(CreditParams params, int steps = seriesSteps,
+                                    double tolerance = defaultSeriesTolerance);
 
 // The credit spread of a risky zero-coupon claim in basis points,
 // -10^4 ln(riskyZeroPrice / D) / T. A claim that loses nothing has a spread

@@ -31,7 +31,7 @@ std::vector<double> evenlySpacedMaturities(double first, double last, int count)
 
 std::optional<std::vector<TermStructureCurve>> valueTermStructures(
     CreditParams record, std::span<const double> leverageRatios, std::span<const double> maturities,
-    std::stop_token stop, int steps) {
+    std::stop_token stop, int steps, double tolerance) {
     std::vector<CreditParams> claims;
     claims.reserve(leverageRatios.size() * maturities.size());
     for (const double X : leverageRatios) {
@@ -44,7 +44,7 @@ std::optional<std::vector<TermStructureCurve>> valueTermStructures(
     }
     // One parallel run over every point keeps all cores busy to the end,
     // where a run per curve would idle at each curve's tail.
-    std::optional<std::vector<ClaimValue>> values = valueClaims(claims, stop, steps);
+    std::optional<std::vector<ClaimValue>> values = valueClaims(claims, stop, steps, tolerance);
     if (!values) {
         return std::nullopt;
     }
@@ -59,8 +59,11 @@ std::optional<std::vector<TermStructureCurve>> valueTermStructures(
     return curves;
 }
 
-std::string termStructureCsv(std::span<const ClaimValue> claims) {
-    std::string csv = "T,default_probability,discount_factor,risky_zero_price,spread_bp\n";
+std::string termStructureCsv(std::span<const ClaimValue> claims, bool withError) {
+    std::string csv = withError ? "T,default_probability,discount_factor,risky_zero_price,"
+                                  "spread_bp,default_probability_error\n"
+                                : "T,default_probability,discount_factor,risky_zero_price,"
+                                  "spread_bp\n";
     for (const ClaimValue& claim : claims) {
         for (const double value :
              {claim.T, claim.defaultProbability, claim.discountFactor, claim.riskyZeroPrice}) {
@@ -68,6 +71,10 @@ std::string termStructureCsv(std::span<const ClaimValue> claims) {
             csv += ',';
         }
         csv += number_text::fieldNumberText(creditSpreadBasisPoints(claim));
+        if (withError) {
+            csv += ',';
+            csv += number_text::fieldNumberText(claim.defaultProbabilityError);
+        }
         csv += '\n';
     }
     return csv;

@@ -34,12 +34,14 @@ struct TermStructureCurve {
 // is requested nothing is returned.
 [[nodiscard]] std::optional<std::vector<TermStructureCurve>> valueTermStructures(
     CreditParams record, std::span<const double> leverageRatios, std::span<const double> maturities,
-    std::stop_token stop = {}, int steps = seriesSteps);
+    std::stop_token stop = {}, int steps = seriesSteps, double tolerance = defaultSeriesTolerance);
 
 // CSV of one curve: the header
 // "T,default_probability,discount_factor,risky_zero_price,spread_bp", then
 // one line per claim in the order given, every number in shortest
-// round-trip form, lines ended by "\n".
-[[nodiscard]] std::string termStructureCsv(std::span<const ClaimValue> claims);
+// round-trip form, lines ended by "\n". withError adds the column
+// default_probability_error, the estimate of each Q at autoSeriesSteps.
+[[nodiscard]] std::string termStructureCsv(std::span<const ClaimValue> claims,
+                                           bool withError = false);
 
 }  // namespace pricer_model

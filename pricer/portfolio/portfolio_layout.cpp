@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "number_text/message_text.hpp"
+#include "pricer/dates/dated_schedule.hpp"
 
 namespace pricer_portfolio {
 
@@ -33,6 +34,9 @@ LayoutOutcome layoutOf(std::span<const std::string> header,
     layout.idColumn = columnNamed(header, "id", problem);
     for (const pricer_quantities::RecordField& field : pricer_quantities::recordFields()) {
         layout.fieldColumns.push_back(columnNamed(header, field.name, problem));
+    }
+    for (const pricer_dates::DatedTermField& field : pricer_dates::datedTermFields()) {
+        layout.datedColumns.push_back(columnNamed(header, field.name, problem));
     }
     for (const std::string& quote : quoteNames) {
         const auto column = columnNamed(header, quote, problem);

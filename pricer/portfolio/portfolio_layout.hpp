@@ -14,6 +14,8 @@ struct PortfolioLayout {
     std::optional<std::size_t> idColumn;
     // For each record field (in pricer_quantities::recordFields() order), its column.
     std::vector<std::optional<std::size_t>> fieldColumns;
+    // For each of a dated bond's terms (pricer_dates::datedTermFields() order), its column.
+    std::vector<std::optional<std::size_t>> datedColumns;
     // For each quote the mode asked for, its column.
     std::vector<std::size_t> quoteColumns;
     std::vector<std::string> columnNames;

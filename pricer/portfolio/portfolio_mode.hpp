@@ -35,6 +35,8 @@ struct PortfolioMode {
     std::vector<std::string> columns;
     std::vector<std::string> quotes;
     std::function<RowResult(const PortfolioRow&)> valueRow;
+    // Whether valueRow values a dated bond's row; the others fail it.
+    bool valuesDatedRows = false;
 };
 
 }  // namespace pricer_portfolio

@@ -60,6 +60,16 @@ PortfolioRow resolveRow(const PortfolioLayout& layout, const CsvRow& row,
         }
         resolved.record.*fields[field].member = *value;
     }
+    const auto& terms = pricer_dates::datedTermFields();
+    for (std::size_t field = 0; field < terms.size(); ++field) {
+        const auto column = layout.datedColumns[field];
+        if (column && !cellAt(row, *column).empty()) {
+            if (!resolved.dated) {
+                resolved.dated.emplace();
+            }
+            (*resolved.dated).*terms[field].member = cellAt(row, *column);
+        }
+    }
     for (const std::size_t column : layout.quoteColumns) {
         const std::string& cell = cellAt(row, column);
         if (cell.empty()) {

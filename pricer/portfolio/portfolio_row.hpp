@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
 
+#include "pricer/dates/dated_schedule.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/portfolio_layout.hpp"
 #include "pricer/quantities/record.hpp"
@@ -16,6 +18,9 @@ struct PortfolioRow {
     long long number = 0;  // from 1, in file order
     std::string id;        // the id cell, or the row number
     pricer_quantities::Record record;
+    // A dated bond's terms, when the row fills any of their cells; the others
+    // keep their defaults.
+    std::optional<pricer_dates::DatedTerms> dated;
     std::vector<double> quotes;  // one per quote the mode reads
     std::string problem;         // why the row cannot be valued; empty when it can
     // The run's: a mode passes it to the engine, and what it values once stop

@@ -14,6 +14,13 @@ namespace pricer_portfolio {
 
 namespace {
 
+constexpr const char* datedRowsRefusal =
+    "a dated bond (valuationDate, maturityDate) is valued with risk or an implied value alone";
+
+}  // namespace
+
+namespace {
+
 struct RowInFlight {
     PortfolioRow row;
     RowResult result;
@@ -81,15 +88,18 @@ PortfolioSummary runPortfolio(RowSource& reader, const pricer_quantities::Record
                 resolved.row.stop = stop;
                 return resolved;
             }) &
-            tbb::make_filter<RowInFlight, RowInFlight>(tbb::filter_mode::parallel,
-                                                       [&](RowInFlight row) {
-                                                           if (row.row.problem.empty()) {
-                                                               row.result = mode.valueRow(row.row);
-                                                           } else {
-                                                               row.result.error = row.row.problem;
-                                                           }
-                                                           return row;
-                                                       }) &
+            tbb::make_filter<RowInFlight, RowInFlight>(
+                tbb::filter_mode::parallel,
+                [&](RowInFlight row) {
+                    if (row.row.problem.empty() && row.row.dated && !mode.valuesDatedRows) {
+                        row.result.error = datedRowsRefusal;
+                    } else if (row.row.problem.empty()) {
+                        row.result = mode.valueRow(row.row);
+                    } else {
+                        row.result.error = row.row.problem;
+                    }
+                    return row;
+                }) &
             tbb::make_filter<RowInFlight, void>(
                 tbb::filter_mode::serial_in_order, [&](const RowInFlight& row) {
                     if (stop.stop_requested()) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "pricer/bond/bond_price_sum.hpp"
@@ -10,10 +11,12 @@
 #include "pricer/bond/payment_schedule.hpp"
 #include "pricer/checks/findings.hpp"
 #include "pricer/checks/par_principal_check.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
 #include "pricer/sensitivities/bond_risk.hpp"
+#include "pricer/sensitivities/dated_bond_risk.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"
 
 namespace pricer_portfolio {
@@ -37,6 +40,15 @@ std::vector<std::string> columnsOf(std::string_view csv) {
     }
 }
 
+// A refused schedule, or at auto steps a claim of the row whose Q does not
+// settle: either fails the row.
+std::optional<std::string> rowRefusalOf(const pricer_bond::BondInputs& record) {
+    if (auto refusal = pricer_checks::scheduleRefusalText(record)) {
+        return refusal;
+    }
+    return pricer_checks::unsettledRecordMessage(record);
+}
+
 // The warnings of the findings the record valued alone is told, less the
 // refusal and the par principal, which fail the row instead.
 std::vector<RowWarning> warningsOf(std::vector<pricer_checks::Finding> findings) {
@@ -57,7 +69,7 @@ std::vector<RowWarning> inputWarnings(const pricer_bond::BondInputs& record) {
 
 RowResult valueRow(const PortfolioRow& row) {
     const pricer_bond::BondInputs& record = row.record;
-    if (auto refusal = pricer_checks::scheduleRefusalText(record)) {
+    if (auto refusal = rowRefusalOf(record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(record)};
     }
@@ -71,8 +83,8 @@ RowResult valueRow(const PortfolioRow& row) {
                          .error = pricer_checks::parPrincipalMessage(*fault, value),
                          .warnings = std::move(warnings)};
     }
-    const pricer_model::ClaimValue claim =
-        pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
+    const pricer_model::ClaimValue claim = pricer_model::valueClaim(
+        pricer_bond::creditParamsOf(record), record.seriesSteps, record.seriesTolerance);
     return RowResult{
         .lines = {{value.P, value.d, value.m, pricer_bond::bondPriceSum(record, prices, 0.0),
                    pricer_model::creditSpreadBasisPoints(claim), claim.defaultProbability}},
@@ -80,20 +92,49 @@ RowResult valueRow(const PortfolioRow& row) {
         .warnings = std::move(warnings)};
 }
 
+// Dated schedules are priced by their own dates, which the settling check of
+// auto steps does not reach.
+constexpr std::string_view datedAutoStepsRefusal = "--steps auto does not go with a dated bond";
+
+// A dated bond's row: its schedule's risk, or why its terms are refused.
+// Its T and the undated grid are not its own, so they are not told of.
+RowResult datedRiskRow(const PortfolioRow& row) {
+    if (row.record.seriesSteps == pricer_model::autoSeriesSteps) {
+        return RowResult{.lines = {}, .error = std::string(datedAutoStepsRefusal), .warnings = {}};
+    }
+    std::vector<RowWarning> warnings =
+        warningsOf(pricer_checks::inputFindings(row.record, [](std::string_view field) {
+            return field != "T" && field != "paymentsPerYear";
+        }));
+    auto found = pricer_sensitivities::datedBondRisk(row.record, *row.dated);
+    if (auto* refusal = std::get_if<std::string>(&found)) {
+        return RowResult{
+            .lines = {}, .error = std::move(*refusal), .warnings = std::move(warnings)};
+    }
+    const auto values = pricer_sensitivities::riskValues(std::get<BondRisk>(found));
+    return RowResult{.lines = {std::vector<OutputCell>(values.begin(), values.end())},
+                     .error = {},
+                     .warnings = std::move(warnings)};
+}
+
 RowResult riskRow(const PortfolioRow& row) {
-    if (auto refusal = pricer_checks::scheduleRefusalText(row.record)) {
+    if (row.dated) {
+        return datedRiskRow(row);
+    }
+    if (auto refusal = rowRefusalOf(row.record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
-    const BondRisk risk = pricer_sensitivities::bondRiskOfAcceptedSchedule(row.record, row.stop);
-    return RowResult{.lines = {{risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
-                                risk.spreadDuration, risk.convexity}},
+    const std::array<double, pricer_sensitivities::riskColumnCount> values =
+        pricer_sensitivities::riskValues(
+            pricer_sensitivities::bondRiskOfAcceptedSchedule(row.record, row.stop));
+    return RowResult{.lines = {std::vector<OutputCell>(values.begin(), values.end())},
                      .error = {},
                      .warnings = inputWarnings(row.record)};
 }
 
 RowResult sensitivitiesRow(const PortfolioRow& row) {
-    if (auto refusal = pricer_checks::scheduleRefusalText(row.record)) {
+    if (auto refusal = rowRefusalOf(row.record)) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
@@ -120,7 +161,8 @@ PortfolioMode valuesMode() {
 PortfolioMode riskMode() {
     return PortfolioMode{.columns = columnsOf(pricer_sensitivities::riskCsvColumns()),
                          .quotes = {},
-                         .valueRow = riskRow};
+                         .valueRow = riskRow,
+                         .valuesDatedRows = true};
 }
 
 PortfolioMode sensitivitiesMode() {

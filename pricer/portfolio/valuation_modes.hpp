@@ -16,7 +16,7 @@ enum class ValuationMode {
     // P, d and m and the three quantities at T, from one pricing of the
     // schedule.
     values,
-    // "bond_price,dv01,cs01,rate_duration,spread_duration,convexity".
+    // the sixteen columns of pricer_sensitivities::riskCsvColumns().
     risk,
     // "parameter,bond_price,spread_bp,default_probability", one line per
     // parameter: the long form.

@@ -27,8 +27,8 @@ const RecordField* recordFieldNamed(std::string_view name) {
 namespace engine_link {
 
 Claim claimAtMaturity(const Record& record) {
-    const pricer_model::ClaimValue claim =
-        pricer_model::valueClaim(pricer_bond::creditParamsOf(record), record.seriesSteps);
+    const pricer_model::ClaimValue claim = pricer_model::valueClaim(
+        pricer_bond::creditParamsOf(record), record.seriesSteps, record.seriesTolerance);
     return Claim{.defaultProbability = claim.defaultProbability,
                  .discountFactor = claim.discountFactor,
                  .riskyZeroPrice = claim.riskyZeroPrice,
@@ -43,7 +43,8 @@ std::optional<std::vector<double>> spreadsAtMaturities(const Record& record,
     for (std::size_t k = 0; k < maturities.size(); ++k) {
         claims[k].T = maturities[k];
     }
-    const auto values = pricer_model::valueClaims(claims, stop, record.seriesSteps);
+    const auto values =
+        pricer_model::valueClaims(claims, stop, record.seriesSteps, record.seriesTolerance);
     if (!values) {
         return std::nullopt;
     }
@@ -57,6 +58,12 @@ std::optional<std::vector<double>> spreadsAtMaturities(const Record& record,
 
 double bondPrice(const Record& record, double zeroSpread, std::stop_token stop) {
     return pricer_bond::bondPriceSum(record, pricer_bond::priceSchedule(record, stop), zeroSpread);
+}
+
+PricedDates pricedDates(const Record& record) {
+    PricedDates priced{pricer_bond::priceSchedule(record), 0.0};
+    priced.bondPrice = pricer_bond::bondPriceSum(record, priced.prices, 0.0);
+    return priced;
 }
 
 std::optional<std::string> scheduleRefusal(const Record& record) {

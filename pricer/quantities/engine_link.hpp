@@ -34,6 +34,14 @@ struct Claim {
 // is requested no further date is priced, and the price is to be thrown away.
 [[nodiscard]] double bondPrice(const Record& record, double zeroSpread, std::stop_token stop = {});
 
+// The same bond's payment-date prices (entry j for date j, entry 0 unused)
+// and its price at no spread, from one pricing of its dates.
+struct PricedDates {
+    std::vector<double> prices;
+    double bondPrice = 0.0;
+};
+[[nodiscard]] PricedDates pricedDates(const Record& record);
+
 // The engine's refusal of a schedule too long to price, in its own words.
 [[nodiscard]] std::optional<std::string> scheduleRefusal(const Record& record);
 

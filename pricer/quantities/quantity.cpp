@@ -4,34 +4,40 @@
 
 #include "pricer/quantities/bond_price.hpp"
 #include "pricer/quantities/claim_quantities.hpp"
+#include "pricer/quantities/market_quotes.hpp"
 
 namespace pricer_quantities {
 
 namespace {
 
-double bondPriceAtNoSpread(const Record& record, std::stop_token stop) {
-    return bondPrice(record, 0.0, stop);
-}
-
-// One claim's series is short against the time a person waits for a stop.
-template <double (*claimQuantity)(const Record&)>
-double claimAtMaturity(const Record& record, std::stop_token) {
-    return claimQuantity(record);
+double bondPriceAtNoSpread(const Record& record) {
+    return bondPrice(record);
 }
 
 constexpr std::array definitions{
     QuantityDefinition{Quantity::spreadBasisPoints, "spread_bp",
                        "the credit spread of the risky zero-coupon claim in basis points",
-                       &claimAtMaturity<spreadBasisPoints>, true},
+                       &spreadBasisPoints, true, false, +1},
     QuantityDefinition{Quantity::defaultProbability, "default_probability",
-                       "the probability of default before T", &claimAtMaturity<defaultProbability>,
-                       false},
+                       "the probability of default before T", &defaultProbability, false, false,
+                       +1},
     QuantityDefinition{Quantity::riskyZeroPrice, "risky_zero_price",
-                       "the price of the risky zero-coupon claim", &claimAtMaturity<riskyZeroPrice>,
-                       true},
+                       "the price of the risky zero-coupon claim", &riskyZeroPrice, true, false,
+                       -1},
     QuantityDefinition{Quantity::bondPrice, "bond_price",
                        "the price of the coupon bond with principal 100", &bondPriceAtNoSpread,
-                       true},
+                       true, true, -1},
+    QuantityDefinition{Quantity::cleanPrice, "clean_price",
+                       "the coupon bond's price per 100 less its accrued coupon", &cleanPrice, true,
+                       true, -1},
+    QuantityDefinition{Quantity::yield, "yield",
+                       "the coupon bond's yield to maturity, compounded paymentsPerYear times a "
+                       "year",
+                       &yieldQuote, true, true, +1},
+    QuantityDefinition{Quantity::zSpreadBasisPoints, "z_spread_bp",
+                       "the coupon bond's Z-spread over the model's default-free curve in basis "
+                       "points",
+                       &zSpreadBasisPoints, true, true, +1},
 };
 
 }  // namespace
@@ -54,7 +60,10 @@ std::optional<Quantity> quantityNamed(std::string_view name) {
 }
 
 double valueOf(Quantity quantity, const Record& record, std::stop_token stop) {
-    return definitionOf(quantity).value(record, stop);
+    if (quantity == Quantity::bondPrice) {
+        return bondPrice(record, 0.0, stop);
+    }
+    return definitionOf(quantity).value(record);
 }
 
 }  // namespace pricer_quantities

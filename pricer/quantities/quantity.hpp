@@ -9,15 +9,29 @@
 
 namespace pricer_quantities {
 
-enum class Quantity { spreadBasisPoints, defaultProbability, riskyZeroPrice, bondPrice };
+enum class Quantity {
+    spreadBasisPoints,
+    defaultProbability,
+    riskyZeroPrice,
+    bondPrice,
+    cleanPrice,
+    yield,
+    zSpreadBasisPoints,
+};
 
 struct QuantityDefinition {
     Quantity quantity;
     std::string_view name;  // as columns and options name it: "spread_bp"
     std::string_view what;  // for a person: "the credit spread in basis points"
-    double (*value)(const Record& record, std::stop_token stop);
+    double (*value)(const Record& record);
     // Whether the quantity depends on omega: the default probability does not.
     bool dependsOnLoss;
+    // Whether it is of the coupon bond (its schedule, C and payments a year)
+    // rather than of the claim at T alone.
+    bool ofTheBond;
+    // +1 when it grows as default grows likelier (a spread, a yield), -1
+    // when it falls (a price).
+    int riskSign;
 };
 
 // Every quantity, in the order above.
@@ -29,7 +43,8 @@ struct QuantityDefinition {
 [[nodiscard]] std::optional<Quantity> quantityNamed(std::string_view name);
 
 // The quantity of the record at its maturity. Once stop is requested the
-// value is to be thrown away.
+// value is to be thrown away: the bond price stops between its dates, the
+// others (one claim's series, or the market quotes' own sums) run to their end.
 [[nodiscard]] double valueOf(Quantity quantity, const Record& record, std::stop_token stop = {});
 
 }  // namespace pricer_quantities

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <stop_token>
 #include <string>
 #include <string_view>
 
 #include "pricer/bond/bond_inputs.hpp"
+#include "pricer/sensitivities/market_measures.hpp"
 
 namespace pricer_sensitivities {
 
@@ -15,16 +18,17 @@ inline constexpr double basisPoint = 1e-4;
 // with principal 100 at the record's values and s a parallel zero spread
 // that multiplies every date's risky price by exp(-s t):
 struct BondRisk {
-    double bondPrice = 0.0;       // V
-    double dv01 = 0.0;            // (V(r - 1 bp) - V(r + 1 bp)) / 2, r the short rate today
-    double cs01 = 0.0;            // (V(s = -1 bp) - V(s = +1 bp)) / 2
-    double rateDuration = 0.0;    // -(dV/dr) / V
-    double spreadDuration = 0.0;  // -(dV/ds) / V at s = 0
-    double convexity = 0.0;       // (d2V/dr2) / V
+    double bondPrice = 0.0;           // V
+    double shortRateDv01 = 0.0;       // (V(r - 1 bp) - V(r + 1 bp)) / 2, r the short rate today
+    double cs01 = 0.0;                // (V(s = -1 bp) - V(s = +1 bp)) / 2
+    double shortRateDuration = 0.0;   // -(dV/dr) / V
+    double spreadDuration = 0.0;      // -(dV/ds) / V at s = 0
+    double shortRateConvexity = 0.0;  // (d2V/dr2) / V
+    MarketMeasures market;            // the yield, the Z-spread and what they give
 };
 
 // dV/dr and d2V/dr2 from one pass of second-order forward differentiation
-// in r through the valuation; dv01 from two full valuations at r -/+ 1 bp;
+// in r through the valuation; short_rate_dv01 from two full valuations at r -/+ 1 bp;
 // cs01 and the spread duration from the same dates' prices. The bits are
 // the same on any number of threads. A refused schedule gives NaN. Once
 // stop is requested the valuation ends early and its figures are to be
@@ -38,12 +42,19 @@ struct BondRisk {
 [[nodiscard]] BondRisk bondRiskOfAcceptedSchedule(const pricer_bond::BondInputs& record,
                                                   std::stop_token stop = {});
 
-// "bond_price,dv01,cs01,rate_duration,spread_duration,convexity", without
-// a newline, so a portfolio can put its columns around it.
+// The columns of a bond's risk, in their order, and the sixteen numbers in
+// that order.
+inline constexpr std::size_t riskColumnCount = 16;
+[[nodiscard]] const std::array<std::string_view, riskColumnCount>& riskColumnNames();
+[[nodiscard]] std::array<double, riskColumnCount> riskValues(const BondRisk& risk);
+
+// "bond_price,accrued,clean_price,yield,z_spread_bp,short_rate_dv01,...",
+// the names comma-separated without a newline, so a portfolio can put its
+// columns around them.
 [[nodiscard]] std::string_view riskCsvColumns();
 
-// The six numbers in that order, comma-separated, shortest round-trip form,
-// without a newline.
+// The sixteen numbers, comma-separated, shortest round-trip form, without a
+// newline.
 [[nodiscard]] std::string riskCsvFields(const BondRisk& risk);
 
 }  // namespace pricer_sensitivities

@@ -15,6 +15,7 @@
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/bond/bond_price_sum.hpp"
 #include "pricer/bond/payment_schedule.hpp"
+#include "pricer/model/converged_probability.hpp"
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/sensitivities/normal_cdf_slopes.hpp"
 #include "pricer/sensitivities/tangent_number.hpp"
@@ -45,13 +46,46 @@ struct BondValuation {
     pricer_model::BasicClaimValue<Number> claimAtMaturity;
 };
 
+// The claim at T: at a step count the engine's claimOf; at auto steps the
+// weighted sum of the series at the levels that the record of levelsOf
+// converges on at T, so that the tangents carry through the extrapolation,
+// which is linear in the levels' values, and a moved input never moves Q by
+// a change of ladder. Q is summed as the extrapolation sums it and the price
+// formed as claimOf forms it, so values keep the engine's bits.
+template <typename Number, typename Seed>
+pricer_model::BasicClaimValue<Number> claimAtSteps(const pricer_bond::BondInputs& record,
+                                                   const pricer_bond::BondInputs& levelsOf,
+                                                   double T, Seed&& seed) {
+    const pricer_model::BasicCreditParams<Number> params = claimInputsOf<Number>(T, seed);
+    if (record.seriesSteps != pricer_model::autoSeriesSteps) {
+        return pricer_model::claimOf(params, record.seriesSteps);
+    }
+    pricer_model::CreditParams base = pricer_bond::creditParamsOf(levelsOf);
+    base.T = T;
+    pricer_model::BasicClaimValue<Number> claim{.T = T};
+    claim.discountFactor = analytics::discountFactor(pricer_model::shortRateOf(params), T);
+    Number Q{};
+    for (const pricer_model::SeriesLevel& level :
+         pricer_model::seriesLevelsOf(base, record.seriesSteps, levelsOf.seriesTolerance)) {
+        Q = level.weight * pricer_model::defaultProbabilityOf(params, level.steps) + Q;
+    }
+    claim.defaultProbability = Q;
+    claim.riskyZeroPrice =
+        claim.discountFactor - claim.defaultProbability * claim.discountFactor * params.omega;
+    return claim;
+}
+
 // The schedule's claims and the claim at T, valued together; the claim at T
 // is the last date's when that date is T to the bit. The caller has refused
 // schedules too long to price. Once stop is requested no further claim is
-// valued, and what is returned is to be thrown away.
+// valued, and what is returned is to be thrown away. At auto steps each
+// claim's levels are those of levelsOf's claim (the record itself unless
+// told).
 template <typename Number, typename Seed>
 BondValuation<Number> valueBondClaims(const pricer_bond::BondInputs& record, Seed&& seed,
-                                      std::stop_token stop = {}) {
+                                      std::stop_token stop = {},
+                                      const pricer_bond::BondInputs* levelsOf = nullptr) {
+    const pricer_bond::BondInputs& levelRecord = levelsOf != nullptr ? *levelsOf : record;
     const std::size_t n = pricer_bond::paymentDateCount(record);
     const bool maturityIsLastDate = n >= 1 && pricer_bond::paymentDate(record, n) == record.T;
     const std::size_t claimCount = maturityIsLastDate ? n : n + 1;
@@ -64,8 +98,7 @@ BondValuation<Number> valueBondClaims(const pricer_bond::BondInputs& record, See
                               }
                               const double T =
                                   c < n ? pricer_bond::paymentDate(record, c + 1) : record.T;
-                              claims[c] = pricer_model::claimOf(claimInputsOf<Number>(T, seed),
-                                                                record.seriesSteps);
+                              claims[c] = claimAtSteps<Number>(record, levelRecord, T, seed);
                           }
                       });
     BondValuation<Number> valuation;

@@ -20,5 +20,7 @@
 #pragma once
 
 #include "pricer/sensitivities/bond_risk.hpp"
+#include "pricer/sensitivities/dated_bond_risk.hpp"
+#include "pricer/sensitivities/market_measures.hpp"
 #include "pricer/sensitivities/model_parameters.hpp"
 #include "pricer/sensitivities/model_sensitivities.hpp"

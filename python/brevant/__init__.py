@@ -21,14 +21,16 @@ from __future__ import annotations
 
 from . import _brevant
 from ._arguments import MOST_SERIES_STEPS, SERIES_STEPS, ArrayLike
+from ._bond_fit import BondCalibration, calibrate_bonds
 from ._calibration import Calibration, Unattainable, calibrate, implied
 from ._discount_curve import DiscountCurve, discount_curve, discount_integral
-from ._errors import DomainWarning, NoParPrincipal, ScheduleRefused
+from ._errors import DomainWarning, NoParPrincipal, ScheduleRefused, SeriesUnsettled
 from ._paths import PathLike
 from ._record import Record
 from ._risk import Risk, Sensitivities, Sensitivity, portfolio, risk, sensitivities
 from ._valuation import (
-    BatchLineValue, TermStructure, Valuation, default_probability, report, risky_zero_price,
+    BatchLineValue, ConvergedTermStructure, TermStructure, Valuation, default_probability, report,
+    risky_zero_price,
     term_structure, value, value_file,
 )
 
@@ -38,16 +40,20 @@ __all__ = [
     "MOST_SERIES_STEPS",
     "SERIES_STEPS",
     "BatchLineValue",
+    "BondCalibration",
     "Calibration",
+    "ConvergedTermStructure",
     "DiscountCurve",
     "DomainWarning",
     "NoParPrincipal",
     "Record",
     "ScheduleRefused",
+    "SeriesUnsettled",
     "TermStructure",
     "Unattainable",
     "Valuation",
     "calibrate",
+    "calibrate_bonds",
     "default_probability",
     "discount_curve",
     "discount_integral",

@@ -57,13 +57,36 @@ SERIES_STEPS = _brevant.series_steps
 MOST_SERIES_STEPS = _brevant.most_series_steps
 
 
+AUTO_STEPS = "auto"
+DEFAULT_TOLERANCE = _brevant.default_series_tolerance
+
+
 def _series_steps(steps: Any) -> int:
     # A whole number, as brevant-cli --steps takes it; NumPy's integers too.
+    if isinstance(steps, str) and steps == AUTO_STEPS:
+        raise ValueError('steps="auto" is taken by every function but report, value_file '
+                         'and brevant.distributed')
     if isinstance(steps, bool) or not isinstance(steps, numbers.Integral):
         raise TypeError(f"steps must be a whole number, not {type(steps).__name__}")
     if not 1 <= steps <= MOST_SERIES_STEPS:
         raise ValueError(f"steps must be a whole number from 1 to {MOST_SERIES_STEPS}, not {steps}")
     return int(steps)
+
+
+def _claim_series(steps: Any, tolerance: Any) -> tuple[int, float]:
+    # steps as _series_steps takes it, or "auto" with the tolerance that goes
+    # with it, as brevant-cli --steps auto --tolerance.
+    if isinstance(steps, str) and steps == AUTO_STEPS:
+        tolerance = _real("tolerance", tolerance)
+        least = _brevant.least_series_tolerance
+        most = _brevant.most_series_tolerance
+        if not least <= tolerance <= most:
+            raise ValueError(f"tolerance must be a number from {least:g} to {most:g}, "
+                             f"not {tolerance!r}")
+        return _brevant.auto_series_steps, tolerance
+    if tolerance != DEFAULT_TOLERANCE:
+        raise ValueError('tolerance goes with steps="auto"')
+    return _series_steps(steps), DEFAULT_TOLERANCE
 
 
 def _broadcast_columns(columns: list[np.ndarray]):

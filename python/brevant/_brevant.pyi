@@ -10,6 +10,10 @@ import numpy as np
 __version__: str
 series_steps: int
 most_series_steps: int
+auto_series_steps: int
+default_series_tolerance: float
+least_series_tolerance: float
+most_series_tolerance: float
 
 RecordValues = Sequence[float]
 LineWarnings = list[tuple[int, str]]  # (line or row, the command line's words)
@@ -35,6 +39,7 @@ class RecordValuation(NamedTuple):
     refusal: str | None
     no_par_principal: str | None
     warnings: list[str]
+    unsettled: str | None
 
 class LinesValuation(NamedTuple):
     values: np.ndarray
@@ -57,6 +62,8 @@ class ClaimColumns(NamedTuple):
     default_probability: np.ndarray
     discount_factor: np.ndarray
     risky_zero_price: np.ndarray
+    default_probability_error: np.ndarray
+    unsettled: str | None
 
 class DiscountSumParams(NamedTuple):
     r: float
@@ -74,6 +81,7 @@ class ImpliedValues(NamedTuple):
     achieved: np.ndarray
     failures: list[tuple[int, str, tuple[float, float] | None]]
     other_roots: list[tuple[int, float, str]]
+    unsettled: list[tuple[int, str]]
 
 class ImpliedPortfolio(NamedTuple):
     csv: str
@@ -85,14 +93,25 @@ class CurveFit(NamedTuple):
     residuals_bp: list[float]
     rmse_bp: float
     iterations: int
+    unsettled: str | None
+
+class BondFit(NamedTuple):
+    record: tuple[float, ...]
+    quote: str
+    ids: list[str]
+    residuals: list[float]
+    rmse: float
+    iterations: int
 
 class RecordSensitivities(NamedTuple):
     rows: list[tuple[str, float, float, float]]
     refusal: str | None
+    unsettled: str | None
 
 class RecordRisk(NamedTuple):
-    risk: tuple[float, float, float, float, float, float]
+    risk: tuple[float, float, float, float, float, float] | None
     refusal: str | None
+    unsettled: str | None
 
 class PortfolioRun(NamedTuple):
     csv: bytes
@@ -110,14 +129,14 @@ class RowChunk(NamedTuple):
 def initial_record() -> tuple[float, ...]: ...
 def record_fields() -> list[RecordField]: ...
 def out_of_range_messages(record: RecordValues) -> list[tuple[str, str]]: ...
-def value_record(record: RecordValues, steps: int) -> RecordValuation: ...
+def value_record(record: RecordValues, steps: int, tolerance: float = ...) -> RecordValuation: ...
 def mean_reversion_warning(beta: float) -> str | None: ...
 def model_input_ranges() -> list[InputRange]: ...
 def out_of_range_message(field: str, value: float) -> str: ...
 def parse_number(text: str) -> float | None: ...
 def quoted(text: bytes) -> str: ...
 def value_claim_columns(
-    fields: Sequence[np.ndarray], count: int, steps: int
+    fields: Sequence[np.ndarray], count: int, steps: int, tolerance: float
 ) -> ClaimColumns: ...
 def claim_column_warnings(fields: Sequence[np.ndarray]) -> list[str]: ...
 def probability_range_message(maturities: np.ndarray, probabilities: np.ndarray) -> str | None: ...
@@ -144,29 +163,39 @@ def file_report(
 def initial_discount_sum_params() -> DiscountSumParams: ...
 def discount_curve(r: float, alpha: float, beta: float, eta: float) -> TabulatedCurve: ...
 def implied_values(
-    field: str, quantity: str, columns: Sequence[np.ndarray], count: int, steps: int = ...
+    field: str, quantity: str, columns: Sequence[np.ndarray], count: int, steps: int = ...,
+    terms: Sequence[str] | None = ..., tolerance: float = ...
 ) -> ImpliedValues: ...
 def implied_pair_problem(field: str, quantity: str) -> str | None: ...
 def fit_curve(
     record: RecordValues, fields: list[str], maturities: list[float], spreads: list[float],
-    weights: list[float], steps: int = ...
+    weights: list[float], steps: int = ..., tolerance: float = ...
 ) -> CurveFit: ...
+def fit_bonds(
+    text: str, record: RecordValues, fields: Sequence[str], steps: int = ...
+) -> BondFit: ...
 
 # The risk figures and portfolios (risk_binding.cpp).
 def record_sensitivities(
-    record: RecordValues, steps: int = ...
+    record: RecordValues, steps: int = ..., tolerance: float = ...
 ) -> RecordSensitivities: ...
 def record_risk(
-    record: RecordValues, steps: int = ...
+    record: RecordValues, steps: int = ..., tolerance: float = ...
 ) -> RecordRisk: ...
+def record_dated_risk(
+    record: RecordValues, terms: Sequence[str], steps: int = ...
+) -> RecordRisk: ...
+def dated_term_fields() -> list[str]: ...
+def dated_term_defaults() -> list[str]: ...
 def portfolio_of_text(
     text: str, record: RecordValues, mode: str, first_row: int = 1, steps: int = ...,
-    too_long: Sequence[int] = ..., missing: Sequence[tuple[int, int]] = ...,
-    field: str | None = None, quantity: str | None = None
+    too_long: Sequence[int] = ..., tolerance: float = ...,
+    missing: Sequence[tuple[int, int]] = ..., field: str | None = None,
+    quantity: str | None = None
 ) -> PortfolioRun: ...
 def portfolio_of_file(
     path: str | os.PathLike[str], record: RecordValues, mode: str, steps: int = ...,
-    field: str | None = None, quantity: str | None = None
+    tolerance: float = ..., field: str | None = None, quantity: str | None = None
 ) -> PortfolioRun: ...
 
 class PortfolioChunks:

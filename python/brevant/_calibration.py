@@ -10,11 +10,16 @@ from typing import NamedTuple, Sequence
 import numpy as np
 
 from . import _brevant
-from ._arguments import _RECORD_FIELDS, ArrayLike, _broadcast_columns, _numbers, _series_steps
+from ._arguments import (
+    _RECORD_FIELDS, DEFAULT_TOLERANCE, ArrayLike, _broadcast_columns, _claim_series, _numbers,
+)
+from ._dates import _DATED_TERMS, _dated_term_texts
+from ._errors import SeriesUnsettled
 from ._record import Record, _record_of
 
 FIELDS = ("X", "sigma", "omega")
-QUANTITIES = ("spread_bp", "default_probability", "risky_zero_price", "bond_price")
+QUANTITIES = ("spread_bp", "default_probability", "risky_zero_price", "bond_price", "clean_price",
+              "yield", "z_spread_bp")
 
 
 class Unattainable(ValueError):
@@ -38,16 +43,23 @@ def _checked(field: str, quantity: str) -> None:
 
 
 def implied(field: str, quantity: str, target: ArrayLike, record: Record | None = None, *,
-            steps: int = _brevant.series_steps, **fields: ArrayLike):
+            steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE,
+            **fields: ArrayLike):
     """The value of field at which quantity of the record comes nearest to target.
 
     field is "X", "sigma" or "omega"; quantity is "spread_bp",
-    "default_probability", "risky_zero_price" or "bond_price" (principal 100),
-    all at the record's T. target and any of the record's fields may be
+    "default_probability" or "risky_zero_price" at the record's T, or the
+    bond's "bond_price" (principal 100), "clean_price", "yield" or
+    "z_spread_bp", as ``brevant.risk`` forms them. valuationDate and
+    maturityDate, with dayCount, calendar and businessDayConvention, make
+    the record a dated bond as ``brevant.risk`` takes them. target and any of the record's fields may be
     scalars or arrays, broadcast as NumPy does; each entry has the bits of
     ``brevant-cli --implied FIELD --from QUANTITY=VALUE`` for its record.
     steps (1 to 4000) is the default-probability series' step count, as
-    ``--steps`` gives it.
+    ``--steps`` gives it, or "auto" with its tolerance, as for brevant.value:
+    a target whose claims do not settle at the implied value raises
+    SeriesUnsettled (over arrays, that entry is nan and a RuntimeWarning
+    counts them).
 
     For one target, one that no value reaches raises Unattainable with the
     attainable range; over arrays such entries are nan, and one
@@ -60,14 +72,25 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     """
     _checked(field, quantity)
     record = _record_of(record, {})
+    dated = {name: fields.pop(name) for name in _DATED_TERMS if name in fields}
+    terms = _dated_term_texts(dated, fields) if dated else None
     for name in fields:
         if name not in _RECORD_FIELDS:
             raise TypeError(f"implied() got an unexpected keyword argument {name!r}")
     columns = [_numbers(name, fields.get(name, getattr(record, name))) for name in _RECORD_FIELDS]
     columns.append(_numbers("target", target))
     shape, flat, count = _broadcast_columns(columns)
-    found = _brevant.implied_values(field, quantity, flat, count, _series_steps(steps))
+    steps, tolerance = _claim_series(steps, tolerance)
+    if terms is not None and steps == _brevant.auto_series_steps:
+        raise ValueError('steps="auto" does not go with a dated bond')
+    found = _brevant.implied_values(field, quantity, flat, count, steps, terms, tolerance)
     values, failures, others = found.values, found.failures, found.other_roots
+    if found.unsettled:
+        if shape == ():
+            raise SeriesUnsettled(found.unsettled[0][1])
+        warnings.warn(
+            f"{len(found.unsettled)} of {count} targets do not settle: {found.unsettled[0][1]}",
+            RuntimeWarning, stacklevel=2)
     if shape == ():
         if failures:
             _, message, attainable = failures[0]
@@ -96,9 +119,19 @@ class Calibration(NamedTuple):
     iterations: int
 
 
+def _fitted_fields(fit: str | Sequence[str]) -> list[str]:
+    """The fields a fit sets, one name or many, each checked."""
+    fields = [fit] if isinstance(fit, str) else list(fit)
+    for name in fields:
+        if name not in FIELDS:
+            raise ValueError(f"{name!r} is not a field a fit can set (X, sigma or omega)")
+    return fields
+
+
 def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] = ("X", "sigma"),
               weights: ArrayLike | None = None, record: Record | None = None, *,
-              steps: int = _brevant.series_steps) -> Calibration:
+              steps: int | str = _brevant.series_steps,
+              tolerance: float = DEFAULT_TOLERANCE) -> Calibration:
     """Fits one to three of X, sigma and omega to quoted spreads, as
     ``brevant-cli --fit FIELDS --quotes FILE`` does.
 
@@ -106,20 +139,20 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     Levenberg-Marquardt, from record's values (the initial record when None),
     the other fields kept; weights are 1 when None. rmse_bp is
     sqrt(sum w r^2 / sum w). steps is the series' step count, as ``--steps``
-    gives it. Raises ValueError when the fit cannot be made.
+    gives it, or "auto" with its tolerance, as for brevant.value. Raises
+    ValueError when the fit cannot be made, and SeriesUnsettled at "auto"
+    when a quote's claim does not settle at the fitted values.
     """
-    steps = _series_steps(steps)
+    steps, tolerance = _claim_series(steps, tolerance)
     record = _record_of(record, {})
-    if isinstance(fit, str):
-        fit = (fit,)
-    for name in fit:
-        if name not in FIELDS:
-            raise ValueError(f"{name!r} is not a field a fit can set (X, sigma or omega)")
+    fit = _fitted_fields(fit)
     T = _numbers("maturities", maturities).reshape(-1)
     spreads = _numbers("spreads_bp", spreads_bp).reshape(-1)
     w = np.ones_like(T) if weights is None else _numbers("weights", weights).reshape(-1)
     found = _brevant.fit_curve(record._values(), list(fit), T.tolist(), spreads.tolist(),
-                               w.tolist(), steps)
+                               w.tolist(), steps, tolerance)
+    if found.unsettled is not None:
+        raise SeriesUnsettled(found.unsettled)
     fitted = record.replace(**dict(zip(_RECORD_FIELDS, found.record)))
     return Calibration(fitted, np.asarray(found.residuals_bp, dtype=np.float64), found.rmse_bp,
                        found.iterations)

@@ -43,6 +43,12 @@ class NoParPrincipal(ValueError):
         self.report = report
 
 
+class SeriesUnsettled(ValueError):
+    """At ``steps="auto"``, a default probability that 4,000 steps do not
+    bring within the tolerance of the series' limit. The message is the
+    command line's."""
+
+
 # Named as the package hands them on.
-for _public in (ScheduleRefused, DomainWarning, NoParPrincipal):
+for _public in (ScheduleRefused, DomainWarning, NoParPrincipal, SeriesUnsettled):
     _public.__module__ = "brevant"

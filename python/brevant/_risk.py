@@ -11,9 +11,10 @@ import warnings
 from typing import Any, Iterator, Mapping, NamedTuple, Union
 
 from . import _brevant, _calibration
-from ._arguments import _series_steps
+from ._arguments import DEFAULT_TOLERANCE, _claim_series
 from ._batch_warnings import _warn_rows
-from ._errors import DomainWarning, ScheduleRefused
+from ._dates import _DATED_TERMS, _dated_term_texts
+from ._errors import DomainWarning, ScheduleRefused, SeriesUnsettled
 from ._paths import PathLike
 from ._paths import path_argument as _path_of
 from ._record import Record, _record_of
@@ -61,15 +62,29 @@ class Sensitivities(Mapping[str, Sensitivity]):
 
 
 class Risk(NamedTuple):
-    """A bond's risk, V being its value with principal 100 and s a parallel
-    zero spread that multiplies every date's risky price by exp(-s t)."""
+    """A bond's risk and market measures, V being its dirty value with
+    principal 100, r the short rate today, s a parallel zero spread that
+    multiplies every date's risky price by exp(-s t), y the yield compounded
+    paymentsPerYear times a year and z the Z-spread over the model's own
+    default-free curve D(t), not a market curve."""
 
-    bond_price: float       # V
-    dv01: float             # (V(r - 1bp) - V(r + 1bp)) / 2, 1bp = 1e-4
-    cs01: float             # (V(s = -1bp) - V(s = +1bp)) / 2
-    rate_duration: float    # -(dV/dr) / V
-    spread_duration: float  # -(dV/ds) / V at s = 0
-    convexity: float        # (d2V/dr2) / V
+    bond_price: float            # V, dirty, per 100
+    accrued: float               # accrued coupon per 100; 0 for an undated bond
+    clean_price: float           # V - accrued
+    # yield: V = sum cf_j (1 + y/ppy)^(-ppy t_j), to adjacent doubles
+    yield_: float
+    z_spread_bp: float           # z in bp: V = sum cf_j D(t_j) exp(-z t_j)
+    short_rate_dv01: float       # (V(r - 1bp) - V(r + 1bp)) / 2, 1bp = 1e-4
+    cs01: float                  # (V(s = -1bp) - V(s = +1bp)) / 2
+    short_rate_duration: float   # -(dV/dr) / V
+    spread_duration: float       # -(dV/ds) / V at s = 0
+    short_rate_convexity: float  # (d2V/dr2) / V
+    modified_duration: float     # -(1/V) dV/dy
+    macaulay_duration: float     # (1/V) sum t_j cf_j (1 + y/ppy)^(-ppy t_j)
+    yield_dv01: float            # -(dV/dy) 1e-4
+    yield_convexity: float       # (1/V) d2V/dy2
+    z_spread_cs01: float         # (V(z - 1bp) - V(z + 1bp)) / 2 on D(t)
+    jump_to_default: float       # V - (1 - omega) sum cf_j D(t_j)
 
 
 def _checked_values(record: Record | None, fields: dict[str, Any]) -> tuple[float, ...]:
@@ -79,8 +94,8 @@ def _checked_values(record: Record | None, fields: dict[str, Any]) -> tuple[floa
     return values
 
 
-def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_steps,
-                  **fields: float) -> Sensitivities:
+def sensitivities(record: Record | None = None, *, steps: int | str = _brevant.series_steps,
+                  tolerance: float = DEFAULT_TOLERANCE, **fields: float) -> Sensitivities:
     """The partial derivatives of bond_price, spread_bp and default_probability
     by r, alpha, beta, eta, sigma, rho, X and omega, as ``brevant-cli
     --sensitivities`` prints them.
@@ -89,25 +104,52 @@ def sensitivities(record: Record | None = None, *, steps: int = _brevant.series_
     valuation's own formulas, in the stable forms of D, M and S wherever the
     engine values a claim in them, with the GIL released. fields change the
     record for this call; steps is the series' step count, as ``--steps``
-    gives it. Warns with DomainWarning of inputs outside the
-    model; raises ScheduleRefused for a schedule the engine refuses.
+    gives it, or "auto" with its tolerance as for brevant.value: the
+    derivatives are then the levels' summed with the extrapolation's weights,
+    and a Q that does not settle raises SeriesUnsettled. Warns with
+    DomainWarning of inputs outside the model; raises ScheduleRefused for a
+    schedule the engine refuses.
     """
-    steps = _series_steps(steps)
-    found = _brevant.record_sensitivities(_checked_values(record, fields), steps)
+    steps, tolerance = _claim_series(steps, tolerance)
+    found = _brevant.record_sensitivities(_checked_values(record, fields), steps, tolerance)
+    if found.unsettled is not None:
+        raise SeriesUnsettled(found.unsettled)
     if found.refusal is not None:
         raise ScheduleRefused(found.refusal)
     return Sensitivities(found.rows)
 
 
-def risk(record: Record | None = None, *, steps: int = _brevant.series_steps,
-         **fields: float) -> Risk:
-    """The bond's price, dv01, cs01, durations and convexity, as ``brevant-cli
-    --risk`` prints them; the conventions are Risk's. Arguments and errors as
-    for sensitivities."""
-    steps = _series_steps(steps)
-    found = _brevant.record_risk(_checked_values(record, fields), steps)
+def risk(record: Record | None = None, *, steps: int | str = _brevant.series_steps,
+         tolerance: float = DEFAULT_TOLERANCE, **fields: Any) -> Risk:
+    """The bond's price, its market measures and its derivatives in the short
+    rate, as ``brevant-cli --risk`` prints them; the conventions are Risk's.
+    Arguments and errors as for sensitivities.
+
+    valuationDate and maturityDate (datetime.date, numpy.datetime64 or ISO
+    strings), with dayCount, calendar and businessDayConvention, value a
+    dated bond as ``--valuation-date`` and the like do: its T is not read.
+    Terms the schedule refuses raise ValueError with the command line's
+    words; a dated bond takes no steps="auto"."""
+    steps, tolerance = _claim_series(steps, tolerance)
+    terms = {name: fields.pop(name) for name in _DATED_TERMS if name in fields}
+    if not terms:
+        found = _brevant.record_risk(_checked_values(record, fields), steps, tolerance)
+        if found.unsettled is not None:
+            raise SeriesUnsettled(found.unsettled)
+        if found.refusal is not None:
+            raise ScheduleRefused(found.refusal)
+        return Risk(*found.risk)
+    if steps == _brevant.auto_series_steps:
+        raise ValueError('steps="auto" does not go with a dated bond')
+    texts = _dated_term_texts(terms, fields)
+    values = _record_of(record, fields)._values()
+    # The dated bond's T and payment grid are not its own: warn of the rest.
+    for field, message in _brevant.out_of_range_messages(values):
+        if field not in ("T", "paymentsPerYear"):
+            warnings.warn(message, DomainWarning, stacklevel=2)
+    found = _brevant.record_dated_risk(values, texts, steps)
     if found.refusal is not None:
-        raise ScheduleRefused(found.refusal)
+        raise ValueError(found.refusal)
     return Risk(*found.risk)
 
 
@@ -206,7 +248,7 @@ def _frame_of(csv: bytes):
 
 def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None = None,
               record: Record | None = None, *, risk: bool = False, sensitivities: bool = False,
-              steps: int = _brevant.series_steps):
+              steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE):
     """Values every row of a portfolio, as ``brevant-cli --portfolio`` does.
 
     With implied=FIELD and quote=QUANTITY, each bond's implied value, as
@@ -236,17 +278,20 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     without a row for a field of record's that no column sets), at most 100
     warnings and then one that counts the rest. Raises ValueError when the
     header cannot be used and OSError when the file cannot be read. steps is
-    every row's series step count, as ``--steps`` gives it.
+    every row's series step count, as ``--steps`` gives it, or "auto" with its
+    tolerance (not with implied): a row whose Q does not settle then fails in
+    its error column.
     """
     mode, field, quantity = _portfolio_mode(implied, quote, risk, sensitivities)
-    steps = _series_steps(steps)
+    steps, tolerance = _claim_series(steps, tolerance)
     values = _record_of(record, {})._values()
     rows = None
     if isinstance(data, (str, bytes, os.PathLike)):
-        run = _brevant.portfolio_of_file(_path_of(data), values, mode, steps, field, quantity)
+        run = _brevant.portfolio_of_file(_path_of(data), values, mode, steps, tolerance, field,
+                                         quantity)
     else:
         rows = _FrameRows(_pandas_frame(data))
-        run = _brevant.portfolio_of_text(rows.text, values, mode, steps=steps,
+        run = _brevant.portfolio_of_text(rows.text, values, mode, steps=steps, tolerance=tolerance,
                                          missing=rows.missing, field=field, quantity=quantity)
     if run.problem is not None:
         raise ValueError(run.problem)

@@ -12,11 +12,11 @@ import numpy as np
 
 from . import _brevant
 from ._arguments import (
-    _CREDIT_FIELDS, _FIELD_INDEX, SERIES_STEPS, ArrayLike, _broadcast_columns, _numbers,
-    _series_steps, _shaped,
+    _CREDIT_FIELDS, _FIELD_INDEX, DEFAULT_TOLERANCE, SERIES_STEPS, ArrayLike, _broadcast_columns,
+    _claim_series, _numbers, _series_steps, _shaped,
 )
 from ._batch_warnings import _BatchWarnings
-from ._errors import DomainWarning, NoParPrincipal, ScheduleRefused
+from ._errors import DomainWarning, NoParPrincipal, ScheduleRefused, SeriesUnsettled
 from ._paths import PathLike
 from ._paths import path_argument as _path_of
 from ._record import Record, _record_of
@@ -62,10 +62,22 @@ class TermStructure(NamedTuple):
     spread_bp: np.ndarray  # -1e4 ln(risky_zero_price / discount_factor) / T
 
 
+class ConvergedTermStructure(NamedTuple):
+    """A term structure at ``steps="auto"``: TermStructure's arrays and the
+    estimate of each default probability's distance from the series' limit."""
+
+    T: np.ndarray
+    default_probability: np.ndarray
+    discount_factor: np.ndarray
+    risky_zero_price: np.ndarray
+    spread_bp: np.ndarray
+    default_probability_error: np.ndarray
+
+
 
 def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: dict[str, Any],
-                  steps: Any):
-    steps = _series_steps(steps)
+                  steps: Any, tolerance: Any):
+    steps, tolerance = _claim_series(steps, tolerance)
     record = _record_of(record, {})
     for name in fields:
         if name not in _CREDIT_FIELDS or name == "T":
@@ -80,7 +92,9 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
     for message in told:
         warnings.warn(message, DomainWarning, stacklevel=3)
     outside_model = bool(told)
-    probabilities, factors, prices = _brevant.value_claim_columns(flat, count, steps)
+    found = _brevant.value_claim_columns(flat, count, steps, tolerance)
+    probabilities, factors, prices = (found.default_probability, found.discount_factor,
+                                      found.risky_zero_price)
     maturity = flat[_CREDIT_FIELDS.index("T")]
     maturities = maturity if maturity.size == count else np.full(count, maturity[0])
     # Inputs outside the model already say their values are no prices.
@@ -88,11 +102,16 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
         maturities, probabilities)
     if outside is not None:
         warnings.warn(outside, DomainWarning, stacklevel=3)
-    return shape, maturities, probabilities, factors, prices
+    if found.unsettled is not None:
+        raise SeriesUnsettled(found.unsettled)
+    converged = steps == _brevant.auto_series_steps
+    errors = found.default_probability_error if converged else None
+    return shape, maturities, probabilities, factors, prices, errors
 
 
 
-def risky_zero_price(T: ArrayLike, record: Record | None = None, *, steps: int = SERIES_STEPS,
+def risky_zero_price(T: ArrayLike, record: Record | None = None, *,
+                     steps: int | str = SERIES_STEPS, tolerance: float = DEFAULT_TOLERANCE,
                      **fields: ArrayLike):
     """The price D (1 - omega Q) of a claim paying 1 at T, losing omega on default.
 
@@ -102,50 +121,65 @@ def risky_zero_price(T: ArrayLike, record: Record | None = None, *, steps: int =
     the bits of pricing that claim alone. The claims are priced on all cores
     with the GIL released. steps (1 to 4000) refines the default-probability
     series, at a cost that grows as its square; 200 is the model's own.
+    steps="auto" takes the series' limit instead, extrapolated over step
+    counts until its estimated error is within tolerance (1e-8 to 1e-2), as
+    ``--steps auto --tolerance`` does; SeriesUnsettled is raised when 4,000
+    steps cannot bring a Q within it.
     """
-    shape, _, _, _, prices = _claim_arrays("risky_zero_price", T, record, fields, steps)
+    shape, _, _, _, prices, _ = _claim_arrays("risky_zero_price", T, record, fields, steps,
+                                              tolerance)
     return _shaped(prices, shape)
 
 
 def default_probability(T: ArrayLike, record: Record | None = None, *,
-                        steps: int = SERIES_STEPS, **fields: ArrayLike):
+                        steps: int | str = SERIES_STEPS, tolerance: float = DEFAULT_TOLERANCE,
+                        **fields: ArrayLike):
     """Q, the probability of default before T from the first-passage series of steps steps.
 
     Arguments as for risky_zero_price.
     """
-    shape, _, probabilities, _, _ = _claim_arrays("default_probability", T, record, fields,
-                                                  steps)
+    shape, _, probabilities, _, _, _ = _claim_arrays("default_probability", T, record, fields,
+                                                     steps, tolerance)
     return _shaped(probabilities, shape)
 
 
-def term_structure(T: ArrayLike, record: Record | None = None, *, steps: int = SERIES_STEPS,
-                   **fields: ArrayLike) -> TermStructure:
+def term_structure(T: ArrayLike, record: Record | None = None, *,
+                   steps: int | str = SERIES_STEPS, tolerance: float = DEFAULT_TOLERANCE,
+                   **fields: ArrayLike) -> TermStructure | ConvergedTermStructure:
     """Maturities T with their default probability, discount factor, risky
     zero-coupon price and credit spread in basis points, as arrays.
 
     Arguments as for risky_zero_price; a scalar T gives arrays of one entry.
+    At steps="auto" the result is a ConvergedTermStructure, whose
+    default_probability_error holds each Q's estimate.
     """
-    shape, maturities, probabilities, factors, prices = _claim_arrays(
-        "term_structure", T, record, fields, steps)
+    shape, maturities, probabilities, factors, prices, errors = _claim_arrays(
+        "term_structure", T, record, fields, steps, tolerance)
     spreads = _brevant.credit_spreads(maturities, prices, factors)
     shape = shape if shape != () else (1,)
-    return TermStructure(*(column.reshape(shape)
-                           for column in (maturities, probabilities, factors, prices, spreads)))
+    columns = [maturities, probabilities, factors, prices, spreads]
+    if errors is None:
+        return TermStructure(*(column.reshape(shape) for column in columns))
+    return ConvergedTermStructure(*(column.reshape(shape) for column in columns + [errors]))
 
 
-def value(record: Record | None = None, *, steps: int = SERIES_STEPS, **fields: float) -> Valuation:
+def value(record: Record | None = None, *, steps: int | str = SERIES_STEPS,
+          tolerance: float = DEFAULT_TOLERANCE, **fields: float) -> Valuation:
     """P, d and m of the bond record describes, as "Run Single" finds them.
 
     fields change the record's fields for this valuation. Warns with
     DomainWarning of each input outside the model's range. Raises
     ScheduleRefused for a schedule of more payment dates than the engine
     prices, and NoParPrincipal, carrying the valuation, when the P the search
-    ends on is no par principal. steps is every date's series step count, as
-    for risky_zero_price.
+    ends on is no par principal. steps is every date's series step count, or
+    "auto" with its tolerance, as for risky_zero_price; at "auto" a date whose
+    Q does not settle raises SeriesUnsettled.
     """
-    steps = _series_steps(steps)
+    steps, tolerance = _claim_series(steps, tolerance)
     values = _record_of(record, fields)._values()
-    found = _brevant.value_record(values, steps)
+    found = _brevant.value_record(values, steps, tolerance)
+    if found.unsettled is not None:
+        raise SeriesUnsettled(found.unsettled)
     for message in found.warnings:
         warnings.warn(message, DomainWarning, stacklevel=2)
     if found.refusal is not None:
@@ -242,5 +276,5 @@ def value_file(path: PathLike, record: Record | None = None, *,
 
 
 # Named as the package hands them on.
-for _public in (Valuation, BatchLineValue, TermStructure):
+for _public in (Valuation, BatchLineValue, TermStructure, ConvergedTermStructure):
     _public.__module__ = "brevant"

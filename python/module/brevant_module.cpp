@@ -2,6 +2,7 @@
 // checks and broadcasts arguments; this module runs the engine with the GIL
 // released and hands back arrays.
 
+#include <limits>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -34,9 +35,20 @@ namespace {
 // for a refused schedule (P, d and m nan), fault its sentence when P is no
 // par principal, each None otherwise; warnings what the command line warns
 // of beside them, in its order.
-py::object valueRecord(const RecordValues& values, int steps) {
+py::object valueRecord(const RecordValues& values, int steps, double tolerance) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
+    record.seriesTolerance = tolerance;
+    // At auto steps a date whose Q does not settle fails the valuation as the
+    // command line's does, before the passes.
+    std::optional<std::string> unsettled;
+    runWatchingInterrupts(
+        [&](std::stop_token) { unsettled = pricer_checks::unsettledScheduleMessage(record); });
+    if (unsettled) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        return resultOf(Result::recordValuation, nan, nan, nan, py::none(), py::none(),
+                        std::vector<std::string>{}, py::str(*unsettled));
+    }
     pricer_bond::CouponDebtOutcome outcome;
     runWatchingInterrupts([&](std::stop_token stop) {
         outcome = pricer_bond::valueCouponDebt(record, nullptr, stop);
@@ -54,7 +66,7 @@ py::object valueRecord(const RecordValues& values, int steps) {
         }
     }
     return resultOf(Result::recordValuation, outcome.value.P, outcome.value.d, outcome.value.m,
-                    refusal, fault, warnings);
+                    refusal, fault, warnings, py::none());
 }
 
 // (field, the command line's warning) for each input outside its range.
@@ -121,6 +133,10 @@ PYBIND11_MODULE(_brevant, module) {
     module.attr("__version__") = programVersionText;
     module.attr("series_steps") = pricer_model::seriesSteps;
     module.attr("most_series_steps") = pricer_model::mostSeriesSteps;
+    module.attr("auto_series_steps") = pricer_model::autoSeriesSteps;
+    module.attr("default_series_tolerance") = pricer_model::defaultSeriesTolerance;
+    module.attr("least_series_tolerance") = pricer_model::leastSeriesTolerance;
+    module.attr("most_series_tolerance") = pricer_model::mostSeriesTolerance;
     module.def(
         "initial_record", [] { return valuesOf(pricer_bond::initialBondInputs()); },
         "The window's initial record as its eleven input values.");
@@ -130,8 +146,10 @@ PYBIND11_MODULE(_brevant, module) {
                "[(name, command-line option, help, input of a claim too)] of the record's "
                "eleven inputs, in the order records cross into the engine.");
     module.def("value_record", &valueRecord, py::arg("record"), py::arg("steps"),
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "(P, d, m, refusal message or None, par principal fault or None, "
-               "[warnings]) of one record's valuation.");
+               "[warnings], unsettled message or None) of one record's valuation; steps 0 "
+               "is auto.");
     module.def("model_input_ranges", &modelInputRanges,
                "[(field, lowest, lowest included, highest, highest included)] of the model, "
                "the claims' maturity last.");

@@ -24,6 +24,7 @@
 #include "pricer/bond/bond_inputs.hpp"
 #include "pricer/bond/record_fields.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/model/risky_claim.hpp"
 #include "pricer/model/term_structure.hpp"
@@ -86,14 +87,20 @@ class CreditColumns {
     std::array<std::size_t, creditFieldCount> step_{};
 };
 
-py::object valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count, int steps) {
+// The estimate of each Q is 0 at a step count; unsettled is the command
+// line's sentence for the first claim whose Q did not settle, or None.
+py::object valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count, int steps,
+                             double tolerance) {
     const CreditColumns columns(fields, count);
     DoubleArray probabilities(static_cast<py::ssize_t>(count));
     DoubleArray factors(static_cast<py::ssize_t>(count));
     DoubleArray prices(static_cast<py::ssize_t>(count));
+    DoubleArray errors(static_cast<py::ssize_t>(count));
+    std::vector<unsigned char> settled(count, 1);
     double* q = probabilities.mutable_data();
     double* d = factors.mutable_data();
     double* p = prices.mutable_data();
+    double* e = errors.mutable_data();
     // Claim by claim, each with the bits of valueClaim alone; a stop is seen
     // between any two claims.
     runWatchingInterrupts([&](std::stop_token stop) {
@@ -104,14 +111,26 @@ py::object valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t
                                       return;
                                   }
                                   const pricer_model::ClaimValue claim =
-                                      pricer_model::valueClaim(columns.at(i), steps);
+                                      pricer_model::valueClaim(columns.at(i), steps, tolerance);
                                   q[i] = claim.defaultProbability;
                                   d[i] = claim.discountFactor;
                                   p[i] = claim.riskyZeroPrice;
+                                  e[i] = claim.defaultProbabilityError;
+                                  settled[i] = claim.settled ? 1 : 0;
                               }
                           });
     });
-    return resultOf(Result::claimColumns, probabilities, factors, prices);
+    py::object unsettled = py::none();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!settled[i]) {
+            // The claim again, found among those converged lately.
+            const pricer_model::ClaimValue claim =
+                pricer_model::valueClaim(columns.at(i), steps, tolerance);
+            unsettled = py::str(pricer_checks::unsettledProbabilityMessage(claim, tolerance));
+            break;
+        }
+    }
+    return resultOf(Result::claimColumns, probabilities, factors, prices, errors, unsettled);
 }
 
 // The engine's spread of each claim, the bits of brevant-cli --term-structure.
@@ -204,9 +223,10 @@ void bindClaims(py::module_& module) {
                py::arg("probabilities"),
                "The command line's warning for the first Q outside [0, 1], or None.");
     module.def("value_claim_columns", &valueClaimColumns, py::arg("fields"), py::arg("count"),
-               py::arg("steps"),
-               "Q, D and the risky zero price of count claims; fields are the nine credit "
-               "fields as flat arrays of one value or count values.");
+               py::arg("steps"), py::arg("tolerance"),
+               "Q, D, the risky zero price and Q's error estimate of count claims, and the "
+               "sentence for the first Q that did not settle (or None); fields are the nine "
+               "credit fields as flat arrays of one value or count values; steps 0 is auto.");
     module.def("claim_column_warnings", &claimColumnWarnings, py::arg("fields"),
                "The command line's warnings of the nine credit fields' values outside the "
                "model, each with the count outside when a field has many values.");

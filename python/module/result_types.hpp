@@ -23,6 +23,7 @@ enum class Result : std::size_t {
     tabulatedCurve,       // discount_curve
     impliedValues,        // implied_values
     curveFit,             // fit_curve
+    bondFit,              // fit_bonds
     recordSensitivities,  // record_sensitivities
     recordRisk,           // record_risk
     portfolioRun,         // portfolio_of_text, portfolio_of_file

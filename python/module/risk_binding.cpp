@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <pybind11/stl.h>
@@ -23,7 +24,9 @@
 #include "number_text/message_text.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/calibration/calibration.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
+#include "pricer/dates/dated_schedule.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/csv_text.hpp"
 #include "pricer/portfolio/portfolio_layout.hpp"
@@ -41,10 +44,23 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
     return pricer_checks::scheduleRefusalText(record);
 }
 
-// ([(parameter, bond_price, spread_bp, default_probability)], refusal or None).
-py::object recordSensitivities(const RecordValues& values, int steps) {
+// At auto steps, the command line's sentence for the first of the record's
+// claims whose Q does not settle.
+std::optional<std::string> unsettledOf(const pricer_bond::BondInputs& record) {
+    py::gil_scoped_release released;
+    return pricer_checks::unsettledRecordMessage(record);
+}
+
+// ([(parameter, bond_price, spread_bp, default_probability)], refusal or None,
+// unsettled or None).
+py::object recordSensitivities(const RecordValues& values, int steps, double tolerance) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
+    record.seriesTolerance = tolerance;
+    if (auto unsettled = unsettledOf(record)) {
+        return resultOf(Result::recordSensitivities, std::vector<py::tuple>{}, py::none(),
+                        py::str(*unsettled));
+    }
     const std::optional<std::string> refusal = refusalOf(record);
     pricer_sensitivities::ModelSensitivities found = pricer_sensitivities::unvaluedSensitivities();
     if (!refusal) {
@@ -59,13 +75,18 @@ py::object recordSensitivities(const RecordValues& values, int steps) {
                                       row.bondPrice, row.spreadBasisPoints,
                                       row.defaultProbability));
     }
-    return resultOf(Result::recordSensitivities, rows, refusal);
+    return resultOf(Result::recordSensitivities, rows, refusal, py::none());
 }
 
-// ((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal or None).
-py::object recordRisk(const RecordValues& values, int steps) {
+// ((the sixteen risk columns in the command line's order), refusal or None,
+// unsettled or None).
+py::object recordRisk(const RecordValues& values, int steps, double tolerance) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
+    record.seriesTolerance = tolerance;
+    if (auto unsettled = unsettledOf(record)) {
+        return resultOf(Result::recordRisk, py::none(), py::none(), py::str(*unsettled));
+    }
     const std::optional<std::string> refusal = refusalOf(record);
     pricer_sensitivities::BondRisk risk = pricer_sensitivities::unvaluedBondRisk();
     if (!refusal) {
@@ -73,10 +94,46 @@ py::object recordRisk(const RecordValues& values, int steps) {
             risk = pricer_sensitivities::bondRiskOfAcceptedSchedule(record, stop);
         });
     }
-    return resultOf(Result::recordRisk,
-                    py::make_tuple(risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
-                                   risk.spreadDuration, risk.convexity),
-                    refusal);
+    py::tuple cells(pricer_sensitivities::riskColumnCount);
+    const auto riskCells = pricer_sensitivities::riskValues(risk);
+    for (std::size_t k = 0; k < riskCells.size(); ++k) {
+        cells[k] = riskCells[k];
+    }
+    return resultOf(Result::recordRisk, cells, refusal, py::none());
+}
+
+// The same for a dated bond, terms its five text fields in
+// datedTermFields() order; the refusal is the terms' own, in words that name
+// the field.
+py::object recordDatedRisk(const RecordValues& values, const std::vector<std::string>& terms,
+                           int steps) {
+    if (steps == pricer_model::autoSeriesSteps) {
+        throw py::value_error("steps=\"auto\" does not go with a dated bond");
+    }
+    const auto& fields = pricer_dates::datedTermFields();
+    if (terms.size() != fields.size()) {
+        throw py::value_error("a dated bond has " + std::to_string(fields.size()) + " terms");
+    }
+    pricer_dates::DatedTerms dated;
+    for (std::size_t k = 0; k < fields.size(); ++k) {
+        dated.*fields[k].member = terms[k];
+    }
+    pricer_bond::BondInputs record = recordOf(values);
+    record.seriesSteps = steps;
+    std::variant<pricer_sensitivities::BondRisk, std::string> found;
+    {
+        py::gil_scoped_release released;
+        found = pricer_sensitivities::datedBondRisk(record, dated);
+    }
+    if (const auto* refusal = std::get_if<std::string>(&found)) {
+        return resultOf(Result::recordRisk, py::none(), *refusal, py::none());
+    }
+    const auto riskCells = pricer_sensitivities::riskValues(std::get<0>(found));
+    py::tuple cells(riskCells.size());
+    for (std::size_t k = 0; k < riskCells.size(); ++k) {
+        cells[k] = riskCells[k];
+    }
+    return resultOf(Result::recordRisk, cells, py::none(), py::none());
 }
 
 // mode is "value", "risk", "sensitivities" or "implied", the last with the
@@ -186,9 +243,11 @@ pricer_portfolio::PortfolioMode failingMissingValues(pricer_portfolio::Portfolio
 // [(row, warning as brevant-cli --portfolio words it)]).
 py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
                  const pricer_portfolio::PortfolioMode& portfolioMode,
-                 const std::filesystem::path& path, int steps, long long firstRow = 1) {
+                 const std::filesystem::path& path, int steps, double tolerance,
+                 long long firstRow = 1) {
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
+    record.seriesTolerance = tolerance;
     std::string csv;
     std::vector<RowWarning> warnings;
     pricer_portfolio::PortfolioSummary summary;
@@ -208,7 +267,8 @@ py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
 
 py::object portfolioOfText(const std::string& text, const RecordValues& values,
                            const std::string& mode, long long firstRow, int steps,
-                           std::vector<std::size_t> tooLong, const std::vector<CellPlace>& missing,
+                           std::vector<std::size_t> tooLong, double tolerance,
+                           const std::vector<CellPlace>& missing,
                            const std::optional<std::string>& field,
                            const std::optional<std::string>& quantity) {
     const pricer_portfolio::PortfolioMode portfolioMode =
@@ -220,17 +280,17 @@ py::object portfolioOfText(const std::string& text, const RecordValues& values,
     }
     std::sort(tooLong.begin(), tooLong.end());
     ChunkRows rows(input.get(), std::move(tooLong));
-    return runOn(rows, values, portfolioMode, "<text>", steps, firstRow);
+    return runOn(rows, values, portfolioMode, "<text>", steps, tolerance, firstRow);
 }
 
 py::object portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
-                           const std::string& mode, int steps,
+                           const std::string& mode, int steps, double tolerance,
                            const std::optional<std::string>& field,
                            const std::optional<std::string>& quantity) {
     const pricer_portfolio::PortfolioMode portfolioMode = modeNamed(mode, field, quantity);
     const files::OwnedFile input = openForReading(path);
     pricer_portfolio::CsvRowReader rows(input.get());
-    return runOn(rows, values, portfolioMode, path, steps);
+    return runOn(rows, values, portfolioMode, path, steps, tolerance);
 }
 
 void appendRow(std::string& text, const std::vector<std::string>& cells) {
@@ -338,16 +398,47 @@ void bindRisk(py::module_& module) {
         .def("close", &PortfolioChunks::close);
     module.def("record_sensitivities", &recordSensitivities, py::arg("record"),
                py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                "([(parameter, d bond_price, d spread_bp, d default_probability)], refusal or "
                "None) of one record, the parameters in the command line's order.");
     module.def("record_risk", &recordRisk, py::arg("record"),
                py::arg("steps") = pricer_model::seriesSteps,
-               "((bond_price, dv01, cs01, rate_duration, spread_duration, convexity), refusal "
-               "or None) of one record.");
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
+               "((bond_price, accrued, clean_price, yield, z_spread_bp, short_rate_dv01, cs01, "
+               "short_rate_duration, spread_duration, short_rate_convexity, modified_duration, "
+               "macaulay_duration, yield_dv01, yield_convexity, z_spread_cs01, jump_to_default), "
+               "refusal or None) of one record.");
+    module.def("record_dated_risk", &recordDatedRisk, py::arg("record"), py::arg("terms"),
+               py::arg("steps") = pricer_model::seriesSteps,
+               "(the sixteen risk columns, or None, and the terms' refusal or None) of one "
+               "record as a dated bond; terms are (valuationDate, maturityDate, dayCount, "
+               "calendar, businessDayConvention) as text.");
+    module.def(
+        "dated_term_fields",
+        [] {
+            std::vector<std::string> names;
+            for (const pricer_dates::DatedTermField& field : pricer_dates::datedTermFields()) {
+                names.emplace_back(field.name);
+            }
+            return names;
+        },
+        "The names of a dated bond's five terms, in the order record_dated_risk takes them.");
+    module.def(
+        "dated_term_defaults",
+        [] {
+            const pricer_dates::DatedTerms defaults;
+            std::vector<std::string> values;
+            for (const pricer_dates::DatedTermField& field : pricer_dates::datedTermFields()) {
+                values.push_back(defaults.*field.member);
+            }
+            return values;
+        },
+        "Each term's default, in that order; the dates have none.");
     module.def("portfolio_of_text", &portfolioOfText, py::arg("text"), py::arg("record"),
                py::arg("mode"), py::arg("first_row") = 1,
                py::arg("steps") = pricer_model::seriesSteps,
                py::arg("too_long") = std::vector<std::size_t>(),
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                py::arg("missing") = std::vector<CellPlace>(), py::arg("field") = py::none(),
                py::arg("quantity") = py::none(),
                "(CSV bytes, rows, failed rows, header problem or None, [(row, warning)]) of a "
@@ -358,6 +449,7 @@ void bindRisk(py::module_& module) {
                "the text holds as empty cells and which fail their rows in a field's column.");
     module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
                py::arg("mode"), py::arg("steps") = pricer_model::seriesSteps,
+               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
                py::arg("field") = py::none(), py::arg("quantity") = py::none(),
                "The same for the portfolio CSV file at path.");
 }

@@ -208,8 +208,8 @@ TEST(ImpliedValue, AStopEndsTheSearchWithoutAValue) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         stop.request_stop();
     });
-    const ImpliedOutcome outcome =
-        impliedValue(*impliedFieldNamed("X"), Quantity::bondPrice, 90, record, stop.get_token());
+    const ImpliedOutcome outcome = impliedValue(*impliedFieldNamed("X"), Quantity::bondPrice, 90,
+                                                record, {}, stop.get_token());
     EXPECT_FALSE(outcome.implied);
     EXPECT_FALSE(outcome.unattainable);
     EXPECT_EQ(outcome.problem, stoppedProblem);

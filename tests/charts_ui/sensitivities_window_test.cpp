@@ -81,8 +81,10 @@ TEST_F(SensitivitiesWindowTest, CtrlCCopiesBothTablesAsTheCommandLinePrintsThem)
     const QString csv = QString::fromStdString(expected);
     EXPECT_TRUE(csv.contains(QStringLiteral("\nX,%1,").arg(cell(table, 6, 0))));
     EXPECT_EQ(cell(table, 7, 2), "0");  // dQ/domega
-    ASSERT_EQ(window.riskTable().rowCount(), 6);
-    EXPECT_EQ(window.riskTable().verticalHeaderItem(1)->text(), "dv01");
+    ASSERT_EQ(window.riskTable().rowCount(), 16);
+    EXPECT_EQ(window.riskTable().verticalHeaderItem(3)->text(), "yield");
+    EXPECT_EQ(window.riskTable().verticalHeaderItem(5)->text(), "short_rate_dv01");
+    EXPECT_EQ(window.riskTable().verticalHeaderItem(15)->text(), "jump_to_default");
     EXPECT_TRUE(
         csv.contains(QStringLiteral("\n%1,%2,")
                          .arg(cell(window.riskTable(), 0, 0), cell(window.riskTable(), 1, 0))));

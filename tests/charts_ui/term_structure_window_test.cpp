@@ -1,8 +1,10 @@
 #include "pricer/charts/term_structure_window.hpp"
 
 #include <QSpinBox>
+#include <algorithm>
 
 #include "analytics/discount_bond.hpp"
+#include "pricer/model/converged_probability.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
 #include "tests/pricer_ui/pricer_dialog_fixture.hpp"
@@ -179,6 +181,42 @@ TEST_F(TermStructureWindowTest, TheSeriesStepsAreSetInTheWindow) {
     claim.T = window.maturities()[60];
     EXPECT_TRUE(sameBits(window.curves().front().claims[60].defaultProbability,
                          defaultProbability(claim, 400)));
+}
+
+// "auto" typed into the Steps field values every point at the series' limit;
+// the status names the largest estimate, and "Save Data..." writes the
+// estimates beside the values as brevant-cli --steps auto does.
+TEST_F(TermStructureWindowTest, TheStepsFieldTakesAuto) {
+    TermStructureWindow& window = openWindow();
+    auto* steps = window.findChild<QSpinBox*>();
+    ASSERT_NE(steps, nullptr);
+    steps->setFocus();
+    QTest::keyClick(steps, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(steps, "auto");
+    QTest::keyClick(steps, Qt::Key_Return);
+    ASSERT_TRUE(waitForCurves(window));
+    EXPECT_EQ(window.seriesSteps(), autoSeriesSteps);
+    EXPECT_EQ(steps->text(), "auto");
+    double largest = 0.0;
+    for (const TermStructureCurve& curve : window.curves()) {
+        for (const ClaimValue& claim : curve.claims) {
+            EXPECT_TRUE(claim.settled);
+            largest = std::max(largest, claim.defaultProbabilityError);
+        }
+    }
+    EXPECT_GT(largest, 0.0);
+    EXPECT_LE(largest, defaultSeriesTolerance);
+    // Three digits of the estimate, and no finding: the extrapolated Q's
+    // near 0 (X 3 at short maturities) stay within their estimates of it.
+    EXPECT_TRUE(window.statusText().contains(
+        QStringLiteral("120 maturities at auto steps (largest error estimate %1), valued in")
+            .arg(largest, 0, 'g', 3)))
+        << window.statusText().toStdString();
+    EXPECT_FALSE(window.statusText().contains("left")) << window.statusText().toStdString();
+    CreditParams claim = creditParamsOf(dialog.record());
+    claim.T = window.maturities()[60];
+    EXPECT_TRUE(sameBits(window.curves().front().claims[60].defaultProbability,
+                         convergedDefaultProbability(claim).defaultProbability));
 }
 
 TEST_F(TermStructureWindowTest, TheStatusWarnsOfEveryCurveOutsideTheModel) {

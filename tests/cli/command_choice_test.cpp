@@ -43,6 +43,9 @@ BrevantRequest requestOf(const std::string& given,
             case 'Q':
                 request.market.quotes = value;
                 break;
+            case 'B':
+                request.market.bonds = value;
+                break;
             default:
                 ADD_FAILURE() << option;
         }
@@ -93,6 +96,12 @@ TEST(CommandChoice, EachCommandLineFindsItsCommandOrItsFirstMisfit) {
          "--fit goes without --implied, --from and --portfolio"},
         {"FQp", ValuationMode::values, singleRecord,
          "--fit goes without --implied, --from and --portfolio"},
+        {"FB", ValuationMode::values, bondFit, ""},
+        {"B", ValuationMode::values, singleRecord, "--fit and --bonds go together"},
+        {"FQB", ValuationMode::values, singleRecord, "--fit takes --quotes or --bonds, not both"},
+        {"FBp", ValuationMode::values, singleRecord,
+         "--fit goes without --implied, --from and --portfolio"},
+        {"pB", ValuationMode::risk, singleRecord, alone},
     };
     for (const Case& each : cases) {
         const cli::CommandChoice choice = chooseCommand(requestOf(each.given, each.valuation));

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "literal_quantities.hpp"
@@ -106,7 +108,7 @@ TEST_F(MarketCommandLine, CommandLinesThatMakeNoSearchAreUsageErrors) {
          "--implied: \"T\" is not a field a quote implies (X, sigma or omega)"},
         {{"--implied", "X", "--from", "spread=1"},
          "--from: \"spread\" is not a quantity (spread_bp, default_probability, "
-         "risky_zero_price or bond_price)"},
+         "risky_zero_price, bond_price, clean_price, yield or z_spread_bp)"},
         {{"--implied", "X", "--from", "spread_bp"}, "--from needs a quote: spread_bp=VALUE"},
         {{"--implied", "X", "--from", "spread_bp=wide"}, "--from: \"wide\" is not a number"},
         {{"--implied", "X"}, "--implied and --from go together"},
@@ -202,6 +204,42 @@ TEST_F(MarketCommandLine, AFitRecoversTheRecordOfItsQuotes) {
     EXPECT_EQ(refused.exitStatus, 1);
     EXPECT_EQ(refused.err,
               "brevant-cli: standard input: row 1, column spread_bp: \"wide\" is not a number\n");
+}
+
+// One issuer's bonds quoted at X 1.6, sigma 0.25 by the literal valuation's
+// clean price (an undated bond's bond price: nothing has accrued).
+TEST_F(MarketCommandLine, AFitToAnIssuersBondsRecoversItsFieldsAndTellsEachResidual) {
+    std::string book = "id,T,C,clean_price,weight\n";
+    for (const auto& [id, T, C] :
+         {std::tuple{"A", 1.0, 5.0}, std::tuple{"B", 2.0, 6.0}, std::tuple{"C", 5.0, 4.0}}) {
+        pricer_quantities::Record record = pricer_quantities::initialRecord();
+        record.paymentsPerYear = 2.0;
+        record.X = 1.6;
+        record.sigma = 0.25;
+        record.T = T;
+        record.C = C;
+        book += std::string(id) + "," + number_text::fieldNumberText(T) + "," +
+                number_text::fieldNumberText(C) + "," +
+                number_text::fieldNumberText(literal::bondPrice(record)) + ",\n";
+    }
+    const ProgramRun fit =
+        run({"--payments-per-year", "2", "--fit", "X,sigma", "--bonds", "-"}, book);
+    ASSERT_EQ(fit.exitStatus, 0) << fit.err;
+    const auto lines = linesOf(fit.out);
+    ASSERT_EQ(lines.size(), 7u) << fit.out;
+    EXPECT_NEAR(valueOfLine(lines[0], "X"), 1.6, 1.6e-8);
+    EXPECT_NEAR(valueOfLine(lines[1], "sigma"), 0.25, 0.25e-8);
+    EXPECT_LT(valueOfLine(lines[2], "rmse_clean_price"), 1e-9);
+    EXPECT_GT(valueOfLine(lines[3], "iterations"), 0);
+    for (const auto& [line, id] : {std::pair{4, "A"}, std::pair{5, "B"}, std::pair{6, "C"}}) {
+        EXPECT_LT(std::abs(valueOfLine(lines[line], "residual\t" + std::string(id))), 1e-9)
+            << lines[line];
+    }
+    const ProgramRun refused = run({"--fit", "X", "--bonds", "-"}, "T,spread_bp\n1,100\n");
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.err,
+              "brevant-cli: standard input: the bonds need one quote column, clean_price, yield "
+              "or z_spread_bp; there is none\n");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "literal_pricer.hpp"
+#include "literal_quantities.hpp"
 #include "literal_risk.hpp"
 #include "tests/support/child_program.hpp"
 #include "tests/support/test_folder.hpp"
@@ -48,9 +50,15 @@ pricer_bond::BondInputs quarterlyRecord() {
     return record;
 }
 
+// The columns of --risk, as a bond desk reads them.
+constexpr std::string_view riskHeader =
+    "bond_price,accrued,clean_price,yield,z_spread_bp,short_rate_dv01,cs01,short_rate_duration,"
+    "spread_duration,short_rate_convexity,modified_duration,macaulay_duration,yield_dv01,"
+    "yield_convexity,z_spread_cs01,jump_to_default";
+
 }  // namespace
 
-TEST(RiskCommandLine, RiskPrintsTheSixMeasuresOfTheLiteralValuation) {
+TEST(RiskCommandLine, RiskPrintsTheShortRateMeasuresOfTheLiteralValuationBesideTheMarketOnes) {
     Arguments arguments = quarterly;
     arguments.push_back("--risk");
     const ProgramRun run = brevant(arguments);
@@ -58,19 +66,22 @@ TEST(RiskCommandLine, RiskPrintsTheSixMeasuresOfTheLiteralValuation) {
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> lines = split(run.out, '\n');
     ASSERT_EQ(lines.size(), 3u);  // header, row, nothing after the last newline
-    EXPECT_EQ(lines[0], "bond_price,dv01,cs01,rate_duration,spread_duration,convexity");
+    EXPECT_EQ(lines[0], riskHeader);
     const std::vector<std::string> cells = split(lines[1], ',');
-    ASSERT_EQ(cells.size(), 6u);
+    ASSERT_EQ(cells.size(), 16u);
     const pricer_bond::BondInputs record = quarterlyRecord();
     EXPECT_EQ(number(cells[0]), literal::bondPrice(record));
-    EXPECT_NEAR(number(cells[1]), literal::dv01(record), 1e-9 * literal::dv01(record));
-    EXPECT_NEAR(number(cells[2]), literal::cs01(record), 1e-9 * literal::cs01(record));
-    EXPECT_NEAR(number(cells[3]), literal::rateDuration(record),
-                1e-7 * literal::rateDuration(record));
-    EXPECT_NEAR(number(cells[4]), literal::spreadDuration(record),
+    EXPECT_EQ(cells[1], "0");  // an undated bond's time 0 is a coupon date
+    EXPECT_EQ(cells[2], cells[0]);
+    EXPECT_NEAR(number(cells[5]), literal::shortRateDv01(record),
+                1e-9 * literal::shortRateDv01(record));
+    EXPECT_NEAR(number(cells[6]), literal::cs01(record), 1e-9 * literal::cs01(record));
+    EXPECT_NEAR(number(cells[7]), literal::shortRateDuration(record),
+                1e-7 * literal::shortRateDuration(record));
+    EXPECT_NEAR(number(cells[8]), literal::spreadDuration(record),
                 1e-7 * literal::spreadDuration(record));
-    EXPECT_NEAR(number(cells[5]), literal::convexity(record),
-                1e-5 * std::fabs(literal::convexity(record)));
+    EXPECT_NEAR(number(cells[9]), literal::shortRateConvexity(record),
+                1e-5 * std::fabs(literal::shortRateConvexity(record)));
 }
 
 TEST(RiskCommandLine, SensitivitiesPrintOneRowPerParameterWhateverTheLocale) {
@@ -136,13 +147,13 @@ TEST(RiskCommandLine, APortfolioGivesEachRowTheSingleRecordsBitsAndKeepsBadRowsI
     EXPECT_EQ(book.exitStatus, 1);
     const std::vector<std::string> lines = split(book.out, '\n');
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "id,bond_price,dv01,cs01,rate_duration,spread_duration,convexity,error");
+    EXPECT_EQ(lines[0], "id," + std::string(riskHeader) + ",error");
     const auto single = [](const std::string& T, const std::string& X) {
         return split(brevant({"--payments-per-year", "4", "--T", T, "--X", X, "--risk"}).out,
                      '\n')[1];
     };
     EXPECT_EQ(lines[1], "near," + single("0.5", "1.4") + ",");
-    EXPECT_EQ(lines[2], "far,,,,,,,\"row 2, column X: \"\"x\"\" is not a number\"");
+    EXPECT_EQ(lines[2], "far,,,,,,,,,,,,,,,,,\"row 2, column X: \"\"x\"\" is not a number\"");
     EXPECT_EQ(lines[3], "late," + single("1", "1.2") + ",");
     std::remove(path.c_str());
 }
@@ -224,4 +235,134 @@ TEST(PortfolioWarnings, BeyondAHundredTheRestAreCountedAsTheBatchCountsThem) {
     EXPECT_EQ(told[0], "brevant-cli: row 1: " + outsideX);
     EXPECT_EQ(told[99], "brevant-cli: row 100: " + outsideX);
     EXPECT_EQ(told[100], "brevant-cli: 50 more warnings not shown");
+}
+
+// Semiannual 5% to 2028-06-15 valued 2027-03-10 in 30/360: coupons of 2.5
+// on 2027-06-15, 2027-12-15 and with the principal on 2028-06-15, 97, 280
+// and 463 days on; 85/360 of a year accrued since 2026-12-15.
+TEST(RiskCommandLine, ADatedBondIsValuedAtItsPaymentsModelTimes) {
+    const ProgramRun run = brevant({"--valuation-date", "2027-03-10", "--maturity-date",
+                                    "2028-06-15", "--payments-per-year", "2", "--risk"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], riskHeader);
+    const std::vector<std::string> cells = split(lines[1], ',');
+    ASSERT_EQ(cells.size(), 16u);
+    pricer_bond::BondInputs record = pricer_bond::initialBondInputs();
+    const double V = literal::datedBondPrice(record, {{97, 2.5}, {280, 2.5}, {463, 102.5}});
+    EXPECT_EQ(number(cells[0]), V);
+    const double accrued = 5.0 * (85.0 / 360.0);
+    EXPECT_EQ(number(cells[1]), accrued);
+    EXPECT_EQ(number(cells[2]), V - accrued);
+}
+
+TEST(RiskCommandLine, BadDatedTermsAreUsageErrorsThatNameTheField) {
+    const Arguments dated = {"--maturity-date", "2030-06-15", "--payments-per-year", "2", "--risk"};
+    const auto run = [&](Arguments more) {
+        Arguments arguments = dated;
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return brevant(arguments);
+    };
+    const std::pair<Arguments, std::string> cases[] = {
+        {{"--valuation-date", "2027-02-30"}, "valuationDate: \"2027-02-30\" is not a date"},
+        {{"--valuation-date", "2030-06-15"},
+         "maturityDate: 2030-06-15 is not after the valuationDate 2030-06-15"},
+        {{"--valuation-date", "2027-01-04", "--day-count", "ACT/365"},
+         "dayCount: \"ACT/365\" is not one of 30/360, 30E/360, ACT/360, ACT/365F or "
+         "ACT/ACT-ICMA"},
+        {{"--valuation-date", "2027-01-04", "--payments-per-year", "52"},
+         "paymentsPerYear = 52 is not 1, 2, 3, 4, 6 or 12, as a dated bond's must be"},
+        {{}, "a dated bond needs both --valuation-date and --maturity-date"},
+        {{"--valuation-date", "2027-01-04", "--T", "3"}, "--maturity-date goes in place of --T"},
+    };
+    for (const auto& [more, message] : cases) {
+        const ProgramRun found = run(more);
+        EXPECT_EQ(found.exitStatus, 2) << message;
+        EXPECT_EQ(found.err, "brevant-cli: " + message + "\n");
+        EXPECT_EQ(found.out, "");
+    }
+    const ProgramRun alone = brevant({"--valuation-date", "2027-01-04", "--maturity-date",
+                                      "2030-06-15", "--payments-per-year", "2"});
+    EXPECT_EQ(alone.exitStatus, 2);
+    EXPECT_EQ(alone.err,
+              "brevant-cli: a dated bond (--valuation-date, --maturity-date) is valued with "
+              "--risk or --implied FIELD --from QUANTITY=VALUE alone\n");
+}
+
+TEST(RiskCommandLine, ADatedRowOfAPortfolioHasTheSingleDatedRecordsBits) {
+    const std::string path = testing::TempDir() + "risk-cli-dated-book.csv";
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(
+        "id,valuationDate,maturityDate,dayCount,calendar,C\n"
+        "dated,2027-03-10,2032-06-15,ACT/ACT-ICMA,TARGET,6\n"
+        "bad,2027-03-10,2027-02-30,,,6\n"
+        "undated,,,,,6\n",
+        file);
+    std::fclose(file);
+    const Arguments record = {"--payments-per-year", "2"};
+    const auto withRecord = [&](Arguments more) {
+        Arguments arguments = record;
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return brevant(arguments);
+    };
+    const ProgramRun book = withRecord({"--portfolio", path, "--risk"});
+    EXPECT_EQ(book.exitStatus, 1);
+    const std::vector<std::string> lines = split(book.out, '\n');
+    ASSERT_EQ(lines.size(), 5u);
+    const ProgramRun dated =
+        withRecord({"--valuation-date", "2027-03-10", "--maturity-date", "2032-06-15",
+                    "--day-count", "ACT/ACT-ICMA", "--calendar", "TARGET", "--C", "6", "--risk"});
+    ASSERT_EQ(dated.exitStatus, 0) << dated.err;
+    EXPECT_EQ(lines[1], "dated," + split(dated.out, '\n')[1] + ",");
+    EXPECT_EQ(lines[2], "bad,,,,,,,,,,,,,,,,,\"maturityDate: \"\"2027-02-30\"\" is not a date\"");
+    EXPECT_EQ(lines[3], "undated," + split(withRecord({"--C", "6", "--risk"}).out, '\n')[1] + ",");
+    // The other modes do not value a dated row, rather than value it undated.
+    const ProgramRun values = withRecord({"--portfolio", path});
+    EXPECT_EQ(values.exitStatus, 1);
+    EXPECT_EQ(split(values.out, '\n')[1],
+              "dated,,,,,,,\"a dated bond (valuationDate, maturityDate) is valued with risk or "
+              "an implied value alone\"");
+}
+
+// The dated bond above, its clean price formed from the literal zero prices
+// at X = 1.25: --implied X gives that X back, checked in price.
+TEST(RiskCommandLine, ADatedBondsCleanPriceImpliesItsXInTargetSpace) {
+    const auto literalClean = [](double X) {
+        pricer_bond::BondInputs record = pricer_bond::initialBondInputs();
+        record.X = X;
+        return literal::datedBondPrice(record, {{97, 2.5}, {280, 2.5}, {463, 102.5}}) -
+               5.0 * (85.0 / 360.0);
+    };
+    const double target = literalClean(1.25);
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, target);
+    const std::string quote = "clean_price=" + std::string(text, written.ptr);
+    const Arguments dated = {"--valuation-date", "2027-03-10",          "--maturity-date",
+                             "2028-06-15",       "--payments-per-year", "2"};
+    Arguments arguments = dated;
+    arguments.insert(arguments.end(), {"--implied", "X", "--from", quote});
+    const ProgramRun run = brevant(arguments);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 3u);
+    const double X = number(split(lines[0], '\t')[1]);
+    EXPECT_NEAR(X, 1.25, 1e-8);
+    EXPECT_NEAR(literalClean(X), target, 1e-12 * target);
+    // As a portfolio row, the same bits.
+    const std::string path = testing::TempDir() + "risk-cli-dated-implied.csv";
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs(("id,valuationDate,maturityDate,clean_price\nA,2027-03-10,2028-06-15," +
+                std::string(text, written.ptr) + "\n")
+                   .c_str(),
+               file);
+    std::fclose(file);
+    const ProgramRun book = brevant({"--payments-per-year", "2", "--portfolio", path, "--implied",
+                                     "X", "--from", "clean_price"});
+    ASSERT_EQ(book.exitStatus, 0) << book.err;
+    EXPECT_EQ(split(book.out, '\n')[1],
+              "A," + split(lines[0], '\t')[1] + "," + split(lines[1], '\t')[1] + ",");
 }

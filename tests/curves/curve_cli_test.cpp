@@ -8,6 +8,7 @@
 #include "number_text/field_number.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 #include "pricer/model/term_structure.hpp"
+#include "tests/curves/csv_lines.hpp"
 #include "tests/support/child_program.hpp"
 #include "tests/support/record_bits.hpp"
 
@@ -16,27 +17,6 @@ using namespace pricer_model;
 namespace {
 
 using Arguments = std::vector<std::string>;
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find('\n', at);
-        lines.push_back(text.substr(at, end - at));
-        at = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
-std::vector<double> numbersOf(const std::string& line) {
-    std::vector<double> numbers;
-    for (std::size_t start = 0; start <= line.size();) {
-        const std::size_t comma = std::min(line.find(',', start), line.size());
-        numbers.push_back(
-            number_text::parseFieldNumber(line.substr(start, comma - start)).value_or(-1.0));
-        start = comma + 1;
-    }
-    return numbers;
-}
 
 TEST(TermStructureCommandLine, PrintsTheEnginesClaimsBitForBit) {
     const ProgramRun result = runProgram(BREVANT_CLI, {"--term-structure", "0.5,1,5"});
@@ -150,7 +130,7 @@ TEST(StepsCommandLine, AStepCountOutOfRangeIsAUsageError) {
         const ProgramRun result = runProgram(BREVANT_CLI, {"--steps", count});
         EXPECT_EQ(result.exitStatus, 2) << count;
         EXPECT_EQ(result.err, "brevant-cli: --steps: \"" + std::string(count) +
-                                  "\" is not a whole number from 1 to 4000\n");
+                                  "\" is not a whole number from 1 to 4000, nor auto\n");
     }
 }
 

@@ -36,4 +36,27 @@ double bondPrice(const BondInputs& record, double zeroSpread) {
     return V;
 }
 
+std::vector<Payment> bondPayments(const BondInputs& record) {
+    std::vector<Payment> payments;
+    for (int j = 1; j <= record.paymentsPerYear * record.T; ++j) {
+        double amount = record.C / record.paymentsPerYear;
+        if (record.paymentsPerYear * record.T == j) {
+            amount += 100.0;
+        }
+        payments.push_back({j, j / record.paymentsPerYear, amount});
+    }
+    return payments;
+}
+
+double datedBondPrice(const BondInputs& record,
+                      const std::vector<std::pair<int, double>>& payments) {
+    double V = 0.0;
+    for (const auto& [days, amount] : payments) {
+        CreditParams p = pricer_bond::creditParamsOf(record);
+        p.T = days / 365.0;
+        V = literal::riskyZeroPrice(p, record.seriesSteps) * amount + V;
+    }
+    return V;
+}
+
 }  // namespace literal

@@ -3,6 +3,9 @@
 // not reentrant.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "pricer/bond/bond_inputs.hpp"
 
 namespace literal {
@@ -18,5 +21,20 @@ double recordRiskyZeroPrice(const BondInputs& record);
 // the date that is N exactly, each at that date's literal risky price times
 // exp(-zeroSpread t_j).
 double bondPrice(const BondInputs& record, double zeroSpread = 0.0);
+
+// The same bond's payments: C / paymentsPerYear at date j, 100 more at the
+// date that is N exactly, as a list a test can price as it likes.
+struct Payment {
+    int j;
+    double time;    // j / paymentsPerYear
+    double amount;  // per 100
+};
+std::vector<Payment> bondPayments(const BondInputs& record);
+
+// A dated bond's dirty price from its payments, each given as (days from the
+// valuation date, amount per 100): each at its literal risky price at the
+// ACT/365F time days / 365, summed in date order.
+double datedBondPrice(const BondInputs& record,
+                      const std::vector<std::pair<int, double>>& payments);
 
 }  // namespace literal

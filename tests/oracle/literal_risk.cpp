@@ -72,7 +72,7 @@ double richardsonCurvature(const std::function<double(double)>& f, double x, dou
     return (4.0 * central(h / 2.0) - central(h)) / 3.0;
 }
 
-double dv01(const BondInputs& record) {
+double shortRateDv01(const BondInputs& record) {
     BondInputs lower = record;
     lower.r = record.r - basisPoint;
     BondInputs upper = record;
@@ -94,7 +94,7 @@ double bondPriceAtRate(const BondInputs& record, double r) {
 
 }  // namespace
 
-double rateDuration(const BondInputs& record) {
+double shortRateDuration(const BondInputs& record) {
     const double slope = richardsonSlope([&](double r) { return bondPriceAtRate(record, r); },
                                          record.r, rateStep(record));
     return -slope / bondPrice(record);
@@ -105,7 +105,7 @@ double spreadDuration(const BondInputs& record) {
     return -slope / bondPrice(record);
 }
 
-double convexity(const BondInputs& record) {
+double shortRateConvexity(const BondInputs& record) {
     // A wider step than for the slope: the second difference loses
     // precision as the square of the step.
     const double curvature =

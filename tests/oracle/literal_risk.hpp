@@ -28,10 +28,10 @@ double richardsonSlope(const std::function<double(double)>& f, double x, double 
 double richardsonCurvature(const std::function<double(double)>& f, double x, double h);
 
 // The measures of a bond's risk as they are defined.
-double dv01(const BondInputs& record);            // (V(r - 1 bp) - V(r + 1 bp)) / 2
-double cs01(const BondInputs& record);            // (V(s = -1 bp) - V(s = +1 bp)) / 2
-double rateDuration(const BondInputs& record);    // -(dV/dr) / V
-double spreadDuration(const BondInputs& record);  // -(dV/ds) / V at s = 0
-double convexity(const BondInputs& record);       // (d2V/dr2) / V
+double shortRateDv01(const BondInputs& record);       // (V(r - 1 bp) - V(r + 1 bp)) / 2
+double cs01(const BondInputs& record);                // (V(s = -1 bp) - V(s = +1 bp)) / 2
+double shortRateDuration(const BondInputs& record);   // -(dV/dr) / V
+double spreadDuration(const BondInputs& record);      // -(dV/ds) / V at s = 0
+double shortRateConvexity(const BondInputs& record);  // (d2V/dr2) / V
 
 }  // namespace literal

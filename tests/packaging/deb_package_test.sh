@@ -21,7 +21,7 @@ for path in usr/bin/brevant usr/bin/ondrelle usr/bin/brevant-cli usr/bin/ondrell
   fi
 done
 depends=$(dpkg-deb --field "$deb" Depends)
-for library in libqt6widgets6 libtbb12; do
+for library in libqt6widgets6 libtbb12 libquantlib0v5; do
   if ! grep -q "$library" <<<"$depends"; then
     echo "the package's Depends lacks $library: $depends" >&2
     status=1

@@ -59,6 +59,8 @@ BondInputs rowRecord(double T, double X, double C) {
 }
 
 const std::string badLine = "bad,,,,,,,\"row 3, column X: \"\"x\"\" is not a number\"\n";
+const std::string badRiskLine =
+    "bad,,,,,,,,,,,,,,,,,\"row 3, column X: \"\"x\"\" is not a number\"\n";
 
 // A row of the values mode as the literal valuation gives it.
 std::string literalValuesLine(const std::string& id, const BondInputs& inputs) {
@@ -127,16 +129,18 @@ TEST(PortfolioModes, RowsAreValuedWithTheRecordsSeriesSteps) {
 
 TEST(PortfolioModes, RiskRowsAreTheSingleRecordsAndAgreeWithTheLiteralDefinitions) {
     std::string expected =
-        "id,bond_price,dv01,cs01,rate_duration,spread_duration,convexity,error\n";
+        "id,bond_price,accrued,clean_price,yield,z_spread_bp,short_rate_dv01,cs01,"
+        "short_rate_duration,spread_duration,short_rate_convexity,modified_duration,"
+        "macaulay_duration,yield_dv01,yield_convexity,z_spread_cs01,jump_to_default,error\n";
     for (const auto& [id, T, X, C] :
          {std::tuple{"first", 0.5, 1.4, 5.0}, std::tuple{"second", 1.0, 1.2, 6.0}}) {
         const BondInputs record = rowRecord(T, X, C);
         const BondRisk risk = bondRisk(record);
-        EXPECT_NEAR(risk.dv01, literal::dv01(record), 1e-9 * risk.dv01);
+        EXPECT_NEAR(risk.shortRateDv01, literal::shortRateDv01(record), 1e-9 * risk.shortRateDv01);
         EXPECT_NEAR(risk.cs01, literal::cs01(record), 1e-9 * risk.cs01);
         expected += std::string(id) + "," + riskCsvFields(risk) + ",\n";
     }
-    expected += badLine;
+    expected += badRiskLine;
     expected += "last," + riskCsvFields(bondRisk(rowRecord(0.25, 2.0, 0.0))) + ",\n";
     withOneThreadAndWithAll([&] {
         pricer_portfolio::PortfolioSummary summary;

@@ -26,6 +26,9 @@ CASES = [
     ("X", "bond_price", 95.0, {"T": 0.5}),
     ("sigma", "default_probability", 0.2, {"T": 5.0}),
     ("omega", "risky_zero_price", 0.6, {"T": 5.0}),
+    ("X", "clean_price", 95.0, {"T": 2.0, "paymentsPerYear": 2.0}),
+    ("sigma", "yield", 0.09, {"T": 2.0, "paymentsPerYear": 2.0}),
+    ("omega", "z_spread_bp", 150.0, {"T": 2.0, "paymentsPerYear": 4.0}),
 ]
 
 
@@ -163,3 +166,53 @@ def test_steps_reach_implied_values_portfolios_and_fits(brevant_cli, tmp_path):
     assert bits(fit.record.X) == bits(brevant._brevant.parse_number(fitted["X"]))
     with pytest.raises(ValueError, match="steps must be a whole number from 1 to 4000"):
         brevant.implied("X", "spread_bp", 100.0, steps=0)
+
+
+BONDS = "id,T,C,yield,weight\nA,1,5,0.085,\nB,2,6,0.09,2\nC,3,4,0.095,1\n"
+
+
+def test_calibrate_bonds_has_the_command_lines_bits(brevant_cli, tmp_path):
+    path = tmp_path / "bonds.csv"
+    path.write_text(BONDS)
+    out = run_program(brevant_cli, "--payments-per-year", "2", "--fit", "X,sigma", "--bonds",
+                      str(path)).stdout.decode().splitlines()
+    record = brevant.Record(paymentsPerYear=2.0)
+    for data in (path, pandas.read_csv(io.StringIO(BONDS), dtype={"id": str})):
+        found = brevant.calibrate_bonds(data, fit=("X", "sigma"), record=record)
+        assert out[0] == f"X\t{found.record.X!r}"
+        assert out[1] == f"sigma\t{found.record.sigma!r}"
+        assert out[2] == f"rmse_yield\t{found.rmse!r}"
+        assert found.quote == "yield"
+        assert list(found.residuals.index) == ["A", "B", "C"]
+        assert [line.split("\t")[2] for line in out[4:]] == [
+            repr(value) for value in found.residuals]
+
+
+def test_calibrate_bonds_refuses_a_book_without_one_quote_column():
+    with pytest.raises(ValueError, match="need one quote column"):
+        brevant.calibrate_bonds({"T": [1.0, 2.0], "spread_bp": [100.0, 120.0]})
+
+
+DATED = ["--valuation-date", "2027-03-10", "--maturity-date", "2032-06-15",
+         "--day-count", "ACT/ACT-ICMA"]
+
+
+@pytest.mark.parametrize("field, quantity, target", [("X", "clean_price", 88.0),
+                                                     ("sigma", "yield", 0.085),
+                                                     ("omega", "z_spread_bp", 150.0)])
+def test_a_dated_bonds_implied_value_has_the_command_lines_bits(brevant_cli, field, quantity,
+                                                                 target):
+    import datetime
+
+    expected = cli_lines(brevant_cli, "--payments-per-year", "2", *DATED, "--implied", field,
+                         "--from", f"{quantity}={target!r}")
+    value = brevant.implied(field, quantity, target, brevant.Record(paymentsPerYear=2.0),
+                            valuationDate=datetime.date(2027, 3, 10),
+                            maturityDate=np.datetime64("2032-06-15"), dayCount="ACT/ACT-ICMA")
+    assert bits(value) == bits(brevant._brevant.parse_number(expected[field]))
+
+
+def test_a_dated_bond_implies_nothing_from_a_quantity_of_the_claim_at_T():
+    with pytest.raises(ValueError, match="spread_bp is of the claim at T, not of a dated bond"):
+        brevant.implied("X", "spread_bp", 100.0, valuationDate="2027-03-10",
+                        maturityDate="2032-06-15")

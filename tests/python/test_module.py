@@ -412,7 +412,8 @@ def test_the_package_names_its_types_as_it_always_has():
     import brevant.distributed
 
     for name in ("Record", "Valuation", "BatchLineValue", "TermStructure", "DiscountCurve",
-                 "ScheduleRefused", "DomainWarning", "NoParPrincipal"):
+                 "ScheduleRefused", "DomainWarning", "NoParPrincipal", "SeriesUnsettled",
+                 "ConvergedTermStructure"):
         assert getattr(brevant, name).__module__ == "brevant", name
     for name in ("ChunkFailed", "NoWorkers", "SchedulerLost"):
         assert getattr(brevant.distributed, name).__module__ == "brevant.distributed", name
@@ -426,7 +427,8 @@ def test_the_engine_returns_named_results_that_pickle():
     from brevant import _brevant
 
     found = _brevant.value_record(brevant.Record()._values(), brevant.SERIES_STEPS)
-    assert found._fields == ("P", "d", "m", "refusal", "no_par_principal", "warnings")
+    assert found._fields == ("P", "d", "m", "refusal", "no_par_principal", "warnings",
+                             "unsettled")
     assert (found.P, found.d, found.m) == tuple(brevant.value())
     assert pickle.loads(pickle.dumps(found)) == found
     assert type(found).__module__ == "brevant._brevant"

@@ -33,7 +33,8 @@ def cli_rows(brevant_cli, *arguments, allowed=(0,)):
 def test_risk_is_the_command_lines(brevant_cli):
     header, rows = cli_rows(brevant_cli, *record_options(QUARTERLY), "--risk")
     found = brevant.risk(brevant.Record(**QUARTERLY))
-    assert list(found._fields) == header
+    # yield is Python's keyword: the field is yield_.
+    assert [name.rstrip("_") for name in found._fields] == header
     assert [bits(value) for value in found] == [bits(float(cell)) for cell in rows[0]]
 
 
@@ -171,6 +172,63 @@ def test_risk_releases_the_gil():
     # Long enough (0.1 s on all cores, 0.4 s on one) for a loaded machine to
     # run this thread in its middle third.
     assert_runs_beside_other_threads(lambda: brevant.risk(T=30.0, paymentsPerYear=12.0))
+
+
+DATED = ["--valuation-date", "2027-03-10", "--maturity-date", "2032-06-15",
+         "--day-count", "ACT/ACT-ICMA", "--calendar", "TARGET"]
+
+
+def test_a_dated_bond_is_the_command_lines_whatever_the_dates_type(brevant_cli):
+    import datetime
+
+    import numpy as np
+
+    header, rows = cli_rows(brevant_cli, "--payments-per-year", "2", *DATED, "--risk")
+    expected = [bits(float(cell)) for cell in rows[0]]
+    record = brevant.Record(paymentsPerYear=2.0)
+    for valuation, maturity in [("2027-03-10", "2032-06-15"),
+                                (datetime.date(2027, 3, 10), datetime.date(2032, 6, 15)),
+                                (np.datetime64("2027-03-10"), np.datetime64("2032-06-15")),
+                                (pd.Timestamp("2027-03-10"), pd.Timestamp("2032-06-15"))]:
+        found = brevant.risk(record, valuationDate=valuation, maturityDate=maturity,
+                             dayCount="ACT/ACT-ICMA", calendar="TARGET")
+        assert [bits(value) for value in found] == expected
+    assert found.accrued > 0.0
+    assert bits(found.clean_price) == bits(found.bond_price - found.accrued)
+
+
+def test_bad_dated_terms_raise_in_the_command_lines_words():
+    record = brevant.Record(paymentsPerYear=2.0)
+    with pytest.raises(ValueError, match='valuationDate: "2027-02-30" is not a date'):
+        brevant.risk(record, valuationDate="2027-02-30", maturityDate="2030-01-01")
+    with pytest.raises(ValueError, match="dayCount: \"ACT/365\" is not one of"):
+        brevant.risk(record, valuationDate="2027-01-04", maturityDate="2030-01-01",
+                     dayCount="ACT/365")
+    with pytest.raises(ValueError, match="needs both valuationDate and maturityDate"):
+        brevant.risk(record, maturityDate="2030-01-01")
+    with pytest.raises(ValueError, match="has a time of day"):
+        brevant.risk(record, valuationDate=pd.Timestamp("2027-01-04 12:00"),
+                     maturityDate="2030-01-01")
+    with pytest.raises(ValueError, match="is not 1, 2, 3, 4, 6 or 12"):
+        brevant.risk(paymentsPerYear=52.0, valuationDate="2027-01-04", maturityDate="2030-01-01")
+
+
+def test_a_portfolio_of_dated_rows_has_the_single_records_bits():
+    import datetime
+
+    frame = pd.DataFrame({"id": ["dated", "undated"],
+                          "valuationDate": [datetime.date(2027, 3, 10), None],
+                          "maturityDate": ["2032-06-15", None],
+                          "dayCount": ["ACT/ACT-ICMA", None]})
+    record = brevant.Record(paymentsPerYear=2.0)
+    found = brevant.portfolio(frame, record=record, risk=True)
+    assert list(found["error"]) == ["", ""]
+    single = brevant.risk(record, valuationDate="2027-03-10", maturityDate="2032-06-15",
+                          dayCount="ACT/ACT-ICMA")
+    assert bits(found["bond_price"][0]) == bits(single.bond_price)
+    assert bits(found["accrued"][0]) == bits(single.accrued)
+    assert bits(found["bond_price"][1]) == bits(brevant.risk(record).bond_price)
+
 
 
 def cli_frame(brevant_cli, text, tmp_path, *arguments):

@@ -157,12 +157,12 @@ TEST(EdgeRecords, TheFiguresAgreeWithBinary128Differences) {
         const Quad V = bondPriceOf(edge.record);
         const double duration = -rSlopes[0] / static_cast<double>(V);
         const double convexity = referenceCurvature(edge.record, V) / static_cast<double>(V);
-        EXPECT_LE(relativeGap(risk.rateDuration, duration), 1e-6)
-            << risk.rateDuration << " against " << duration;
-        EXPECT_LE(relativeGap(risk.convexity, convexity), 1e-6)
-            << risk.convexity << " against " << convexity;
-        worst = std::max({worst, relativeGap(risk.rateDuration, duration),
-                          relativeGap(risk.convexity, convexity)});
+        EXPECT_LE(relativeGap(risk.shortRateDuration, duration), 1e-6)
+            << risk.shortRateDuration << " against " << duration;
+        EXPECT_LE(relativeGap(risk.shortRateConvexity, convexity), 1e-6)
+            << risk.shortRateConvexity << " against " << convexity;
+        worst = std::max({worst, relativeGap(risk.shortRateDuration, duration),
+                          relativeGap(risk.shortRateConvexity, convexity)});
         std::printf("%s: worst relative gap %.2e\n", edge.name.c_str(), worst);
     }
 }
@@ -180,8 +180,9 @@ TEST(EdgeRecords, OneThreadAndAllGiveTheSameBits) {
                 figures.push_back(bitsOf(value));
             }
         }
-        for (const double value : {risk.bondPrice, risk.dv01, risk.cs01, risk.rateDuration,
-                                   risk.spreadDuration, risk.convexity}) {
+        for (const double value :
+             {risk.bondPrice, risk.shortRateDv01, risk.cs01, risk.shortRateDuration,
+              risk.spreadDuration, risk.shortRateConvexity}) {
             figures.push_back(bitsOf(value));
         }
         runs.push_back(figures);

@@ -25,12 +25,14 @@ TEST(BondRisk, EveryMeasureAgreesWithTheLiteralValuation) {
         const BondInputs& record = oracleCase.record;
         const BondRisk risk = bondRisk(record);
         EXPECT_TRUE(sameBits(risk.bondPrice, literal::bondPrice(record)));
-        expectRelative(risk.dv01, literal::dv01(record), 1e-9, "dv01");
+        expectRelative(risk.shortRateDv01, literal::shortRateDv01(record), 1e-9, "short_rate_dv01");
         expectRelative(risk.cs01, literal::cs01(record), 1e-9, "cs01");
-        expectRelative(risk.rateDuration, literal::rateDuration(record), 1e-7, "rate_duration");
+        expectRelative(risk.shortRateDuration, literal::shortRateDuration(record), 1e-7,
+                       "short_rate_duration");
         expectRelative(risk.spreadDuration, literal::spreadDuration(record), 1e-7,
                        "spread_duration");
-        expectRelative(risk.convexity, literal::convexity(record), 1e-5, "convexity");
+        expectRelative(risk.shortRateConvexity, literal::shortRateConvexity(record), 1e-5,
+                       "short_rate_convexity");
     }
 }
 
@@ -52,9 +54,10 @@ TEST(BondRisk, FarFromDefaultTheRateMeasuresAreTheDefaultFreeBonds) {
     record.X = 1e6;
     const BondRisk risk = bondRisk(record);
     EXPECT_NEAR(risk.bondPrice, literal::defaultFreeBondPrice(record), 1e-12 * risk.bondPrice);
-    EXPECT_NEAR(risk.rateDuration, literal::defaultFreeRateDuration(record),
-                1e-12 * risk.rateDuration);
-    EXPECT_NEAR(risk.convexity, literal::defaultFreeConvexity(record), 1e-12 * risk.convexity);
+    EXPECT_NEAR(risk.shortRateDuration, literal::defaultFreeRateDuration(record),
+                1e-12 * risk.shortRateDuration);
+    EXPECT_NEAR(risk.shortRateConvexity, literal::defaultFreeConvexity(record),
+                1e-12 * risk.shortRateConvexity);
 }
 
 TEST(BondRisk, TheSameBitsOnOneThreadAndOnAll) {
@@ -67,8 +70,8 @@ TEST(BondRisk, TheSameBitsOnOneThreadAndOnAll) {
             return;
         }
         EXPECT_EQ(riskCsvFields(risk), riskCsvFields(*first));
-        EXPECT_TRUE(sameBits(risk.convexity, first->convexity));
-        EXPECT_TRUE(sameBits(risk.rateDuration, first->rateDuration));
+        EXPECT_TRUE(sameBits(risk.shortRateConvexity, first->shortRateConvexity));
+        EXPECT_TRUE(sameBits(risk.shortRateDuration, first->shortRateDuration));
     });
 }
 
@@ -76,5 +79,6 @@ TEST(BondRisk, ARefusedScheduleGivesNaN) {
     BondInputs record = pricer_bond::initialBondInputs();
     record.paymentsPerYear = 1e7;
     const BondRisk risk = bondRisk(record);
-    EXPECT_EQ(riskCsvFields(risk), "nan,nan,nan,nan,nan,nan");
+    EXPECT_EQ(riskCsvFields(risk),
+              "nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan,nan");
 }

@@ -6,6 +6,7 @@
 #include "literal_risk.hpp"
 #include "oracle_cases.hpp"
 #include "pricer/sensitivities/sensitivities.hpp"
+#include "tests/sensitivities/literal_slopes.hpp"
 #include "tests/support/bits.hpp"
 #include "tests/support/thread_counts.hpp"
 
@@ -13,22 +14,6 @@ using namespace pricer_sensitivities;
 using pricer_bond::BondInputs;
 
 namespace {
-
-// A difference step relative to the parameter's own size.
-double stepFor(double value) {
-    return 1e-3 * std::fmax(std::fabs(value), 1e-2);
-}
-
-double literalSlope(const BondInputs& record, double BondInputs::*member,
-                    double (*quantity)(const BondInputs&)) {
-    return literal::richardsonSlope(
-        [&](double x) {
-            BondInputs moved = record;
-            moved.*member = x;
-            return quantity(moved);
-        },
-        record.*member, stepFor(record.*member));
-}
 
 double bondPriceOfRecord(const BondInputs& record) {
     return literal::bondPrice(record);
