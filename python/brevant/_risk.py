@@ -184,6 +184,11 @@ def _pandas_frame(data: Any):
     return data
 
 
+def _portfolio_text(data: Any) -> str:
+    # Python's float repr is the shortest round trip, so no bit is lost.
+    return _pandas_frame(data).to_csv(index=False, float_format=repr)
+
+
 class _FrameRows:
     """A pandas DataFrame's rows as the engine reads a portfolio: CSV text, in
     which a missing value (NaN, None, NA) is an empty cell, and where those
@@ -203,8 +208,7 @@ class _FrameRows:
         self.first_row = first_row
         numbers = np.arange(first_row, first_row + len(frame), dtype=np.int64)
         sent = frame if ids_as_written else frame.assign(id=numbers)
-        # Python's float repr is the shortest round trip, so no bit is lost.
-        self.text = sent.to_csv(index=False, float_format=repr)
+        self.text = _portfolio_text(sent)
         missing = sent.isna().to_numpy()
         id_columns = [c for c, name in enumerate(sent.columns) if name == "id"]
         missing[:, id_columns] = False

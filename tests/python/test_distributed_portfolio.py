@@ -269,8 +269,8 @@ def book_of(tmp_path):
     (["--implied", "Y", "--from", "spread_bp"],
      '--implied: "Y" is not a field a quote implies (X, sigma or omega)'),
     (["--implied", "X", "--from", "foo"],
-     '--from: "foo" is not a quantity (spread_bp, default_probability, risky_zero_price or '
-     'bond_price)'),
+     '--from: "foo" is not a quantity (spread_bp, default_probability, risky_zero_price, '
+     'bond_price, clean_price, yield or z_spread_bp)'),
     (["--implied", "omega", "--from", "default_probability"],
      "default_probability does not depend on omega, so it implies no omega"),
     (["--implied", "X"], "--implied and --from go together"),
