@@ -15,11 +15,13 @@ packages=(
   locales xvfb xauth  # xvfb-run needs xauth, which xvfb only recommends
   file  # CPack's .deb generator reads the binaries' type with file(1)
   python3-pil  # scripts/make-icons.py
+  help2man  # the command-line programs' man pages, from their --help
 )
 if [[ "${1:-}" == "--test" ]]; then
   # The fuzz targets need clang's libFuzzer; the tests validate the
-  # desktop entries with desktop-file-validate.
-  packages+=(clang libclang-rt-14-dev desktop-file-utils)
+  # desktop entries with desktop-file-validate and render the man pages
+  # with man and groff.
+  packages+=(clang libclang-rt-14-dev desktop-file-utils man-db groff-base)
 fi
 
 missing=()
