@@ -225,8 +225,9 @@ def test_a_portfolios_header_is_read_as_the_command_line_reads_it(tmp_path):
         from_file = brevant.portfolio(marked)
         snake = brevant.portfolio(pandas.DataFrame({" t ": [1.0, 5.0],
                                                     "payments_per_year": [4.0, 1.0]}))
-    for frame in (from_file, snake):
-        pandas.testing.assert_frame_equal(frame, plain)
+    pandas.testing.assert_frame_equal(snake, plain)
+    # A file's ids are text; a mapping without an id column numbers its rows.
+    pandas.testing.assert_frame_equal(from_file, plain.astype({"id": str}))
     with pytest.warns(brevant.DomainWarning) as told:
         brevant.portfolio({"T": [1.0], "coupon": [3.0]})
     assert [str(w.message) for w in told] == [
