@@ -30,6 +30,12 @@ LONG_CALLS = {
     "portfolio of implied X from bond prices":
         ("book = {'T': np.full(400, 30.0), 'bond_price': np.full(400, 90.0)}",
          "brevant.portfolio(book, implied='X', quote='bond_price')"),
+    "scenarios over a book of 400 rows":
+        ("book = {'T': np.full(400, 30.0)}",
+         "brevant.scenarios(book, {'scenario': ['up'], 'r': ['+0.01']})"),
+    "scenarios over a book with risk=True":
+        ("book = {'T': np.full(400, 30.0)}",
+         "brevant.scenarios(book, {'scenario': ['up'], 'r': ['+0.01']}, risk=True)"),
     "implied over 2,000 targets":
         ("targets = np.full(2000, 300.0)",
          "brevant.implied('X', 'spread_bp', targets, T=30, steps=2000)"),
