@@ -47,7 +47,7 @@ pricer_portfolio::PortfolioMode impliedPortfolioMode(const ImpliedField& field,
                     measure = std::move(std::get<QuantityMeasure>(dated));
                 }
                 const ImpliedOutcome outcome =
-                    impliedValue(field, quantity, target, row.record, measure);
+                    impliedValue(field, quantity, target, row.record, measure, row.stop);
                 // What brevant-cli --implied tells of the row's record: the
                 // inputs outside the model but the implied field, and a second
                 // root.
@@ -74,9 +74,8 @@ pricer_portfolio::PortfolioMode impliedPortfolioMode(const ImpliedField& field,
                     // settle.
                     pricer_quantities::Record implied = row.record;
                     implied.*field.member = outcome.implied->value;
-                    if (auto unsettled =
-                            claim ? pricer_checks::unsettledMaturityMessage(implied)
-                                  : pricer_checks::unsettledScheduleMessage(implied)) {
+                    if (auto unsettled = claim ? pricer_checks::unsettledMaturityMessage(implied)
+                                               : pricer_checks::unsettledScheduleMessage(implied)) {
                         return pricer_portfolio::RowResult{
                             {}, std::move(*unsettled), std::move(warnings)};
                     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <stop_token>
 #include <utility>
 #include <vector>
 
@@ -72,11 +73,18 @@ double turningRegionEnd(const ImpliedField& field, const Record& record) {
 }
 
 // The quantity at values of the field, each formed once.
+// Thrown through the search once stop is requested; what it leaves is no value.
+struct SearchStopped {};
+
 class QuantityAlongField {
   public:
     QuantityAlongField(const ImpliedField& field, Quantity quantity, const Record& record,
-                       const QuantityMeasure& measure)
-        : field_(field), quantity_(quantity), record_(record), measure_(measure) {}
+                       const QuantityMeasure& measure, std::stop_token stop)
+        : field_(field),
+          quantity_(quantity),
+          record_(record),
+          measure_(measure),
+          stop_(std::move(stop)) {}
 
     double operator()(double x) {
         for (const auto& [known, value] : known_) {
@@ -84,10 +92,16 @@ class QuantityAlongField {
                 return value;
             }
         }
+        if (stop_.stop_requested()) {
+            throw SearchStopped{};
+        }
         Record varied = record_;
         varied.*field_.member = x;
         const double value =
-            measure_ ? measure_(varied) : pricer_quantities::valueOf(quantity_, varied);
+            measure_ ? measure_(varied) : pricer_quantities::valueOf(quantity_, varied, stop_);
+        if (stop_.stop_requested()) {
+            throw SearchStopped{};
+        }
         known_.emplace_back(x, value);
         return value;
     }
@@ -102,6 +116,7 @@ class QuantityAlongField {
     Quantity quantity_;
     Record record_;
     const QuantityMeasure& measure_;
+    std::stop_token stop_;
     std::vector<std::pair<double, double>> known_;
 };
 
@@ -407,8 +422,11 @@ std::optional<std::string> pairProblem(const ImpliedField& field, Quantity quant
     return std::nullopt;
 }
 
-ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double target,
-                            const Record& record, const QuantityMeasure& measure) {
+namespace {
+
+ImpliedOutcome searchImpliedValue(const ImpliedField& field, Quantity quantity, double target,
+                                  const Record& record, const QuantityMeasure& measure,
+                                  std::stop_token stop) {
     ImpliedOutcome outcome;
     // A measure of its own brings its own schedule.
     if (pricer_quantities::definitionOf(quantity).ofTheBond && !measure) {
@@ -422,7 +440,7 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
         outcome.problem = "the target " + std::string(name) + " is not a number";
         return outcome;
     }
-    QuantityAlongField along(field, quantity, record, measure);
+    QuantityAlongField along(field, quantity, record, measure, std::move(stop));
     const double start = searchStart(field, record);
     if (std::isnan(along(start))) {
         outcome.problem = std::string(name) + " is not a number at this record (" +
@@ -497,6 +515,20 @@ ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double
     implied.valuations = along.valuations();
     outcome.implied = implied;
     return outcome;
+}
+
+}  // namespace
+
+ImpliedOutcome impliedValue(const ImpliedField& field, Quantity quantity, double target,
+                            const Record& record, const QuantityMeasure& measure,
+                            std::stop_token stop) {
+    try {
+        return searchImpliedValue(field, quantity, target, record, measure, std::move(stop));
+    } catch (const SearchStopped&) {
+        return ImpliedOutcome{.implied = std::nullopt,
+                              .unattainable = std::nullopt,
+                              .problem = std::string(stoppedProblem)};
+    }
 }
 
 std::string otherRootWarning(const ImpliedField& field, Quantity quantity, double target,

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <string_view>
 
 #include "pricer/calibration/implied_field.hpp"
 #include "pricer/quantities/quantity.hpp"
@@ -55,13 +57,19 @@ struct ImpliedOutcome {
 // and direction.
 using QuantityMeasure = std::function<double(const pricer_quantities::Record&)>;
 
+// The problem of a search that was stopped.
+inline constexpr std::string_view stoppedProblem = "stopped";
+
 // The search from the record's own value of the field. The record's other
 // inputs are used as they stand. Same bits with any number of threads.
-// measure, when given, forms the quantity in place of its definition.
+// measure, when given, forms the quantity in place of its definition. Once
+// stop is requested the search ends within one valuation with the problem
+// stoppedProblem.
 [[nodiscard]] ImpliedOutcome impliedValue(const ImpliedField& field,
                                           pricer_quantities::Quantity quantity, double target,
                                           const pricer_quantities::Record& record,
-                                          const QuantityMeasure& measure = {});
+                                          const QuantityMeasure& measure = {},
+                                          std::stop_token stop = {});
 
 // The warning for a target reached at two values: which was taken, which not.
 [[nodiscard]] std::string otherRootWarning(const ImpliedField& field,

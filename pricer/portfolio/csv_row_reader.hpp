@@ -36,9 +36,12 @@ class RowSource {
 
 // Reads CSV rows one at a time from a stream it does not own: cells separated
 // by ',', a cell in double quotes may hold commas, line feeds and "" for a
-// quote; a carriage return before the line feed is dropped; rows holding
-// nothing at all are skipped; a UTF-8 byte-order mark before the first row,
-// as spreadsheets write it, is skipped.
+// quote; a carriage return before the line feed is dropped. Lines holding
+// nothing at all are skipped, but for one: where the first row has a single
+// cell, a spreadsheet writes an empty cell as an empty line, so an empty line
+// between two rows is a row of one empty cell (those after the last row are
+// still skipped). A quoted empty cell ("") is always a row's cell. A UTF-8
+// byte-order mark before the first row, as spreadsheets write it, is skipped.
 class CsvRowReader : public RowSource {
   public:
     explicit CsvRowReader(std::FILE* stream);
@@ -49,11 +52,19 @@ class CsvRowReader : public RowSource {
   private:
     void skipByteOrderMark();
     [[nodiscard]] int nextByte();
+    // The next line's row, blank when it holds nothing at all; nothing at
+    // the end of the input or on a read failure.
+    std::optional<CsvRow> readRow(bool& blank);
 
     std::FILE* stream_;
     int readError_ = 0;
     bool atStart_ = true;
     std::string pending_;  // bytes read ahead at the start, given out first
+    bool firstRowRead_ = false;
+    bool oneColumn_ = false;
+    // Empty lines of a one-column file not yet known to lie before a row.
+    std::size_t blankRowsHeld_ = 0;
+    std::optional<CsvRow> rowHeld_;  // the row after them, once read
 };
 
 }  // namespace pricer_portfolio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct PortfolioRow {
     // times the per-100 figure.
     double notional = defaultNotional;
     std::string problem;  // why the row cannot be valued; empty when it can
+    // The run's: a mode passes it to the engine, and what it values once stop
+    // is requested is thrown away.
+    std::stop_token stop = {};
 };
 
 // A message as told of row number: "row 3: " and the message.

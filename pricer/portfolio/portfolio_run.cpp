@@ -29,18 +29,22 @@ struct RowInFlight {
 
 }  // namespace
 
-PortfolioSummary runPortfolio(
-    std::FILE* input, const pricer_quantities::Record& base, const PortfolioMode& mode,
-    const std::function<void(std::string_view)>& write, long long firstRowNumber,
-    const std::function<void(long long row, std::string_view text)>& warn) {
+PortfolioSummary runPortfolio(std::FILE* input, const pricer_quantities::Record& base,
+                              const PortfolioMode& mode,
+                              const std::function<void(std::string_view)>& write,
+                              long long firstRowNumber,
+                              const std::function<void(long long row, std::string_view text)>& warn,
+                              std::stop_token stop) {
     CsvRowReader reader(input);
-    return runPortfolio(reader, base, mode, write, firstRowNumber, warn);
+    return runPortfolio(reader, base, mode, write, firstRowNumber, warn, std::move(stop));
 }
 
-PortfolioSummary runPortfolio(
-    RowSource& reader, const pricer_quantities::Record& base, const PortfolioMode& mode,
-    const std::function<void(std::string_view)>& write, long long firstRowNumber,
-    const std::function<void(long long row, std::string_view text)>& warn) {
+PortfolioSummary runPortfolio(RowSource& reader, const pricer_quantities::Record& base,
+                              const PortfolioMode& mode,
+                              const std::function<void(std::string_view)>& write,
+                              long long firstRowNumber,
+                              const std::function<void(long long row, std::string_view text)>& warn,
+                              std::stop_token stop) {
     std::string lines;
     return runPortfolioRows(
         reader, base, mode, [&] { write(portfolioCsvHeader(mode)); },
@@ -49,15 +53,15 @@ PortfolioSummary runPortfolio(
             appendPortfolioCsvLines(lines, mode, row, result);
             write(lines);
         },
-        firstRowNumber, warn);
+        firstRowNumber, warn, std::move(stop));
 }
 
 PortfolioSummary runPortfolioRows(
     RowSource& reader, const pricer_quantities::Record& base, const PortfolioMode& mode,
     const std::function<void()>& start,
     const std::function<void(const PortfolioRow& row, const RowResult& result)>& take,
-    long long firstRowNumber,
-    const std::function<void(long long row, std::string_view text)>& warn) {
+    long long firstRowNumber, const std::function<void(long long row, std::string_view text)>& warn,
+    std::stop_token stop) {
     PortfolioSummary summary;
     const std::optional<CsvRow> header = reader.next();
     if (!header) {
@@ -104,12 +108,17 @@ PortfolioSummary runPortfolioRows(
         tbb::make_filter<void, RowInFlight>(
             tbb::filter_mode::serial_in_order,
             [&](tbb::flow_control& control) -> RowInFlight {
-                std::optional<CsvRow> row = reader.next();
+                std::optional<CsvRow> row;
+                if (!stop.stop_requested()) {
+                    row = reader.next();
+                }
                 if (!row) {
                     control.stop();
                     return {};
                 }
-                return RowInFlight{resolveRow(*layout.layout, *row, base, ++number), {}};
+                RowInFlight resolved{resolveRow(*layout.layout, *row, base, ++number), {}};
+                resolved.row.stop = stop;
+                return resolved;
             }) &
             tbb::make_filter<RowInFlight, RowInFlight>(
                 tbb::filter_mode::parallel,
@@ -125,6 +134,10 @@ PortfolioSummary runPortfolioRows(
                 }) &
             tbb::make_filter<RowInFlight, void>(
                 tbb::filter_mode::serial_in_order, [&](const RowInFlight& row) {
+                    if (stop.stop_requested()) {
+                        summary.stopped = true;
+                        return;
+                    }
                     ++summary.rows;
                     if (anyFailure(row.result)) {
                         ++summary.failedRows;
@@ -146,6 +159,7 @@ PortfolioSummary runPortfolioRows(
                     take(row.row, row.result);
                 }));
     summary.readError = reader.readError();
+    summary.stopped = summary.stopped || stop.stop_requested();
     return summary;
 }
 

@@ -81,7 +81,7 @@ RowResult valueRow(const PortfolioRow& row) {
         return RowResult{
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(record)};
     }
-    const std::vector<double> prices = pricer_bond::priceSchedule(record);
+    const std::vector<double> prices = pricer_bond::priceSchedule(record, row.stop);
     const pricer_bond::CouponDebtValue value = pricer_bond::couponDebtFromPrices(record, prices);
     // The findings of "Run Single" on the row's record.
     std::vector<RowWarning> warnings = warningsOf(
@@ -139,7 +139,7 @@ RowResult riskRow(const PortfolioRow& row) {
     }
     const std::array<double, pricer_sensitivities::riskColumnCount> values =
         pricer_sensitivities::riskValues(
-            pricer_sensitivities::bondRiskOfAcceptedSchedule(row.record));
+            pricer_sensitivities::bondRiskOfAcceptedSchedule(row.record, row.stop));
     return RowResult{.lines = {std::vector<OutputCell>(values.begin(), values.end())},
                      .error = {},
                      .warnings = inputWarnings(row.record)};
@@ -151,7 +151,7 @@ RowResult sensitivitiesRow(const PortfolioRow& row) {
             .lines = {}, .error = std::move(*refusal), .warnings = inputWarnings(row.record)};
     }
     const ModelSensitivities found =
-        pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(row.record);
+        pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(row.record, row.stop);
     RowResult result;
     result.warnings = inputWarnings(row.record);
     for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {

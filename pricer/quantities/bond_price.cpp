@@ -6,11 +6,11 @@
 
 namespace pricer_quantities {
 
-double bondPrice(const Record& record, double zeroSpread) {
+double bondPrice(const Record& record, double zeroSpread, std::stop_token stop) {
     if (engine_link::scheduleRefusal(record)) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    return engine_link::bondPrice(record, zeroSpread);
+    return engine_link::bondPrice(record, zeroSpread, stop);
 }
 
 std::optional<std::string> scheduleRefusal(const Record& record) {

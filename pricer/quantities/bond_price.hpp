@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "pricer/bond/bond_price_sum.hpp"
@@ -17,8 +18,9 @@ inline constexpr double quotedPrincipal = pricer_bond::quotedPrincipal;
 // exp(-zeroSpread t_j), summed in date order as the secant passes sum them.
 // The straight line V(x) of the secant passes at x = 100 when zeroSpread is
 // 0. zeroSpread is a parallel zero spread per year (1 bp = 1e-4). NaN for a
-// refused schedule.
-[[nodiscard]] double bondPrice(const Record& record, double zeroSpread = 0.0);
+// refused schedule. Once stop is requested the price is to be thrown away.
+[[nodiscard]] double bondPrice(const Record& record, double zeroSpread = 0.0,
+                               std::stop_token stop = {});
 
 // Why the record's bond cannot be priced (a schedule too long), or nothing.
 [[nodiscard]] std::optional<std::string> scheduleRefusal(const Record& record);

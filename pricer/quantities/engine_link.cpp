@@ -50,8 +50,8 @@ std::optional<std::vector<double>> spreadsAtMaturities(const Record& record,
     return spreads;
 }
 
-double bondPrice(const Record& record, double zeroSpread) {
-    return pricer_bond::bondPriceSum(record, pricer_bond::priceSchedule(record), zeroSpread);
+double bondPrice(const Record& record, double zeroSpread, std::stop_token stop) {
+    return pricer_bond::bondPriceSum(record, pricer_bond::priceSchedule(record, stop), zeroSpread);
 }
 
 PricedDates pricedDates(const Record& record) {

@@ -30,8 +30,9 @@ struct Claim {
 
 // The coupon bond with principal 100: every payment date priced on all
 // cores with the bits of one at a time, summed by the engine's one
-// bond-price sum, each payment's price times exp(-zeroSpread t_j).
-[[nodiscard]] double bondPrice(const Record& record, double zeroSpread);
+// bond-price sum, each payment's price times exp(-zeroSpread t_j). Once stop
+// is requested no further date is priced, and the price is to be thrown away.
+[[nodiscard]] double bondPrice(const Record& record, double zeroSpread, std::stop_token stop = {});
 
 // The same bond's payment-date prices (entry j for date j, entry 0 unused)
 // and its price at no spread, from one pricing of its dates.

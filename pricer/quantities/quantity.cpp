@@ -59,7 +59,10 @@ std::optional<Quantity> quantityNamed(std::string_view name) {
     return std::nullopt;
 }
 
-double valueOf(Quantity quantity, const Record& record) {
+double valueOf(Quantity quantity, const Record& record, std::stop_token stop) {
+    if (quantity == Quantity::bondPrice) {
+        return bondPrice(record, 0.0, stop);
+    }
     return definitionOf(quantity).value(record);
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string_view>
 
 #include "pricer/quantities/record.hpp"
@@ -41,7 +42,9 @@ struct QuantityDefinition {
 // The quantity of that name, or nothing.
 [[nodiscard]] std::optional<Quantity> quantityNamed(std::string_view name);
 
-// The quantity of the record at its maturity.
-[[nodiscard]] double valueOf(Quantity quantity, const Record& record);
+// The quantity of the record at its maturity. Once stop is requested the
+// value is to be thrown away: the bond price stops between its dates, the
+// others (one claim's series, or the market quotes' own sums) run to their end.
+[[nodiscard]] double valueOf(Quantity quantity, const Record& record, std::stop_token stop = {});
 
 }  // namespace pricer_quantities

@@ -1,28 +1,21 @@
-"""What quotes imply: implied values, portfolios of quotes and curve fits,
-with the bits of ``brevant-cli --implied``, ``--portfolio`` and ``--fit``."""
+"""What quotes imply: implied values and curve fits, with the bits of
+``brevant-cli --implied`` and ``--fit``; portfolios of quotes are a mode of
+brevant.portfolio."""
 
 from __future__ import annotations
 
-import io
-import os
 import warnings
-from typing import TYPE_CHECKING, Any, Mapping, NamedTuple, Sequence
+from typing import NamedTuple, Sequence
 
 import numpy as np
 
 from . import _brevant
 from ._arguments import (
     _RECORD_FIELDS, DEFAULT_TOLERANCE, ArrayLike, _broadcast_columns, _claim_series, _numbers,
-    _series_steps,
 )
-from ._batch_warnings import _warn_rows
 from ._dates import _DATED_TERMS, _dated_term_texts
 from ._errors import SeriesUnsettled
-from ._paths import PathLike
 from ._record import Record, _record_of
-
-if TYPE_CHECKING:
-    import pandas
 
 FIELDS = ("X", "sigma", "omega")
 QUANTITIES = ("spread_bp", "default_probability", "risky_zero_price", "bond_price", "clean_price",
@@ -116,58 +109,6 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
             f"{len(others)} of {count} targets are reached at a second {field} too; the values "
             f"nearest the records' own are taken", RuntimeWarning, stacklevel=2)
     return values.reshape(shape)
-
-
-def _csv_text(data: Any) -> str:
-    import pandas
-
-    frame = data if isinstance(data, pandas.DataFrame) else pandas.DataFrame(dict(data))
-    # repr of each float is its shortest round trip, as the command line reads it.
-    return frame.to_csv(index=False, float_format=None)
-
-
-def _frame_of(csv: str, numeric: Sequence[str]) -> pandas.DataFrame:
-    import pandas
-
-    frame = pandas.read_csv(io.StringIO(csv), dtype=str, keep_default_na=False)
-    for column in numeric:
-        # The command line's own reader, so every value has its bits.
-        frame[column] = np.array(
-            [np.nan if cell == "" else _brevant.parse_number(cell) for cell in frame[column]],
-            dtype=np.float64)
-    return frame
-
-
-def portfolio(data: PathLike | pandas.DataFrame | Mapping[str, Any], implied: str,
-              quote: str, record: Record | None = None, *,
-              steps: int | str = _brevant.series_steps,
-              tolerance: float = DEFAULT_TOLERANCE) -> pandas.DataFrame:
-    """Each bond's implied value, as ``brevant-cli --portfolio FILE --implied
-    FIELD --from QUANTITY`` gives it.
-
-    data is the path of a portfolio CSV, a pandas DataFrame or a mapping of
-    column names to arrays: columns named by the record's fields (rho, sigma,
-    eta, beta, alpha, r, T, X, omega, paymentsPerYear, C), an optional id and
-    the quotes in the column named quote; a field without a column comes from
-    record. Returns a DataFrame with the columns id, FIELD, QUANTITY and error
-    in row order: a row that failed has nan values and its message in error,
-    every other row the command line's bits. steps is every row's series
-    step count, as ``--steps`` gives it, or "auto" with its tolerance: a row
-    whose claims do not settle at its implied value fails in error. Row
-    warnings are given as brevant.portfolio gives them.
-    """
-    _checked(implied, quote)
-    record = _record_of(record, {})
-    steps, tolerance = _claim_series(steps, tolerance)
-    if isinstance(data, (str, bytes, os.PathLike)):
-        run = _brevant.implied_portfolio(os.fsdecode(os.fspath(data)), True, record._values(),
-                                         implied, quote, steps, tolerance)
-    else:
-        run = _brevant.implied_portfolio(_csv_text(data), False, record._values(), implied,
-                                         quote, steps, tolerance)
-    # brevant.portfolio is the user's caller.
-    _warn_rows(run.warnings, depth=2)
-    return _frame_of(run.csv, (implied, quote))
 
 
 class Calibration(NamedTuple):

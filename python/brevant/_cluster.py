@@ -4,9 +4,12 @@ and telling how far the report got when the run fails."""
 
 from __future__ import annotations
 
+import contextlib
 import math
 import numbers
 import operator
+import signal
+import sys
 import threading
 import time
 from typing import Any
@@ -22,6 +25,58 @@ _POLL_SECONDS = 0.5
 # Set by the command line's Ctrl-C: a KeyboardInterrupt raised while Dask
 # runs a destructor is lost there, so the run also looks at this as it waits.
 _interrupted = threading.Event()
+
+
+# How many report writes are under way with their count: the command line's
+# Ctrl-C waits meanwhile, so that how far the report got is told of exactly
+# the lines written, never one more or one less; the run takes the interrupt
+# up after.
+_writes_under_way = 0
+
+
+@contextlib.contextmanager
+def _written_and_counted():
+    global _writes_under_way
+    _writes_under_way += 1
+    try:
+        yield
+    finally:
+        _writes_under_way -= 1
+
+
+@contextlib.contextmanager
+def _interrupts_remembered():
+    """While a run waits on the cluster, on Python's main thread under
+    Python's own Ctrl-C handler: Ctrl-C raises KeyboardInterrupt as it would
+    and is remembered too, since one raised while Dask runs a destructor is
+    lost there; the run's waits look at what is remembered, and report lines
+    being written and counted hold it back. Elsewhere, or under a handler of
+    the caller's, nothing changes."""
+    if (threading.current_thread() is not threading.main_thread()
+            or signal.getsignal(signal.SIGINT) is not signal.default_int_handler):
+        yield
+        return
+    reported_otherwise = sys.unraisablehook
+
+    def interrupt(signal_number, frame) -> None:
+        _interrupted.set()
+        if not _writes_under_way:
+            raise KeyboardInterrupt
+
+    def unraisable(failure) -> None:
+        # Lost in a destructor, the interrupt is taken up by the run itself;
+        # it is no failure to report.
+        if not (issubclass(failure.exc_type, KeyboardInterrupt) and _interrupted.is_set()):
+            reported_otherwise(failure)
+
+    _interrupted.clear()
+    previous = signal.signal(signal.SIGINT, interrupt)
+    sys.unraisablehook = unraisable
+    try:
+        yield
+    finally:
+        signal.signal(signal.SIGINT, previous)
+        sys.unraisablehook = reported_otherwise
 
 
 def _stop_if_interrupted() -> None:

@@ -3,33 +3,36 @@
 
 The client reads the file with the command line's own reader, in chunks of
 rows, each sent to a worker with the number of its first row so that its ids
-and messages are the command line's; a Dask DataFrame's partitions go as they
-are. The client writes the chunks' lines in file order as they come, a
-bounded number in flight. A worker lost mid-run has its chunk valued again
-elsewhere by Dask; since each chunk is written once, in order, no row is lost
-or repeated.
+and messages are the command line's; a pandas DataFrame goes in slices of
+rows, a Dask DataFrame's partitions as they are. The client writes the
+chunks' lines in file order as they come, a bounded number in flight. A
+worker lost mid-run has its chunk valued again elsewhere by Dask; since each
+chunk is written once, in order, no row is lost or repeated.
 """
 
 from __future__ import annotations
 
 import collections
 import contextlib
+import os
 import uuid
 from typing import Any, NamedTuple, Sequence, TextIO
 
 import distributed
 
 from . import _brevant
+from ._arguments import SERIES_STEPS, _series_steps
 from ._batch_warnings import _BatchWarnings
 from ._cluster import (
-    _await_a_worker, _check_count, _check_seconds, _chunk_result, _report_so_far,
-    _stop_if_interrupted,
+    _await_a_worker, _check_count, _check_seconds, _chunk_result, _interrupts_remembered,
+    _report_so_far, _stop_if_interrupted, _written_and_counted,
 )
-from ._command_line import EXIT_FAILURE, EXIT_INTERRUPTED
+from ._calibration import FIELDS, QUANTITIES
+from ._command_line import EXIT_FAILURE, EXIT_INTERRUPTED, quoted
 from ._paths import PathLike
 from ._paths import path_argument as _path_of
 from ._record import Record, _record_of
-from ._risk import _TEXT_COLUMNS, _frame_of, _mode_of, _portfolio_text
+from ._risk import _TEXT_COLUMNS, _frame_of, _FrameRows, _pandas_frame, _portfolio_mode
 from ._progress import _close, _progress_of
 from ._scenarios import _scenario_text
 
@@ -43,27 +46,43 @@ class PortfolioWritten(NamedTuple):
     failed_rows: int
 
 
-def _value_chunk(text: str, first_row: int, values: tuple[float, ...], mode: str,
-                 too_long: Sequence[int] = (), scenarios: bytes | str | None = None):
-    # Runs on a worker: the chunk's lines without the header, its failed
-    # rows, a problem with the header, if any, and its rows' warnings.
+# What a chunk is valued in: the engine's mode name, the implied field and
+# the quantity quoted (None but for implied values), the series' steps and
+# the scenario file's text (None but for scenarios).
+_Mode = tuple[str, "str | None", "str | None", int, "bytes | str | None"]
+
+
+def _value_chunk(text: str, first_row: int, values: tuple[float, ...], mode: _Mode,
+                 too_long: Sequence[int] = (), missing: Sequence[tuple[int, int]] = ()):
+    # Runs on a worker: the chunk's lines without the header, its rows, its
+    # failed rows, a problem with the header, if any, and its rows' warnings.
+    name, field, quantity, steps, scenarios = mode
     csv, rows, failed, problem, told = _brevant.portfolio_of_text(
-        text, values, mode, first_row, too_long=list(too_long), scenarios=scenarios)
+        text, values, name, first_row, steps, too_long=list(too_long), missing=list(missing),
+        field=field, quantity=quantity, scenarios=scenarios)
     return csv[csv.index(b"\n") + 1:], rows, failed, problem, told
 
 
-def _value_partition(frame: Any, first_row: int, values: tuple[float, ...], mode: str,
-                     scenarios: bytes | str | None = None):
-    return _value_chunk(_portfolio_text(frame), first_row, values, mode, (), scenarios)
+def _value_rows(frame: Any, first_row: int, values: tuple[float, ...], mode: _Mode):
+    # A pandas DataFrame's rows (a Dask DataFrame's partition, say), with the
+    # frame's own ids as a CSV written by pandas holds them.
+    rows = _FrameRows(frame, first_row, ids_as_written=True)
+    return _value_chunk(rows.text, first_row, values, mode, missing=rows.missing)
 
 
-def _chunk_frame(chunk: Any, header: bytes):
-    return _frame_of(header + chunk[0])
+def _rows_frame(frame: Any, first_row: int, values: tuple[float, ...], mode: _Mode):
+    # Runs on a worker: brevant.portfolio's frame of these rows, with their
+    # index and ids.
+    rows = _FrameRows(frame, first_row)
+    chunk = _value_chunk(rows.text, first_row, values, mode, missing=rows.missing)
+    header = _output_header(rows.text[:rows.text.index("\n") + 1], values, mode)
+    return rows.results(_frame_of(header + chunk[0]))
 
 
-def _output_header(input_header: str, values: tuple[float, ...], mode: str,
-                   scenarios: bytes | str | None) -> bytes:
-    run = _brevant.portfolio_of_text(input_header, values, mode, scenarios=scenarios)
+def _output_header(input_header: str, values: tuple[float, ...], mode: _Mode) -> bytes:
+    name, field, quantity, steps, scenarios = mode
+    run = _brevant.portfolio_of_text(input_header, values, name, steps=steps, field=field,
+                                     quantity=quantity, scenarios=scenarios)
     if run.problem is not None:
         raise ValueError(run.problem)
     return run.csv
@@ -76,27 +95,32 @@ class _RowsWritten:
 
 
 def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | None = None, *,
-              risk: bool = False, sensitivities: bool = False, record: Record | None = None,
-              chunk_rows: int = DEFAULT_CHUNK_ROWS, chunks_in_flight: int | None = None,
-              wait_for_workers: float | None = None, scenarios: PathLike | Any | None = None,
-              progress: Any = False):
+              risk: bool = False, sensitivities: bool = False, implied: str | None = None,
+              quote: str | None = None, record: Record | None = None,
+              steps: int = SERIES_STEPS, chunk_rows: int = DEFAULT_CHUNK_ROWS,
+              chunks_in_flight: int | None = None, wait_for_workers: float | None = None,
+              scenarios: PathLike | Any | None = None, progress: Any = False):
     """Values a portfolio on client's cluster, in any mode of brevant.portfolio.
 
     With scenarios (a scenario file's path or a DataFrame of its columns, as
     brevant.scenarios takes them), each row under each scenario, as
     ``brevant-cli --portfolio FILE --scenarios SCENARIOS`` (with --risk if
-    asked) writes it, and a Dask DataFrame of brevant.scenarios' columns.
+    asked) writes it.
 
-    data is a path to the portfolio CSV or a Dask DataFrame of its columns.
-    With out, writes the CSV of ``brevant-cli --portfolio`` (with --risk or
-    --sensitivities as asked) to out in file order, byte for byte whatever the
-    number of workers, and returns PortfolioWritten. Without out, returns a
-    Dask DataFrame of brevant.portfolio's columns. Rows are sent chunk_rows
-    at a time (a Dask DataFrame's partitions as they are), at most
-    chunks_in_flight at once (by default twice the cluster's threads).
-    wait_for_workers bounds, in seconds, how long the run waits while the
-    cluster has no worker, at the start or later; None waits as long as it
-    takes.
+    data is a path to the portfolio CSV, a pandas DataFrame, a mapping of
+    arrays or a Dask DataFrame of its columns. risk, sensitivities, implied
+    and quote choose the mode, and record and steps the record and the
+    series' steps, as for brevant.portfolio. With out, writes the CSV of
+    ``brevant-cli --portfolio`` (with --risk, --sensitivities or --implied
+    FIELD --from QUANTITY as asked) to out in file order, byte for byte
+    whatever the number of workers (a DataFrame's rows as a CSV written by
+    pandas would give them), and returns PortfolioWritten. Without out,
+    returns a Dask DataFrame of brevant.portfolio's frame, index and ids
+    included. Rows are sent chunk_rows at a time (a Dask DataFrame's
+    partitions as they are), at most chunks_in_flight at once (by default
+    twice the cluster's threads). wait_for_workers bounds, in seconds, how
+    long the run waits while the cluster has no worker, at the start or
+    later; None waits as long as it takes.
 
     With out, what a row's record valued alone would be warned of is warned
     of with DomainWarning as brevant.portfolio warns of it; a Dask DataFrame
@@ -113,22 +137,30 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
     text = None if scenarios is None else _scenario_text(scenarios)
     told = _progress_of(progress)
     try:
-        return _portfolio(data, client, out, risk, sensitivities, record, chunk_rows,
-                          chunks_in_flight, wait_for_workers, _RowsWritten(), text, told)
+        with _interrupts_remembered():
+            result = _portfolio(data, client, out,
+                                _portfolio_mode(implied, quote, risk, sensitivities), record,
+                                steps, chunk_rows, chunks_in_flight, wait_for_workers,
+                                _RowsWritten(), text, told)
+            # A Ctrl-C that Dask lost in a destructor after the last wait.
+            _stop_if_interrupted()
     finally:
         _close(told)
+    return result
 
 
-def _portfolio(data, client, out, risk, sensitivities, record, chunk_rows, chunks_in_flight,
+def _portfolio(data, client, out, engine_mode, record, steps, chunk_rows, chunks_in_flight,
                wait_for_workers, written: _RowsWritten, scenarios: bytes | str | None = None,
                progress=None):
     if not isinstance(client, distributed.Client):
         raise TypeError(f"client must be a distributed.Client, not {type(client).__name__}")
-    mode = _mode_of(risk, sensitivities)
-    if scenarios is not None and sensitivities:
-        raise ValueError("scenarios go with the values or the risk, not the sensitivities")
+    if scenarios is not None and engine_mode[0] not in ("value", "risk"):
+        raise ValueError("scenarios go with the values or the risk, not the "
+                         + ("sensitivities" if engine_mode[0] == "sensitivities"
+                            else "implied values"))
     if scenarios is not None:
         _brevant.scenario_names(scenarios)  # a file that cannot be used fails here, at once
+    mode: _Mode = (*engine_mode, _series_steps(steps), scenarios)
     _check_count("chunk_rows", chunk_rows)
     if chunks_in_flight is not None:
         _check_count("chunks_in_flight", chunks_in_flight)
@@ -139,40 +171,52 @@ def _portfolio(data, client, out, risk, sensitivities, record, chunk_rows, chunk
         chunks_in_flight = max(2, 2 * sum(client.nthreads().values()))
     values = _record_of(record, {})._values()
     run = uuid.uuid4().hex
-    chunks = _chunks_of(data, client, values, mode, chunk_rows, scenarios)
+    chunks = _chunks_of(data, client, values, mode, chunk_rows, frames=out is None)
     try:
-        header = _output_header(next(chunks), values, mode, scenarios)
+        header, id_dtype = next(chunks)
+        header = _output_header(header, values, mode)
         if out is None:
-            return _dask_frame(chunks, client, header, run)
+            return _dask_frame(chunks, header, id_dtype, run)
         return _write(chunks, client, out, header, chunks_in_flight, run, wait_for_workers,
                       written, progress)
     finally:
         chunks.close()
 
 
-def _chunks_of(data: Any, client: distributed.Client, values: tuple[float, ...], mode: str,
-               chunk_rows: int, scenarios: bytes | str | None = None):
-    # First the input's header as CSV, then (function, arguments, rows) of
-    # each chunk in order.
+def _chunks_of(data: Any, client: distributed.Client, values: tuple[float, ...], mode: _Mode,
+               chunk_rows: int, frames: bool):
+    # First the input's header as CSV with the dtype the ids come back in,
+    # then (function, arguments, rows) of each chunk in order: with frames,
+    # each function gives brevant.portfolio's frame, else the CSV's lines.
     import dask.dataframe
+    import numpy as np
 
-    if isinstance(data, dask.dataframe.DataFrame):
-        yield _portfolio_text(data._meta)
-        lengths = client.compute(data.map_partitions(len)).result()
-        first_row = 1
-        for part, rows in zip(data.to_delayed(), lengths):
-            yield _value_partition, (part, first_row, values, mode, scenarios), int(rows)
-            first_row += int(rows)
+    if isinstance(data, (str, bytes, os.PathLike)):
+        reader = _brevant.PortfolioChunks(_path_of(data), chunk_rows)
+        try:
+            if not reader.header:
+                raise ValueError("the portfolio has no header row")
+            yield reader.header, object
+            for first_row, rows, text, too_long in reader:
+                yield _value_chunk, (text, first_row, values, mode, too_long), rows
+        finally:
+            reader.close()
         return
-    reader = _brevant.PortfolioChunks(_path_of(data), chunk_rows)
-    try:
-        if not reader.header:
-            raise ValueError("the portfolio has no header row")
-        yield reader.header
-        for first_row, rows, text, too_long in reader:
-            yield _value_chunk, (text, first_row, values, mode, too_long, scenarios), rows
-    finally:
-        reader.close()
+    value = _rows_frame if frames else _value_rows
+    if isinstance(data, dask.dataframe.DataFrame):
+        meta = data._meta
+        lengths = client.compute(data.map_partitions(len)).result()
+        parts = zip(data.to_delayed(), (int(rows) for rows in lengths))
+    else:
+        meta = _pandas_frame(data)
+        parts = ((meta.iloc[at:at + chunk_rows], len(meta.iloc[at:at + chunk_rows]))
+                 for at in range(0, len(meta), chunk_rows))
+    sent = _FrameRows(meta.iloc[:0], ids_as_written=not frames).text
+    yield sent[:sent.index("\n") + 1], meta["id"].dtype if "id" in meta.columns else np.int64
+    first_row = 1
+    for part, rows in parts:
+        yield value, (part, first_row, values, mode), rows
+        first_row += rows
 
 
 def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunks_in_flight: int,
@@ -198,8 +242,10 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
         row_warnings.lines([(row, text) for row, text in told
                             if row != 0 or text not in told_once], depth=4)
         told_once.update(text for row, text in told if row == 0)
-        out.write(text.decode())
-        written.rows += rows
+        # The rows are counted as they go out, Ctrl-C or not.
+        with _written_and_counted():
+            out.write(text.decode())
+            written.rows += rows
         failed_rows += failed
         if progress is not None:
             progress(written.rows)
@@ -225,20 +271,19 @@ def _write(chunks, client: distributed.Client, out: TextIO, header: bytes, chunk
     return PortfolioWritten(written.rows, failed_rows)
 
 
-def _dask_frame(chunks, client: distributed.Client, header: bytes, run: str):
+def _dask_frame(chunks, header: bytes, id_dtype, run: str):
     import dask
     import dask.dataframe
     import numpy as np
     import pandas
 
     columns = header.decode().rstrip("\n").split(",")
-    meta = pandas.DataFrame({name: pandas.Series(dtype=object if name in _TEXT_COLUMNS
-                                                 else np.float64) for name in columns})
-    parts = []
-    for index, (function, arguments, _) in enumerate(chunks):
-        valued = dask.delayed(function, pure=False)(*arguments,
-                                                    dask_key_name=f"brevant-portfolio-{run}-{index}")
-        parts.append(dask.delayed(_chunk_frame)(valued, header))
+    meta = pandas.DataFrame({name: pandas.Series(dtype=id_dtype if name == "id" else object
+                                                 if name in _TEXT_COLUMNS else np.float64)
+                             for name in columns})
+    parts = [dask.delayed(function, pure=False)(*arguments,
+                                                dask_key_name=f"brevant-portfolio-{run}-{index}")
+             for index, (function, arguments, _) in enumerate(chunks)]
     if not parts:
         return dask.dataframe.from_pandas(meta, npartitions=1)
     return dask.dataframe.from_delayed(parts, meta=meta, verify_meta=False)
@@ -256,6 +301,13 @@ def _add_portfolio_options(parser) -> None:
     parser.add_argument("--scenarios", metavar="FILE",
                         help="with --portfolio: each row under each stress scenario of the "
                              "scenario CSV FILE, as brevant-cli --scenarios")
+    parser.add_argument("--implied", metavar="FIELD",
+                        help="with --portfolio and --from: each row's implied FIELD (X, sigma "
+                             "or omega), as brevant-cli --portfolio FILE --implied FIELD --from "
+                             "QUANTITY")
+    parser.add_argument("--from", dest="quote", metavar="QUANTITY",
+                        help="with --implied: the quantity quoted in the column of its name "
+                             "(spread_bp, default_probability, risky_zero_price or bond_price)")
     parser.add_argument("--chunk-rows", type=int, default=DEFAULT_CHUNK_ROWS, metavar="N",
                         help=f"portfolio rows per chunk sent to a worker ({DEFAULT_CHUNK_ROWS})")
 
@@ -271,6 +323,28 @@ def _check_portfolio_options(parser, options) -> None:
         parser.error("--scenarios goes with --portfolio, alone or with --risk")
     if options.chunk_rows < 1:
         parser.error(f"--chunk-rows must be at least 1, not {options.chunk_rows}")
+    implied, quote = options.implied, options.quote
+    if implied is None and quote is None:
+        return
+    # In brevant-cli's words where it has them.
+    if options.portfolio is None:
+        parser.error("--implied and --from need --portfolio")
+    if implied is None or quote is None:
+        parser.error("--implied and --from go together")
+    if options.risk or options.sensitivities:
+        parser.error("--implied goes without --risk and --sensitivities")
+    if implied not in FIELDS:
+        parser.error(f"--implied: {quoted(implied)} is not a field a quote implies "
+                     "(X, sigma or omega)")
+    if "=" in quote and quote.partition("=")[0] in QUANTITIES:
+        parser.error(f"--from takes no value with --portfolio: the quotes are the column "
+                     f"{quote.partition('=')[0]}")
+    if quote not in QUANTITIES:
+        parser.error(f"--from: {quoted(quote)} is not a quantity ({', '.join(QUANTITIES[:-1])} "
+                     f"or {QUANTITIES[-1]})")
+    problem = _brevant.implied_pair_problem(implied, quote)
+    if problem is not None:
+        parser.error(problem)
 
 
 def _run_portfolio(options, client: distributed.Client, record: Record, out: TextIO,
@@ -278,6 +352,8 @@ def _run_portfolio(options, client: distributed.Client, record: Record, out: Tex
     # The failures of the cluster (NoWorkers, ChunkFailed, SchedulerLost)
     # are the batch's, told where the batch's are.
     path = "/dev/stdin" if options.portfolio == "-" else options.portfolio
+    mode = _portfolio_mode(options.implied, options.quote, options.risk, options.sensitivities)
+    steps = SERIES_STEPS if options.steps is None else options.steps
     written = _RowsWritten()
     scenarios = None
     if options.scenarios is not None:
@@ -289,13 +365,16 @@ def _run_portfolio(options, client: distributed.Client, record: Record, out: Tex
             tell(f"{options.scenarios}: {problem}")
             return EXIT_FAILURE
     try:
-        outcome = _portfolio(path, client, out, options.risk, options.sensitivities, record,
-                             options.chunk_rows, None, options.wait_for_workers, written,
-                             scenarios)
+        outcome = _portfolio(path, client, out, mode, record, steps, options.chunk_rows, None,
+                             options.wait_for_workers, written, scenarios)
     except ValueError as problem:
         tell(f"{options.portfolio}: {problem}")
         return EXIT_FAILURE
     except KeyboardInterrupt:
         tell(f"interrupted; {_report_so_far(written.rows, 'row')}")
         return EXIT_INTERRUPTED
-    return EXIT_FAILURE if outcome.failed_rows else 0
+    if outcome.failed_rows:
+        tell(f"{outcome.failed_rows} of {outcome.rows} rows failed; their messages are in the "
+             "error column")
+        return EXIT_FAILURE
+    return 0

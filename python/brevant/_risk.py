@@ -11,7 +11,7 @@ import warnings
 from typing import Any, Iterator, Mapping, NamedTuple, Union
 
 from . import _brevant, _calibration
-from ._arguments import DEFAULT_TOLERANCE, _claim_series, _series_steps
+from ._arguments import DEFAULT_TOLERANCE, _claim_series
 from ._batch_warnings import _warn_rows
 from ._dates import _DATED_TERMS, _dated_term_texts
 from ._errors import DomainWarning, ScheduleRefused, SeriesUnsettled
@@ -162,14 +162,22 @@ PortfolioData = Union[PathLike, "Any"]
 _TEXT_COLUMNS = ("id", "parameter", "scenario", "error")
 
 
-def _mode_of(risk: bool, sensitivities: bool) -> str:
-    # The engine's name of the valuation mode asked for.
+def _portfolio_mode(implied: str | None, quote: str | None, risk: bool,
+                    sensitivities: bool) -> tuple[str, str | None, str | None]:
+    """The engine's portfolio mode, with the field and quantity of an implied one."""
+    if implied is not None or quote is not None:
+        if risk or sensitivities:
+            raise ValueError("implied values come without risk and sensitivities")
+        if implied is None or quote is None:
+            raise TypeError("implied and quote go together")
+        _calibration._checked(implied, quote)
+        return "implied", implied, quote
     if risk and sensitivities:
         raise ValueError("risk and sensitivities cannot both be asked for")
-    return "risk" if risk else "sensitivities" if sensitivities else "value"
+    return "risk" if risk else "sensitivities" if sensitivities else "value", None, None
 
 
-def _portfolio_text(data: Any) -> str:
+def _pandas_frame(data: Any):
     import pandas
 
     if isinstance(data, Mapping):
@@ -177,8 +185,62 @@ def _portfolio_text(data: Any) -> str:
     if not isinstance(data, pandas.DataFrame):
         raise TypeError("data must be a path, a pandas DataFrame or a mapping of arrays, "
                         f"not {type(data).__name__}")
+    return data
+
+
+def _portfolio_text(data: Any) -> str:
     # Python's float repr is the shortest round trip, so no bit is lost.
-    return data.to_csv(index=False, float_format=repr)
+    return _pandas_frame(data).to_csv(index=False, float_format=repr)
+
+
+class _FrameRows:
+    """A pandas DataFrame's rows as the engine reads a portfolio: CSV text, in
+    which a missing value (NaN, None, NA) is an empty cell, and where those
+    cells lie, so that in a field's column they fail their rows (only a
+    file's empty cell takes the record's value).
+
+    first_row is the number of the frame's first row in the whole portfolio.
+    With ids_as_written the text holds the frame's own ids, as a CSV written
+    by pandas would; otherwise each row's number stands in the id column, and
+    results() gives the frame's ids (in their own dtype) and index back.
+    """
+
+    def __init__(self, frame: Any, first_row: int = 1, ids_as_written: bool = False):
+        import numpy as np
+
+        self.frame = frame
+        self.first_row = first_row
+        numbers = np.arange(first_row, first_row + len(frame), dtype=np.int64)
+        sent = frame if ids_as_written else frame.assign(id=numbers)
+        self.text = _portfolio_text(sent)
+        missing = sent.isna().to_numpy()
+        id_columns = [c for c, name in enumerate(sent.columns) if name == "id"]
+        missing[:, id_columns] = False
+        self.missing = [(int(row), int(column)) for row, column in zip(*np.nonzero(missing))]
+
+    def results(self, frame: Any):
+        """The engine's frame, its rows named by row number, with the input's
+        ids and index."""
+        import numpy as np
+        import pandas
+
+        positions = frame["id"].astype(np.int64).to_numpy() - self.first_row
+        if "id" in self.frame.columns:
+            ids = self.frame["id"].take(positions).reset_index(drop=True)
+            absent = ids.isna().to_numpy()
+            if absent.any():
+                # The command line's id for a row without one: its number.
+                numbers = positions + self.first_row
+                numeric = pandas.api.types.is_numeric_dtype(ids.dtype)
+                ids = ids.where(~absent, pandas.Series(numbers if numeric else numbers.astype(str)))
+        else:
+            ids = pandas.Series(positions + self.first_row)
+        frame["id"] = ids.to_numpy() if ids.dtype == object else ids.array
+        if len(positions) == len(self.frame) and (positions == np.arange(len(positions))).all():
+            frame.index = self.frame.index
+        else:
+            frame.index = self.frame.index.take(positions)
+        return frame
 
 
 def _frame_of(csv: bytes):
@@ -200,17 +262,25 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
 
     With implied=FIELD and quote=QUANTITY, each bond's implied value, as
     ``--portfolio FILE --implied FIELD --from QUANTITY`` gives it (see
-    brevant.implied); otherwise the values, the risk or the sensitivities.
+    brevant.implied): the columns id, FIELD, QUANTITY and error; otherwise
+    the values, the risk or the sensitivities.
 
     data is a path to the portfolio CSV, a pandas DataFrame or a mapping of
     arrays, with columns named by the record's fields (rho, ..., X, omega,
-    paymentsPerYear, C) and an optional id; fields without a column come
-    from record (the initial record when None). Returns a pandas DataFrame
-    with the command line's columns: id, P, d, m, bond_price, spread_bp,
+    paymentsPerYear, C), an optional id and, for implied values, the quotes
+    in the column named quote; fields without a column come from record (the
+    initial record when None). A file's empty cell takes the record's value
+    too, but in a DataFrame or mapping a missing value (NaN, None, pd.NA) in
+    a field's column fails its row ("row 2, column X: missing value"), and
+    a missing quote fails its row in both. Returns a pandas DataFrame with
+    the command line's columns: id, P, d, m, bond_price, spread_bp,
     default_probability and error; with risk=True the risk's columns; with
-    sensitivities=True the long form, eight rows per bond. Rows keep their
-    order and the single record's bits; a row that cannot be valued keeps its
-    place with empty values and its message in error. The rows are valued on
+    sensitivities=True the long form, eight rows per bond. Every row keeps
+    its place, its order and the single record's bits; a row that cannot be
+    valued keeps its place with empty values and its message in error. For
+    a DataFrame or mapping the result has the input's index (each label
+    eight times in the long form) and its ids in their own dtype, the row's
+    number where it has none; a file's ids are text. The rows are valued on
     all cores with the GIL released. What a row's record valued alone would
     be warned of (inputs outside the model, say) is warned of with
     DomainWarning, "row N: " before the command line's words (once and
@@ -223,28 +293,25 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     the rows are valued; a callable is called with the rows done instead, at
     most ten times a second and once at the end.
     """
-    if implied is not None or quote is not None:
-        if risk or sensitivities:
-            raise ValueError("implied values come without risk and sensitivities")
-        if implied is None or quote is None:
-            raise TypeError("implied and quote go together")
-        return _calibration.portfolio(data, implied, quote, record, steps=steps,
-                                      tolerance=tolerance)
-    mode = _mode_of(risk, sensitivities)
+    mode, field, quantity = _portfolio_mode(implied, quote, risk, sensitivities)
     steps, tolerance = _claim_series(steps, tolerance)
     told = _progress_of(progress)
     values = _record_of(record, {})._values()
+    rows = None
     try:
         if isinstance(data, (str, bytes, os.PathLike)):
-            run = _brevant.portfolio_of_file(_path_of(data), values, mode, steps, tolerance,
-                                             progress=told)
+            run = _brevant.portfolio_of_file(_path_of(data), values, mode, steps, tolerance, field,
+                                             quantity, progress=told)
         else:
-            run = _brevant.portfolio_of_text(_portfolio_text(data), values, mode, steps=steps,
-                                             tolerance=tolerance, progress=told)
+            rows = _FrameRows(_pandas_frame(data))
+            run = _brevant.portfolio_of_text(rows.text, values, mode, steps=steps,
+                                             tolerance=tolerance, missing=rows.missing,
+                                             field=field, quantity=quantity, progress=told)
     finally:
         _close(told)
     if run.problem is not None:
         raise ValueError(run.problem)
     _warn_rows(run.warnings, depth=1)
-    return _frame_of(run.csv)
+    frame = _frame_of(run.csv)
+    return frame if rows is None else rows.results(frame)
 

@@ -22,9 +22,7 @@ import contextlib
 import errno
 import logging
 import os
-import signal
 import sys
-import threading
 import uuid
 import warnings
 from typing import Any, Sequence, TextIO
@@ -36,8 +34,8 @@ from ._arguments import _FIELD_TABLE, MOST_SERIES_STEPS, SERIES_STEPS, _series_s
 from ._batch_warnings import _BatchWarnings
 from ._cluster import (
     ChunkFailed, NoWorkers, SchedulerLost, _await_a_worker, _check_count, _check_seconds,
-    _chunk_result, _interrupted, _report_so_far, _scheduler_address, _seconds,
-    _stop_if_interrupted,
+    _chunk_result, _interrupts_remembered, _report_so_far, _scheduler_address, _seconds,
+    _stop_if_interrupted, _written_and_counted,
 )
 # Portfolios on the cluster, in every mode of brevant.portfolio.
 from ._distributed_portfolio import (
@@ -63,8 +61,6 @@ DEFAULT_CHUNK_LINES = 500
 # A chunk is held whole on the client and on its worker.
 MAX_CHUNK_LINES = 100_000
 
-# The command line's standard output while it runs.
-_output: _StandardOutput | None = None
 
 
 def _value_chunk(first_line: int, records: Any, unread: Any = (), steps: int = SERIES_STEPS):
@@ -100,6 +96,16 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
     ChunkFailed when a chunk could not be valued; the messages say how far
     the report got.
     """
+    with _interrupts_remembered():
+        written = _value_file(path, client, out, record, chunk_lines, chunks_in_flight,
+                              wait_for_workers, steps)
+        # A Ctrl-C that Dask lost in a destructor after the last wait.
+        _stop_if_interrupted()
+    return written
+
+
+def _value_file(path, client, out, record, chunk_lines, chunks_in_flight, wait_for_workers,
+                steps) -> int:
     if not isinstance(client, distributed.Client):
         raise TypeError(f"client must be a distributed.Client, not {type(client).__name__}")
     chunk_lines = _check_count("chunk_lines", chunk_lines, MAX_CHUNK_LINES)
@@ -117,7 +123,8 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
     except BaseException:
         chunks.close()
         raise
-    batch_warnings = _BatchWarnings(record._values(), depth=1)
+    # The user's code called value_file, which called this.
+    batch_warnings = _BatchWarnings(record._values(), depth=2)
     run = uuid.uuid4().hex
     pending: collections.deque[tuple[int, int, distributed.Future]] = collections.deque()
     written = 0
@@ -132,7 +139,7 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
         first_line, lines, future = pending.popleft()
         text, refused, no_par, outside = _chunk_result(client, future, first_line,
                                                        first_line + lines - 1, wait_for_workers)
-        batch_warnings.lines(outside, depth=2)
+        batch_warnings.lines(outside, depth=3)
         out.write(text)
         _stop_if_interrupted()
         written += lines
@@ -174,7 +181,7 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
         for _, _, future in pending:
             with contextlib.suppress(Exception):  # the scheduler may be gone
                 future.release()
-    batch_warnings.close(depth=1)
+    batch_warnings.close(depth=2)
     if read_error is not None:
         raise read_error
     if first_refusal:
@@ -223,8 +230,8 @@ def _parser() -> argparse.ArgumentParser:
     for field, option, help_text in _RECORD_OPTIONS:
         parser.add_argument(option, dest=field, type=_number, metavar="V", help=help_text)
     parser.add_argument("--steps", type=whole_number(1, MOST_SERIES_STEPS), metavar="N",
-                        help=f"steps of the default-probability series of --file's lines, 1 to "
-                             f"{MOST_SERIES_STEPS} (default {SERIES_STEPS})")
+                        help=f"steps of the default-probability series of every line or row, "
+                             f"1 to {MOST_SERIES_STEPS} (default {SERIES_STEPS})")
     return parser
 
 
@@ -236,18 +243,12 @@ class _StandardOutput:
         if sys.stdout is None:
             raise OSError(errno.EBADF, os.strerror(errno.EBADF))
         self.lines = 0
-        # Ctrl-C waits while lines go out, so that the count is of lines
-        # written; the run takes it up after the write.
-        self.writing = False
 
     def write(self, text: str) -> int:
-        self.writing = True
-        try:
+        with _written_and_counted():
             sys.stdout.write(text)
             sys.stdout.flush()
             self.lines += text.count("\n")
-        finally:
-            self.writing = False
         return len(text)
 
 
@@ -285,8 +286,7 @@ def _run_warning_as_told(options: argparse.Namespace, fields: dict[str, float], 
     if problem is not None:
         raise UsageError(f"--scheduler: {quoted(options.scheduler)} is not a scheduler address "
                          f"({problem})")
-    global _output
-    out = _output = _StandardOutput()
+    out = _StandardOutput()
     # Made in two steps, so that a client that fails to start is at hand: left
     # to its destructor, it would spend twice the timeout closing at exit.
     client = distributed.Client.__new__(distributed.Client)
@@ -337,29 +337,19 @@ def main(arguments: Sequence[str] | None = None) -> int:
     def tell(message: str) -> None:
         print(f"{program}: {message}", file=sys.stderr, flush=True)
 
-    def interrupt(signal_number, frame) -> None:
-        _interrupted.set()
-        if not (_output is not None and _output.writing):
-            raise KeyboardInterrupt
-
-    def unraisable(failure) -> None:
-        # Lost in a destructor, the interrupt is taken up by the run itself;
-        # it is no failure to report.
-        if not (issubclass(failure.exc_type, KeyboardInterrupt) and _interrupted.is_set()):
-            reported_otherwise(failure)
-
     # Dask logs what it recovers from (a result lost with its worker, say) and
     # what it leaves behind on closing; the command line tells the outcome,
     # one line each.
     logging_disabled = logging.root.manager.disable
     logging.disable(logging.CRITICAL)
-    _interrupted.clear()
-    watching = (threading.current_thread() is threading.main_thread()
-                and signal.getsignal(signal.SIGINT) is signal.default_int_handler)
-    if watching:
-        previous = signal.signal(signal.SIGINT, interrupt)
-        reported_otherwise = sys.unraisablehook
-        sys.unraisablehook = unraisable
+    try:
+        with _interrupts_remembered():
+            return _run_command_line(arguments, tell)
+    finally:
+        logging.disable(logging_disabled)
+
+
+def _run_command_line(arguments: Sequence[str] | None, tell) -> int:
     try:
         try:
             parser = _parser()
@@ -367,8 +357,6 @@ def main(arguments: Sequence[str] | None = None) -> int:
         except SystemExit as done:  # --help, written whole
             return done.code
         _check_portfolio_options(parser, options)
-        if options.portfolio is not None and options.steps is not None:
-            raise UsageError("--steps goes with --file, not --portfolio")
         fields = {field: getattr(options, field) for field, _, _ in _RECORD_OPTIONS
                   if getattr(options, field) is not None}
         return _run(options, fields, tell)
@@ -382,11 +370,6 @@ def main(arguments: Sequence[str] | None = None) -> int:
         discard_standard_output()
         tell(f"cannot write standard output: {error.strerror or error}")
         return EXIT_FAILURE
-    finally:
-        logging.disable(logging_disabled)
-        if watching:
-            signal.signal(signal.SIGINT, previous)
-            sys.unraisablehook = reported_otherwise
 
 
 if __name__ == "__main__":

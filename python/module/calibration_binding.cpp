@@ -21,6 +21,7 @@
 
 #include "files/owned_file.hpp"
 #include "module/bindings.hpp"
+#include "module/interrupt_watch.hpp"
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
 #include "module/result_types.hpp"
@@ -35,11 +36,7 @@ namespace py = pybind11;
 
 namespace brevant_python {
 
-namespace {
-
-using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
-
-const pricer_calibration::ImpliedField& fieldNamed(const std::string& name) {
+const pricer_calibration::ImpliedField& impliedFieldNamed(const std::string& name) {
     const pricer_calibration::ImpliedField* field = pricer_calibration::impliedFieldNamed(name);
     if (field == nullptr) {
         throw py::value_error("'" + name + "' is not a field a quote implies (X, sigma or omega)");
@@ -47,7 +44,7 @@ const pricer_calibration::ImpliedField& fieldNamed(const std::string& name) {
     return *field;
 }
 
-pricer_quantities::Quantity quantityNamed(const std::string& name) {
+pricer_quantities::Quantity quotedQuantityNamed(const std::string& name) {
     const auto quantity = pricer_quantities::quantityNamed(name);
     if (!quantity) {
         throw py::value_error("'" + name +
@@ -56,6 +53,10 @@ pricer_quantities::Quantity quantityNamed(const std::string& name) {
     }
     return *quantity;
 }
+
+namespace {
+
+using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
 // (values, achieved, [(index, message, attainable range or None)],
 // [(index, other value, warning)], [(index, unsettled message)]) for count
@@ -78,8 +79,8 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
             (*dated).*names[k].member = (*terms)[k];
         }
     }
-    const pricer_calibration::ImpliedField& field = fieldNamed(fieldName);
-    const pricer_quantities::Quantity quantity = quantityNamed(quantityName);
+    const pricer_calibration::ImpliedField& field = impliedFieldNamed(fieldName);
+    const pricer_quantities::Quantity quantity = quotedQuantityNamed(quantityName);
     if (const auto problem = pricer_calibration::pairProblem(field, quantity)) {
         throw py::value_error(*problem);
     }
@@ -103,12 +104,12 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
     // command line's sentence where they do not.
     std::vector<std::optional<std::string>> unsettledAt(count);
     const bool claim = !pricer_quantities::definitionOf(quantity).ofTheBond;
-    {
-        py::gil_scoped_release released;
+    runWatchingInterrupts([&](std::stop_token stop) {
         tbb::parallel_for(
             tbb::blocked_range<std::size_t>(0, count, 1),
             [&](const tbb::blocked_range<std::size_t>& range) {
-                for (std::size_t i = range.begin(); i != range.end(); ++i) {
+                for (std::size_t i = range.begin(); i != range.end() && !stop.stop_requested();
+                     ++i) {
                     RecordValues row{};
                     for (std::size_t k = 0; k < recordFieldCount; ++k) {
                         row[k] = data[k][i * step[k]];
@@ -127,8 +128,8 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
                         }
                         measure = std::move(std::get<pricer_calibration::QuantityMeasure>(found));
                     }
-                    outcomes[i] =
-                        pricer_calibration::impliedValue(field, quantity, target, record, measure);
+                    outcomes[i] = pricer_calibration::impliedValue(field, quantity, target, record,
+                                                                   measure, stop);
                     if (outcomes[i].implied) {
                         pricer_quantities::Record implied = record;
                         implied.*field.member = outcomes[i].implied->value;
@@ -137,7 +138,7 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
                     }
                 }
             });
-    }
+    });
     std::vector<std::tuple<std::size_t, std::string, py::object>> failures;
     std::vector<std::tuple<std::size_t, double, std::string>> others;
     std::vector<std::tuple<std::size_t, std::string>> unsettled;
@@ -171,59 +172,13 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
     return resultOf(Result::impliedValues, values, achieved, failures, others, unsettled);
 }
 
-// The command line's CSV of an implied portfolio and its number of failed
-// rows, from a file or from the CSV text given.
-py::object impliedPortfolio(const std::string& source, bool isPath, const RecordValues& record,
-                            const std::string& fieldName, const std::string& quantityName,
-                            int steps, double tolerance) {
-    const pricer_calibration::ImpliedField& field = fieldNamed(fieldName);
-    const pricer_quantities::Quantity quantity = quantityNamed(quantityName);
-    if (const auto problem = pricer_calibration::pairProblem(field, quantity)) {
-        throw py::value_error(*problem);
-    }
-    files::OpenedFile opened;
-    std::string text = source;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> memory(nullptr, &std::fclose);
-    std::FILE* stream = nullptr;
-    if (isPath) {
-        opened.file = openForReading(source);
-        stream = opened.file.get();
-    } else {
-        // An empty text still has to read as a stream without a header.
-        text += '\n';
-        memory.reset(fmemopen(text.data(), text.size(), "r"));
-        stream = memory.get();
-    }
-    const pricer_portfolio::PortfolioMode mode =
-        pricer_calibration::impliedPortfolioMode(field, quantity);
-    pricer_quantities::Record base = bondRecordOf(record);
-    base.seriesSteps = steps;
-    base.seriesTolerance = tolerance;
-    std::string csv;
-    std::vector<RowWarning> warnings;
-    pricer_portfolio::PortfolioSummary summary;
-    {
-        py::gil_scoped_release released;
-        summary = pricer_portfolio::runPortfolio(
-            stream, base, mode, [&](std::string_view lines) { csv += lines; }, 1,
-            [&](long long row, std::string_view told) { warnings.emplace_back(row, told); });
-    }
-    if (!summary.problem.empty()) {
-        throw py::value_error(summary.problem);
-    }
-    if (summary.readError != 0) {
-        raiseFileError(source, summary.readError);
-    }
-    return resultOf(Result::impliedPortfolio, csv, summary.failedRows, warnings);
-}
-
 // (fitted record, residuals in bp, rmse_bp, iterations) of a fit.
 // The fields a fit sets, each named once.
 std::vector<const pricer_calibration::ImpliedField*> fittedFields(
     const std::vector<std::string>& names) {
     std::vector<const pricer_calibration::ImpliedField*> fields;
     for (const std::string& name : names) {
-        fields.push_back(&fieldNamed(name));
+        fields.push_back(&impliedFieldNamed(name));
         for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
             if (fields[k] == fields.back()) {
                 throw py::value_error(name + " is named twice");
@@ -250,18 +205,17 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
     start.seriesTolerance = tolerance;
     pricer_calibration::CurveFit fit;
     std::optional<std::string> unsettled;
-    {
-        py::gil_scoped_release released;
-        fit = pricer_calibration::fitCurve(start, fields, quotes);
+    runWatchingInterrupts([&](std::stop_token stop) {
+        fit = pricer_calibration::fitCurve(start, fields, quotes, stop);
         // At auto steps every quote's claim must settle at the fitted values.
         for (const pricer_calibration::SpreadQuote& quote : quotes) {
             pricer_quantities::Record fitted = fit.record;
             fitted.T = quote.T;
-            if (fit.problem.empty() && !unsettled) {
+            if (fit.problem.empty() && !unsettled && !stop.stop_requested()) {
                 unsettled = pricer_checks::unsettledMaturityMessage(fitted);
             }
         }
-    }
+    });
     if (!fit.problem.empty()) {
         throw py::value_error(fit.problem);
     }
@@ -316,11 +270,14 @@ void bindCalibration(py::module_& module) {
                "value, warning)], [(index, unsettled message)]) of count targets; columns are "
                "the eleven record fields and the target; terms, when given, make each record a "
                "dated bond; steps 0 is auto.");
-    module.def("implied_portfolio", &impliedPortfolio, py::arg("source"), py::arg("is_path"),
-               py::arg("record"), py::arg("field"), py::arg("quantity"),
-               py::arg("steps") = pricer_model::seriesSteps,
-               py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
-               "(the CSV of brevant-cli --portfolio --implied, failed rows, [(row, warning)]).");
+    module.def(
+        "implied_pair_problem",
+        [](const std::string& field, const std::string& quantity) {
+            return pricer_calibration::pairProblem(impliedFieldNamed(field),
+                                                   quotedQuantityNamed(quantity));
+        },
+        py::arg("field"), py::arg("quantity"),
+        "Why field cannot be implied from quantity at all, or None.");
     module.def("fit_curve", &fitCurve, py::arg("record"), py::arg("fields"), py::arg("maturities"),
                py::arg("spreads"), py::arg("weights"), py::arg("steps") = pricer_model::seriesSteps,
                py::arg("tolerance") = pricer_model::defaultSeriesTolerance,

@@ -1,6 +1,7 @@
 // Ondrelle's tabulation for Python: the curve as arrays, and its integral.
 
 #include <cstddef>
+#include <stop_token>
 
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -8,6 +9,7 @@
 #include "discount_sum/engine/discount_curve.hpp"
 #include "discount_sum/engine/mean_reversion_range.hpp"
 #include "module/bindings.hpp"
+#include "module/interrupt_watch.hpp"
 #include "module/result_types.hpp"
 
 namespace py = pybind11;
@@ -24,11 +26,11 @@ py::array_t<double> arrayOf(const std::vector<double>& values) {
 
 py::object discountCurve(double r, double alpha, double beta, double eta) {
     discount_sum::DiscountCurve curve;
-    {
-        py::gil_scoped_release released;
+    // A few milliseconds: it runs to its end, and Ctrl-C is taken after it.
+    runWatchingInterrupts([&](std::stop_token) {
         curve = discount_sum::tabulateDiscountCurve(
             analytics::ShortRateParams{.r = r, .alpha = alpha, .beta = beta, .eta = eta});
-    }
+    });
     return resultOf(Result::tabulatedCurve, arrayOf(curve.maturities), arrayOf(curve.factors),
                     curve.integral);
 }

@@ -38,7 +38,6 @@ const ResultDefinition definitions[] = {
     {Result::impliedValues,
      "ImpliedValues",
      {"values", "achieved", "failures", "other_roots", "unsettled"}},
-    {Result::impliedPortfolio, "ImpliedPortfolio", {"csv", "failed_rows", "warnings"}},
     {Result::curveFit,
      "CurveFit",
      {"record", "residuals_bp", "rmse_bp", "iterations", "unsettled"}},

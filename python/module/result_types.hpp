@@ -22,7 +22,6 @@ enum class Result : std::size_t {
     discountSumParams,    // initial_discount_sum_params
     tabulatedCurve,       // discount_curve
     impliedValues,        // implied_values
-    impliedPortfolio,     // implied_portfolio
     curveFit,             // fit_curve
     bondFit,              // fit_bonds
     recordSensitivities,  // record_sensitivities

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -21,13 +22,16 @@
 #include "module/os_error.hpp"
 #include "module/record_values.hpp"
 #include "module/result_types.hpp"
+#include "number_text/message_text.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/calibration/calibration.hpp"
 #include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
 #include "pricer/dates/dated_schedule.hpp"
 #include "pricer/portfolio/csv_row_reader.hpp"
 #include "pricer/portfolio/csv_text.hpp"
 #include "pricer/portfolio/portfolio_csv.hpp"
+#include "pricer/portfolio/portfolio_layout.hpp"
 #include "pricer/portfolio/portfolio_run.hpp"
 #include "pricer/portfolio/valuation_modes.hpp"
 #include "pricer/scenarios/scenarios.hpp"
@@ -63,8 +67,9 @@ py::object recordSensitivities(const RecordValues& values, int steps, double tol
     const std::optional<std::string> refusal = refusalOf(record);
     pricer_sensitivities::ModelSensitivities found = pricer_sensitivities::unvaluedSensitivities();
     if (!refusal) {
-        py::gil_scoped_release released;
-        found = pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(record);
+        runWatchingInterrupts([&](std::stop_token stop) {
+            found = pricer_sensitivities::modelSensitivitiesOfAcceptedSchedule(record, stop);
+        });
     }
     std::vector<py::tuple> rows;
     for (std::size_t k = 0; k < pricer_sensitivities::modelParameterCount; ++k) {
@@ -88,8 +93,9 @@ py::object recordRisk(const RecordValues& values, int steps, double tolerance) {
     const std::optional<std::string> refusal = refusalOf(record);
     pricer_sensitivities::BondRisk risk = pricer_sensitivities::unvaluedBondRisk();
     if (!refusal) {
-        py::gil_scoped_release released;
-        risk = pricer_sensitivities::bondRiskOfAcceptedSchedule(record);
+        runWatchingInterrupts([&](std::stop_token stop) {
+            risk = pricer_sensitivities::bondRiskOfAcceptedSchedule(record, stop);
+        });
     }
     py::tuple cells(pricer_sensitivities::riskColumnCount);
     const auto riskCells = pricer_sensitivities::riskValues(risk);
@@ -152,11 +158,15 @@ std::vector<pricer_scenarios::Scenario> scenariosOfText(const std::string& text)
     return std::move(read.scenarios);
 }
 
-// The mode by its name; with scenarios (a scenario file's text), the
-// scenario run whose figures are each shifted record's bond price, or its
-// risk row for "risk", as brevant-cli --scenarios runs it.
+// mode is "value", "risk", "sensitivities" or "implied", the last with the
+// field it implies and the quantity its quotes are of; with scenarios (a
+// scenario file's text), the scenario run whose figures are each shifted
+// record's bond price, or its risk row for "risk", as brevant-cli --scenarios
+// runs it.
 pricer_portfolio::PortfolioMode modeNamed(const std::string& mode,
-                                          const std::optional<std::string>& scenarios = {}) {
+                                          const std::optional<std::string>& field,
+                                          const std::optional<std::string>& quantity,
+                                          const std::optional<std::string>& scenarios) {
     if (scenarios) {
         const bool risk = mode == "risk";
         if (!risk && mode != "value") {
@@ -166,6 +176,17 @@ pricer_portfolio::PortfolioMode modeNamed(const std::string& mode,
             risk ? pricer_portfolio::portfolioModeOf(pricer_portfolio::ValuationMode::risk)
                  : pricer_portfolio::bondPriceMode(),
             scenariosOfText(*scenarios));
+    }
+    if (mode == "implied") {
+        if (!field || !quantity) {
+            throw py::value_error("implied portfolios need a field and a quantity");
+        }
+        const pricer_calibration::ImpliedField& implied = impliedFieldNamed(*field);
+        const pricer_quantities::Quantity quoted = quotedQuantityNamed(*quantity);
+        if (const auto problem = pricer_calibration::pairProblem(implied, quoted)) {
+            throw py::value_error(*problem);
+        }
+        return pricer_calibration::impliedPortfolioMode(implied, quoted);
     }
     if (const auto found = pricer_portfolio::valuationModeNamed(mode)) {
         return pricer_portfolio::portfolioModeOf(*found);
@@ -204,6 +225,56 @@ class ChunkRows : public pricer_portfolio::RowSource {
     std::size_t read_ = 0;
 };
 
+// A cell of a DataFrame's: its row's position from 0 after the header, and
+// its column.
+using CellPlace = std::pair<std::size_t, std::size_t>;
+
+// The mode with the rows that hold a missing value (NaN, None, NA) in a
+// field's column failed with that cell's message: the text holds them as
+// empty cells, which would take the record's value as a file's do.
+pricer_portfolio::PortfolioMode failingMissingValues(pricer_portfolio::PortfolioMode mode,
+                                                     const std::string& text,
+                                                     const std::vector<CellPlace>& missing,
+                                                     long long firstRow) {
+    if (missing.empty()) {
+        return mode;
+    }
+    std::string copy = text;
+    const files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
+    if (!input) {
+        throw std::bad_alloc();
+    }
+    pricer_portfolio::CsvRowReader reader(input.get());
+    const std::optional<pricer_portfolio::CsvRow> header = reader.next();
+    if (!header) {
+        return mode;
+    }
+    const pricer_portfolio::LayoutOutcome layout =
+        pricer_portfolio::layoutOf(header->cells, mode.quotes);
+    if (!layout.layout) {
+        return mode;  // the run tells the header's problem
+    }
+    std::map<long long, std::string> problems;
+    for (const auto& [position, column] : missing) {
+        const auto& fields = layout.layout->fieldColumns;
+        const bool ofAField =
+            std::ranges::find(fields, std::optional<std::size_t>(column)) != fields.end();
+        const long long row = firstRow + static_cast<long long>(position);
+        if (ofAField && !problems.contains(row)) {
+            problems[row] = "row " + number_text::wholeNumberText(row) + ", column " +
+                            header->cells.at(column) + ": missing value";
+        }
+    }
+    mode.valueRow = [valueRow = std::move(mode.valueRow),
+                     problems = std::move(problems)](const pricer_portfolio::PortfolioRow& row) {
+        if (const auto problem = problems.find(row.number); problem != problems.end()) {
+            return pricer_portfolio::RowResult{.lines = {}, .error = problem->second};
+        }
+        return valueRow(row);
+    };
+    return mode;
+}
+
 // (the command line's CSV, rows, failed rows, problem with the header or None,
 // [(row, warning as brevant-cli --portfolio words it)]).
 // Whoever asked for progress hears of the rows done, with the GIL, at most
@@ -240,10 +311,9 @@ class RowProgress {
 };
 
 py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
-                 const std::string& mode, const std::filesystem::path& path, int steps,
-                 double tolerance, long long firstRow, const std::optional<std::string>& scenarios,
+                 const pricer_portfolio::PortfolioMode& portfolioMode,
+                 const std::filesystem::path& path, int steps, double tolerance, long long firstRow,
                  const py::object& progress) {
-    const pricer_portfolio::PortfolioMode portfolioMode = modeNamed(mode, scenarios);
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     record.seriesTolerance = tolerance;
@@ -251,8 +321,7 @@ py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
     std::vector<RowWarning> warnings;
     pricer_portfolio::PortfolioSummary summary;
     RowProgress rows(progress);
-    {
-        py::gil_scoped_release released;
+    runWatchingInterrupts([&](std::stop_token stop) {
         summary = pricer_portfolio::runPortfolioRows(
             input, record, portfolioMode,
             [&] { csv += pricer_portfolio::portfolioCsvHeader(portfolioMode); },
@@ -262,8 +331,8 @@ py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
                 rows.rowDone();
             },
             firstRow,
-            [&](long long row, std::string_view text) { warnings.emplace_back(row, text); });
-    }
+            [&](long long row, std::string_view text) { warnings.emplace_back(row, text); }, stop);
+    });
     rows.finish();
     if (summary.readError != 0) {
         raiseFileError(path, summary.readError);
@@ -277,8 +346,13 @@ py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
 py::object portfolioOfText(const std::string& text, const RecordValues& values,
                            const std::string& mode, long long firstRow, int steps,
                            std::vector<std::size_t> tooLong, double tolerance,
+                           const std::vector<CellPlace>& missing,
+                           const std::optional<std::string>& field,
+                           const std::optional<std::string>& quantity,
                            const std::optional<std::string>& scenarios,
                            const py::object& progress) {
+    const pricer_portfolio::PortfolioMode portfolioMode =
+        failingMissingValues(modeNamed(mode, field, quantity, scenarios), text, missing, firstRow);
     std::string copy = text;
     files::OwnedFile input(fmemopen(copy.data(), copy.size(), "r"));
     if (!input) {
@@ -286,16 +360,20 @@ py::object portfolioOfText(const std::string& text, const RecordValues& values,
     }
     std::sort(tooLong.begin(), tooLong.end());
     ChunkRows rows(input.get(), std::move(tooLong));
-    return runOn(rows, values, mode, "<text>", steps, tolerance, firstRow, scenarios, progress);
+    return runOn(rows, values, portfolioMode, "<text>", steps, tolerance, firstRow, progress);
 }
 
 py::object portfolioOfFile(const std::filesystem::path& path, const RecordValues& values,
                            const std::string& mode, int steps, double tolerance,
+                           const std::optional<std::string>& field,
+                           const std::optional<std::string>& quantity,
                            const std::optional<std::string>& scenarios,
                            const py::object& progress) {
+    const pricer_portfolio::PortfolioMode portfolioMode =
+        modeNamed(mode, field, quantity, scenarios);
     const files::OwnedFile input = openForReading(path);
     pricer_portfolio::CsvRowReader rows(input.get());
-    return runOn(rows, values, mode, path, steps, tolerance, 1, scenarios, progress);
+    return runOn(rows, values, portfolioMode, path, steps, tolerance, 1, progress);
 }
 
 // (the CSV "scenario,<figures>,pnl" of one record, [scenario's failure as
@@ -303,7 +381,8 @@ py::object portfolioOfFile(const std::filesystem::path& path, const RecordValues
 // record alone; a base that fails raises ValueError with its message.
 py::object scenariosOfRecord(const RecordValues& values, const std::string& mode,
                              const std::string& scenarios, int steps, double tolerance) {
-    const pricer_portfolio::PortfolioMode scenarioMode = modeNamed(mode, scenarios);
+    const pricer_portfolio::PortfolioMode scenarioMode =
+        modeNamed(mode, std::nullopt, std::nullopt, scenarios);
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     record.seriesTolerance = tolerance;
@@ -320,6 +399,11 @@ py::object scenariosOfRecord(const RecordValues& values, const std::string& mode
 }
 
 void appendRow(std::string& text, const std::vector<std::string>& cells) {
+    // A lone empty cell is quoted, or the line would read as no row at all.
+    if (cells.size() == 1 && cells.front().empty()) {
+        text += "\"\"\n";
+        return;
+    }
     for (std::size_t c = 0; c < cells.size(); ++c) {
         if (c > 0) {
             text += ',';
@@ -483,18 +567,23 @@ void bindRisk(py::module_& module) {
         py::arg("first_row") = 1, py::arg("steps") = pricer_model::seriesSteps,
         py::arg("too_long") = std::vector<std::size_t>(),
         py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
-        py::arg("scenarios") = std::optional<std::string>(), py::arg("progress") = py::none(),
+        py::arg("missing") = std::vector<CellPlace>(), py::arg("field") = py::none(),
+        py::arg("quantity") = py::none(), py::arg("scenarios") = std::optional<std::string>(),
+        py::arg("progress") = py::none(),
         "(CSV bytes, rows, failed rows, header problem or None, [(row, warning)]) of a "
-        "portfolio given as CSV text; mode is 'value', 'risk' or 'sensitivities'. "
-        "too_long: the positions (from 0, after the header) of rows too long to keep, "
-        "which the text leaves out, as PortfolioChunks gives them. scenarios: the text "
-        "of a scenario file, for brevant-cli --portfolio --scenarios (mode 'value' or "
-        "'risk'); a scenario file that cannot be used raises ValueError. progress: "
-        "None, or called with the rows done so far, at most ten times a second and "
-        "once at the end.");
+        "portfolio given as CSV text; mode is 'value', 'risk', 'sensitivities' or "
+        "'implied' (of field from quantity). too_long: the positions (from 0, after the "
+        "header) of rows too long to keep, which the text leaves out, as PortfolioChunks "
+        "gives them; missing: (position, column) of a DataFrame's missing values, which "
+        "the text holds as empty cells and which fail their rows in a field's column. "
+        "scenarios: the text of a scenario file, for brevant-cli --portfolio --scenarios "
+        "(mode 'value' or 'risk'); a scenario file that cannot be used raises ValueError. "
+        "progress: None, or called with the rows done so far, at most ten times a second "
+        "and once at the end.");
     module.def("portfolio_of_file", &portfolioOfFile, py::arg("path"), py::arg("record"),
                py::arg("mode"), py::arg("steps") = pricer_model::seriesSteps,
                py::arg("tolerance") = pricer_model::defaultSeriesTolerance,
+               py::arg("field") = py::none(), py::arg("quantity") = py::none(),
                py::arg("scenarios") = std::optional<std::string>(),
                py::arg("progress") = py::none(), "The same for the portfolio CSV file at path.");
     module.def(

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <stop_token>
+#include <thread>
+
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -369,6 +373,23 @@ TEST(ImpliedValue, AJumpOrAFlatStretchIsAProblem) {
     EXPECT_EQ(literal::spreadBasisPoints(record), 0.0);
     record.X = 16;
     EXPECT_EQ(literal::spreadBasisPoints(record), 0.0);
+}
+
+TEST(ImpliedValue, AStopEndsTheSearchWithoutAValue) {
+    // A bond of 1,560 dates at 1,000 steps: minutes of valuations unstopped.
+    Record record = pricer_quantities::initialRecord();
+    record.T = 30;
+    record.seriesSteps = 1000;
+    std::stop_source stop;
+    std::jthread stopper([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop.request_stop();
+    });
+    const ImpliedOutcome outcome = impliedValue(*impliedFieldNamed("X"), Quantity::bondPrice, 90,
+                                                record, {}, stop.get_token());
+    EXPECT_FALSE(outcome.implied);
+    EXPECT_FALSE(outcome.unattainable);
+    EXPECT_EQ(outcome.problem, stoppedProblem);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,13 @@ TEST(CsvRowReader, ReadsRowsAsSpreadsheetsWriteThem) {
         {"a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}},
         {"a,b\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
         {"a,b\n1,2", {{"a", "b"}, {"1", "2"}}},
-        {"a\n\n\r\n1\n\n", {{"a"}, {"1"}}},
+        {"a,b\n\n\r\n1,2\n\n", {{"a", "b"}, {"1", "2"}}},
+        // One column: an empty line is how a spreadsheet writes an empty cell,
+        // so one between rows is a row; those after the last row are not.
+        {"a\n\n\r\n1\n\n", {{"a"}, {""}, {""}, {"1"}}},
+        {"\n\na\n1\n\n2\n\n\n", {{"a"}, {"1"}, {""}, {"2"}}},
+        {"a,b\n\"\"\n", {{"a", "b"}, {""}}},
+        {"a\n\"\"\n1\n\"\"\n", {{"a"}, {""}, {"1"}, {""}}},
         {"\"x, y\",\"say \"\"hi\"\"\"\n", {{"x, y", "say \"hi\""}}},
         {"\"two\nlines\",b\n", {{"two\nlines", "b"}}},
         {"\"q\"\r\n", {{"q"}}},
@@ -347,6 +355,43 @@ TEST(PortfolioRun, AQuoteLeftOpenFailsItsRowAndATooLongRowKeepsItsId) {
               "D,,row 4: a quoted cell is not closed before the end of the input (its opening "
               "quote has no closing one)\n");
     EXPECT_EQ(output.summary.failedRows, 2);
+}
+
+TEST(PortfolioRun, OnceStopIsRequestedNoFurtherRowIsReadOrWritten) {
+    std::string input = "n\n";
+    for (int k = 1; k <= 2000; ++k) {
+        input += std::to_string(k) + "\n";
+    }
+    withOneThreadAndWithAll([&] {
+        std::stop_source stop;
+        std::atomic<int> valued = 0;
+        std::atomic<bool> tokenReachedTheRow = false;
+        const PortfolioMode mode{
+            .columns = {"n"}, .quotes = {"n"}, .valueRow = [&](const PortfolioRow& row) {
+                ++valued;
+                if (row.number == 3) {
+                    stop.request_stop();
+                    tokenReachedTheRow = row.stop.stop_requested();
+                }
+                return RowResult{{{row.quotes[0]}}, {}};
+            }};
+        const Stream stream = streamOf(input);
+        std::string output;
+        const PortfolioSummary summary = runPortfolio(
+            stream.get(), pricer_quantities::initialRecord(), mode,
+            [&](std::string_view text) { output += text; }, 1, {}, stop.get_token());
+        EXPECT_TRUE(summary.stopped);
+        EXPECT_TRUE(tokenReachedTheRow);
+        // What was written is the rows before the stop, each whole, and the
+        // summary counts exactly those.
+        EXPECT_LE(summary.rows, 2);
+        std::string expected = "id,n,error\n";
+        for (long long k = 1; k <= summary.rows; ++k) {
+            expected += std::to_string(k) + "," + std::to_string(k) + ",\n";
+        }
+        EXPECT_EQ(output, expected);
+        EXPECT_LT(valued.load(), 2000);
+    });
 }
 
 TEST(PortfolioRun, AnEmptyQuoteAndATooLongRowKeepTheirPlaces) {

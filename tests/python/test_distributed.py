@@ -176,7 +176,7 @@ def test_scheduler_gone_ends_the_run_with_a_clear_error(tmp_path):
         run = subprocess.Popen([sys.executable, "-m", "brevant.distributed", "--scheduler",
                                 address, "--file", str(path), "--chunk-lines", "1",
                                 "--payments-per-year", "520"],
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
         started.append(run)
         first_line = run.stdout.readline()
         scheduler.kill()
@@ -306,7 +306,8 @@ def test_a_chunk_whose_workers_all_died_says_how_far_the_report_got(long_lines):
                 run = subprocess.Popen([sys.executable, "-m", "brevant.distributed",
                                         "--scheduler", cluster.scheduler_address, "--file",
                                         str(long_lines), "--chunk-lines", "1"],
-                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                       stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                       bufsize=0)
                 try:
                     first = run.stdout.readline()
                     (worker, pid), = watcher.run(os.getpid).items()
@@ -334,8 +335,10 @@ def test_ctrl_c_ends_the_run_with_status_130_saying_how_far_it_got(client, long_
     run = subprocess.Popen([sys.executable, "-m", "brevant.distributed", "--scheduler",
                             client.scheduler.address, "--file", str(long_lines),
                             "--chunk-lines", "1", "--payments-per-year", "520"],
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
     try:
+        # Unbuffered: a buffered readline would hold lines that communicate
+        # never sees.
         first = run.stdout.readline()
         run.send_signal(signal.SIGINT)
         rest, told = run.communicate(timeout=60)
@@ -422,3 +425,40 @@ def test_a_path_of_any_bytes_is_told_as_brevant_cli_tells_it(client, tmp_path, b
                                capture_output=True, timeout=120)
     assert (completed.returncode, completed.stdout) == (expected.returncode, b"") == (1, b"")
     assert completed.stderr.replace(b"brevant.distributed: ", b"brevant-cli: ") == expected.stderr
+
+
+class InterruptedInADestructor:
+    """Ctrl-C arriving while Python runs a destructor, as Dask's run on the
+    main thread: its KeyboardInterrupt is lost there."""
+
+    def __del__(self):
+        os.kill(os.getpid(), signal.SIGINT)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:  # the handler runs in here
+            pass
+
+
+class DestructorInterruptedOutput(io.StringIO):
+    """An output whose first write drops an object interrupted in its destructor."""
+
+    def write(self, text):
+        if not self.getvalue():
+            InterruptedInADestructor()
+        return super().write(text)
+
+
+@pytest.mark.parametrize("call", ["value_file", "portfolio"])
+def test_a_ctrl_c_lost_in_a_destructor_still_ends_the_run(client, long_lines, tmp_path, call):
+    book = tmp_path / "book.csv"
+    book.write_text("T\n" + "30\n" * 400)
+    start = time.monotonic()
+    with pytest.raises(KeyboardInterrupt):
+        if call == "value_file":
+            brevant.distributed.value_file(long_lines, client, DestructorInterruptedOutput(),
+                                           brevant.Record(paymentsPerYear=2600), chunk_lines=1)
+        else:
+            brevant.distributed.portfolio(book, client, DestructorInterruptedOutput(), risk=True,
+                                          chunk_rows=1)
+    # Without the interrupt the run takes many minutes.
+    assert time.monotonic() - start < 60
+    assert signal.getsignal(signal.SIGINT) is signal.default_int_handler

@@ -4,20 +4,23 @@ a worker killed mid-run, from a Dask DataFrame, and from the command line."""
 
 import io
 import random
+import select
 import signal
 import subprocess
 import sys
+import time
 
 import dask
 import dask.dataframe as dd
 import distributed
+import numpy as np
 import pandas as pd
 import pytest
 
 import brevant
 import brevant.distributed
 from conftest import (KillingOutput, assert_gives_up_waiting_for_workers, record_options,
-                      run_program)
+                      run_module, run_program)
 
 # One or two half-yearly dates a row keeps the book cheap.
 RECORD = {"paymentsPerYear": 2.0, "sigma": 0.25}
@@ -79,9 +82,12 @@ def test_a_dask_dataframe_gives_brevant_portfolios_frame(client, book):
 
 
 def brevant_values_lines(given):
+    # The frame as pandas writes it, its missing values failing their rows.
+    missing = [(int(row), column) for column, name in enumerate(given.columns)
+               for row in np.flatnonzero(given[name].isna())]
     text = brevant._brevant.portfolio_of_text(
         given.to_csv(index=False, float_format=repr), brevant.Record(**RECORD)._values(),
-        "value")[0].decode()
+        "value", missing=missing)[0].decode()
     return text.splitlines()[1:]
 
 
@@ -148,14 +154,18 @@ def long_book(tmp_path_factory):
     return path
 
 
-def test_ctrl_c_ends_a_portfolio_with_status_130_saying_how_far_it_got(client, long_book):
+def interrupted_portfolio(client, path, wait_for_rows=0.0):
     # 2,600 dates a row: the interrupt comes while the next rows are still
-    # being valued, however fast the valuation.
+    # being valued, however fast the valuation. Standard output is read
+    # unbuffered: a buffered readline reads ahead of the line, and what it
+    # holds is never seen by communicate, which reads the pipe itself.
     run = subprocess.Popen([sys.executable, "-m", "brevant.distributed", "--scheduler",
-                            client.scheduler.address, "--portfolio", str(long_book), "--risk",
+                            client.scheduler.address, "--portfolio", str(path), "--risk",
                             "--chunk-rows", "1", "--payments-per-year", "520"],
-                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
     try:
+        select.select([run.stdout], [], [], 60)
+        time.sleep(wait_for_rows)
         header = run.stdout.readline()
         first = run.stdout.readline()
         run.send_signal(signal.SIGINT)
@@ -166,9 +176,24 @@ def test_ctrl_c_ends_a_portfolio_with_status_130_saying_how_far_it_got(client, l
             run.wait()
     assert header.startswith(b"id,bond_price,") and first.startswith(b"1,")
     assert run.returncode == 130
-    written = 1 + rest.count(b"\n")
+    return 1 + rest.count(b"\n"), told.decode()
+
+
+def test_ctrl_c_ends_a_portfolio_with_status_130_saying_how_far_it_got(client, long_book):
+    written, told = interrupted_portfolio(client, long_book)
     assert written < 400
-    assert told.decode() == (
+    assert told == (
+        f"brevant.distributed: interrupted; the report is complete up to row {written} only\n")
+
+
+def test_the_rows_told_after_ctrl_c_are_those_in_the_output(client, tmp_path):
+    # Two cheap rows come out together before the signal: the count must
+    # take in both, and the output must show both.
+    path = tmp_path / "cheap_first.csv"
+    path.write_text("T\n0.1\n0.1\n" + "5\n" * 100)
+    written, told = interrupted_portfolio(client, path, wait_for_rows=1.0)
+    assert 2 <= written < 100
+    assert told == (
         f"brevant.distributed: interrupted; the report is complete up to row {written} only\n")
 
 
@@ -230,3 +255,110 @@ def test_a_byte_order_mark_and_snake_case_names_are_read_as_the_command_line_rea
     unmarked.write_text("T,paymentsPerYear\n1,4\n5,1\n")
     assert expected == run_program(brevant_cli, *record_options(RECORD), "--portfolio",
                                    str(unmarked)).stdout.decode()
+
+
+IMPLIED_BOOK = "id,T,spread_bp,omega\nA,5,100,\nB,1,wide,\nC,2,9999,\n,10,250,0.5\n"
+
+
+def test_implied_values_and_steps_on_the_cluster_are_the_command_lines(client, tmp_path,
+                                                                      brevant_cli):
+    path = tmp_path / "implied.csv"
+    path.write_text(IMPLIED_BOOK)
+    arguments = ["--portfolio", str(path), "--implied", "X", "--from", "spread_bp",
+                 "--steps", "50", *record_options(RECORD)]
+    expected = run_program(brevant_cli, *arguments, allowed=(1,))
+    out = io.StringIO()
+    written = brevant.distributed.portfolio(path, client, out, implied="X", quote="spread_bp",
+                                            steps=50, record=brevant.Record(**RECORD),
+                                            chunk_rows=1)
+    assert out.getvalue() == expected.stdout.decode()
+    assert written == (4, 2)
+    completed = run_module("--scheduler", client.scheduler.address, *arguments,
+                           "--chunk-rows", "2")
+    assert completed.returncode == 1
+    assert completed.stdout == expected.stdout
+    # The failed rows are told as brevant-cli tells them.
+    assert completed.stderr.decode() == expected.stderr.decode().replace(
+        "brevant-cli:", "brevant.distributed:")
+    assert completed.stderr.decode().endswith(
+        "brevant.distributed: 2 of 4 rows failed; their messages are in the error column\n")
+    steps = run_module("--scheduler", client.scheduler.address, "--portfolio", str(book_of(
+        tmp_path)), "--risk", "--steps", "50")
+    assert steps.returncode == 0
+    assert steps.stdout == run_program(brevant_cli, "--portfolio", str(book_of(tmp_path)),
+                                       "--risk", "--steps", "50").stdout
+
+
+def book_of(tmp_path):
+    path = tmp_path / "plain.csv"
+    path.write_text("id,T,X\nA,0.5,1.4\nB,1,1.2\n")
+    return path
+
+
+@pytest.mark.parametrize("wrong, told", [
+    (["--implied", "Y", "--from", "spread_bp"],
+     '--implied: "Y" is not a field a quote implies (X, sigma or omega)'),
+    (["--implied", "X", "--from", "foo"],
+     '--from: "foo" is not a quantity (spread_bp, default_probability, risky_zero_price, '
+     'bond_price, clean_price, yield or z_spread_bp)'),
+    (["--implied", "omega", "--from", "default_probability"],
+     "default_probability does not depend on omega, so it implies no omega"),
+    (["--implied", "X"], "--implied and --from go together"),
+    (["--implied", "X", "--from", "spread_bp", "--risk"],
+     "--implied goes without --risk and --sensitivities"),
+    (["--implied", "X", "--from", "spread_bp=3"],
+     "--from takes no value with --portfolio: the quotes are the column spread_bp"),
+])
+def test_implied_options_that_make_no_search_are_usage_errors(client, tmp_path, wrong, told):
+    completed = run_module("--scheduler", client.scheduler.address, "--portfolio",
+                           str(book_of(tmp_path)), *wrong)
+    assert completed.returncode == 2
+    assert completed.stderr.decode() == f"brevant.distributed: {told}\n"
+
+
+def test_a_pandas_frame_on_the_cluster_is_brevant_portfolios(client, tmp_path, brevant_cli):
+    frame = pd.DataFrame({"id": [11, 12, 13, 14, 15], "T": [0.5, np.nan, 1.0, 2.0, 0.5],
+                          "X": [1.4, 1.2, 1.3, 1.4, 1.25]},
+                         index=pd.Index(list("vwxyz"), name="bond"))
+    record = brevant.Record(**RECORD)
+    for mode in ({}, {"risk": True}, {"sensitivities": True}):
+        expected = brevant.portfolio(frame, record=record, **mode)
+        found = brevant.distributed.portfolio(frame, client, record=record, chunk_rows=2,
+                                              **mode).compute()
+        pd.testing.assert_frame_equal(found, expected, check_exact=True)
+        mapping = {name: frame[name].tolist() for name in frame}
+        found = brevant.distributed.portfolio(mapping, client, record=record, chunk_rows=3,
+                                              **mode).compute()
+        pd.testing.assert_frame_equal(found, brevant.portfolio(mapping, record=record, **mode),
+                                      check_exact=True)
+    # With out, the CSV of the frame as pandas writes it: here without a
+    # missing value, brevant-cli's of that file byte for byte.
+    complete = frame.dropna()
+    out = io.StringIO()
+    written = brevant.distributed.portfolio(complete, client, out, risk=True, record=record,
+                                            chunk_rows=2)
+    path = tmp_path / "frame.csv"
+    complete.to_csv(path, index=False)
+    assert out.getvalue() == run_program(brevant_cli, "--portfolio", str(path), "--risk",
+                                         *record_options(RECORD)).stdout.decode()
+    assert written == (4, 0)
+    # A row without a value keeps its place and number on the cluster as in
+    # the local call.
+    local = brevant.portfolio(frame, record=record)
+    out = io.StringIO()
+    brevant.distributed.portfolio(frame, client, out, record=record, chunk_rows=1)
+    lines = out.getvalue().splitlines()[1:]
+    assert [line.split(",")[0] for line in lines] == [str(i) for i in local["id"]]
+    assert lines[1] == '12,,,,,,,"row 2, column T: missing value"'
+
+
+def test_an_empty_line_of_a_one_column_file_is_a_row_on_the_cluster(client, tmp_path,
+                                                                     brevant_cli):
+    # Each chunk ends on such a row, which the worker must still read as one.
+    path = tmp_path / "one_column.csv"
+    path.write_text("T\n1\n\n2\n\n0.5\n")
+    expected = run_program(brevant_cli, "--portfolio", str(path)).stdout.decode()
+    assert expected.count("\n") == 6
+    out = io.StringIO()
+    assert brevant.distributed.portfolio(path, client, out, chunk_rows=2) == (5, 0)
+    assert out.getvalue() == expected

@@ -7,6 +7,7 @@ import math
 import struct
 import warnings
 
+import numpy as np
 import pandas as pd
 import pytest
 
@@ -173,7 +174,9 @@ def test_a_portfolio_refuses_two_modes_and_a_header_it_cannot_use(tmp_path):
 
 
 def test_risk_releases_the_gil():
-    assert_runs_beside_other_threads(lambda: brevant.risk(T=5.0, paymentsPerYear=4.0))
+    # Long enough (0.1 s on all cores, 0.4 s on one) for a loaded machine to
+    # run this thread in its middle third.
+    assert_runs_beside_other_threads(lambda: brevant.risk(T=30.0, paymentsPerYear=12.0))
 
 
 @pytest.mark.parametrize("call", [brevant.risk, brevant.sensitivities], ids=["risk", "sensitivities"])
@@ -222,8 +225,9 @@ def test_a_portfolios_header_is_read_as_the_command_line_reads_it(tmp_path):
         from_file = brevant.portfolio(marked)
         snake = brevant.portfolio(pandas.DataFrame({" t ": [1.0, 5.0],
                                                     "payments_per_year": [4.0, 1.0]}))
-    for frame in (from_file, snake):
-        pandas.testing.assert_frame_equal(frame, plain)
+    pandas.testing.assert_frame_equal(snake, plain)
+    # A file's ids are text; a mapping without an id column numbers its rows.
+    pandas.testing.assert_frame_equal(from_file, plain.astype({"id": str}))
     with pytest.warns(brevant.DomainWarning) as told:
         brevant.portfolio({"T": [1.0], "coupon": [3.0]})
     assert [str(w.message) for w in told] == [
@@ -312,3 +316,99 @@ def test_a_portfolio_of_dated_rows_has_the_single_records_bits():
     assert bits(found["bond_price"][0]) == bits(single.bond_price)
     assert bits(found["accrued"][0]) == bits(single.accrued)
     assert bits(found["bond_price"][1]) == bits(brevant.risk(record).bond_price)
+
+
+
+def cli_frame(brevant_cli, text, tmp_path, *arguments):
+    """brevant-cli --portfolio of the CSV text, its cells as text."""
+    path = tmp_path / "cli.csv"
+    path.write_text(text)
+    out = run_program(brevant_cli, "--portfolio", str(path), *arguments,
+                      allowed=(0, 1)).stdout.decode()
+    return pd.read_csv(io.StringIO(out), dtype=str, keep_default_na=False)
+
+
+def assert_rows_are(frame, expected, rows):
+    """The frame's rows (positions) hold the cells of the command line's rows."""
+    for position, row in rows.items():
+        for name in expected.columns:
+            cell, value = expected[name][row], frame[name].iloc[position]
+            if name in ("id", "parameter", "error"):
+                assert str(value) == cell, (name, position)
+            elif cell == "":
+                assert math.isnan(value), (name, position)
+            else:
+                assert bits(value) == bits(float(cell)), (name, position)
+
+
+PORTFOLIO_MODES = {"values": ({}, []), "risk": ({"risk": True}, ["--risk"]),
+                   "implied": ({"implied": "X", "quote": "spread_bp"},
+                               ["--implied", "X", "--from", "spread_bp"])}
+
+
+@pytest.mark.parametrize("missing", [math.nan, None, pd.NA], ids=["nan", "None", "NA"])
+@pytest.mark.parametrize("mode", PORTFOLIO_MODES, ids=PORTFOLIO_MODES.keys())
+def test_a_missing_value_in_a_frame_fails_its_row_and_every_row_keeps_its_place(
+        brevant_cli, tmp_path, missing, mode):
+    keywords, flags = PORTFOLIO_MODES[mode]
+    frame = pd.DataFrame({"T": pd.Series([missing, 1.0, 2.0, 5.0], dtype=object),
+                          "X": pd.Series([1.4, missing, 1.3, 1.2], dtype=object),
+                          "note": [missing, missing, "kept", missing],
+                          "spread_bp": [100.0, 200.0, 300.0, np.nan]})
+    found = brevant.portfolio(frame, **keywords)
+    assert len(found) == 4
+    assert list(found["id"]) == [1, 2, 3, 4]
+    assert list(found["error"][:2]) == ["row 1, column T: missing value",
+                                        "row 2, column X: missing value"]
+    for name in found.columns[1:-1]:
+        assert found[name][:2].isna().all()
+    # The rows after keep their numbers: row 3 is the command line's row 3,
+    # a note without a value changes nothing, and a missing quote is the
+    # row's own error.
+    expected = cli_frame(brevant_cli, "T,X,spread_bp\n0.5,1.4,1\n1,1.4,1\n2.0,1.3,300\n5,1.2,\n",
+                         tmp_path, *flags)
+    assert_rows_are(found, expected, {2: 2} if mode != "implied" else {2: 2, 3: 3})
+    if mode == "implied":
+        assert found["error"][3] == "row 4, column spread_bp: no quote"
+
+
+def test_a_row_without_any_value_keeps_its_place_locally_and_as_a_file(brevant_cli, tmp_path):
+    found = brevant.portfolio(pd.DataFrame({"T": [np.nan, 1.0, 2.0]}))
+    assert list(found["id"]) == [1, 2, 3]
+    assert found["error"][0] == "row 1, column T: missing value"
+    expected = cli_frame(brevant_cli, "T\n0.5\n1\n2\n", tmp_path)
+    assert_rows_are(found, expected, {1: 1, 2: 2})
+    # A one-column file writes an empty cell as an empty line: it takes the
+    # record's value, as every empty cell of a file does.
+    path = tmp_path / "one_column.csv"
+    path.write_text("T\n1\n\n2\n")
+    from_file = brevant.portfolio(path)
+    assert list(from_file["id"]) == ["1", "2", "3"]
+    assert_rows_are(from_file, cli_frame(brevant_cli, "T\n1\n0.5\n2\n", tmp_path), {0: 0, 1: 1, 2: 2})
+
+
+@pytest.mark.parametrize("mode", [{}, {"risk": True}, {"sensitivities": True},
+                                  {"implied": "X", "quote": "spread_bp"}],
+                         ids=["values", "risk", "sensitivities", "implied"])
+def test_a_frames_index_and_ids_come_back_in_their_own_dtypes(mode):
+    frame = pd.DataFrame({"id": [101, 202, 303], "T": [0.5, 1.0, 2.0],
+                          "X": [1.4, 1.2, 1.3], "spread_bp": [100.0, 200.0, 300.0]},
+                         index=pd.Index(["a", "b", "c"], name="bond"))
+    found = brevant.portfolio(frame, **mode)
+    lines = 8 if "sensitivities" in mode else 1
+    assert found["id"].dtype == np.int64
+    assert list(found["id"]) == [101] * lines + [202] * lines + [303] * lines
+    assert list(found.index) == ["a"] * lines + ["b"] * lines + ["c"] * lines
+    assert found.index.name == "bond"
+    # A merge on the ids finds every bond.
+    assert len(found.merge(frame, on="id")) == 3 * lines
+    # Ids of other dtypes keep theirs; a row without one has its number, and
+    # a frame without ids has the row numbers as integers.
+    named = brevant.portfolio(frame.assign(id=pd.array([7, None, 9], dtype="Int64")), **mode)
+    assert named["id"].dtype == pd.Int64Dtype()
+    assert list(named["id"][::lines]) == [7, 2, 9]
+    texts = brevant.portfolio(frame.assign(id=["x", None, "z"]), **mode)
+    assert list(texts["id"][::lines]) == ["x", "2", "z"]
+    numbered = brevant.portfolio(frame.drop(columns="id"), **mode)
+    assert numbered["id"].dtype == np.int64
+    assert list(numbered["id"][::lines]) == [1, 2, 3]
