@@ -138,10 +138,11 @@ bool sameNumber(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
+// A NaN is written "nan" whatever its sign, so it reads back as a NaN.
 void checkFieldRoundTrip(double value, std::string_view input) {
     const std::string text = fieldNumberText(value);
     const auto back = parseFieldNumber(text);
-    if (!back || !sameNumber(*back, value)) {
+    if (!back || !(std::isnan(value) ? std::isnan(*back) : sameNumber(*back, value))) {
         finding("field number text does not read back to the same bits", text);
     }
     (void)input;
