@@ -83,7 +83,7 @@ std::vector<CommandLineOption> recordOptions(BrevantRequest& request) {
         [&request] { request.valuation = pricer_portfolio::ValuationMode::sensitivities; }));
     options.push_back(
         flagOption("--risk",
-                   "print the bond's price, dv01, cs01, durations and convexity "
+                   "print the bond's price, its market measures and its short-rate and spread risk "
                    "as CSV",
                    [&request] { request.valuation = pricer_portfolio::ValuationMode::risk; }));
     appendMarketOptions(options, request.market);
@@ -235,11 +235,10 @@ int runTermStructure(const BondInputs& record, const std::vector<double>& maturi
         tell(finding.message);
     }
     // beta = 0 is valued as its limit, through the stable forms.
-    const std::vector<pricer_model::ClaimValue> claims =
-        *pricer_bond::recordClaimsAtMaturities(
-            pricer_bond::withCreditParams(
-                record, pricer_model::withBetaLimit(pricer_bond::creditParamsOf(record))),
-            maturities);
+    const std::vector<pricer_model::ClaimValue> claims = *pricer_bond::recordClaimsAtMaturities(
+        pricer_bond::withCreditParams(
+            record, pricer_model::withBetaLimit(pricer_bond::creditParamsOf(record))),
+        maturities);
     // Inputs outside the model already say their values are no prices.
     const auto outside =
         outsideModel.empty() ? pricer_checks::firstProbabilityOutOfRange(claims) : std::nullopt;
