@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,15 @@
 namespace {
 
 // The program run with all three standard streams on a pseudo-terminal:
-// everything it wrote, and its exit status.
-std::pair<std::string, int> runOnTerminal(const std::vector<std::string>& arguments) {
+// everything it wrote, and its exit status; nothing where the machine
+// opens no pseudo-terminal (a bare chroot without /dev/pts).
+std::optional<std::pair<std::string, int>> runOnTerminal(
+    const std::vector<std::string>& arguments) {
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child < 0) {
+        return std::nullopt;
+    }
     if (child == 0) {
         std::vector<char*> argv;
         for (const std::string& argument : arguments) {
@@ -40,7 +46,7 @@ std::pair<std::string, int> runOnTerminal(const std::vector<std::string>& argume
     int status = 0;
     waitpid(child, &status, 0);
     close(terminal);
-    return {seen, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    return std::pair{seen, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 }  // namespace
@@ -81,7 +87,11 @@ TEST(TerminalProgress, EveryPortfolioModeAndTheScenariosShowTheRowsDoneOnATermin
         {BREVANT_CLI, "--portfolio", path, "--scenarios", scenarios, "--totals"},
     };
     for (const std::vector<std::string>& run : runs) {
-        const auto [seen, status] = runOnTerminal(run);
+        const auto shown = runOnTerminal(run);
+        if (!shown) {
+            GTEST_SKIP() << "no pseudo-terminal can be opened here";
+        }
+        const auto& [seen, status] = *shown;
         EXPECT_NE(seen.find("rows done "), std::string::npos) << run.back() << seen;
         EXPECT_EQ(status, 0) << seen;
         // The last count is blanked before anything else is written.
