@@ -119,14 +119,7 @@ std::optional<TwoFactorClaims> twoFactorClaims(const CreditParams& params,
         if (!climb) {
             return std::nullopt;
         }
-        probabilities.defaultProbability = valuesAtAsked(maturities, solved, climb->values);
-        for (double& probability : probabilities.defaultProbability) {
-            probability = std::clamp(probability, 0.0, 1.0);
-        }
-        probabilities.errorEstimate = valuesAtAsked(maturities, solved, climb->estimates);
-        probabilities.outcome =
-            climb->converged ? SolveOutcome::converged : SolveOutcome::toleranceNotMet;
-        probabilities.grids = climb->grids;
+        probabilities = probabilitiesOfClimb(maturities, solved, *climb);
     } else {
         auto solved = rememberedSolve(params, maturities, tolerance, stop);
         if (!solved) {

@@ -41,15 +41,22 @@ std::optional<TwoFactorProbabilities> twoFactorDefaultProbabilities(
     if (!climb) {
         return std::nullopt;
     }
-    result.grids = climb->grids;
-    result.outcome = climb->converged ? SolveOutcome::converged : SolveOutcome::toleranceNotMet;
-    result.defaultProbability = valuesAtAsked(maturities, solved, climb->values);
+    return probabilitiesOfClimb(maturities, solved, *climb);
+}
+
+TwoFactorProbabilities probabilitiesOfClimb(std::span<const double> maturities,
+                                            std::span<const double> solved,
+                                            const LadderClimb& climb) {
+    TwoFactorProbabilities result;
+    result.grids = climb.grids;
+    result.outcome = climb.converged ? SolveOutcome::converged : SolveOutcome::toleranceNotMet;
+    result.defaultProbability = valuesAtAsked(maturities, solved, climb.values);
     // The extrapolation may overshoot 0 or 1 by rounding's few units, well
     // within its estimate: a probability is told as one.
     for (double& probability : result.defaultProbability) {
         probability = std::clamp(probability, 0.0, 1.0);
     }
-    result.errorEstimate = valuesAtAsked(maturities, solved, climb->estimates);
+    result.errorEstimate = valuesAtAsked(maturities, solved, climb.estimates);
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pricer/model/credit_params.hpp"
+#include "pricer/two_factor/grid_ladder.hpp"
 
 namespace pricer_two_factor {
 
@@ -44,6 +45,12 @@ struct TwoFactorProbabilities {
 [[nodiscard]] std::optional<TwoFactorProbabilities> twoFactorDefaultProbabilities(
     const pricer_model::CreditParams& params, std::span<const double> maturities,
     double tolerance = defaultTolerance, std::stop_token stop = {});
+
+// A climb's answer at each asked maturity (solved as climbGridLadder took
+// them), its outcome and its count of grids.
+[[nodiscard]] TwoFactorProbabilities probabilitiesOfClimb(std::span<const double> maturities,
+                                                          std::span<const double> solved,
+                                                          const LadderClimb& climb);
 
 // Whether the record has the survival equation the solver takes.
 [[nodiscard]] bool hasSurvivalEquation(const pricer_model::CreditParams& params);

@@ -93,20 +93,23 @@ std::optional<TwoFactorSlopes> twoFactorSlopes(const CreditParams& params,
     }
     slopes.rateCurvature = notSolved;
     const std::vector<double> solved = solvedMaturities(maturities);
-    const auto base = twoFactorDefaultProbabilities(params, maturities, tolerance, stop);
-    if (!base) {
-        return std::nullopt;
-    }
-    slopes.base = *base;
-    if (base->outcome == SolveOutcome::outsideEquation || solved.empty()) {
+    if (!hasSurvivalEquation(params) || solved.empty()) {
+        const auto base = twoFactorDefaultProbabilities(params, maturities, tolerance, stop);
+        if (!base) {
+            return std::nullopt;
+        }
+        slopes.base = *base;
         return slopes;
     }
+    // The base's own climb gives its answer and the unclamped centre of
+    // every difference; the nudged records follow its grids.
     const GridFrame frame = gridFrameFor(params, solved.back());
-    const NudgedSolve solve{params, solved, frame, base->grids, stop};
-    const auto centre = climbGridLadder(params, solved, frame, 0.0, base->grids, stop);
+    const auto centre = climbGridLadder(params, solved, frame, tolerance, 0, stop);
     if (!centre) {
         return std::nullopt;
     }
+    slopes.base = probabilitiesOfClimb(maturities, solved, *centre);
+    const NudgedSolve solve{params, solved, frame, centre->grids, stop};
     const std::vector<double>& middle = centre->values;
     for (int k = 0; k < slopeInputCount; ++k) {
         const auto input = static_cast<SlopeInput>(k);
