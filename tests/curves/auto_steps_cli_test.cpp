@@ -13,20 +13,9 @@
 
 namespace {
 
-using Arguments = std::vector<std::string>;
-
-// The window's record at a constant short rate of 0.06 (eta 0, alpha = r),
-// where first passage has its closed form.
-const Arguments constantRate = {"--eta", "0", "--alpha", "0.06", "--r", "0.06", "--beta", "1"};
-
 // The limit's share that is the distribution function's polynomial, not the
 // steps (about 1e-6 at most at eta 0).
 constexpr double distributionFunctionShare = 2e-6;
-
-Arguments with(Arguments arguments, const Arguments& more) {
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
-}
 
 }  // namespace
 

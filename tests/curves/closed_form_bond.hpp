@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "first_passage_closed_form.hpp"
@@ -8,6 +9,18 @@
 // The bond at a constant short rate of 0.06 (eta 0, alpha = r, beta 1),
 // from the closed form of first passage: for the command-line tests of
 // methods whose Q converges to it.
+
+using Arguments = std::vector<std::string>;
+
+// The window's record at that rate, as command-line options.
+inline const Arguments constantRate = {"--eta", "0",    "--alpha", "0.06",
+                                       "--r",   "0.06", "--beta",  "1"};
+
+// arguments followed by more.
+inline Arguments with(Arguments arguments, const Arguments& more) {
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return arguments;
+}
 
 // The par principal of a bond whose dates' prices are D_j (1 - omega Q_j)
 // with Q_j the closed form, and the bound on how far a P can stand from it

@@ -12,17 +12,6 @@
 
 namespace {
 
-using Arguments = std::vector<std::string>;
-
-// The window's record at a constant short rate of 0.06, where first passage
-// has its closed form.
-const Arguments constantRate = {"--eta", "0", "--alpha", "0.06", "--r", "0.06", "--beta", "1"};
-
-Arguments with(Arguments arguments, const Arguments& more) {
-    arguments.insert(arguments.end(), more.begin(), more.end());
-    return arguments;
-}
-
 const Arguments twoFactor = {"--method", "two-factor"};
 
 }  // namespace
