@@ -416,9 +416,9 @@ void TermStructureWindow::finishRun(unsigned generation, std::optional<ValuedCur
         status << statusSentence(finding);
         warnings << QString::fromStdString(finding);
     }
-    if (const std::optional<QString> shortfall = twoFactorShortfall()) {
-        status << shortfall->left(1).toUpper() + shortfall->mid(1);
-        warnings << *shortfall;
+    if (const std::optional<std::string> shortfall = twoFactorShortfall()) {
+        status << statusSentence(*shortfall);
+        warnings << QString::fromStdString(*shortfall);
     }
     setStatusText(status.join(QStringLiteral(". ")), warnings.join(QLatin1Char('\n')));
     Q_EMIT curvesShown();
@@ -456,9 +456,11 @@ QString TermStructureWindow::valuedText() const {
 }
 
 // brevant-cli --method two-factor's message for the first curve whose solve
-// has no answer within the tolerance, or whose record has no such equation.
-std::optional<QString> TermStructureWindow::twoFactorShortfall() const {
-    for (const pricer_model::TermStructureCurve& curve : twoFactorCurves_) {
+// has no answer within the tolerance, or whose record has no such equation;
+// a curve other than the record's is named by its X.
+std::optional<std::string> TermStructureWindow::twoFactorShortfall() const {
+    for (std::size_t k = 0; k < twoFactorCurves_.size(); ++k) {
+        const pricer_model::TermStructureCurve& curve = twoFactorCurves_[k];
         pricer_model::CreditParams params = pricer_model::withBetaLimit(shownRecord_);
         params.X = curve.X;
         pricer_bond::BondInputs inputs =
@@ -466,7 +468,8 @@ std::optional<QString> TermStructureWindow::twoFactorShortfall() const {
         inputs.method = pricer_bond::DefaultProbabilityMethod::twoFactor;
         inputs.seriesTolerance = pricer_two_factor::defaultTolerance;
         if (const auto message = pricer_checks::unsettledClaimsMessage(inputs, curve.claims)) {
-            return QString::fromStdString(*message);
+            return (k == 0 ? std::string() : "X = " + number_text::messageNumber(curve.X) + ": ") +
+                   *message;
         }
     }
     return std::nullopt;

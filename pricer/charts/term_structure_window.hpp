@@ -3,6 +3,7 @@
 #include <QString>
 #include <chrono>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "charts/chart_window.hpp"
@@ -85,7 +86,7 @@ class TermStructureWindow final : public charts::ChartWindow {
     void finishRun(unsigned generation, std::optional<ValuedCurves> curves);
     void showCurves();
     QString valuedText() const;
-    std::optional<QString> twoFactorShortfall() const;
+    std::optional<std::string> twoFactorShortfall() const;
 
     std::vector<double> maturities_;
     QLineEdit* otherField_;
