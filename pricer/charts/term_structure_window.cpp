@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QSpinBox>
@@ -182,8 +184,13 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     // A narrowed window still shows a few ratios.
     otherField_->setMinimumWidth(
         otherField_->fontMetrics().horizontalAdvance(QStringLiteral("1.2, 2, 3, 4.5")));
-    controlRow().addWidget(label);
-    controlRow().addWidget(otherField_, 1);
+    // The other X above, the method and the series' steps below it: the
+    // window keeps the width it had before there was a method to choose.
+    auto* fields = new QGridLayout;
+    controlRow().addLayout(fields, 1);
+    controlRow().setAlignment(fields, Qt::AlignTop);
+    fields->addWidget(label, 0, 0);
+    fields->addWidget(otherField_, 0, 1, 1, 3);
     auto* methodLabel = new QLabel(QStringLiteral("&Method:"));
     methodLabel->setBuddy(methodField_);
     for (const char* name : methodNames) {
@@ -193,25 +200,21 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     methodField_->setToolTip(QStringLiteral(
         "The default probability drawn: the series of Steps, the model's own by the two-factor "
         "solve (brevant-cli --method two-factor), or both, the two-factor curves dashed"));
-    controlRow().addWidget(methodLabel);
-    controlRow().addWidget(methodField_);
-    controlRow().setAlignment(methodLabel, Qt::AlignTop);
-    controlRow().setAlignment(methodField_, Qt::AlignTop);
-    QLabel* stepsLabel = stepsLabel_;
-    stepsLabel->setBuddy(stepsField_);
+    fields->addWidget(methodLabel, 1, 0);
+    fields->addWidget(methodField_, 1, 1);
+    stepsLabel_->setBuddy(stepsField_);
     // Below 1 the field reads "auto": the series' limit, as --steps auto.
     static_assert(pricer_model::autoSeriesSteps == 0);
     stepsField_->setRange(pricer_model::autoSeriesSteps, pricer_model::mostSeriesSteps);
     stepsField_->setValue(seriesSteps_);
     stepsField_->setKeyboardTracking(false);
     stepsField_->setToolTip(stepsTip(true));
-    controlRow().addWidget(stepsLabel);
-    controlRow().addWidget(stepsField_);
-    controlRow().setAlignment(stepsLabel, Qt::AlignTop);
-    controlRow().setAlignment(stepsField_, Qt::AlignTop);
+    fields->addWidget(stepsLabel_, 1, 2, Qt::AlignRight);
+    fields->addWidget(stepsField_, 1, 3);
+    fields->setColumnStretch(1, 1);
+    setTabOrder(otherField_, methodField_);
+    setTabOrder(methodField_, stepsField_);
     controlRow().addWidget(quotesPanel_, 3);
-    controlRow().setAlignment(label, Qt::AlignTop);
-    controlRow().setAlignment(otherField_, Qt::AlignTop);
     connect(quotesPanel_, &MarketQuotesPanel::quotesChanged, this,
             &TermStructureWindow::showCurves);
     connect(quotesPanel_, &MarketQuotesPanel::fitShown, this, &TermStructureWindow::showCurves);
@@ -542,6 +545,10 @@ void TermStructureWindow::showCurves() {
     };
     addCurves(curves_, false);
     addCurves(twoFactorCurves_, true);
+    // Eight names and more do not fit below a chart: beside it they do.
+    for (charts::CurveChartView* view : {spreadView_, probabilityView_}) {
+        view->chart()->legend()->setAlignment(bothDrawn ? Qt::AlignRight : Qt::AlignBottom);
+    }
     appendMarketCurves(*quotesPanel_, spreads);
     spreadView_->setCurves(std::move(spreads));
     probabilityView_->setCurves(std::move(probabilities));

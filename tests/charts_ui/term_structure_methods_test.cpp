@@ -311,6 +311,54 @@ TEST_F(TermStructureMethodsTest, SavedDataCarriesBothMethodsColumns) {
     EXPECT_EQ(fileBytes(path), expected);
 }
 
+// Both methods at the series' auto steps: the status gives each method's
+// largest estimate, and the saved series' columns keep their estimate.
+TEST_F(TermStructureMethodsTest, BothMethodsAtAutoStepsGiveEachMethodsEstimate) {
+    TermStructureWindow& window = openWindow();
+    chooseMethod(window, "Both");
+    auto* steps = window.findChild<QSpinBox*>();
+    ASSERT_NE(steps, nullptr);
+    steps->setFocus();
+    QTest::keyClick(steps, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(steps, "auto");
+    QTest::keyClick(steps, Qt::Key_Return);
+    ASSERT_TRUE(waitForCurves(window));
+    double series = 0.0;
+    for (const TermStructureCurve& curve : window.curves()) {
+        for (const ClaimValue& claim : curve.claims) {
+            series = std::max(series, claim.defaultProbabilityError);
+        }
+    }
+    double twoFactor = 0.0;
+    for (const TermStructureCurve& curve : window.twoFactorCurves()) {
+        for (const ClaimValue& claim : curve.claims) {
+            twoFactor = std::max(twoFactor, claim.defaultProbabilityError);
+        }
+    }
+    EXPECT_TRUE(window.statusText().startsWith(
+        QStringLiteral("4 curves of 120 maturities by the series at auto steps (largest error "
+                       "estimate %1) and the two-factor method (largest error estimate %2), "
+                       "valued in ")
+            .arg(series, 0, 'g', 3)
+            .arg(twoFactor, 0, 'g', 3)))
+        << window.statusText().toStdString();
+    const QString path = folder.filePath("auto.csv");
+    EXPECT_TRUE(saveThroughDialog(window, "Save Data...", path).opened);
+    const std::string saved = fileBytes(path);
+    EXPECT_EQ(
+        saved.substr(0, saved.find('\n')),
+        "T,default_probability,discount_factor,risky_zero_price,spread_bp,"
+        "default_probability_error,two_factor_default_probability,"
+        "two_factor_risky_zero_price,two_factor_spread_bp,two_factor_default_probability_error");
+    EXPECT_EQ(splitText(saved, '\n')[1],
+              splitText(termStructureCsv(window.curves()[0].claims, true), '\n')[1] + ',' +
+                  fieldNumberText(window.twoFactorCurves()[0].claims[0].defaultProbability) + ',' +
+                  fieldNumberText(window.twoFactorCurves()[0].claims[0].riskyZeroPrice) + ',' +
+                  fieldNumberText(creditSpreadBasisPoints(window.twoFactorCurves()[0].claims[0])) +
+                  ',' +
+                  fieldNumberText(window.twoFactorCurves()[0].claims[0].defaultProbabilityError));
+}
+
 // A record with no two-factor equation (sigma 0, inside the model's ranges)
 // says so in the command line's words; the series is still drawn, the
 // two-factor curves are not.
@@ -351,6 +399,34 @@ TEST_F(TermStructureMethodsTest, ARecordWithoutTheEquationSaysSoAndKeepsTheSerie
     EXPECT_EQ(window.statusText(),
               "4 curves of 120 maturities by the two-factor method, valued in " +
                   window.statusText().section(' ', 11, 11) + " ms. T" + finding.mid(1));
+}
+
+// The two-factor curves are valued off the window's thread as the series'
+// are: a record typed while they are valued stops that run, and only the
+// latest record's curves are shown.
+TEST_F(TermStructureMethodsTest, ARecordChangeCancelsTheTwoFactorRunUnderWay) {
+    const tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
+    TermStructureWindow& window = openWindow();
+    chooseMethod(window, "Two-factor");
+    QSignalSpy started(&window, &TermStructureWindow::runStarted);
+    QSignalSpy cancelled(&window, &TermStructureWindow::runCancelled);
+    QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
+    retype(PricerControl::sigma, "0.3");
+    ASSERT_TRUE(started.wait(curvesWait));
+    retype(PricerControl::sigma, "0.25");
+    ASSERT_TRUE(waitForCurves(window));
+    settleEvents();
+    EXPECT_GE(cancelled.count(), 1) << "the run for sigma 0.3 was under way";
+    EXPECT_EQ(shown.count(), 1) << "only the latest record's curves are shown";
+    EXPECT_EQ(window.shownRecord().sigma, 0.25);
+    const auto rows =
+        csvRows(programOutput(BREVANT_CLI, {"--method", "two-factor", "--sigma", "0.25",
+                                            "--term-structure", maturityList(window)}));
+    ASSERT_EQ(rows.size(), window.maturities().size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_TRUE(sameBits(window.chartViews()[1]->curves()[0].y[i], number(rows[i][1])))
+            << "T " << rows[i][0];
+    }
 }
 
 }  // namespace
