@@ -7,68 +7,51 @@
 #include <QLabel>
 #include <QSpinBox>
 
-#include "pricer/charts/term_structure_window.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 #include "pricer/model/term_structure.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
-#include "tests/pricer_ui/pricer_dialog_fixture.hpp"
+#include "tests/charts_ui/term_structure_window_fixture.hpp"
+#include "tests/curves/csv_lines.hpp"
 #include "tests/support/record_bits.hpp"
 
 using namespace pricer_model;
 
 namespace {
 
-constexpr int curvesWait = 60000;  // ms: a loaded machine values slowly
-
-std::vector<std::string> splitText(const std::string& text, char separator) {
-    std::vector<std::string> parts;
+// A line's fields as text.
+std::vector<std::string> fieldsOf(const std::string& line) {
+    std::vector<std::string> fields;
     std::size_t from = 0;
-    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos; from = at + 1) {
-        parts.push_back(text.substr(from, at - from));
+    for (std::size_t at; (at = line.find(',', from)) != std::string::npos; from = at + 1) {
+        fields.push_back(line.substr(from, at - from));
     }
-    parts.push_back(text.substr(from));
-    return parts;
+    fields.push_back(line.substr(from));
+    return fields;
 }
 
-// The rows of a CSV, header and the trailing empty line left out, each split
-// at its commas.
-std::vector<std::vector<std::string>> csvRows(const std::string& csv) {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> lines = splitText(csv, '\n');
-    for (std::size_t k = 1; k + 1 < lines.size(); ++k) {
-        rows.push_back(splitText(lines[k], ','));
+// The rows of a CSV below its header, as numbers.
+std::vector<std::vector<double>> csvRows(const std::string& csv) {
+    std::vector<std::vector<double>> rows;
+    const std::vector<std::string> lines = splitLines(csv);
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        rows.push_back(numbersOf(lines[k]));
     }
     return rows;
 }
 
-double number(const std::string& text) {
-    return parseFieldNumber(text).value_or(-1e300);
+// The largest estimate of every claim of curves.
+double largestEstimate(const std::vector<TermStructureCurve>& curves) {
+    double largest = 0.0;
+    for (const TermStructureCurve& curve : curves) {
+        for (const ClaimValue& claim : curve.claims) {
+            largest = std::max(largest, claim.defaultProbabilityError);
+        }
+    }
+    return largest;
 }
 
-class TermStructureMethodsTest : public PricerDialogTest {
+class TermStructureMethodsTest : public TermStructureWindowTest {
   protected:
-    void SetUp() override {
-        PricerDialogTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-    }
-
-    // Ctrl+T in the dialog, then the first curves.
-    TermStructureWindow& openWindow() {
-        pressKey(Qt::Key_T, Qt::ControlModifier);
-        TermStructureWindow* window = dialog.termStructureWindow();
-        EXPECT_NE(window, nullptr);
-        EXPECT_TRUE(waitForCurves(*window));
-        return *window;
-    }
-
-    static bool waitForCurves(TermStructureWindow& window) {
-        if (!window.isValuing()) {
-            return true;
-        }
-        QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
-        return shown.wait(curvesWait);
-    }
-
     // The window active, Alt+M, then the arrow keys to the entry; the new
     // curves in.
     static void chooseMethod(TermStructureWindow& window, const QString& entry) {
@@ -86,14 +69,6 @@ class TermStructureMethodsTest : public PricerDialogTest {
         ASSERT_TRUE(waitForCurves(window));
     }
 
-    static QStringList curveNames(const charts::CurveChartView& view) {
-        QStringList names;
-        for (const charts::Curve& curve : view.curves()) {
-            names << curve.name;
-        }
-        return names;
-    }
-
     std::string maturityList(const TermStructureWindow& window) const {
         std::string list;
         for (const double T : window.maturities()) {
@@ -104,17 +79,6 @@ class TermStructureMethodsTest : public PricerDialogTest {
         }
         return list;
     }
-
-    static QLabel* statusLabel(TermStructureWindow& window) {
-        for (QLabel* label : window.findChildren<QLabel*>()) {
-            if (label->text() == window.statusText()) {
-                return label;
-            }
-        }
-        return nullptr;
-    }
-
-    QTemporaryDir folder;
 };
 
 // On one thread and on all, a record typed in the dialog after Both was
@@ -165,24 +129,19 @@ TEST_P(TermStructureMethodsThreadsTest, BothCurvesAreTheCommandLinesBitForBit) {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             ASSERT_EQ(rows[i].size(), 6u);
             const ClaimValue& claim = window.twoFactorCurves()[curve].claims[i];
-            ASSERT_TRUE(sameBits(probabilities.curves()[curve + 4].y[i], number(rows[i][1])))
+            ASSERT_TRUE(sameBits(probabilities.curves()[curve + 4].y[i], rows[i][1]))
                 << "X " << X << ", T " << rows[i][0];
-            ASSERT_TRUE(sameBits(spreads.curves()[curve + 4].y[i], number(rows[i][4])))
+            ASSERT_TRUE(sameBits(spreads.curves()[curve + 4].y[i], rows[i][4]))
                 << "X " << X << ", T " << rows[i][0];
-            ASSERT_TRUE(sameBits(claim.riskyZeroPrice, number(rows[i][3])));
-            ASSERT_TRUE(sameBits(claim.defaultProbabilityError, number(rows[i][5])));
+            ASSERT_TRUE(sameBits(claim.riskyZeroPrice, rows[i][3]));
+            ASSERT_TRUE(sameBits(claim.defaultProbabilityError, rows[i][5]));
         }
         // The series beside it is the series' own command line's.
         EXPECT_EQ(termStructureCsv(window.curves()[curve].claims),
                   programOutput(BREVANT_CLI, {"--X", X, "--term-structure", list}));
     }
 
-    double largest = 0.0;
-    for (const TermStructureCurve& curve : window.twoFactorCurves()) {
-        for (const ClaimValue& claim : curve.claims) {
-            largest = std::max(largest, claim.defaultProbabilityError);
-        }
-    }
+    const double largest = largestEstimate(window.twoFactorCurves());
     EXPECT_TRUE(window.statusText().startsWith(
         QStringLiteral("4 curves of 120 maturities by the series and the two-factor method "
                        "(largest error estimate %1), valued in ")
@@ -289,22 +248,20 @@ TEST_F(TermStructureMethodsTest, SavedDataCarriesBothMethodsColumns) {
 
     const std::string list = maturityList(window);
     const std::vector<std::string> series =
-        splitText(programOutput(BREVANT_CLI, {"--omega", "0.45", "--term-structure", list}), '\n');
-    const std::vector<std::string> twoFactor = splitText(
-        programOutput(BREVANT_CLI,
-                      {"--method", "two-factor", "--omega", "0.45", "--term-structure", list}),
-        '\n');
-    ASSERT_EQ(series.size(), window.maturities().size() + 2);
+        splitLines(programOutput(BREVANT_CLI, {"--omega", "0.45", "--term-structure", list}));
+    const std::vector<std::string> twoFactor = splitLines(programOutput(
+        BREVANT_CLI, {"--method", "two-factor", "--omega", "0.45", "--term-structure", list}));
+    ASSERT_EQ(series.size(), window.maturities().size() + 1);
     ASSERT_EQ(twoFactor.size(), series.size());
     std::string expected =
         series[0] +
         ",two_factor_default_probability,two_factor_risky_zero_price,two_factor_spread_bp,"
         "two_factor_default_probability_error\n";
-    for (std::size_t k = 1; k + 1 < series.size(); ++k) {
-        const std::vector<std::string> fields = splitText(twoFactor[k], ',');
+    for (std::size_t k = 1; k < series.size(); ++k) {
+        const std::vector<std::string> fields = fieldsOf(twoFactor[k]);
         ASSERT_EQ(fields.size(), 6u);
-        ASSERT_EQ(fields[0], splitText(series[k], ',')[0]) << "the same T";
-        ASSERT_EQ(fields[2], splitText(series[k], ',')[2]) << "the same discount factor";
+        ASSERT_EQ(fields[0], fieldsOf(series[k])[0]) << "the same T";
+        ASSERT_EQ(fields[2], fieldsOf(series[k])[2]) << "the same discount factor";
         expected += series[k] + ',' + fields[1] + ',' + fields[3] + ',' + fields[4] + ',' +
                     fields[5] + '\n';
     }
@@ -323,18 +280,8 @@ TEST_F(TermStructureMethodsTest, BothMethodsAtAutoStepsGiveEachMethodsEstimate) 
     QTest::keyClicks(steps, "auto");
     QTest::keyClick(steps, Qt::Key_Return);
     ASSERT_TRUE(waitForCurves(window));
-    double series = 0.0;
-    for (const TermStructureCurve& curve : window.curves()) {
-        for (const ClaimValue& claim : curve.claims) {
-            series = std::max(series, claim.defaultProbabilityError);
-        }
-    }
-    double twoFactor = 0.0;
-    for (const TermStructureCurve& curve : window.twoFactorCurves()) {
-        for (const ClaimValue& claim : curve.claims) {
-            twoFactor = std::max(twoFactor, claim.defaultProbabilityError);
-        }
-    }
+    const double series = largestEstimate(window.curves());
+    const double twoFactor = largestEstimate(window.twoFactorCurves());
     EXPECT_TRUE(window.statusText().startsWith(
         QStringLiteral("4 curves of 120 maturities by the series at auto steps (largest error "
                        "estimate %1) and the two-factor method (largest error estimate %2), "
@@ -350,8 +297,8 @@ TEST_F(TermStructureMethodsTest, BothMethodsAtAutoStepsGiveEachMethodsEstimate) 
         "T,default_probability,discount_factor,risky_zero_price,spread_bp,"
         "default_probability_error,two_factor_default_probability,"
         "two_factor_risky_zero_price,two_factor_spread_bp,two_factor_default_probability_error");
-    EXPECT_EQ(splitText(saved, '\n')[1],
-              splitText(termStructureCsv(window.curves()[0].claims, true), '\n')[1] + ',' +
+    EXPECT_EQ(splitLines(saved)[1],
+              splitLines(termStructureCsv(window.curves()[0].claims, true))[1] + ',' +
                   fieldNumberText(window.twoFactorCurves()[0].claims[0].defaultProbability) + ',' +
                   fieldNumberText(window.twoFactorCurves()[0].claims[0].riskyZeroPrice) + ',' +
                   fieldNumberText(creditSpreadBasisPoints(window.twoFactorCurves()[0].claims[0])) +
@@ -424,7 +371,7 @@ TEST_F(TermStructureMethodsTest, ARecordChangeCancelsTheTwoFactorRunUnderWay) {
                                             "--term-structure", maturityList(window)}));
     ASSERT_EQ(rows.size(), window.maturities().size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        ASSERT_TRUE(sameBits(window.chartViews()[1]->curves()[0].y[i], number(rows[i][1])))
+        ASSERT_TRUE(sameBits(window.chartViews()[1]->curves()[0].y[i], rows[i][1]))
             << "T " << rows[i][0];
     }
 }

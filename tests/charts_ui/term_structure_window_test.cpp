@@ -8,7 +8,7 @@
 #include "pricer/model/converged_probability.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
-#include "tests/pricer_ui/pricer_dialog_fixture.hpp"
+#include "tests/charts_ui/term_structure_window_fixture.hpp"
 #include "tests/support/record_bits.hpp"
 
 #include <oneapi/tbb/global_control.h>
@@ -16,43 +16,6 @@
 using namespace pricer_model;
 
 namespace {
-
-constexpr int curvesWait = 60000;  // ms: a loaded machine values slowly
-
-class TermStructureWindowTest : public PricerDialogTest {
-  protected:
-    void SetUp() override {
-        PricerDialogTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-    }
-
-    // Ctrl+T in the dialog, then the first curves.
-    TermStructureWindow& openWindow() {
-        pressKey(Qt::Key_T, Qt::ControlModifier);
-        TermStructureWindow* window = dialog.termStructureWindow();
-        EXPECT_NE(window, nullptr);
-        EXPECT_TRUE(waitForCurves(*window));
-        return *window;
-    }
-
-    static bool waitForCurves(TermStructureWindow& window) {
-        if (!window.isValuing()) {
-            return true;
-        }
-        QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
-        return shown.wait(curvesWait);
-    }
-
-    static QStringList curveNames(const charts::CurveChartView& view) {
-        QStringList names;
-        for (const charts::Curve& curve : view.curves()) {
-            names << curve.name;
-        }
-        return names;
-    }
-
-    QTemporaryDir folder;
-};
 
 TEST_F(TermStructureWindowTest, TheWindowMenuOffersItBelowTheAboutEntry) {
     const QStringList entries =
