@@ -273,13 +273,7 @@ TEST_F(TermStructureMethodsTest, SavedDataCarriesBothMethodsColumns) {
 TEST_F(TermStructureMethodsTest, BothMethodsAtAutoStepsGiveEachMethodsEstimate) {
     TermStructureWindow& window = openWindow();
     chooseMethod(window, "Both");
-    auto* steps = window.findChild<QSpinBox*>();
-    ASSERT_NE(steps, nullptr);
-    steps->setFocus();
-    QTest::keyClick(steps, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(steps, "auto");
-    QTest::keyClick(steps, Qt::Key_Return);
-    ASSERT_TRUE(waitForCurves(window));
+    ASSERT_NO_FATAL_FAILURE(typeSteps(window, "auto"));
     const double series = largestEstimate(window.curves());
     const double twoFactor = largestEstimate(window.twoFactorCurves());
     EXPECT_TRUE(window.statusText().startsWith(
@@ -355,17 +349,7 @@ TEST_F(TermStructureMethodsTest, ARecordChangeCancelsTheTwoFactorRunUnderWay) {
     const tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
     TermStructureWindow& window = openWindow();
     chooseMethod(window, "Two-factor");
-    QSignalSpy started(&window, &TermStructureWindow::runStarted);
-    QSignalSpy cancelled(&window, &TermStructureWindow::runCancelled);
-    QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
-    retype(PricerControl::sigma, "0.3");
-    ASSERT_TRUE(started.wait(curvesWait));
-    retype(PricerControl::sigma, "0.25");
-    ASSERT_TRUE(waitForCurves(window));
-    settleEvents();
-    EXPECT_GE(cancelled.count(), 1) << "the run for sigma 0.3 was under way";
-    EXPECT_EQ(shown.count(), 1) << "only the latest record's curves are shown";
-    EXPECT_EQ(window.shownRecord().sigma, 0.25);
+    ASSERT_NO_FATAL_FAILURE(retypeSigmaWhileItIsValued(window));
     const auto rows =
         csvRows(programOutput(BREVANT_CLI, {"--method", "two-factor", "--sigma", "0.25",
                                             "--term-structure", maturityList(window)}));

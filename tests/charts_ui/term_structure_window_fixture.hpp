@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 #include "pricer/charts/term_structure_window.hpp"
@@ -41,6 +42,33 @@ class TermStructureWindowTest : public PricerDialogTest {
             names << curve.name;
         }
         return names;
+    }
+
+    // The Steps field's text replaced and Enter pressed; the new curves in.
+    static void typeSteps(TermStructureWindow& window, const QString& steps) {
+        auto* field = window.findChild<QSpinBox*>();
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, steps);
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(waitForCurves(window));
+    }
+
+    // sigma 0.3 typed in the dialog, and 0.25 while 0.3's run is under way:
+    // that run is stopped, and only 0.25's curves are shown.
+    void retypeSigmaWhileItIsValued(TermStructureWindow& window) {
+        QSignalSpy started(&window, &TermStructureWindow::runStarted);
+        QSignalSpy cancelled(&window, &TermStructureWindow::runCancelled);
+        QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
+        retype(PricerControl::sigma, "0.3");
+        ASSERT_TRUE(started.wait(curvesWait));
+        retype(PricerControl::sigma, "0.25");
+        ASSERT_TRUE(waitForCurves(window));
+        settleEvents();
+        EXPECT_GE(cancelled.count(), 1) << "the run for sigma 0.3 was under way";
+        EXPECT_EQ(shown.count(), 1) << "only the latest record's curves are shown";
+        EXPECT_EQ(window.shownRecord().sigma, 0.25);
     }
 
     // The label of the window's status line, which carries its tooltip.

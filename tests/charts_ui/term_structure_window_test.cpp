@@ -94,17 +94,7 @@ TEST_F(TermStructureWindowTest, ARecordChangeCancelsTheRunUnderWay) {
     // fast the valuation.
     const tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
     TermStructureWindow& window = openWindow();
-    QSignalSpy started(&window, &TermStructureWindow::runStarted);
-    QSignalSpy cancelled(&window, &TermStructureWindow::runCancelled);
-    QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
-    retype(PricerControl::sigma, "0.3");
-    ASSERT_TRUE(started.wait(curvesWait));
-    retype(PricerControl::sigma, "0.25");
-    ASSERT_TRUE(waitForCurves(window));
-    settleEvents();
-    EXPECT_GE(cancelled.count(), 1) << "the run for sigma 0.3 was under way";
-    EXPECT_EQ(shown.count(), 1) << "only the latest record's curves are shown";
-    EXPECT_EQ(window.shownRecord().sigma, 0.25);
+    ASSERT_NO_FATAL_FAILURE(retypeSigmaWhileItIsValued(window));
     CreditParams claim = creditParamsOf(dialog.record());
     claim.T = window.maturities()[30];
     EXPECT_TRUE(
@@ -134,11 +124,7 @@ TEST_F(TermStructureWindowTest, TheSeriesStepsAreSetInTheWindow) {
     ASSERT_NE(steps, nullptr);
     EXPECT_EQ(steps->value(), 200);
     EXPECT_FALSE(window.statusText().contains("step")) << window.statusText().toStdString();
-    steps->setFocus();
-    QTest::keyClick(steps, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(steps, "400");
-    QTest::keyClick(steps, Qt::Key_Return);
-    ASSERT_TRUE(waitForCurves(window));
+    ASSERT_NO_FATAL_FAILURE(typeSteps(window, "400"));
     EXPECT_EQ(window.seriesSteps(), 400);
     EXPECT_TRUE(window.statusText().contains("120 maturities with 400-step series, valued in"))
         << window.statusText().toStdString();
@@ -155,11 +141,7 @@ TEST_F(TermStructureWindowTest, TheStepsFieldTakesAuto) {
     TermStructureWindow& window = openWindow();
     auto* steps = window.findChild<QSpinBox*>();
     ASSERT_NE(steps, nullptr);
-    steps->setFocus();
-    QTest::keyClick(steps, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(steps, "auto");
-    QTest::keyClick(steps, Qt::Key_Return);
-    ASSERT_TRUE(waitForCurves(window));
+    ASSERT_NO_FATAL_FAILURE(typeSteps(window, "auto"));
     EXPECT_EQ(window.seriesSteps(), autoSeriesSteps);
     EXPECT_EQ(steps->text(), "auto");
     double largest = 0.0;
@@ -189,13 +171,7 @@ TEST_F(TermStructureWindowTest, TheStepsFieldTakesAuto) {
 TEST_F(TermStructureWindowTest, TheStatusTellsAProbabilityThatFallsAsTheMaturityGrows) {
     TermStructureWindow& window = openWindow();
     EXPECT_FALSE(window.statusText().contains("falls")) << window.statusText().toStdString();
-    auto* steps = window.findChild<QSpinBox*>();
-    ASSERT_NE(steps, nullptr);
-    steps->setFocus();
-    QTest::keyClick(steps, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(steps, "3");
-    QTest::keyClick(steps, Qt::Key_Return);
-    ASSERT_TRUE(waitForCurves(window));
+    ASSERT_NO_FATAL_FAILURE(typeSteps(window, "3"));
     EXPECT_TRUE(
         window.statusText().contains(". The default probability falls as the maturity grows (Q = "))
         << window.statusText().toStdString();
