@@ -199,7 +199,7 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     methodField_->setCurrentIndex(static_cast<int>(methods_));
     methodField_->setToolTip(QStringLiteral(
         "The default probability drawn: the series of Steps, the model's own by the two-factor "
-        "solve (brevant-cli --method two-factor), or both, the two-factor curves dashed"));
+        "solve (brevant-cli --method two-factor), or both, the two-factor curves dotted"));
     fields->addWidget(methodLabel, 1, 0);
     fields->addWidget(methodField_, 1, 1);
     stepsLabel_->setBuddy(stepsField_);
@@ -486,7 +486,8 @@ void TermStructureWindow::showCurves() {
     // quotes and the fit; the other X are drawn but clipped.
     const bool quotesShown = !quotesPanel_->quotes().empty() || quotesPanel_->fitted();
     // With both methods each X keeps its colour; the two-factor curve is a
-    // darker shade of it, dashed, and the legend names the method.
+    // darker shade of it, dotted (a fit is dashed), and the legend names the
+    // method.
     const auto addCurves = [&](const std::vector<pricer_model::TermStructureCurve>& curves,
                                bool twoFactor) {
         for (std::size_t i = 0; i < curves.size(); ++i) {
@@ -497,8 +498,8 @@ void TermStructureWindow::showCurves() {
                 .x = {},
                 .y = {},
                 .color = twoFactor ? colour.darker(150) : colour,
-                .dashed = twoFactor,
                 .framesAxis = i == 0 || !quotesShown,
+                .dotted = twoFactor,
             };
             if (i == 0) {
                 spread.name += QStringLiteral(" (record)");

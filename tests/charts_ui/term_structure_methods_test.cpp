@@ -114,8 +114,8 @@ TEST_P(TermStructureMethodsThreadsTest, BothCurvesAreTheCommandLinesBitForBit) {
     for (std::size_t c = 0; c < 4; ++c) {
         const charts::Curve& series = probabilities.curves()[c];
         const charts::Curve& twoFactor = probabilities.curves()[c + 4];
-        EXPECT_FALSE(series.dashed);
-        EXPECT_TRUE(twoFactor.dashed);
+        EXPECT_FALSE(series.dotted || series.dashed);
+        EXPECT_TRUE(twoFactor.dotted);
         EXPECT_NE(series.color, twoFactor.color);
     }
 
@@ -224,7 +224,7 @@ TEST_F(TermStructureMethodsTest, TheTwoFactorMethodAloneAndBackToTheSeries) {
             const charts::Curve& curve = view->curves()[c];
             EXPECT_EQ(curve.name, (*today)[c].name);
             EXPECT_EQ(curve.color, (*today)[c].color);
-            EXPECT_FALSE(curve.dashed);
+            EXPECT_FALSE(curve.dashed || curve.dotted);
             ASSERT_EQ(curve.y.size(), (*today)[c].y.size());
             for (std::size_t i = 0; i < curve.y.size(); ++i) {
                 ASSERT_TRUE(sameBits(curve.y[i], (*today)[c].y[i]));

@@ -59,7 +59,7 @@ bool chooseMethod(TermStructureWindow& window, const QString& entry) {
     return true;
 }
 
-// Both methods' curves, the two-factor dashed; then the series again.
+// Both methods' curves, the two-factor dotted; then the series again.
 bool methodsPicture(TermStructureWindow& window, const std::function<QString(const char*)>& path) {
     return chooseMethod(window, QStringLiteral("Both")) &&
            window_screenshot::save(window_screenshot::picture(window),
