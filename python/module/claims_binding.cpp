@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <cmath>
-#include <cstddef>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -105,13 +105,12 @@ std::vector<std::vector<std::size_t>> claimsOfOneRecord(
     std::vector<std::vector<std::size_t>> groups;
     for (std::size_t i = 0; i < count; ++i) {
         pricer_model::CreditParams params = claimInputs(i);
-        params.T = 0.0;
-        const std::array<double, creditFieldCount> values{
-            params.rho, params.sigma, params.eta, params.beta, params.alpha,
-            params.r,   params.T,     params.X,   params.omega};
+        params.T = 0.0;  // the maturity is the claim's, not the record's
         FieldBits bits{};
-        for (std::size_t k = 0; k < creditFieldCount; ++k) {
-            bits[k] = std::bit_cast<std::uint64_t>(values[k]);
+        std::size_t k = 0;
+        for (const double value : {params.rho, params.sigma, params.eta, params.beta, params.alpha,
+                                   params.r, params.T, params.X, params.omega}) {
+            bits[k++] = std::bit_cast<std::uint64_t>(value);
         }
         const auto [found, added] = groupOf.try_emplace(bits, groups.size());
         if (added) {
@@ -347,7 +346,8 @@ void bindClaims(py::module_& module) {
                py::arg("steps"), py::arg("tolerance"), py::arg("beta_limit") = false,
                "Q, D, the risky zero price and Q's error estimate of count claims, and the "
                "sentence for the first Q that did not settle (or None); fields are the nine "
-               "credit fields as flat arrays of one value or count values; steps 0 is auto, -1 the two-factor method (one solve per record, for all its maturities).");
+               "credit fields as flat arrays of one value or count values; steps 0 is auto, -1 the "
+               "two-factor method (one solve per record, for all its maturities).");
     module.def("claim_column_warnings", &claimColumnWarnings, py::arg("fields"),
                "The command line's warnings of the nine credit fields' values outside the "
                "model, each with the count outside when a field has many values.");
