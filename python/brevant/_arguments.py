@@ -116,7 +116,8 @@ def _claim_series(steps: Any, tolerance: Any, method: Any = SERIES_METHOD) -> tu
     # engine takes the method as steps of its own (_brevant.two_factor_steps).
     if _two_factor(method):
         # steps belongs to the series: only its default goes with the method.
-        if isinstance(steps, str) or steps != SERIES_STEPS:
+        if (isinstance(steps, bool) or not isinstance(steps, numbers.Integral)
+                or steps != SERIES_STEPS):
             raise ValueError(f'steps goes with method="{SERIES_METHOD}"')
         return _brevant.two_factor_steps, _tolerance(tolerance)
     if isinstance(steps, str) and steps == AUTO_STEPS:
