@@ -24,7 +24,10 @@ enum class TermStructureMethods { series, twoFactor, both };
 
 // Brevant's "Term Structure" window: the credit spread and the default
 // probability of the risky zero-coupon claim against maturity, one curve for
-// the record's X and one for each other X typed into the window.
+// the record's X and one for each other X typed into the window. "Method"
+// draws each X's curve by the series, by the two-factor solve (one
+// single-threaded solve per X, the X side by side), or by both, the
+// two-factor curve dotted in a darker shade of its X's colour.
 //
 // It follows the record it is given: every change starts a valuation of all
 // curves on all cores, off the window's thread, and stops the one under way.
