@@ -49,6 +49,19 @@ LONG_CALLS = {
     "calibrate to 40 quotes":
         ("maturities = np.linspace(1, 30, 40); quotes = np.full(40, 200.0)",
          "brevant.calibrate(maturities, quotes, steps=2000)"),
+    "calibrate_bonds to 40 bonds":
+        ("book = {'T': np.linspace(5, 30, 40), 'clean_price': np.full(40, 90.0)}",
+         "brevant.calibrate_bonds(book, steps=2000)"),
+    "risk of a dated bond of 1,200 payment dates":
+        ("", "brevant.risk(valuationDate='2025-01-02', maturityDate='2125-01-02', "
+             "paymentsPerYear=12, steps=2000)"),
+    # Fails in the settling check, before any risk is formed.
+    "risk's settling check at steps='auto'":
+        ("", "brevant.risk(T=100, steps='auto', tolerance=1e-8)"),
+    "sensitivities' settling check at steps='auto'":
+        ("", "brevant.sensitivities(T=100, steps='auto', tolerance=1e-8)"),
+    "value's settling check at steps='auto'":
+        ("", "brevant.value(T=100, steps='auto', tolerance=1e-8)"),
     # The client waits for the cluster's chunks; the interrupt ends the wait.
     "distributed.portfolio on a local cluster":
         ("import io, distributed, brevant.distributed; "
