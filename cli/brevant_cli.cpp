@@ -437,7 +437,8 @@ int main(int argc, char** argv) {
             choice.command != BrevantCommand::valuedPortfolio &&
             choice.command != BrevantCommand::impliedValue &&
             choice.command != BrevantCommand::impliedPortfolio &&
-            choice.command != BrevantCommand::curveFit) {
+            choice.command != BrevantCommand::curveFit &&
+            choice.command != BrevantCommand::scenarios) {
             return usageFailure(program,
                                 std::string(twoFactor ? "--method two-factor" : "--steps auto") +
                                     " goes with every mode but --file and --fit --bonds");

@@ -73,20 +73,73 @@ def _series_steps(steps: Any) -> int:
     return int(steps)
 
 
-def _claim_series(steps: Any, tolerance: Any) -> tuple[int, float]:
+SERIES_METHOD = "series"
+TWO_FACTOR_METHOD = "two-factor"
+_METHODS = (SERIES_METHOD, TWO_FACTOR_METHOD)
+
+# The functions the two-factor method does not go with, as brevant-cli
+# refuses it with --file and --fit --bonds.
+_TWO_FACTOR_REFUSAL = ('method="two-factor" goes with every function but report, value_file, '
+                       'calibrate_bonds and brevant.distributed.value_file')
+
+
+def _two_factor(method: Any) -> bool:
+    # Whether method, as brevant-cli --method takes it, is the two-factor one.
+    if not isinstance(method, str):
+        raise TypeError(f"method must be text, not {type(method).__name__}")
+    if method not in _METHODS:
+        raise ValueError(f'method: {method!r} is neither "{SERIES_METHOD}" nor '
+                         f'"{TWO_FACTOR_METHOD}"')
+    return method == TWO_FACTOR_METHOD
+
+
+def _series_only(method: Any) -> None:
+    # The functions of a step count alone: the series' is the only method.
+    if _two_factor(method):
+        raise ValueError(_TWO_FACTOR_REFUSAL)
+
+
+def _tolerance(tolerance: Any) -> float:
+    tolerance = _real("tolerance", tolerance)
+    least = _brevant.least_series_tolerance
+    most = _brevant.most_series_tolerance
+    if not least <= tolerance <= most:
+        raise ValueError(f"tolerance must be a number from {least:g} to {most:g}, "
+                         f"not {tolerance!r}")
+    return tolerance
+
+
+def _claim_series(steps: Any, tolerance: Any, method: Any = SERIES_METHOD) -> tuple[int, float]:
     # steps as _series_steps takes it, or "auto" with the tolerance that goes
-    # with it, as brevant-cli --steps auto --tolerance.
+    # with it, as brevant-cli --steps auto --tolerance; or the two-factor
+    # method with its tolerance, as --method two-factor --tolerance. The
+    # engine takes the method as steps of its own (_brevant.two_factor_steps).
+    if _two_factor(method):
+        # steps belongs to the series: only its default goes with the method.
+        if (isinstance(steps, bool) or not isinstance(steps, numbers.Integral)
+                or steps != SERIES_STEPS):
+            raise ValueError(f'steps goes with method="{SERIES_METHOD}"')
+        return _brevant.two_factor_steps, _tolerance(tolerance)
     if isinstance(steps, str) and steps == AUTO_STEPS:
-        tolerance = _real("tolerance", tolerance)
-        least = _brevant.least_series_tolerance
-        most = _brevant.most_series_tolerance
-        if not least <= tolerance <= most:
-            raise ValueError(f"tolerance must be a number from {least:g} to {most:g}, "
-                             f"not {tolerance!r}")
-        return _brevant.auto_series_steps, tolerance
+        return _brevant.auto_series_steps, _tolerance(tolerance)
     if tolerance != DEFAULT_TOLERANCE:
-        raise ValueError('tolerance goes with steps="auto"')
+        raise ValueError(f'tolerance goes with steps="auto" or method="{TWO_FACTOR_METHOD}"')
     return _series_steps(steps), DEFAULT_TOLERANCE
+
+
+def _converged(steps: int) -> bool:
+    # Whether steps, as _claim_series gives them, carry an error estimate.
+    return steps in (_brevant.auto_series_steps, _brevant.two_factor_steps)
+
+
+def _dated_refusal(steps: int) -> str | None:
+    # A dated bond takes a step count of the series alone, in the command
+    # line's words.
+    if steps == _brevant.two_factor_steps:
+        return f'method="{TWO_FACTOR_METHOD}" does not go with a dated bond'
+    if steps == _brevant.auto_series_steps:
+        return 'steps="auto" does not go with a dated bond'
+    return None
 
 
 def _broadcast_columns(columns: list[np.ndarray]):

@@ -7,7 +7,7 @@ import os
 from typing import TYPE_CHECKING, Any, NamedTuple, Sequence
 
 from . import _brevant
-from ._arguments import _series_steps
+from ._arguments import SERIES_METHOD, _series_only, _series_steps
 from ._arguments import _RECORD_FIELDS
 from ._calibration import _fitted_fields
 from ._record import Record, _record_of
@@ -33,7 +33,8 @@ class BondCalibration(NamedTuple):
 
 
 def calibrate_bonds(data: Any, fit: Sequence[str] = ("X", "sigma"), record: Record | None = None,
-                    *, steps: int = _brevant.series_steps) -> BondCalibration:
+                    *, steps: int = _brevant.series_steps,
+                    method: str = SERIES_METHOD) -> BondCalibration:
     """Fits one to three of X, sigma and omega to one issuer's bonds.
 
     data is a portfolio, as ``brevant.portfolio`` takes it (a path, a pandas
@@ -42,10 +43,12 @@ def calibrate_bonds(data: Any, fit: Sequence[str] = ("X", "sigma"), record: Reco
     fields without a column come from record. The fit minimises
     sum w (quantity - quote)^2 in the quote's units with Eigen's
     Levenberg-Marquardt, from the first bond's values of the fields.
-    Raises ValueError when the book cannot be read or the fit made.
+    Raises ValueError when the book cannot be read or the fit made. The
+    series is the only method, as for ``--fit --bonds``.
     """
     import pandas
 
+    _series_only(method)
     steps = _series_steps(steps)
     record = _record_of(record, {})
     fit = _fitted_fields(fit)

@@ -11,6 +11,7 @@ __version__: str
 series_steps: int
 most_series_steps: int
 auto_series_steps: int
+two_factor_steps: int  # steps that stand for the two-factor method
 default_series_tolerance: float
 least_series_tolerance: float
 most_series_tolerance: float

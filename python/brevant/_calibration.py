@@ -11,7 +11,8 @@ import numpy as np
 
 from . import _brevant
 from ._arguments import (
-    _RECORD_FIELDS, DEFAULT_TOLERANCE, ArrayLike, _broadcast_columns, _claim_series, _numbers,
+    _RECORD_FIELDS, DEFAULT_TOLERANCE, SERIES_METHOD, ArrayLike, _broadcast_columns, _claim_series,
+    _dated_refusal, _numbers,
 )
 from ._dates import _DATED_TERMS, _dated_term_texts
 from ._errors import DomainWarning, SeriesUnsettled
@@ -73,7 +74,7 @@ def _checked(field: str, quantity: str) -> None:
 
 def implied(field: str, quantity: str, target: ArrayLike, record: Record | None = None, *,
             steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE,
-            **fields: ArrayLike):
+            method: str = SERIES_METHOD, **fields: ArrayLike):
     """The value of field at which quantity of the record comes nearest to target.
 
     field is "X", "sigma" or "omega"; quantity is "spread_bp",
@@ -88,7 +89,10 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     ``--steps`` gives it, or "auto" with its tolerance, as for brevant.value:
     a target whose claims do not settle at the implied value raises
     SeriesUnsettled (over arrays, that entry is nan and a RuntimeWarning
-    counts them).
+    counts them). method="two-factor", with tolerance, finds every claim's
+    Q by the two-factor method, as ``--method two-factor --implied`` does; a
+    target whose solve does not settle is told as at "auto". A dated bond
+    takes neither "auto" nor the two-factor method.
 
     For one target, one that no value reaches raises Unattainable with the
     attainable range; over arrays such entries are nan, and one
@@ -109,9 +113,10 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     columns = [_numbers(name, fields.get(name, getattr(record, name))) for name in _RECORD_FIELDS]
     columns.append(_numbers("target", target))
     shape, flat, count = _broadcast_columns(columns)
-    steps, tolerance = _claim_series(steps, tolerance)
-    if terms is not None and steps == _brevant.auto_series_steps:
-        raise ValueError('steps="auto" does not go with a dated bond')
+    steps, tolerance = _claim_series(steps, tolerance, method)
+    refusal = None if terms is None else _dated_refusal(steps)
+    if refusal is not None:
+        raise ValueError(refusal)
     # A dated bond's schedule comes from its dates, not the payment grid.
     if terms is None and quantity in _BOND_QUANTITIES:
         _warn_off_grid(flat, count, shape)
@@ -173,7 +178,7 @@ def _fitted_fields(fit: str | Sequence[str]) -> list[str]:
 def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] = ("X", "sigma"),
               weights: ArrayLike | None = None, record: Record | None = None, *,
               steps: int | str = _brevant.series_steps,
-              tolerance: float = DEFAULT_TOLERANCE) -> Calibration:
+              tolerance: float = DEFAULT_TOLERANCE, method: str = SERIES_METHOD) -> Calibration:
     """Fits one to three of X, sigma and omega to quoted spreads, as
     ``brevant-cli --fit FIELDS --quotes FILE`` does.
 
@@ -181,15 +186,16 @@ def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] =
     Levenberg-Marquardt, from record's values (the initial record when None),
     the other fields kept; weights are 1 when None. rmse_bp is
     sqrt(sum w r^2 / sum w). steps is the series' step count, as ``--steps``
-    gives it, or "auto" with its tolerance, as for brevant.value.
-    maturities, spreads_bp and weights hold one entry per quote (a scalar for
+    gives it, or "auto" with its tolerance, as for brevant.value; or
+    method="two-factor" with its tolerance, as ``--method two-factor --fit
+    --quotes``. maturities, spreads_bp and weights hold one entry per quote (a scalar for
     one quote). Raises ValueError when the fit cannot be made: among others,
     when the quotes lie at fewer maturities than fields are fitted, or beyond
     the model's reach so that a field runs off where the spreads no longer
-    depend on it; and SeriesUnsettled at "auto" when a quote's claim does not
-    settle at the fitted values.
+    depend on it; and SeriesUnsettled at "auto" or by the two-factor method
+    when a quote's claim does not settle at the fitted values.
     """
-    steps, tolerance = _claim_series(steps, tolerance)
+    steps, tolerance = _claim_series(steps, tolerance, method)
     record = _record_of(record, {})
     fit = _fitted_fields(fit)
     T = _quote_column("maturities", maturities)

@@ -21,7 +21,7 @@ from typing import Any, NamedTuple, Sequence, TextIO
 import distributed
 
 from . import _brevant
-from ._arguments import SERIES_STEPS, _series_steps
+from ._arguments import DEFAULT_TOLERANCE, SERIES_METHOD, SERIES_STEPS, _claim_series, _series_steps
 from ._batch_warnings import _BatchWarnings
 from ._cluster import (
     _await_a_worker, _check_count, _check_seconds, _chunk_result, _interrupts_remembered,
@@ -47,19 +47,20 @@ class PortfolioWritten(NamedTuple):
 
 
 # What a chunk is valued in: the engine's mode name, the implied field and
-# the quantity quoted (None but for implied values), the series' steps and
-# the scenario file's text (None but for scenarios).
-_Mode = tuple[str, "str | None", "str | None", int, "bytes | str | None"]
+# the quantity quoted (None but for implied values), the steps (the engine's
+# number for the method among them) with their tolerance, and the scenario
+# file's text (None but for scenarios).
+_Mode = tuple[str, "str | None", "str | None", int, float, "bytes | str | None"]
 
 
 def _value_chunk(text: str, first_row: int, values: tuple[float, ...], mode: _Mode,
                  too_long: Sequence[int] = (), missing: Sequence[tuple[int, int]] = ()):
     # Runs on a worker: the chunk's lines without the header, its rows, its
     # failed rows, a problem with the header, if any, and its rows' warnings.
-    name, field, quantity, steps, scenarios = mode
+    name, field, quantity, steps, tolerance, scenarios = mode
     csv, rows, failed, problem, told = _brevant.portfolio_of_text(
-        text, values, name, first_row, steps, too_long=list(too_long), missing=list(missing),
-        field=field, quantity=quantity, scenarios=scenarios)
+        text, values, name, first_row, steps, too_long=list(too_long), tolerance=tolerance,
+        missing=list(missing), field=field, quantity=quantity, scenarios=scenarios)
     return csv[csv.index(b"\n") + 1:], rows, failed, problem, told
 
 
@@ -80,9 +81,9 @@ def _rows_frame(frame: Any, first_row: int, values: tuple[float, ...], mode: _Mo
 
 
 def _output_header(input_header: str, values: tuple[float, ...], mode: _Mode) -> bytes:
-    name, field, quantity, steps, scenarios = mode
-    run = _brevant.portfolio_of_text(input_header, values, name, steps=steps, field=field,
-                                     quantity=quantity, scenarios=scenarios)
+    name, field, quantity, steps, tolerance, scenarios = mode
+    run = _brevant.portfolio_of_text(input_header, values, name, steps=steps, tolerance=tolerance,
+                                     field=field, quantity=quantity, scenarios=scenarios)
     if run.problem is not None:
         raise ValueError(run.problem)
     return run.csv
@@ -99,7 +100,8 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
               quote: str | None = None, record: Record | None = None,
               steps: int = SERIES_STEPS, chunk_rows: int = DEFAULT_CHUNK_ROWS,
               chunks_in_flight: int | None = None, wait_for_workers: float | None = None,
-              scenarios: PathLike | Any | None = None, progress: Any = False):
+              scenarios: PathLike | Any | None = None, progress: Any = False,
+              method: str = SERIES_METHOD, tolerance: float = DEFAULT_TOLERANCE):
     """Values a portfolio on client's cluster, in any mode of brevant.portfolio.
 
     With scenarios (a scenario file's path or a DataFrame of its columns, as
@@ -110,7 +112,9 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
     data is a path to the portfolio CSV, a pandas DataFrame, a mapping of
     arrays or a Dask DataFrame of its columns. risk, sensitivities, implied
     and quote choose the mode, and record and steps the record and the
-    series' steps, as for brevant.portfolio. With out, writes the CSV of
+    series' steps, as for brevant.portfolio; method="two-factor" with its
+    tolerance values every row by the two-factor method, as brevant.portfolio
+    does. With out, writes the CSV of
     ``brevant-cli --portfolio`` (with --risk, --sensitivities or --implied
     FIELD --from QUANTITY as asked) to out in file order, byte for byte
     whatever the number of workers (a DataFrame's rows as a CSV written by
@@ -141,7 +145,7 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
             result = _portfolio(data, client, out,
                                 _portfolio_mode(implied, quote, risk, sensitivities), record,
                                 steps, chunk_rows, chunks_in_flight, wait_for_workers,
-                                _RowsWritten(), text, told)
+                                _RowsWritten(), text, told, method, tolerance)
             # A Ctrl-C that Dask lost in a destructor after the last wait.
             _stop_if_interrupted()
     finally:
@@ -151,7 +155,7 @@ def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | No
 
 def _portfolio(data, client, out, engine_mode, record, steps, chunk_rows, chunks_in_flight,
                wait_for_workers, written: _RowsWritten, scenarios: bytes | str | None = None,
-               progress=None):
+               progress=None, method: str = SERIES_METHOD, tolerance: float = DEFAULT_TOLERANCE):
     if not isinstance(client, distributed.Client):
         raise TypeError(f"client must be a distributed.Client, not {type(client).__name__}")
     if scenarios is not None and engine_mode[0] not in ("value", "risk"):
@@ -160,7 +164,9 @@ def _portfolio(data, client, out, engine_mode, record, steps, chunk_rows, chunks
                             else "implied values"))
     if scenarios is not None:
         _brevant.scenario_names(scenarios)  # a file that cannot be used fails here, at once
-    mode: _Mode = (*engine_mode, _series_steps(steps), scenarios)
+    if isinstance(steps, str):
+        _series_steps(steps)  # auto steps stay with brevant.portfolio, in its words
+    mode: _Mode = (*engine_mode, *_claim_series(steps, tolerance, method), scenarios)
     _check_count("chunk_rows", chunk_rows)
     if chunks_in_flight is not None:
         _check_count("chunks_in_flight", chunks_in_flight)
@@ -366,7 +372,8 @@ def _run_portfolio(options, client: distributed.Client, record: Record, out: Tex
             return EXIT_FAILURE
     try:
         outcome = _portfolio(path, client, out, mode, record, steps, options.chunk_rows, None,
-                             options.wait_for_workers, written, scenarios)
+                             options.wait_for_workers, written, scenarios,
+                             method=options.method, tolerance=options.tolerance)
     except ValueError as problem:
         tell(f"{options.portfolio}: {problem}")
         return EXIT_FAILURE

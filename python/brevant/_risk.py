@@ -11,7 +11,7 @@ import warnings
 from typing import Any, Iterator, Mapping, NamedTuple, Union
 
 from . import _brevant, _calibration
-from ._arguments import DEFAULT_TOLERANCE, _claim_series
+from ._arguments import DEFAULT_TOLERANCE, SERIES_METHOD, _claim_series, _dated_refusal
 from ._batch_warnings import _warn_rows
 from ._dates import _DATED_TERMS, _dated_term_texts
 from ._errors import DomainWarning, ScheduleRefused, SeriesUnsettled
@@ -99,7 +99,8 @@ def _checked_values(record: Record | None, fields: dict[str, Any]) -> tuple[floa
 
 
 def sensitivities(record: Record | None = None, *, steps: int | str = _brevant.series_steps,
-                  tolerance: float = DEFAULT_TOLERANCE, **fields: float) -> Sensitivities:
+                  tolerance: float = DEFAULT_TOLERANCE, method: str = SERIES_METHOD,
+                  **fields: float) -> Sensitivities:
     """The partial derivatives of bond_price, spread_bp and default_probability
     by r, alpha, beta, eta, sigma, rho, X and omega, as ``brevant-cli
     --sensitivities`` prints them.
@@ -110,11 +111,14 @@ def sensitivities(record: Record | None = None, *, steps: int | str = _brevant.s
     record for this call; steps is the series' step count, as ``--steps``
     gives it, or "auto" with its tolerance as for brevant.value: the
     derivatives are then the levels' summed with the extrapolation's weights,
-    and a Q that does not settle raises SeriesUnsettled. Warns with
-    DomainWarning of inputs outside the model; raises ScheduleRefused for a
-    schedule the engine refuses.
+    and a Q that does not settle raises SeriesUnsettled. method="two-factor"
+    (with tolerance, as for brevant.value) differentiates the two-factor
+    solve instead, by its own central differences, as ``--method
+    two-factor --sensitivities`` does; a solve that does not settle raises
+    SeriesUnsettled. Warns with DomainWarning of inputs outside the model;
+    raises ScheduleRefused for a schedule the engine refuses.
     """
-    steps, tolerance = _claim_series(steps, tolerance)
+    steps, tolerance = _claim_series(steps, tolerance, method)
     found = _brevant.record_sensitivities(_checked_values(record, fields), steps, tolerance)
     if found.unsettled is not None:
         raise SeriesUnsettled(found.unsettled)
@@ -124,7 +128,8 @@ def sensitivities(record: Record | None = None, *, steps: int | str = _brevant.s
 
 
 def risk(record: Record | None = None, *, steps: int | str = _brevant.series_steps,
-         tolerance: float = DEFAULT_TOLERANCE, **fields: Any) -> Risk:
+         tolerance: float = DEFAULT_TOLERANCE, method: str = SERIES_METHOD,
+         **fields: Any) -> Risk:
     """The bond's price, its market measures and its derivatives in the short
     rate, as ``brevant-cli --risk`` prints them; the conventions are Risk's.
     Arguments and errors as for sensitivities.
@@ -133,8 +138,8 @@ def risk(record: Record | None = None, *, steps: int | str = _brevant.series_ste
     strings), with dayCount, calendar and businessDayConvention, value a
     dated bond as ``--valuation-date`` and the like do: its T is not read.
     Terms the schedule refuses raise ValueError with the command line's
-    words; a dated bond takes no steps="auto"."""
-    steps, tolerance = _claim_series(steps, tolerance)
+    words; a dated bond takes no steps="auto" and no method="two-factor"."""
+    steps, tolerance = _claim_series(steps, tolerance, method)
     terms = {name: fields.pop(name) for name in _DATED_TERMS if name in fields}
     if not terms:
         found = _brevant.record_risk(_checked_values(record, fields), steps, tolerance)
@@ -143,8 +148,9 @@ def risk(record: Record | None = None, *, steps: int | str = _brevant.series_ste
         if found.refusal is not None:
             raise ScheduleRefused(found.refusal)
         return Risk(*found.risk)
-    if steps == _brevant.auto_series_steps:
-        raise ValueError('steps="auto" does not go with a dated bond')
+    refusal = _dated_refusal(steps)
+    if refusal is not None:
+        raise ValueError(refusal)
     texts = _dated_term_texts(terms, fields)
     values = _record_of(record, fields)._values()
     # The dated bond's T and payment grid are not its own: warn of the rest.
@@ -257,7 +263,7 @@ def _frame_of(csv: bytes):
 def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None = None,
               record: Record | None = None, *, risk: bool = False, sensitivities: bool = False,
               steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE,
-              progress: Any = False):
+              progress: Any = False, method: str = SERIES_METHOD):
     """Values every row of a portfolio, as ``brevant-cli --portfolio`` does.
 
     With implied=FIELD and quote=QUANTITY, each bond's implied value, as
@@ -289,12 +295,15 @@ def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None
     header cannot be used and OSError when the file cannot be read. steps is
     every row's series step count, as ``--steps`` gives it, or "auto" with its
     tolerance (not with implied): a row whose Q does not settle then fails in
-    its error column. progress=True shows the rows done on standard error as
+    its error column. method="two-factor" values every row by the two-factor
+    method, with tolerance, in every mode, as ``--method two-factor
+    --portfolio`` does: a row whose solve does not settle fails in its error
+    column in the command line's words. progress=True shows the rows done on standard error as
     the rows are valued; a callable is called with the rows done instead, at
     most ten times a second and once at the end.
     """
     mode, field, quantity = _portfolio_mode(implied, quote, risk, sensitivities)
-    steps, tolerance = _claim_series(steps, tolerance)
+    steps, tolerance = _claim_series(steps, tolerance, method)
     told = _progress_of(progress)
     values = _record_of(record, {})._values()
     rows = None

@@ -8,7 +8,7 @@ import os
 from typing import Any, Mapping
 
 from . import _brevant
-from ._arguments import DEFAULT_TOLERANCE, _claim_series
+from ._arguments import DEFAULT_TOLERANCE, SERIES_METHOD, _claim_series
 from ._batch_warnings import _warn_rows
 from ._errors import DomainWarning
 from ._paths import path_argument as _path_of
@@ -118,7 +118,7 @@ def _totals(frame) -> Any:
 
 def scenarios(book: Any, scenarios: Any, record: Record | None = None, *, risk: bool = False,
               steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE,
-              progress: Any = False):
+              progress: Any = False, method: str = SERIES_METHOD):
     """Values a book, or the record, under stress scenarios, as ``brevant-cli
     --scenarios`` does.
 
@@ -127,7 +127,8 @@ def scenarios(book: Any, scenarios: Any, record: Record | None = None, *, risk: 
     (add), "*v" (multiply) or "=v" (set), an empty cell leaving the field as
     it is. book is a path to a portfolio CSV, a DataFrame or a mapping of
     arrays (with an optional notional column, 100 by default), or None for
-    the record alone. steps and tolerance as for brevant.portfolio. Returns a DataFrame with the command line's columns:
+    the record alone. steps, tolerance and method as for brevant.portfolio.
+    Returns a DataFrame with the command line's columns:
     id, scenario, bond_price (with risk=True the whole risk row), pnl and
     error for a book, each row's base then its scenarios; scenario,
     bond_price and pnl for the record. pnl is in currency: notional / 100
@@ -140,7 +141,7 @@ def scenarios(book: Any, scenarios: Any, record: Record | None = None, *, risk: 
     for brevant.portfolio: True for the rows done on standard error, or a
     callable of them.
     """
-    steps, tolerance = _claim_series(steps, tolerance)
+    steps, tolerance = _claim_series(steps, tolerance, method)
     mode = "risk" if risk else "value"
     text = _scenario_text(scenarios)
     names = _brevant.scenario_names(text)

@@ -12,8 +12,8 @@ import numpy as np
 
 from . import _brevant
 from ._arguments import (
-    _CREDIT_FIELDS, _FIELD_INDEX, DEFAULT_TOLERANCE, SERIES_STEPS, ArrayLike, _broadcast_columns,
-    _claim_series, _numbers, _series_steps, _shaped,
+    _CREDIT_FIELDS, _FIELD_INDEX, DEFAULT_TOLERANCE, SERIES_METHOD, SERIES_STEPS, ArrayLike,
+    _broadcast_columns, _claim_series, _converged, _numbers, _series_only, _series_steps, _shaped,
 )
 from ._batch_warnings import _BatchWarnings
 from ._errors import DomainWarning, NoParPrincipal, ScheduleRefused, SeriesUnsettled
@@ -71,8 +71,9 @@ class TermStructure(NamedTuple):
 
 
 class ConvergedTermStructure(NamedTuple):
-    """A term structure at ``steps="auto"``: TermStructure's arrays and the
-    estimate of each default probability's distance from the series' limit."""
+    """A term structure at ``steps="auto"`` or ``method="two-factor"``:
+    TermStructure's arrays and the estimate of each default probability's
+    distance from the series' limit, or from the model's own."""
 
     T: np.ndarray
     default_probability: np.ndarray
@@ -84,8 +85,8 @@ class ConvergedTermStructure(NamedTuple):
 
 
 def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: dict[str, Any],
-                  steps: Any, tolerance: Any):
-    steps, tolerance = _claim_series(steps, tolerance)
+                  steps: Any, tolerance: Any, method: Any):
+    steps, tolerance = _claim_series(steps, tolerance, method)
     record = _record_of(record, {})
     for name in fields:
         if name not in _CREDIT_FIELDS or name == "T":
@@ -120,15 +121,14 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
         warnings.warn(fall, DomainWarning, stacklevel=3)
     if found.unsettled is not None:
         raise SeriesUnsettled(found.unsettled)
-    converged = steps == _brevant.auto_series_steps
-    errors = found.default_probability_error if converged else None
+    errors = found.default_probability_error if _converged(steps) else None
     return shape, maturities, probabilities, factors, prices, errors
 
 
 
 def risky_zero_price(T: ArrayLike, record: Record | None = None, *,
                      steps: int | str = SERIES_STEPS, tolerance: float = DEFAULT_TOLERANCE,
-                     **fields: ArrayLike):
+                     method: str = SERIES_METHOD, **fields: ArrayLike):
     """The price D (1 - omega Q) of a claim paying 1 at T, losing omega on default.
 
     T and any of the credit fields (rho, sigma, eta, beta, alpha, r, X, omega)
@@ -141,36 +141,48 @@ def risky_zero_price(T: ArrayLike, record: Record | None = None, *,
     counts until its estimated error is within tolerance (1e-8 to 1e-2), as
     ``--steps auto --tolerance`` does; SeriesUnsettled is raised when 4,000
     steps cannot bring a Q within it.
+
+    method="two-factor" finds Q from the model's dynamics in the log ratio
+    and the rate instead, as ``--method two-factor`` does, to tolerance (by
+    default 1e-5); steps then stays unset. The claims whose other fields
+    agree are one record's, solved once for all their maturities, as
+    ``--term-structure`` solves its list; the records are solved side by
+    side. SeriesUnsettled is raised when the finest grid misses the
+    tolerance, or when the record has no such equation (sigma or beta not
+    positive, eta negative, |rho| above 1, X not above 1).
     """
     shape, _, _, _, prices, _ = _claim_arrays("risky_zero_price", T, record, fields, steps,
-                                              tolerance)
+                                              tolerance, method)
     return _shaped(prices, shape)
 
 
 def default_probability(T: ArrayLike, record: Record | None = None, *,
                         steps: int | str = SERIES_STEPS, tolerance: float = DEFAULT_TOLERANCE,
-                        **fields: ArrayLike):
-    """Q, the probability of default before T from the first-passage series of steps steps.
+                        method: str = SERIES_METHOD, **fields: ArrayLike):
+    """Q, the probability of default before T from the first-passage series
+    of steps steps, or by method="two-factor" from the model's dynamics.
 
     Arguments as for risky_zero_price.
     """
     shape, _, probabilities, _, _, _ = _claim_arrays("default_probability", T, record, fields,
-                                                     steps, tolerance)
+                                                     steps, tolerance, method)
     return _shaped(probabilities, shape)
 
 
 def term_structure(T: ArrayLike, record: Record | None = None, *,
                    steps: int | str = SERIES_STEPS, tolerance: float = DEFAULT_TOLERANCE,
+                   method: str = SERIES_METHOD,
                    **fields: ArrayLike) -> TermStructure | ConvergedTermStructure:
     """Maturities T with their default probability, discount factor, risky
     zero-coupon price and credit spread in basis points, as arrays.
 
     Arguments as for risky_zero_price; a scalar T gives arrays of one entry.
-    At steps="auto" the result is a ConvergedTermStructure, whose
-    default_probability_error holds each Q's estimate.
+    At steps="auto" and with method="two-factor" the result is a
+    ConvergedTermStructure, whose default_probability_error holds each Q's
+    estimate, as ``--term-structure`` prints it.
     """
     shape, maturities, probabilities, factors, prices, errors = _claim_arrays(
-        "term_structure", T, record, fields, steps, tolerance)
+        "term_structure", T, record, fields, steps, tolerance, method)
     spreads = _brevant.credit_spreads(maturities, prices, factors)
     shape = shape if shape != () else (1,)
     columns = [maturities, probabilities, factors, prices, spreads]
@@ -180,7 +192,8 @@ def term_structure(T: ArrayLike, record: Record | None = None, *,
 
 
 def value(record: Record | None = None, *, steps: int | str = SERIES_STEPS,
-          tolerance: float = DEFAULT_TOLERANCE, **fields: float) -> Valuation:
+          tolerance: float = DEFAULT_TOLERANCE, method: str = SERIES_METHOD,
+          **fields: float) -> Valuation:
     """P, d and m of the bond record describes, as "Run Single" finds them.
 
     fields change the record's fields for this valuation. Warns with
@@ -189,9 +202,12 @@ def value(record: Record | None = None, *, steps: int | str = SERIES_STEPS,
     prices, and NoParPrincipal, carrying the valuation, when the P the search
     ends on is no par principal. steps is every date's series step count, or
     "auto" with its tolerance, as for risky_zero_price; at "auto" a date whose
-    Q does not settle raises SeriesUnsettled.
+    Q does not settle raises SeriesUnsettled. method="two-factor" values every
+    date's Q by the model's dynamics, one solve for all dates, as
+    ``--method two-factor`` does, with tolerance as for risky_zero_price; a
+    solve that does not settle raises SeriesUnsettled.
     """
-    steps, tolerance = _claim_series(steps, tolerance)
+    steps, tolerance = _claim_series(steps, tolerance, method)
     values = _record_of(record, fields)._values()
     found = _brevant.value_record(values, steps, tolerance)
     if found.unsettled is not None:
@@ -218,7 +234,8 @@ def _line_failure(kind: type[ScheduleRefused] | type[NoParPrincipal], lines: lis
     return kind(text, line=line, report=report_text)
 
 
-def report(path: PathLike, record: Record | None = None, *, steps: int = SERIES_STEPS) -> str:
+def report(path: PathLike, record: Record | None = None, *, steps: int = SERIES_STEPS,
+           method: str = SERIES_METHOD) -> str:
     """The report ``brevant-cli --file`` writes for the batch file at path, byte for byte.
 
     Fields the file does not set come from record (the initial record when
@@ -228,8 +245,9 @@ def report(path: PathLike, record: Record | None = None, *, steps: int = SERIES_
     carrying the whole report, when a line's P is no par principal. Inputs
     outside the model are warned of with DomainWarning as the command line
     warns of them. steps is every line's series step count, as ``--steps``
-    gives it.
+    gives it; the series is the only method, as for ``--file``.
     """
+    _series_only(method)
     steps = _series_steps(steps)
     values = _record_of(record, {})._values()
     found = _brevant.file_report(_path_of(path), values, steps)
@@ -252,7 +270,7 @@ def _local_chunk_lines() -> int:
 
 
 def value_file(path: PathLike, record: Record | None = None, *,
-               steps: int = SERIES_STEPS) -> Iterator[BatchLineValue]:
+               steps: int = SERIES_STEPS, method: str = SERIES_METHOD) -> Iterator[BatchLineValue]:
     """Values the batch file at path line by line, as "Run from File" does.
 
     Yields one BatchLineValue per line in file order. The file is read as the
@@ -261,8 +279,9 @@ def value_file(path: PathLike, record: Record | None = None, *,
     or from the iteration when a read fails part way. Inputs outside the
     model are warned of with DomainWarning as the command line warns of them,
     each line's as it is yielded. steps is every line's series step count,
-    as ``--steps`` gives it.
+    as ``--steps`` gives it; the series is the only method, as for report.
     """
+    _series_only(method)
     steps = _series_steps(steps)
     record_values = _record_of(record, {})._values()
     chunks = _brevant.ResolvedLineChunks(_path_of(path), record_values, _local_chunk_lines())

@@ -30,7 +30,10 @@ from typing import Any, Sequence, TextIO
 import distributed
 
 from . import _brevant
-from ._arguments import _FIELD_TABLE, MOST_SERIES_STEPS, SERIES_STEPS, _series_steps
+from ._arguments import (
+    _FIELD_TABLE, DEFAULT_TOLERANCE, MOST_SERIES_STEPS, SERIES_METHOD, SERIES_STEPS,
+    TWO_FACTOR_METHOD, _series_only, _series_steps,
+)
 from ._batch_warnings import _BatchWarnings
 from ._cluster import (
     ChunkFailed, NoWorkers, SchedulerLost, _await_a_worker, _check_count, _check_seconds,
@@ -73,7 +76,8 @@ def _value_chunk(first_line: int, records: Any, unread: Any = (), steps: int = S
 def value_file(path: PathLike, client: distributed.Client, out: TextIO,
                record: Record | None = None, chunk_lines: int = DEFAULT_CHUNK_LINES,
                chunks_in_flight: int | None = None,
-               wait_for_workers: float | None = None, *, steps: int = SERIES_STEPS) -> int:
+               wait_for_workers: float | None = None, *, steps: int = SERIES_STEPS,
+               method: str = SERIES_METHOD) -> int:
     """Writes the report of the batch file at path to out, valued on client's cluster.
 
     The report is ``brevant-cli --file``'s, byte for byte, in file order,
@@ -86,7 +90,8 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
     wait_for_workers bounds, in seconds, how long the run waits while the
     cluster has no worker, at the start or later; None waits as long as it
     takes. steps is every line's series step count, as ``brevant-cli
-    --steps`` gives it. Returns the number of lines written.
+    --steps`` gives it; the series is the only method, as for ``--file``.
+    Returns the number of lines written.
 
     Raises OSError when the file cannot be read (after writing the lines read
     before a failed read), ScheduleRefused after the whole report when a
@@ -96,6 +101,7 @@ def value_file(path: PathLike, client: distributed.Client, out: TextIO,
     ChunkFailed when a chunk could not be valued; the messages say how far
     the report got.
     """
+    _series_only(method)
     with _interrupts_remembered():
         written = _value_file(path, client, out, record, chunk_lines, chunks_in_flight,
                               wait_for_workers, steps)
@@ -232,7 +238,47 @@ def _parser() -> argparse.ArgumentParser:
     parser.add_argument("--steps", type=whole_number(1, MOST_SERIES_STEPS), metavar="N",
                         help=f"steps of the default-probability series of every line or row, "
                              f"1 to {MOST_SERIES_STEPS} (default {SERIES_STEPS})")
+    parser.add_argument("--method", type=_method_name, default=SERIES_METHOD, metavar="NAME",
+                        help=f"how each default probability of a portfolio's rows is found: "
+                             f"{SERIES_METHOD} (the default: the first-passage series of --steps) "
+                             f"or {TWO_FACTOR_METHOD} (the model's dynamics solved in the log "
+                             f"ratio and the rate, to --tolerance)")
+    parser.add_argument("--tolerance", type=_tolerance, metavar="TOL",
+                        help=f"with --method {TWO_FACTOR_METHOD}: how near each default "
+                             f"probability comes to the model's own, "
+                             f"{_brevant.least_series_tolerance:g} to "
+                             f"{_brevant.most_series_tolerance:g} (default {DEFAULT_TOLERANCE:g})")
     return parser
+
+
+def _method_name(text: str) -> str:
+    if text not in (SERIES_METHOD, TWO_FACTOR_METHOD):
+        raise argparse.ArgumentTypeError(
+            f"{quoted(text)} is neither {SERIES_METHOD} nor {TWO_FACTOR_METHOD}")
+    return text
+
+
+def _tolerance(text: str) -> float:
+    value = _brevant.parse_number(text)
+    if value is None or not (_brevant.least_series_tolerance <= value
+                             <= _brevant.most_series_tolerance):
+        raise argparse.ArgumentTypeError(
+            f"{quoted(text)} is not a number from {_brevant.least_series_tolerance:g} to "
+            f"{_brevant.most_series_tolerance:g}")
+    return value
+
+
+def _check_method_options(options: argparse.Namespace) -> None:
+    # In brevant-cli's words.
+    two_factor = options.method == TWO_FACTOR_METHOD
+    if two_factor and options.steps is not None:
+        raise UsageError(f"--steps goes with --method {SERIES_METHOD}")
+    if options.tolerance is not None and not two_factor:
+        raise UsageError(f"--tolerance goes with --method {TWO_FACTOR_METHOD}")
+    if two_factor and options.portfolio is None:
+        raise UsageError(f"--method {TWO_FACTOR_METHOD} goes with every mode but --file")
+    if options.tolerance is None:
+        options.tolerance = DEFAULT_TOLERANCE
 
 
 class _StandardOutput:
@@ -357,6 +403,7 @@ def _run_command_line(arguments: Sequence[str] | None, tell) -> int:
         except SystemExit as done:  # --help, written whole
             return done.code
         _check_portfolio_options(parser, options)
+        _check_method_options(options)
         fields = {field: getattr(options, field) for field, _, _ in _RECORD_OPTIONS
                   if getattr(options, field) is not None}
         return _run(options, fields, tell)

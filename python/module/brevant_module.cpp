@@ -37,8 +37,7 @@ namespace {
 // of beside them, in its order.
 py::object valueRecord(const RecordValues& values, int steps, double tolerance) {
     pricer_bond::BondInputs record = bondRecordOf(values);
-    record.seriesSteps = steps;
-    record.seriesTolerance = tolerance;
+    setDefaultProbabilityMethod(record, steps, tolerance);
     // At auto steps a date whose Q does not settle fails the valuation as the
     // command line's does, before the passes.
     std::optional<std::string> unsettled;
@@ -145,6 +144,7 @@ PYBIND11_MODULE(_brevant, module) {
     module.attr("series_steps") = pricer_model::seriesSteps;
     module.attr("most_series_steps") = pricer_model::mostSeriesSteps;
     module.attr("auto_series_steps") = pricer_model::autoSeriesSteps;
+    module.attr("two_factor_steps") = twoFactorSteps;
     module.attr("default_series_tolerance") = pricer_model::defaultSeriesTolerance;
     module.attr("least_series_tolerance") = pricer_model::leastSeriesTolerance;
     module.attr("most_series_tolerance") = pricer_model::mostSeriesTolerance;

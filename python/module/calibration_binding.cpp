@@ -116,8 +116,7 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
                     }
                     const double target = data[recordFieldCount][i * step[recordFieldCount]];
                     pricer_quantities::Record record = bondRecordOf(row);
-                    record.seriesSteps = steps;
-                    record.seriesTolerance = tolerance;
+                    setDefaultProbabilityMethod(record, steps, tolerance);
                     pricer_calibration::QuantityMeasure measure;
                     if (dated) {
                         auto found =
@@ -202,8 +201,7 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
             {.T = maturities[k], .spreadBasisPoints = spreads[k], .weight = weights[k]});
     }
     pricer_quantities::Record start = recordOf(record);
-    start.seriesSteps = steps;
-    start.seriesTolerance = tolerance;
+    setDefaultProbabilityMethod(start, steps, tolerance);
     pricer_calibration::CurveFit fit;
     std::optional<std::string> unsettled;
     runWatchingInterrupts([&](std::stop_token stop) {

@@ -3,8 +3,13 @@
 // or one value per claim.
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -19,9 +24,11 @@
 
 #include "module/bindings.hpp"
 #include "module/interrupt_watch.hpp"
+#include "module/record_values.hpp"
 #include "module/result_types.hpp"
 #include "number_text/message_text.hpp"
 #include "pricer/bond/bond_inputs.hpp"
+#include "pricer/bond/record_claims.hpp"
 #include "pricer/bond/record_fields.hpp"
 #include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/series_settling.hpp"
@@ -88,6 +95,91 @@ class CreditColumns {
     std::array<std::size_t, creditFieldCount> step_{};
 };
 
+// The claims whose credit fields agree bit for bit but for T, each group's
+// claims in their order among all: the two-factor method solves one record
+// for every maturity of its group, as --term-structure solves its list.
+std::vector<std::vector<std::size_t>> claimsOfOneRecord(
+    std::size_t count, const std::function<pricer_model::CreditParams(std::size_t)>& claimInputs) {
+    using FieldBits = std::array<std::uint64_t, creditFieldCount>;
+    std::map<FieldBits, std::size_t> groupOf;
+    std::vector<std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < count; ++i) {
+        pricer_model::CreditParams params = claimInputs(i);
+        params.T = 0.0;  // the maturity is the claim's, not the record's
+        FieldBits bits{};
+        std::size_t k = 0;
+        for (const double value : {params.rho, params.sigma, params.eta, params.beta, params.alpha,
+                                   params.r, params.T, params.X, params.omega}) {
+            bits[k++] = std::bit_cast<std::uint64_t>(value);
+        }
+        const auto [found, added] = groupOf.try_emplace(bits, groups.size());
+        if (added) {
+            groups.emplace_back();
+        }
+        groups[found->second].push_back(i);
+    }
+    return groups;
+}
+
+// The two-factor claims of the columns, one solve per record (group), the
+// groups side by side; the sentence of the first group, in the claims'
+// order, whose solve did not settle.
+py::object valueTwoFactorClaimColumns(
+    std::size_t count, double tolerance,
+    const std::function<pricer_model::CreditParams(std::size_t)>& claimInputs) {
+    const std::vector<std::vector<std::size_t>> groups = claimsOfOneRecord(count, claimInputs);
+    DoubleArray probabilities(static_cast<py::ssize_t>(count));
+    DoubleArray factors(static_cast<py::ssize_t>(count));
+    DoubleArray prices(static_cast<py::ssize_t>(count));
+    DoubleArray errors(static_cast<py::ssize_t>(count));
+    std::vector<std::optional<std::string>> unsettledOf(groups.size());
+    double* q = probabilities.mutable_data();
+    double* d = factors.mutable_data();
+    double* p = prices.mutable_data();
+    double* e = errors.mutable_data();
+    // Each solve watches the stop token itself, within one time step.
+    runWatchingInterrupts([&](std::stop_token stop) {
+        tbb::parallel_for(
+            tbb::blocked_range<std::size_t>(0, groups.size(), 1),
+            [&](const tbb::blocked_range<std::size_t>& range) {
+                for (std::size_t g = range.begin(); g != range.end(); ++g) {
+                    const std::vector<std::size_t>& members = groups[g];
+                    pricer_bond::BondInputs record;
+                    const pricer_model::CreditParams params = claimInputs(members.front());
+                    record = pricer_bond::withCreditParams(record, params);
+                    record.method = pricer_bond::DefaultProbabilityMethod::twoFactor;
+                    record.seriesTolerance = tolerance;
+                    std::vector<double> maturities;
+                    for (const std::size_t i : members) {
+                        maturities.push_back(claimInputs(i).T);
+                    }
+                    const auto claims =
+                        pricer_bond::recordClaimsAtMaturities(record, maturities, stop);
+                    if (!claims) {
+                        return;
+                    }
+                    for (std::size_t k = 0; k < members.size(); ++k) {
+                        const pricer_model::ClaimValue& claim = (*claims)[k];
+                        const std::size_t i = members[k];
+                        q[i] = claim.defaultProbability;
+                        d[i] = claim.discountFactor;
+                        p[i] = claim.riskyZeroPrice;
+                        e[i] = claim.defaultProbabilityError;
+                    }
+                    unsettledOf[g] = pricer_checks::unsettledClaimsMessage(record, *claims);
+                }
+            });
+    });
+    py::object unsettled = py::none();
+    for (const std::optional<std::string>& message : unsettledOf) {
+        if (message) {
+            unsettled = py::str(*message);
+            break;
+        }
+    }
+    return resultOf(Result::claimColumns, probabilities, factors, prices, errors, unsettled);
+}
+
 // The estimate of each Q is 0 at a step count; unsettled is the command
 // line's sentence for the first claim whose Q did not settle, or None.
 py::object valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t count, int steps,
@@ -97,6 +189,9 @@ py::object valueClaimColumns(const std::vector<DoubleArray>& fields, std::size_t
     const auto claimInputs = [&](std::size_t i) {
         return betaLimit ? pricer_model::withBetaLimit(columns.at(i)) : columns.at(i);
     };
+    if (steps == twoFactorSteps) {
+        return valueTwoFactorClaimColumns(count, tolerance, claimInputs);
+    }
     DoubleArray probabilities(static_cast<py::ssize_t>(count));
     DoubleArray factors(static_cast<py::ssize_t>(count));
     DoubleArray prices(static_cast<py::ssize_t>(count));
@@ -251,7 +346,8 @@ void bindClaims(py::module_& module) {
                py::arg("steps"), py::arg("tolerance"), py::arg("beta_limit") = false,
                "Q, D, the risky zero price and Q's error estimate of count claims, and the "
                "sentence for the first Q that did not settle (or None); fields are the nine "
-               "credit fields as flat arrays of one value or count values; steps 0 is auto.");
+               "credit fields as flat arrays of one value or count values; steps 0 is auto, -1 the "
+               "two-factor method (one solve per record, for all its maturities).");
     module.def("claim_column_warnings", &claimColumnWarnings, py::arg("fields"),
                "The command line's warnings of the nine credit fields' values outside the "
                "model, each with the count outside when a field has many values.");

@@ -33,6 +33,17 @@ void writeValues(const pricer_bond::BondInputs& record, double* row) {
     }
 }
 
+void setDefaultProbabilityMethod(pricer_bond::BondInputs& record, int steps, double tolerance) {
+    record.seriesTolerance = tolerance;
+    if (steps == twoFactorSteps) {
+        record.method = pricer_bond::DefaultProbabilityMethod::twoFactor;
+        record.seriesSteps = pricer_model::seriesSteps;
+        return;
+    }
+    record.method = pricer_bond::DefaultProbabilityMethod::series;
+    record.seriesSteps = steps;
+}
+
 RecordValues valuesOf(const pricer_bond::BondInputs& record) {
     RecordValues values{};
     writeValues(record, values.data());

@@ -24,4 +24,11 @@ using RecordValues = std::array<double, recordFieldCount>;
 [[nodiscard]] RecordValues valuesOf(const pricer_bond::BondInputs& record);
 void writeValues(const pricer_bond::BondInputs& record, double* row);
 
+// Steps cross from Python as one number: a step count, autoSeriesSteps for
+// the series' limit, or twoFactorSteps for the two-factor method (the
+// series' steps then stay the default). tolerance goes with either of the
+// last two.
+inline constexpr int twoFactorSteps = -1;
+void setDefaultProbabilityMethod(pricer_bond::BondInputs& record, int steps, double tolerance);
+
 }  // namespace brevant_python

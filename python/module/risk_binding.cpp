@@ -61,8 +61,7 @@ std::optional<std::string> unsettledOf(const pricer_bond::BondInputs& record) {
 // unsettled or None).
 py::object recordSensitivities(const RecordValues& values, int steps, double tolerance) {
     pricer_bond::BondInputs record = bondRecordOf(values);
-    record.seriesSteps = steps;
-    record.seriesTolerance = tolerance;
+    setDefaultProbabilityMethod(record, steps, tolerance);
     if (auto unsettled = unsettledOf(record)) {
         return resultOf(Result::recordSensitivities, std::vector<py::tuple>{}, py::none(),
                         py::str(*unsettled));
@@ -88,8 +87,7 @@ py::object recordSensitivities(const RecordValues& values, int steps, double tol
 // unsettled or None).
 py::object recordRisk(const RecordValues& values, int steps, double tolerance) {
     pricer_bond::BondInputs record = bondRecordOf(values);
-    record.seriesSteps = steps;
-    record.seriesTolerance = tolerance;
+    setDefaultProbabilityMethod(record, steps, tolerance);
     if (auto unsettled = unsettledOf(record)) {
         return resultOf(Result::recordRisk, py::none(), py::none(), py::str(*unsettled));
     }
@@ -317,8 +315,7 @@ py::object runOn(pricer_portfolio::RowSource& input, const RecordValues& values,
                  const std::filesystem::path& path, int steps, double tolerance, long long firstRow,
                  const py::object& progress) {
     pricer_bond::BondInputs record = recordOf(values);
-    record.seriesSteps = steps;
-    record.seriesTolerance = tolerance;
+    setDefaultProbabilityMethod(record, steps, tolerance);
     std::string csv;
     std::vector<RowWarning> warnings;
     pricer_portfolio::PortfolioSummary summary;
@@ -386,8 +383,7 @@ py::object scenariosOfRecord(const RecordValues& values, const std::string& mode
     const pricer_portfolio::PortfolioMode scenarioMode =
         modeNamed(mode, std::nullopt, std::nullopt, scenarios);
     pricer_bond::BondInputs record = recordOf(values);
-    record.seriesSteps = steps;
-    record.seriesTolerance = tolerance;
+    setDefaultProbabilityMethod(record, steps, tolerance);
     pricer_scenarios::RecordScenarios found;
     // One record's scenarios are few valuations at once: Ctrl-C is raised
     // as soon as they are in.

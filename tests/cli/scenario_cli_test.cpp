@@ -168,6 +168,39 @@ TEST_F(ScenarioCommandLine, WithRiskEachScenarioHasTheWholeRiskRowOfItsShiftedRe
     }
 }
 
+// The converged methods value the base and every shifted record as the
+// record's own command line does with the same method.
+TEST_F(ScenarioCommandLine, AConvergedMethodValuesEachShiftedRecordByItself) {
+    const pricer_bond::BondInputs record = quarterly();
+    const std::vector<pricer_bond::BondInputs> shifted = shiftedRecords(record);
+    for (const Arguments& method :
+         {Arguments{"--method", "two-factor"}, Arguments{"--steps", "auto"}}) {
+        Arguments arguments = method;
+        arguments.insert(arguments.end(), {"--scenarios", "scenarios.csv"});
+        const ProgramRun scenarios = run(arguments);
+        ASSERT_EQ(scenarios.exitStatus, 0) << method[1] << ": " << scenarios.err;
+        const auto priceOf = [&](Arguments fields) {
+            fields.insert(fields.end(), method.begin(), method.end());
+            fields.push_back("--risk");
+            const ProgramRun alone = run(fields);
+            const std::string row = alone.out.substr(alone.out.find('\n') + 1);
+            return row.substr(0, row.find(','));
+        };
+        const std::string base = priceOf({});
+        EXPECT_EQ(scenarios.out.substr(0, scenarios.out.find("\nrates_up")),
+                  "scenario,bond_price,pnl\nbase," + base + ",0")
+            << method[1];
+        for (std::size_t k = 0; k < shifted.size(); ++k) {
+            const std::string price =
+                priceOf({"--r", fieldNumberText(shifted[k].r), "--X", fieldNumberText(shifted[k].X),
+                         "--omega", fieldNumberText(shifted[k].omega)});
+            const std::string line = "\n" + std::string(names[k]) + "," + price + ",";
+            EXPECT_NE(scenarios.out.find(line), std::string::npos)
+                << method[1] << line << scenarios.out;
+        }
+    }
+}
+
 TEST_F(ScenarioCommandLine, FilesAndCommandLinesItCannotUseAreTold) {
     write("bad.csv", "scenario,X\nup,+0.1\ndown,0.9\n");
     struct Case {

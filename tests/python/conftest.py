@@ -3,6 +3,7 @@ package must agree with, batch files, and Dask clusters on the loopback
 address."""
 
 import io
+import math
 import os
 import random
 import signal
@@ -29,6 +30,20 @@ def brevant_cli():
 @pytest.fixture(scope="session")
 def ondrelle_cli():
     return _program("ONDRELLE_CLI")
+
+
+# eta 0 and alpha = r: the short rate stays at 0.06.
+CONSTANT_RATE = {"eta": 0.0, "alpha": 0.06, "r": 0.06, "beta": 1.0}
+
+
+def first_passage(sigma, X, T, r=0.06):
+    """The closed form of first passage at a constant rate r."""
+    def N(x):
+        return 0.5 * math.erfc(-x / math.sqrt(2.0))
+    x = math.log(X)
+    mu = r - 0.5 * sigma * sigma
+    spread = sigma * math.sqrt(T)
+    return N((-x - mu * T) / spread) + math.exp(-2.0 * mu * x / sigma ** 2) * N((-x + mu * T) / spread)
 
 
 # brevant-cli exits 1 when a P it printed is no par principal; every value

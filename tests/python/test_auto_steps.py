@@ -7,21 +7,10 @@ import numpy as np
 import pytest
 
 import brevant
-from conftest import VALUES_WRITTEN, record_options, run_program
+from conftest import CONSTANT_RATE, VALUES_WRITTEN, first_passage, record_options, run_program
 
-# eta 0 and alpha = r: the short rate stays at 0.06.
-CONSTANT_RATE = {"eta": 0.0, "alpha": 0.06, "r": 0.06, "beta": 1.0}
 # The limit's share that is the distribution function's polynomial, not the steps.
 DISTRIBUTION_FUNCTION_SHARE = 2e-6
-
-
-def first_passage(sigma, X, T, r=0.06):
-    def N(x):
-        return 0.5 * math.erfc(-x / math.sqrt(2.0))
-    x = math.log(X)
-    mu = r - 0.5 * sigma * sigma
-    spread = sigma * math.sqrt(T)
-    return N((-x - mu * T) / spread) + math.exp(-2.0 * mu * x / sigma ** 2) * N((-x + mu * T) / spread)
 
 
 def test_term_structure_gives_each_estimate_and_meets_the_closed_form():

@@ -362,3 +362,43 @@ def test_an_empty_line_of_a_one_column_file_is_a_row_on_the_cluster(client, tmp_
     out = io.StringIO()
     assert brevant.distributed.portfolio(path, client, out, chunk_rows=2) == (5, 0)
     assert out.getvalue() == expected
+
+
+def test_the_two_factor_method_on_the_cluster_is_brevant_portfolios(client, tmp_path,
+                                                                     brevant_cli):
+    path = tmp_path / "two_factor.csv"
+    path.write_text("id,T,X\nA,0.5,1.4\nB,1,1.2\nC,2,1\n")
+    given = pd.read_csv(path)
+    expected = brevant.portfolio(given, risk=True, method="two-factor")
+    frame = brevant.distributed.portfolio(dd.from_pandas(given, npartitions=2), client,
+                                          risk=True, method="two-factor")
+    pd.testing.assert_frame_equal(frame.compute().reset_index(drop=True), expected,
+                                  check_exact=True)
+    # Row C, X = 1, has no two-factor equation and fails in its error column.
+    assert expected["error"][2].startswith("the two-factor method needs")
+    arguments = ["--portfolio", str(path), "--method", "two-factor", "--tolerance", "1e-6"]
+    cli = run_program(brevant_cli, *arguments, allowed=(1,))
+    out = io.StringIO()
+    written = brevant.distributed.portfolio(path, client, out, method="two-factor",
+                                            tolerance=1e-6, chunk_rows=1)
+    assert out.getvalue() == cli.stdout.decode()
+    assert written == (3, 1)
+    completed = run_module("--scheduler", client.scheduler.address, *arguments)
+    assert (completed.returncode, completed.stdout) == (1, cli.stdout)
+
+
+@pytest.mark.parametrize("wrong, told", [
+    (["--method", "pde"], '--method: "pde" is neither series nor two-factor'),
+    (["--method", "two-factor", "--steps", "50"], "--steps goes with --method series"),
+    (["--tolerance", "1e-6"], "--tolerance goes with --method two-factor"),
+    (["--method", "two-factor", "--tolerance", "1"],
+     '--tolerance: "1" is not a number from 1e-08 to 0.01'),
+])
+def test_the_methods_options_are_usage_errors_in_brevant_clis_words(tmp_path, wrong, told):
+    completed = run_module("--scheduler", "tcp://127.0.0.1:1", "--portfolio",
+                           str(book_of(tmp_path)), *wrong)
+    assert (completed.returncode, completed.stderr.decode()) == (2, f"brevant.distributed: {told}\n")
+    completed = run_module("--scheduler", "tcp://127.0.0.1:1", "--file", "data.txt", "--method",
+                           "two-factor")
+    assert completed.stderr.decode() == \
+        "brevant.distributed: --method two-factor goes with every mode but --file\n"

@@ -62,6 +62,13 @@ LONG_CALLS = {
         ("", "brevant.sensitivities(T=100, steps='auto', tolerance=1e-8)"),
     "value's settling check at steps='auto'":
         ("", "brevant.value(T=100, steps='auto', tolerance=1e-8)"),
+    # Each record's solve watches the stop itself.
+    "two-factor claims of 400 records":
+        ("X = np.linspace(1.1, 3.0, 400)",
+         "brevant.term_structure(1.0, X=X, method='two-factor', tolerance=1e-8)"),
+    "two-factor portfolio with risk=True":
+        ("book = {'T': np.full(400, 30.0), 'X': np.linspace(1.3, 2.0, 400)}",
+         "brevant.portfolio(book, risk=True, method='two-factor')"),
     # The client waits for the cluster's chunks; the interrupt ends the wait.
     "distributed.portfolio on a local cluster":
         ("import io, distributed, brevant.distributed; "
