@@ -156,8 +156,8 @@ FieldFit fitBonds(std::span<const ImpliedField* const> fields, Quantity quantity
                                   for (const ImpliedField* field : fields) {
                                       record.*field->member = fitted.*field->member;
                                   }
-                                  // A long bond's price stops between its dates.
-                                  values[k] = measures[k] ? measures[k](record)
+                                  // A long bond's valuation stops between its dates.
+                                  values[k] = measures[k] ? measures[k](record, measureStop)
                                                           : pricer_quantities::valueOf(
                                                                 quantity, record, measureStop);
                               }
