@@ -174,7 +174,9 @@ void CurveChartView::styleSeries() {
             marks->setBorderColor(color.darker(140));
         } else {
             QPen pen(color, curves_[i].faded ? 1.5 : 2.0);
-            pen.setStyle(curves_[i].dashed ? Qt::DashLine : Qt::SolidLine);
+            pen.setStyle(curves_[i].dotted   ? Qt::DotLine
+                         : curves_[i].dashed ? Qt::DashLine
+                                             : Qt::SolidLine);
             series_[i]->setPen(pen);
         }
     }

@@ -30,6 +30,8 @@ struct Curve {
     // false: drawn, clipped at the chart's edge, but the y axis is fitted to
     // the other curves (a comparison that would flatten what is read).
     bool framesAxis = true;
+    // Drawn in dots, not dashes (which mark a fit): a second method's curve.
+    bool dotted = false;
 };
 
 // One chart of curves against one x axis, for many points: each curve is

@@ -1,14 +1,18 @@
 #include "pricer/charts/term_structure_window.hpp"
 
 #include <QColor>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QSpinBox>
 #include <QValidator>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -20,6 +24,8 @@
 #include "pricer/checks/model_input_ranges.hpp"
 #include "pricer/checks/series_settling.hpp"
 #include "pricer/checks/valuation_messages.hpp"
+#include "pricer/model/beta_limit.hpp"
+#include "pricer/two_factor/two_factor_term_structures.hpp"
 
 namespace {
 
@@ -115,6 +121,40 @@ QString outsideModelSummary(const std::vector<pricer_checks::InputOutOfRange>& o
            groups.join(QStringLiteral("; "));
 }
 
+// The method choice's entries, in the order of TermStructureMethods.
+constexpr const char* methodNames[] = {"Series", "Two-factor", "Both"};
+
+QString stepsTip(bool seriesDrawn) {
+    const QString tip = QStringLiteral(
+        "Steps of the default-probability series (200 is the model's); each point costs about "
+        "N\u00b2 / 2 evaluations. \"auto\": the series' limit, extrapolated over step counts to "
+        "within 1e-5");
+    return seriesDrawn ? tip
+                       : tip + QStringLiteral(
+                                   ". The two-factor method takes no steps: it refines "
+                                   "its grids to within 1e-5");
+}
+
+// The largest finite estimate of every claim, if any is finite.
+std::optional<double> largestErrorEstimate(
+    const std::vector<pricer_model::TermStructureCurve>& curves) {
+    std::optional<double> largest;
+    for (const pricer_model::TermStructureCurve& curve : curves) {
+        for (const pricer_model::ClaimValue& claim : curve.claims) {
+            if (!std::isnan(claim.defaultProbabilityError)) {
+                largest = std::max(largest.value_or(0.0), claim.defaultProbabilityError);
+            }
+        }
+    }
+    return largest;
+}
+
+// A finding as a sentence of the status line, which begins in capitals.
+QString statusSentence(const std::string& finding) {
+    const QString text = QString::fromStdString(finding);
+    return text.left(1).toUpper() + text.mid(1);
+}
+
 QString otherLeverageRatiosTip() {
     return QStringLiteral(
                "Leverage ratios drawn beside the record's X, separated by commas: "
@@ -128,6 +168,8 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     : ChartWindow(QStringLiteral("Term Structure"), owner),
       maturities_(pricer_model::termStructureMaturities()),
       otherField_(new QLineEdit(QString::fromLatin1(defaultOtherLeverageRatios))),
+      methodField_(new QComboBox),
+      stepsLabel_(new QLabel(QStringLiteral("&Steps:"))),
       stepsField_(new SeriesStepsField),
       spreadView_(new charts::CurveChartView(QStringLiteral("Credit spread"),
                                              QStringLiteral("T (years)"),
@@ -140,28 +182,39 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     label->setBuddy(otherField_);
     otherField_->setToolTip(otherLeverageRatiosTip());
     // A narrowed window still shows a few ratios.
-    otherField_->setMinimumWidth(otherField_->fontMetrics().horizontalAdvance(
-        QStringLiteral("1.2, 2, 3, 4.5")));
-    controlRow().addWidget(label);
-    controlRow().addWidget(otherField_, 1);
-    auto* stepsLabel = new QLabel(QStringLiteral("&Steps:"));
-    stepsLabel->setBuddy(stepsField_);
+    otherField_->setMinimumWidth(
+        otherField_->fontMetrics().horizontalAdvance(QStringLiteral("1.2, 2, 3, 4.5")));
+    // The other X above, the method and the series' steps below it: the
+    // window keeps the width it had before there was a method to choose.
+    auto* fields = new QGridLayout;
+    controlRow().addLayout(fields, 1);
+    controlRow().setAlignment(fields, Qt::AlignTop);
+    fields->addWidget(label, 0, 0);
+    fields->addWidget(otherField_, 0, 1, 1, 3);
+    auto* methodLabel = new QLabel(QStringLiteral("&Method:"));
+    methodLabel->setBuddy(methodField_);
+    for (const char* name : methodNames) {
+        methodField_->addItem(QString::fromLatin1(name));
+    }
+    methodField_->setCurrentIndex(static_cast<int>(methods_));
+    methodField_->setToolTip(QStringLiteral(
+        "The default probability drawn: the series of Steps, the model's own by the two-factor "
+        "solve (brevant-cli --method two-factor), or both, the two-factor curves dotted"));
+    fields->addWidget(methodLabel, 1, 0);
+    fields->addWidget(methodField_, 1, 1);
+    stepsLabel_->setBuddy(stepsField_);
     // Below 1 the field reads "auto": the series' limit, as --steps auto.
     static_assert(pricer_model::autoSeriesSteps == 0);
     stepsField_->setRange(pricer_model::autoSeriesSteps, pricer_model::mostSeriesSteps);
     stepsField_->setValue(seriesSteps_);
     stepsField_->setKeyboardTracking(false);
-    stepsField_->setToolTip(
-        QStringLiteral("Steps of the default-probability series (200 is the model's); "
-                       "each point costs about N\u00b2 / 2 evaluations. \"auto\": the "
-                       "series' limit, extrapolated over step counts to within 1e-5"));
-    controlRow().addWidget(stepsLabel);
-    controlRow().addWidget(stepsField_);
-    controlRow().setAlignment(stepsLabel, Qt::AlignTop);
-    controlRow().setAlignment(stepsField_, Qt::AlignTop);
+    stepsField_->setToolTip(stepsTip(true));
+    fields->addWidget(stepsLabel_, 1, 2, Qt::AlignRight);
+    fields->addWidget(stepsField_, 1, 3);
+    fields->setColumnStretch(1, 1);
+    setTabOrder(otherField_, methodField_);
+    setTabOrder(methodField_, stepsField_);
     controlRow().addWidget(quotesPanel_, 3);
-    controlRow().setAlignment(label, Qt::AlignTop);
-    controlRow().setAlignment(otherField_, Qt::AlignTop);
     connect(quotesPanel_, &MarketQuotesPanel::quotesChanged, this,
             &TermStructureWindow::showCurves);
     connect(quotesPanel_, &MarketQuotesPanel::fitShown, this, &TermStructureWindow::showCurves);
@@ -176,6 +229,8 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
         readOtherLeverageRatios();
         startRun();
     });
+    connect(methodField_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { chooseMethods(static_cast<TermStructureMethods>(index)); });
     connect(stepsField_, &QSpinBox::valueChanged, this, [this](int steps) {
         if (steps != seriesSteps_) {
             seriesSteps_ = steps;
@@ -194,6 +249,20 @@ void TermStructureWindow::followRecord(const pricer_model::CreditParams& record)
     record_ = record;
     run_.recordChanged();
     quotesPanel_->followRecord(record);
+    startRun();
+}
+
+void TermStructureWindow::chooseMethods(TermStructureMethods methods) {
+    if (methods == methods_) {
+        return;
+    }
+    methods_ = methods;
+    // The Steps belong to the series alone.
+    const bool seriesDrawn = methods_ != TermStructureMethods::twoFactor;
+    stepsField_->setEnabled(seriesDrawn);
+    stepsLabel_->setEnabled(seriesDrawn);
+    stepsField_->setToolTip(stepsTip(seriesDrawn));
+    run_.want();
     startRun();
 }
 
@@ -247,20 +316,36 @@ void TermStructureWindow::startRun() {
         }
     }
     runner_.run([this, generation, record = record_, ratios = std::move(ratios),
-                 maturities = maturities_, steps = seriesSteps_](std::stop_token stop) {
+                 maturities = maturities_, steps = seriesSteps_,
+                 methods = methods_](std::stop_token stop) {
         QMetaObject::invokeMethod(
             this, [this] { Q_EMIT runStarted(); }, Qt::QueuedConnection);
-        auto curves =
-            std::make_shared<std::optional<std::vector<pricer_model::TermStructureCurve>>>(
-                pricer_model::valueTermStructures(record, ratios, maturities, stop, steps));
+        auto curves = std::make_shared<std::optional<ValuedCurves>>(ValuedCurves{});
+        if (methods != TermStructureMethods::twoFactor) {
+            auto series =
+                pricer_model::valueTermStructures(record, ratios, maturities, stop, steps);
+            if (series) {
+                (*curves)->series = std::move(*series);
+            } else {
+                curves->reset();
+            }
+        }
+        if (*curves && methods != TermStructureMethods::series) {
+            auto twoFactor =
+                pricer_two_factor::twoFactorTermStructures(record, ratios, maturities, stop);
+            if (twoFactor) {
+                (*curves)->twoFactor = std::move(*twoFactor);
+            } else {
+                curves->reset();
+            }
+        }
         QMetaObject::invokeMethod(
             this, [this, generation, curves] { finishRun(generation, std::move(*curves)); },
             Qt::QueuedConnection);
     });
 }
 
-void TermStructureWindow::finishRun(
-    unsigned generation, std::optional<std::vector<pricer_model::TermStructureCurve>> curves) {
+void TermStructureWindow::finishRun(unsigned generation, std::optional<ValuedCurves> curves) {
     if (!curves) {
         Q_EMIT runCancelled();
         return;
@@ -270,34 +355,28 @@ void TermStructureWindow::finishRun(
     }
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - runStart_);
-    curves_ = std::move(*curves);
+    curves_ = std::move(curves->series);
+    twoFactorCurves_ = std::move(curves->twoFactor);
     shownRecord_ = record_;
     showCurves();
+    const std::vector<pricer_model::TermStructureCurve>& drawn =
+        curves_.empty() ? twoFactorCurves_ : curves_;
     std::vector<double> leverageRatios;
-    for (const pricer_model::TermStructureCurve& curve : curves_) {
+    for (const pricer_model::TermStructureCurve& curve : drawn) {
         leverageRatios.push_back(curve.X);
     }
-    QString refined = seriesSteps_ == pricer_model::seriesSteps
-                          ? QString()
-                          : QStringLiteral(" with %1-step series").arg(seriesSteps_);
     const pricer_model::ClaimValue* unsettled = nullptr;
     if (seriesSteps_ == pricer_model::autoSeriesSteps) {
-        double largest = 0.0;
         for (const pricer_model::TermStructureCurve& curve : curves_) {
-            for (const pricer_model::ClaimValue& claim : curve.claims) {
-                largest = std::max(largest, claim.defaultProbabilityError);
-            }
             if (!unsettled) {
                 unsettled = pricer_checks::firstUnsettledClaim(curve.claims);
             }
         }
-        refined = QStringLiteral(" at auto steps (largest error estimate %1)")
-                      .arg(QString::fromStdString(threeDigits(largest)));
     }
     QStringList status{QStringLiteral("%1 curves of %2 maturities%3, valued in %4 ms")
-                           .arg(curves_.size())
+                           .arg(drawn.size())
                            .arg(maturities_.size())
-                           .arg(refined)
+                           .arg(valuedText())
                            .arg(took.count())};
     // The status sums the warnings up; its tooltip has them in the command
     // line's words.
@@ -310,86 +389,166 @@ void TermStructureWindow::finishRun(
     if (!outside.empty()) {
         status << outsideModelSummary(outside);
     }
-    // Inputs outside the model already say their values are no prices.
+    // Inputs outside the model already say their values are no prices. The
+    // two-factor Q is a probability by its making: the series' alone can
+    // leave [0, 1] or fall.
     if (outside.empty()) {
         bool anyLeft = false;
         for (const pricer_model::TermStructureCurve& curve : curves_) {
             if (const auto left = pricer_checks::firstProbabilityOutOfRange(curve.claims)) {
                 anyLeft = true;
-                const QString finding =
-                    QString::fromStdString(pricer_checks::probabilityRangeMessage(*left));
-                // A sentence of the status line begins in capitals.
-                status << finding.left(1).toUpper() + finding.mid(1);
-                warnings << finding;
+                const std::string finding = pricer_checks::probabilityRangeMessage(*left);
+                status << statusSentence(finding);
+                warnings << QString::fromStdString(finding);
                 break;
             }
         }
         // A Q outside [0, 1] already says the series cannot be read as one.
         for (std::size_t k = 0; !anyLeft && k < curves_.size(); ++k) {
             if (const auto fall = pricer_checks::firstProbabilityFall(curves_[k].claims)) {
-                const QString finding =
-                    QString::fromStdString(pricer_checks::probabilityFallMessage(*fall));
-                status << finding.left(1).toUpper() + finding.mid(1);
-                warnings << finding;
+                const std::string finding = pricer_checks::probabilityFallMessage(*fall);
+                status << statusSentence(finding);
+                warnings << QString::fromStdString(finding);
                 break;
             }
         }
     }
     if (unsettled) {
-        const QString finding = QString::fromStdString(pricer_checks::unsettledProbabilityMessage(
-            *unsettled, pricer_model::defaultSeriesTolerance));
-        status << finding.left(1).toUpper() + finding.mid(1);
-        warnings << finding;
+        const std::string finding = pricer_checks::unsettledProbabilityMessage(
+            *unsettled, pricer_model::defaultSeriesTolerance);
+        status << statusSentence(finding);
+        warnings << QString::fromStdString(finding);
+    }
+    if (const std::optional<std::string> shortfall = twoFactorShortfall()) {
+        status << statusSentence(*shortfall);
+        warnings << QString::fromStdString(*shortfall);
     }
     setStatusText(status.join(QStringLiteral(". ")), warnings.join(QLatin1Char('\n')));
     Q_EMIT curvesShown();
 }
 
+// How the shown curves were valued, as the status line says it after
+// "4 curves of 120 maturities": nothing for the model's 200-step series.
+QString TermStructureWindow::valuedText() const {
+    const bool autoSteps = seriesSteps_ == pricer_model::autoSeriesSteps;
+    const QString autoEstimate =
+        QString::fromStdString(threeDigits(largestErrorEstimate(curves_).value_or(0.0)));
+    if (twoFactorCurves_.empty()) {
+        if (autoSteps) {
+            return QStringLiteral(" at auto steps (largest error estimate %1)").arg(autoEstimate);
+        }
+        return seriesSteps_ == pricer_model::seriesSteps
+                   ? QString()
+                   : QStringLiteral(" with %1-step series").arg(seriesSteps_);
+    }
+    QString twoFactor = QStringLiteral("the two-factor method");
+    if (const std::optional<double> largest = largestErrorEstimate(twoFactorCurves_)) {
+        twoFactor += QStringLiteral(" (largest error estimate %1)")
+                         .arg(QString::fromStdString(threeDigits(*largest)));
+    }
+    if (curves_.empty()) {
+        return QStringLiteral(" by ") + twoFactor;
+    }
+    const QString series =
+        autoSteps
+            ? QStringLiteral("series at auto steps (largest error estimate %1)").arg(autoEstimate)
+        : seriesSteps_ == pricer_model::seriesSteps
+            ? QStringLiteral("series")
+            : QStringLiteral("%1-step series").arg(seriesSteps_);
+    return QStringLiteral(" by the ") + series + QStringLiteral(" and ") + twoFactor;
+}
+
+// brevant-cli --method two-factor's message for the first curve whose solve
+// has no answer within the tolerance, or whose record has no such equation;
+// a curve other than the record's is named by its X.
+std::optional<std::string> TermStructureWindow::twoFactorShortfall() const {
+    for (std::size_t k = 0; k < twoFactorCurves_.size(); ++k) {
+        const pricer_model::TermStructureCurve& curve = twoFactorCurves_[k];
+        pricer_model::CreditParams params = pricer_model::withBetaLimit(shownRecord_);
+        params.X = curve.X;
+        pricer_bond::BondInputs inputs =
+            pricer_bond::withCreditParams(pricer_bond::initialBondInputs(), params);
+        inputs.method = pricer_bond::DefaultProbabilityMethod::twoFactor;
+        inputs.seriesTolerance = pricer_two_factor::defaultTolerance;
+        if (const auto message = pricer_checks::unsettledClaimsMessage(inputs, curve.claims)) {
+            return (k == 0 ? std::string() : "X = " + number_text::messageNumber(curve.X) + ": ") +
+                   *message;
+        }
+    }
+    return std::nullopt;
+}
+
 void TermStructureWindow::showCurves() {
     std::vector<charts::Curve> spreads;
     std::vector<charts::Curve> probabilities;
-    for (std::size_t i = 0; i < curves_.size(); ++i) {
-        const pricer_model::TermStructureCurve& curve = curves_[i];
-        charts::Curve spread{
-            .name = QStringLiteral("X = %1").arg(charts::chartNumberText(curve.X)),
-            .x = {},
-            .y = {},
-            .color = curveColours[i % std::size(curveColours)],
-        };
-        if (i == 0) {
-            spread.name += QStringLiteral(" (record)");
-        }
-        charts::Curve probability = spread;
-        // The points whose Q left [0, 1], drawn over the curve in the
-        // black of no curve; the others are left out of it.
-        charts::Curve outside{.name = spread.name + QStringLiteral(": Q outside [0, 1]"),
-                              .x = {},
-                              .y = {},
-                              .color = QColor(0x00, 0x00, 0x00)};
-        bool anyOutside = false;
-        for (const pricer_model::ClaimValue& claim : curve.claims) {
-            spread.x.push_back(claim.T);
-            spread.y.push_back(pricer_model::creditSpreadBasisPoints(claim));
-            probability.x.push_back(claim.T);
-            probability.y.push_back(claim.defaultProbability);
-            const bool left = pricer_checks::firstProbabilityOutOfRange({&claim, 1}).has_value();
-            anyOutside = anyOutside || left;
-            outside.x.push_back(claim.T);
-            outside.y.push_back(left ? claim.defaultProbability
-                                     : std::numeric_limits<double>::quiet_NaN());
-        }
-        spreads.push_back(std::move(spread));
-        probabilities.push_back(std::move(probability));
-        if (anyOutside) {
-            probabilities.push_back(std::move(outside));
-        }
-    }
+    const bool bothDrawn = !curves_.empty() && !twoFactorCurves_.empty();
     // With quotes or a fit to read, the spread axis follows the record, the
     // quotes and the fit; the other X are drawn but clipped.
-    if (!quotesPanel_->quotes().empty() || quotesPanel_->fitted()) {
-        for (std::size_t k = 1; k < spreads.size(); ++k) {
-            spreads[k].framesAxis = false;
+    const bool quotesShown = !quotesPanel_->quotes().empty() || quotesPanel_->fitted();
+    // With both methods each X keeps its colour; the two-factor curve is a
+    // darker shade of it, dotted (a fit is dashed), and the legend names the
+    // method.
+    const auto addCurves = [&](const std::vector<pricer_model::TermStructureCurve>& curves,
+                               bool twoFactor) {
+        for (std::size_t i = 0; i < curves.size(); ++i) {
+            const pricer_model::TermStructureCurve& curve = curves[i];
+            const QColor colour = curveColours[i % std::size(curveColours)];
+            charts::Curve spread{
+                .name = QStringLiteral("X = %1").arg(charts::chartNumberText(curve.X)),
+                .x = {},
+                .y = {},
+                .color = twoFactor ? colour.darker(150) : colour,
+                .framesAxis = i == 0 || !quotesShown,
+                .dotted = twoFactor,
+            };
+            if (i == 0) {
+                spread.name += QStringLiteral(" (record)");
+            }
+            if (twoFactor) {
+                spread.name += QStringLiteral(", two-factor");
+            } else if (bothDrawn) {
+                spread.name += QStringLiteral(", series");
+            }
+            charts::Curve probability = spread;
+            probability.framesAxis = true;
+            // The points whose Q left [0, 1], drawn over the curve in the
+            // black of no curve; the others are left out of it.
+            charts::Curve outside{.name = spread.name + QStringLiteral(": Q outside [0, 1]"),
+                                  .x = {},
+                                  .y = {},
+                                  .color = QColor(0x00, 0x00, 0x00)};
+            bool anyOutside = false;
+            bool anyValue = false;
+            for (const pricer_model::ClaimValue& claim : curve.claims) {
+                spread.x.push_back(claim.T);
+                spread.y.push_back(pricer_model::creditSpreadBasisPoints(claim));
+                probability.x.push_back(claim.T);
+                probability.y.push_back(claim.defaultProbability);
+                anyValue = anyValue || !std::isnan(claim.defaultProbability);
+                const bool left =
+                    pricer_checks::firstProbabilityOutOfRange({&claim, 1}).has_value();
+                anyOutside = anyOutside || left;
+                outside.x.push_back(claim.T);
+                outside.y.push_back(left ? claim.defaultProbability
+                                         : std::numeric_limits<double>::quiet_NaN());
+            }
+            // A record with no two-factor equation has no curve to name: the
+            // status says why.
+            if (twoFactor && !anyValue) {
+                continue;
+            }
+            spreads.push_back(std::move(spread));
+            probabilities.push_back(std::move(probability));
+            if (anyOutside) {
+                probabilities.push_back(std::move(outside));
+            }
         }
+    };
+    addCurves(curves_, false);
+    addCurves(twoFactorCurves_, true);
+    // Eight names and more do not fit below a chart: beside it they do.
+    for (charts::CurveChartView* view : {spreadView_, probabilityView_}) {
+        view->chart()->legend()->setAlignment(bothDrawn ? Qt::AlignRight : Qt::AlignBottom);
     }
     appendMarketCurves(*quotesPanel_, spreads);
     spreadView_->setCurves(std::move(spreads));
@@ -401,6 +560,13 @@ void TermStructureWindow::showCurves() {
 
 std::string TermStructureWindow::dataCsv() const {
     const bool converged = seriesSteps_ == pricer_model::autoSeriesSteps;
+    if (!curves_.empty() && !twoFactorCurves_.empty()) {
+        return pricer_model::termStructureCsvOfBothMethods(
+            curves_.front().claims, twoFactorCurves_.front().claims, converged);
+    }
+    if (!twoFactorCurves_.empty()) {
+        return pricer_model::termStructureCsv(twoFactorCurves_.front().claims, true);
+    }
     return curves_.empty() ? pricer_model::termStructureCsv({}, converged)
                            : pricer_model::termStructureCsv(curves_.front().claims, converged);
 }

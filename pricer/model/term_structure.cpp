@@ -60,21 +60,50 @@ std::optional<std::vector<TermStructureCurve>> valueTermStructures(
     return curves;
 }
 
+namespace {
+
+// One claim's fields of a line, each after a comma but the first.
+void appendClaimFields(std::string& line, const ClaimValue& claim, bool withError) {
+    for (const double value :
+         {claim.T, claim.defaultProbability, claim.discountFactor, claim.riskyZeroPrice}) {
+        line += number_text::fieldNumberText(value);
+        line += ',';
+    }
+    line += number_text::fieldNumberText(creditSpreadBasisPoints(claim));
+    if (withError) {
+        line += ',';
+        line += number_text::fieldNumberText(claim.defaultProbabilityError);
+    }
+}
+
+constexpr const char* seriesHeader =
+    "T,default_probability,discount_factor,risky_zero_price,"
+    "spread_bp";
+constexpr const char* errorHeader = ",default_probability_error";
+
+}  // namespace
+
 std::string termStructureCsv(std::span<const ClaimValue> claims, bool withError) {
-    std::string csv = withError ? "T,default_probability,discount_factor,risky_zero_price,"
-                                  "spread_bp,default_probability_error\n"
-                                : "T,default_probability,discount_factor,risky_zero_price,"
-                                  "spread_bp\n";
+    std::string csv = std::string(seriesHeader) + (withError ? errorHeader : "") + "\n";
     for (const ClaimValue& claim : claims) {
-        for (const double value :
-             {claim.T, claim.defaultProbability, claim.discountFactor, claim.riskyZeroPrice}) {
+        appendClaimFields(csv, claim, withError);
+        csv += '\n';
+    }
+    return csv;
+}
+
+std::string termStructureCsvOfBothMethods(std::span<const ClaimValue> series,
+                                          std::span<const ClaimValue> twoFactor, bool withError) {
+    std::string csv = std::string(seriesHeader) + (withError ? errorHeader : "") +
+                      ",two_factor_default_probability,two_factor_risky_zero_price,"
+                      "two_factor_spread_bp,two_factor_default_probability_error\n";
+    for (std::size_t i = 0; i < series.size() && i < twoFactor.size(); ++i) {
+        appendClaimFields(csv, series[i], withError);
+        const ClaimValue& claim = twoFactor[i];
+        for (const double value : {claim.defaultProbability, claim.riskyZeroPrice,
+                                   creditSpreadBasisPoints(claim), claim.defaultProbabilityError}) {
+            csv += ',';
             csv += number_text::fieldNumberText(value);
-            csv += ',';
-        }
-        csv += number_text::fieldNumberText(creditSpreadBasisPoints(claim));
-        if (withError) {
-            csv += ',';
-            csv += number_text::fieldNumberText(claim.defaultProbabilityError);
         }
         csv += '\n';
     }

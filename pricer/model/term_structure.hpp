@@ -44,4 +44,14 @@ struct TermStructureCurve {
 [[nodiscard]] std::string termStructureCsv(std::span<const ClaimValue> claims,
                                            bool withError = false);
 
+// CSV of one curve by both methods, the series' claims and the two-factor
+// claims at the same maturities: termStructureCsv's columns for the series
+// (withError as there), then two_factor_default_probability,
+// two_factor_risky_zero_price, two_factor_spread_bp and
+// two_factor_default_probability_error. The discount factor is the model's
+// own for both and written once.
+[[nodiscard]] std::string termStructureCsvOfBothMethods(std::span<const ClaimValue> series,
+                                                        std::span<const ClaimValue> twoFactor,
+                                                        bool withError = false);
+
 }  // namespace pricer_model

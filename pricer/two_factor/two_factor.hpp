@@ -26,3 +26,4 @@
 #include "pricer/two_factor/two_factor_claims.hpp"
 #include "pricer/two_factor/two_factor_probability.hpp"
 #include "pricer/two_factor/two_factor_slopes.hpp"
+#include "pricer/two_factor/two_factor_term_structures.hpp"

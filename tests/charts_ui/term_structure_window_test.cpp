@@ -8,7 +8,7 @@
 #include "pricer/model/converged_probability.hpp"
 #include "pricer/model/risky_zero_price.hpp"
 #include "tests/charts_ui/chart_window_support.hpp"
-#include "tests/pricer_ui/pricer_dialog_fixture.hpp"
+#include "tests/charts_ui/term_structure_window_fixture.hpp"
 #include "tests/support/record_bits.hpp"
 
 #include <oneapi/tbb/global_control.h>
@@ -16,43 +16,6 @@
 using namespace pricer_model;
 
 namespace {
-
-constexpr int curvesWait = 60000;  // ms: a loaded machine values slowly
-
-class TermStructureWindowTest : public PricerDialogTest {
-  protected:
-    void SetUp() override {
-        PricerDialogTest::SetUp();
-        ASSERT_TRUE(folder.isValid());
-    }
-
-    // Ctrl+T in the dialog, then the first curves.
-    TermStructureWindow& openWindow() {
-        pressKey(Qt::Key_T, Qt::ControlModifier);
-        TermStructureWindow* window = dialog.termStructureWindow();
-        EXPECT_NE(window, nullptr);
-        EXPECT_TRUE(waitForCurves(*window));
-        return *window;
-    }
-
-    static bool waitForCurves(TermStructureWindow& window) {
-        if (!window.isValuing()) {
-            return true;
-        }
-        QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
-        return shown.wait(curvesWait);
-    }
-
-    static QStringList curveNames(const charts::CurveChartView& view) {
-        QStringList names;
-        for (const charts::Curve& curve : view.curves()) {
-            names << curve.name;
-        }
-        return names;
-    }
-
-    QTemporaryDir folder;
-};
 
 TEST_F(TermStructureWindowTest, TheWindowMenuOffersItBelowTheAboutEntry) {
     const QStringList entries =
@@ -131,17 +94,7 @@ TEST_F(TermStructureWindowTest, ARecordChangeCancelsTheRunUnderWay) {
     // fast the valuation.
     const tbb::global_control oneThread(tbb::global_control::max_allowed_parallelism, 1);
     TermStructureWindow& window = openWindow();
-    QSignalSpy started(&window, &TermStructureWindow::runStarted);
-    QSignalSpy cancelled(&window, &TermStructureWindow::runCancelled);
-    QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
-    retype(PricerControl::sigma, "0.3");
-    ASSERT_TRUE(started.wait(curvesWait));
-    retype(PricerControl::sigma, "0.25");
-    ASSERT_TRUE(waitForCurves(window));
-    settleEvents();
-    EXPECT_GE(cancelled.count(), 1) << "the run for sigma 0.3 was under way";
-    EXPECT_EQ(shown.count(), 1) << "only the latest record's curves are shown";
-    EXPECT_EQ(window.shownRecord().sigma, 0.25);
+    ASSERT_NO_FATAL_FAILURE(retypeSigmaWhileItIsValued(window));
     CreditParams claim = creditParamsOf(dialog.record());
     claim.T = window.maturities()[30];
     EXPECT_TRUE(
@@ -171,11 +124,7 @@ TEST_F(TermStructureWindowTest, TheSeriesStepsAreSetInTheWindow) {
     ASSERT_NE(steps, nullptr);
     EXPECT_EQ(steps->value(), 200);
     EXPECT_FALSE(window.statusText().contains("step")) << window.statusText().toStdString();
-    steps->setFocus();
-    QTest::keyClick(steps, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(steps, "400");
-    QTest::keyClick(steps, Qt::Key_Return);
-    ASSERT_TRUE(waitForCurves(window));
+    ASSERT_NO_FATAL_FAILURE(typeSteps(window, "400"));
     EXPECT_EQ(window.seriesSteps(), 400);
     EXPECT_TRUE(window.statusText().contains("120 maturities with 400-step series, valued in"))
         << window.statusText().toStdString();
@@ -192,11 +141,7 @@ TEST_F(TermStructureWindowTest, TheStepsFieldTakesAuto) {
     TermStructureWindow& window = openWindow();
     auto* steps = window.findChild<QSpinBox*>();
     ASSERT_NE(steps, nullptr);
-    steps->setFocus();
-    QTest::keyClick(steps, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(steps, "auto");
-    QTest::keyClick(steps, Qt::Key_Return);
-    ASSERT_TRUE(waitForCurves(window));
+    ASSERT_NO_FATAL_FAILURE(typeSteps(window, "auto"));
     EXPECT_EQ(window.seriesSteps(), autoSeriesSteps);
     EXPECT_EQ(steps->text(), "auto");
     double largest = 0.0;
@@ -226,13 +171,7 @@ TEST_F(TermStructureWindowTest, TheStepsFieldTakesAuto) {
 TEST_F(TermStructureWindowTest, TheStatusTellsAProbabilityThatFallsAsTheMaturityGrows) {
     TermStructureWindow& window = openWindow();
     EXPECT_FALSE(window.statusText().contains("falls")) << window.statusText().toStdString();
-    auto* steps = window.findChild<QSpinBox*>();
-    ASSERT_NE(steps, nullptr);
-    steps->setFocus();
-    QTest::keyClick(steps, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(steps, "3");
-    QTest::keyClick(steps, Qt::Key_Return);
-    ASSERT_TRUE(waitForCurves(window));
+    ASSERT_NO_FATAL_FAILURE(typeSteps(window, "3"));
     EXPECT_TRUE(
         window.statusText().contains(". The default probability falls as the maturity grows (Q = "))
         << window.statusText().toStdString();

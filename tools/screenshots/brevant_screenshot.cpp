@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -41,6 +42,31 @@ bool fittedQuotesPicture(TermStructureWindow& window,
     return window_screenshot::save(window_screenshot::picture(window), path("term-structure-fit"));
 }
 
+// The window's Method set to entry by its combo box, the new curves in.
+bool chooseMethod(TermStructureWindow& window, const QString& entry) {
+    auto* methods = window.findChild<QComboBox*>();
+    const int index = methods == nullptr ? -1 : methods->findText(entry);
+    if (index < 0) {
+        std::fprintf(stderr, "the term-structure window has no method %s\n", qPrintable(entry));
+        return false;
+    }
+    QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
+    methods->setCurrentIndex(index);
+    if (window.isValuing() && !shown.wait(60000)) {
+        std::fprintf(stderr, "the term structure was not valued\n");
+        return false;
+    }
+    return true;
+}
+
+// Both methods' curves, the two-factor dotted; then the series again.
+bool methodsPicture(TermStructureWindow& window, const std::function<QString(const char*)>& path) {
+    return chooseMethod(window, QStringLiteral("Both")) &&
+           window_screenshot::save(window_screenshot::picture(window),
+                                   path("term-structure-methods")) &&
+           chooseMethod(window, QStringLiteral("Series"));
+}
+
 // The term-structure window beside the dialog, its curves in.
 bool termStructurePicture(PricerDialog& dialog, const std::function<QString(const char*)>& path) {
     dialog.dispatchSystemCommand(termStructureCommandId);
@@ -56,7 +82,8 @@ bool termStructurePicture(PricerDialog& dialog, const std::function<QString(cons
             return false;
         }
     }
-    if (!window_screenshot::save(window_screenshot::picture(*window), path("term-structure"))) {
+    if (!window_screenshot::save(window_screenshot::picture(*window), path("term-structure")) ||
+        !methodsPicture(*window, path)) {
         return false;
     }
     return fittedQuotesPicture(*window, path);
