@@ -168,7 +168,8 @@ void portfolioRisk(benchmark::State& state) {
     }
     const double cores = tbb::info::default_concurrency();
     state.counters["row_ms"] = rowSeconds * 1e3;
-    state.counters["over_ideal"] = (seconds / iterations) / (portfolioRows * rowSeconds / cores);
+    state.counters["over_ideal"] =
+        (seconds / static_cast<double>(iterations)) / (portfolioRows * rowSeconds / cores);
 }
 
 }  // namespace

@@ -156,9 +156,10 @@ FieldFit fitBonds(std::span<const ImpliedField* const> fields, Quantity quantity
                                   for (const ImpliedField* field : fields) {
                                       record.*field->member = fitted.*field->member;
                                   }
-                                  values[k] = measures[k]
-                                                  ? measures[k](record)
-                                                  : pricer_quantities::valueOf(quantity, record);
+                                  // A long bond's valuation stops between its dates.
+                                  values[k] = measures[k] ? measures[k](record, measureStop)
+                                                          : pricer_quantities::valueOf(
+                                                                quantity, record, measureStop);
                               }
                           });
         if (measureStop.stop_requested()) {

@@ -30,26 +30,27 @@ std::variant<QuantityMeasure, std::string> datedQuoteMeasure(Quantity quantity,
         payments->push_back({payment.time, payment.amount, 0.0});
     }
     const double accrued = schedule.accrued;
-    return QuantityMeasure([quantity, payments, accrued](const Record& varied) {
-        const double V = pricer_sensitivities::datedBondPrice(varied, *payments);
-        switch (quantity) {
-            case Quantity::bondPrice:
-                return V;
-            case Quantity::cleanPrice:
-                return V - accrued;
-            case Quantity::yield:
-                return pricer_quantities::yieldToMaturity(*payments, V, varied.paymentsPerYear);
-            default:
-                break;
-        }
-        // The Z-spread's curve is the short rate's, which no implied field moves.
-        std::vector<pricer_quantities::BondCashFlow> flows = *payments;
-        const analytics::ShortRateParams rate{varied.r, varied.alpha, varied.beta, varied.eta};
-        for (pricer_quantities::BondCashFlow& flow : flows) {
-            flow.defaultFree = analytics::discountFactor(rate, flow.time);
-        }
-        return pricer_quantities::zSpread(flows, V) / 1e-4;
-    });
+    return QuantityMeasure(
+        [quantity, payments, accrued](const Record& varied, std::stop_token stop) {
+            const double V = pricer_sensitivities::datedBondPrice(varied, *payments, stop);
+            switch (quantity) {
+                case Quantity::bondPrice:
+                    return V;
+                case Quantity::cleanPrice:
+                    return V - accrued;
+                case Quantity::yield:
+                    return pricer_quantities::yieldToMaturity(*payments, V, varied.paymentsPerYear);
+                default:
+                    break;
+            }
+            // The Z-spread's curve is the short rate's, which no implied field moves.
+            std::vector<pricer_quantities::BondCashFlow> flows = *payments;
+            const analytics::ShortRateParams rate{varied.r, varied.alpha, varied.beta, varied.eta};
+            for (pricer_quantities::BondCashFlow& flow : flows) {
+                flow.defaultFree = analytics::discountFactor(rate, flow.time);
+            }
+            return pricer_quantities::zSpread(flows, V) / 1e-4;
+        });
 }
 
 }  // namespace pricer_calibration

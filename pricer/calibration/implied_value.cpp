@@ -97,8 +97,8 @@ class QuantityAlongField {
         }
         Record varied = record_;
         varied.*field_.member = x;
-        const double value =
-            measure_ ? measure_(varied) : pricer_quantities::valueOf(quantity_, varied, stop_);
+        const double value = measure_ ? measure_(varied, stop_)
+                                      : pricer_quantities::valueOf(quantity_, varied, stop_);
         if (stop_.stop_requested()) {
             throw SearchStopped{};
         }

@@ -54,8 +54,9 @@ struct ImpliedOutcome {
 
 // How a quantity is formed at a record where its own definition does not
 // serve (a dated bond's clean price, say); the quantity still gives its name
-// and direction.
-using QuantityMeasure = std::function<double(const pricer_quantities::Record&)>;
+// and direction. Once stop is requested the value is to be thrown away.
+using QuantityMeasure =
+    std::function<double(const pricer_quantities::Record&, std::stop_token stop)>;
 
 // The problem of a search that was stopped.
 inline constexpr std::string_view stoppedProblem = "stopped";

@@ -65,12 +65,12 @@ namespace {
 // The two-factor solve of dates, when it has no answer within the
 // tolerance: the same solve the valuation then takes, remembered.
 std::optional<std::string> twoFactorShortfall(const pricer_bond::BondInputs& record,
-                                              std::span<const double> dates) {
+                                              std::span<const double> dates, std::stop_token stop) {
     if (dates.empty()) {
         return std::nullopt;
     }
     const auto solved = pricer_two_factor::twoFactorClaims(pricer_bond::creditParamsOf(record),
-                                                           dates, record.seriesTolerance);
+                                                           dates, record.seriesTolerance, stop);
     if (!solved) {
         return std::nullopt;
     }
@@ -78,7 +78,7 @@ std::optional<std::string> twoFactorShortfall(const pricer_bond::BondInputs& rec
 }
 
 std::optional<std::string> unsettledMessageAt(const pricer_bond::BondInputs& record, bool withDates,
-                                              bool withMaturity) {
+                                              bool withMaturity, std::stop_token stop) {
     const bool twoFactor = record.method == pricer_bond::DefaultProbabilityMethod::twoFactor;
     // A refused schedule is told as that, and never valued.
     if ((record.seriesSteps != pricer_model::autoSeriesSteps && !twoFactor) ||
@@ -92,11 +92,11 @@ std::optional<std::string> unsettledMessageAt(const pricer_bond::BondInputs& rec
     }
     if (twoFactor) {
         // The schedule's solve and the maturity's are the valuation's own.
-        if (const auto shortfall = twoFactorShortfall(record, dates)) {
+        if (const auto shortfall = twoFactorShortfall(record, dates, stop)) {
             return shortfall;
         }
         const std::vector<double> maturity{record.T};
-        return withMaturity ? twoFactorShortfall(record, maturity) : std::nullopt;
+        return withMaturity ? twoFactorShortfall(record, maturity, stop) : std::nullopt;
     }
     if (withMaturity) {
         dates.push_back(record.T);
@@ -117,10 +117,17 @@ std::optional<std::string> unsettledMessageAt(const pricer_bond::BondInputs& rec
     constexpr std::size_t datesAtOnce = 32;
     for (std::size_t first = 0; first < climbed; first += datesAtOnce) {
         const std::size_t chunk = std::min(datesAtOnce, climbed - first);
-        const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
-            pricer_bond::creditParamsOf(record), std::span(dates).subspan(first, chunk),
-            record.seriesSteps, record.seriesTolerance);
-        if (const pricer_model::ClaimValue* unsettled = firstUnsettledClaim(claims)) {
+        std::vector<pricer_model::CreditParams> chunkClaims(chunk,
+                                                            pricer_bond::creditParamsOf(record));
+        for (std::size_t k = 0; k < chunk; ++k) {
+            chunkClaims[k].T = dates[first + k];
+        }
+        const auto claims = pricer_model::valueClaims(chunkClaims, stop, record.seriesSteps,
+                                                      record.seriesTolerance);
+        if (!claims) {
+            return std::nullopt;
+        }
+        if (const pricer_model::ClaimValue* unsettled = firstUnsettledClaim(*claims)) {
             return unsettledProbabilityMessage(*unsettled, record.seriesTolerance);
         }
     }
@@ -135,16 +142,19 @@ std::optional<std::string> unsettledMessageAt(const pricer_bond::BondInputs& rec
 
 }  // namespace
 
-std::optional<std::string> unsettledScheduleMessage(const pricer_bond::BondInputs& record) {
-    return unsettledMessageAt(record, true, false);
+std::optional<std::string> unsettledScheduleMessage(const pricer_bond::BondInputs& record,
+                                                    std::stop_token stop) {
+    return unsettledMessageAt(record, true, false, stop);
 }
 
-std::optional<std::string> unsettledMaturityMessage(const pricer_bond::BondInputs& record) {
-    return unsettledMessageAt(record, false, true);
+std::optional<std::string> unsettledMaturityMessage(const pricer_bond::BondInputs& record,
+                                                    std::stop_token stop) {
+    return unsettledMessageAt(record, false, true, stop);
 }
 
-std::optional<std::string> unsettledRecordMessage(const pricer_bond::BondInputs& record) {
-    return unsettledMessageAt(record, true, true);
+std::optional<std::string> unsettledRecordMessage(const pricer_bond::BondInputs& record,
+                                                  std::stop_token stop) {
+    return unsettledMessageAt(record, true, true, stop);
 }
 
 }  // namespace pricer_checks

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 
 #include "pricer/bond/bond_inputs.hpp"
@@ -33,17 +34,18 @@ namespace pricer_checks {
 
 // That message for the first payment date of record whose Q does not
 // settle; nothing at a step count, or when every date's Q settles. Values
-// each date's claim once, on all cores.
+// each date's claim once, on all cores. Once stop is requested no further
+// claim is started and nothing is told: the caller has moved on.
 [[nodiscard]] std::optional<std::string> unsettledScheduleMessage(
-    const pricer_bond::BondInputs& record);
+    const pricer_bond::BondInputs& record, std::stop_token stop = {});
 
 // The same for the claim at T alone, as a quote of the claim values it.
 [[nodiscard]] std::optional<std::string> unsettledMaturityMessage(
-    const pricer_bond::BondInputs& record);
+    const pricer_bond::BondInputs& record, std::stop_token stop = {});
 
 // The same for the payment dates and the claim at T, as the risk and the
 // sensitivities value them.
 [[nodiscard]] std::optional<std::string> unsettledRecordMessage(
-    const pricer_bond::BondInputs& record);
+    const pricer_bond::BondInputs& record, std::stop_token stop = {});
 
 }  // namespace pricer_checks

@@ -54,8 +54,8 @@ double bondPrice(const Record& record, double zeroSpread, std::stop_token stop) 
     return pricer_bond::bondPriceSum(record, pricer_bond::priceSchedule(record, stop), zeroSpread);
 }
 
-PricedDates pricedDates(const Record& record) {
-    PricedDates priced{pricer_bond::priceSchedule(record), 0.0};
+PricedDates pricedDates(const Record& record, std::stop_token stop) {
+    PricedDates priced{pricer_bond::priceSchedule(record, stop), 0.0};
     priced.bondPrice = pricer_bond::bondPriceSum(record, priced.prices, 0.0);
     return priced;
 }

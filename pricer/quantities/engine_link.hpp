@@ -40,7 +40,7 @@ struct PricedDates {
     std::vector<double> prices;
     double bondPrice = 0.0;
 };
-[[nodiscard]] PricedDates pricedDates(const Record& record);
+[[nodiscard]] PricedDates pricedDates(const Record& record, std::stop_token stop = {});
 
 // The engine's refusal of a schedule too long to price, in its own words.
 [[nodiscard]] std::optional<std::string> scheduleRefusal(const Record& record);

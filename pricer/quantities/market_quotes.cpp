@@ -162,27 +162,30 @@ struct PricedBond {
     double price = 0.0;
 };
 
-PricedBond pricedBond(const Record& record) {
+PricedBond pricedBond(const Record& record, std::stop_token stop) {
     if (engine_link::scheduleRefusal(record)) {
         return PricedBond{{}, std::numeric_limits<double>::quiet_NaN()};
     }
-    const engine_link::PricedDates priced = engine_link::pricedDates(record);
+    const engine_link::PricedDates priced = engine_link::pricedDates(record, stop);
+    if (stop.stop_requested()) {
+        return PricedBond{{}, std::numeric_limits<double>::quiet_NaN()};
+    }
     return PricedBond{undatedCashFlows(record, priced.prices.size() - 1), priced.bondPrice};
 }
 
 }  // namespace
 
-double cleanPrice(const Record& record) {
-    return bondPrice(record);
+double cleanPrice(const Record& record, std::stop_token stop) {
+    return bondPrice(record, 0.0, stop);
 }
 
-double yieldQuote(const Record& record) {
-    const PricedBond bond = pricedBond(record);
+double yieldQuote(const Record& record, std::stop_token stop) {
+    const PricedBond bond = pricedBond(record, stop);
     return yieldToMaturity(bond.flows, bond.price, record.paymentsPerYear);
 }
 
-double zSpreadBasisPoints(const Record& record) {
-    const PricedBond bond = pricedBond(record);
+double zSpreadBasisPoints(const Record& record, std::stop_token stop) {
+    const PricedBond bond = pricedBond(record, stop);
     return zSpread(bond.flows, bond.price) / 1e-4;
 }
 

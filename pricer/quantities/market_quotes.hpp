@@ -5,6 +5,7 @@
 // curve, and the record's clean price, yield and Z-spread as quantities.
 
 #include <cstddef>
+#include <stop_token>
 #include <vector>
 
 #include "pricer/quantities/record.hpp"
@@ -44,8 +45,8 @@ struct BondCashFlow {
 // The record's bond as a desk quotes it, undated: its clean price (its
 // bond_price, nothing having accrued at time 0, a coupon date), its yield
 // and its Z-spread in bp. NaN for a refused schedule.
-[[nodiscard]] double cleanPrice(const Record& record);
-[[nodiscard]] double yieldQuote(const Record& record);
-[[nodiscard]] double zSpreadBasisPoints(const Record& record);
+[[nodiscard]] double cleanPrice(const Record& record, std::stop_token stop = {});
+[[nodiscard]] double yieldQuote(const Record& record, std::stop_token stop = {});
+[[nodiscard]] double zSpreadBasisPoints(const Record& record, std::stop_token stop = {});
 
 }  // namespace pricer_quantities

@@ -10,20 +10,26 @@ namespace pricer_quantities {
 
 namespace {
 
-double bondPriceAtNoSpread(const Record& record) {
-    return bondPrice(record);
+double bondPriceAtNoSpread(const Record& record, std::stop_token stop) {
+    return bondPrice(record, 0.0, stop);
+}
+
+// One claim's series is not stopped: it is short against a person's wait.
+template <double (*claimQuantity)(const Record&)>
+double ofTheClaim(const Record& record, std::stop_token) {
+    return claimQuantity(record);
 }
 
 constexpr std::array definitions{
     QuantityDefinition{Quantity::spreadBasisPoints, "spread_bp",
                        "the credit spread of the risky zero-coupon claim in basis points",
-                       &spreadBasisPoints, true, false, +1},
+                       &ofTheClaim<&spreadBasisPoints>, true, false, +1},
     QuantityDefinition{Quantity::defaultProbability, "default_probability",
-                       "the probability of default before T", &defaultProbability, false, false,
-                       +1},
+                       "the probability of default before T", &ofTheClaim<&defaultProbability>,
+                       false, false, +1},
     QuantityDefinition{Quantity::riskyZeroPrice, "risky_zero_price",
-                       "the price of the risky zero-coupon claim", &riskyZeroPrice, true, false,
-                       -1},
+                       "the price of the risky zero-coupon claim", &ofTheClaim<&riskyZeroPrice>,
+                       true, false, -1},
     QuantityDefinition{Quantity::bondPrice, "bond_price",
                        "the price of the coupon bond with principal 100", &bondPriceAtNoSpread,
                        true, true, -1},
@@ -60,10 +66,7 @@ std::optional<Quantity> quantityNamed(std::string_view name) {
 }
 
 double valueOf(Quantity quantity, const Record& record, std::stop_token stop) {
-    if (quantity == Quantity::bondPrice) {
-        return bondPrice(record, 0.0, stop);
-    }
-    return definitionOf(quantity).value(record);
+    return definitionOf(quantity).value(record, stop);
 }
 
 }  // namespace pricer_quantities

@@ -23,7 +23,9 @@ struct QuantityDefinition {
     Quantity quantity;
     std::string_view name;  // as columns and options name it: "spread_bp"
     std::string_view what;  // for a person: "the credit spread in basis points"
-    double (*value)(const Record& record);
+    // Once stop is requested the value is to be thrown away: the bond's
+    // quantities stop between its dates, a claim's series runs to its end.
+    double (*value)(const Record& record, std::stop_token stop);
     // Whether the quantity depends on omega: the default probability does not.
     bool dependsOnLoss;
     // Whether it is of the coupon bond (its schedule, C and payments a year)
@@ -42,9 +44,7 @@ struct QuantityDefinition {
 // The quantity of that name, or nothing.
 [[nodiscard]] std::optional<Quantity> quantityNamed(std::string_view name);
 
-// The quantity of the record at its maturity. Once stop is requested the
-// value is to be thrown away: the bond price stops between its dates, the
-// others (one claim's series, or the market quotes' own sums) run to their end.
+// The quantity of the record at its maturity, by its definition's value.
 [[nodiscard]] double valueOf(Quantity quantity, const Record& record, std::stop_token stop = {});
 
 }  // namespace pricer_quantities

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include <oneapi/tbb/blocked_range.h>
@@ -16,23 +17,22 @@ namespace pricer_sensitivities {
 
 namespace {
 
-std::vector<double> timesOf(const std::vector<BondCashFlow>& payments) {
-    std::vector<double> times;
-    times.reserve(payments.size());
-    for (const BondCashFlow& payment : payments) {
-        times.push_back(payment.time);
+// Each date's risky zero-coupon price, or nothing once stop is requested.
+std::optional<std::vector<double>> datePrices(const pricer_bond::BondInputs& record,
+                                              const std::vector<BondCashFlow>& payments,
+                                              std::stop_token stop) {
+    std::vector<pricer_model::CreditParams> dates(payments.size(),
+                                                  pricer_bond::creditParamsOf(record));
+    for (std::size_t j = 0; j < payments.size(); ++j) {
+        dates[j].T = payments[j].time;
     }
-    return times;
-}
-
-std::vector<double> datePrices(const pricer_bond::BondInputs& record,
-                               const std::vector<BondCashFlow>& payments) {
-    const std::vector<double> times = timesOf(payments);
-    const std::vector<pricer_model::ClaimValue> claims = pricer_model::valueClaimsAtMaturities(
-        pricer_bond::creditParamsOf(record), times, record.seriesSteps);
+    const auto claims = pricer_model::valueClaims(dates, stop, record.seriesSteps);
+    if (!claims) {
+        return std::nullopt;
+    }
     std::vector<double> prices;
-    prices.reserve(claims.size());
-    for (const pricer_model::ClaimValue& claim : claims) {
+    prices.reserve(claims->size());
+    for (const pricer_model::ClaimValue& claim : *claims) {
         prices.push_back(claim.riskyZeroPrice);
     }
     return prices;
@@ -78,10 +78,9 @@ std::vector<SecondOrder> tangentPrices(const pricer_bond::BondInputs& record,
 
 double datedBondPrice(const pricer_bond::BondInputs& record,
                       const std::vector<BondCashFlow>& payments, std::stop_token stop) {
-    if (stop.stop_requested()) {
-        return 0.0;
-    }
-    return priceOf(payments, datePrices(record, payments), 0.0);
+    const auto prices = datePrices(record, payments, stop);
+    // A stopped price is thrown away.
+    return prices ? priceOf(payments, *prices, 0.0) : 0.0;
 }
 
 BondRisk datedBondRisk(const pricer_bond::BondInputs& record,

@@ -15,12 +15,14 @@ from ._arguments import (
     _dated_refusal, _numbers,
 )
 from ._dates import _DATED_TERMS, _dated_term_texts
-from ._errors import SeriesUnsettled
+from ._errors import DomainWarning, SeriesUnsettled
 from ._record import Record, _record_of
 
 FIELDS = ("X", "sigma", "omega")
 QUANTITIES = ("spread_bp", "default_probability", "risky_zero_price", "bond_price", "clean_price",
               "yield", "z_spread_bp")
+# The quantities of the coupon bond, whose principal is paid on the grid only.
+_BOND_QUANTITIES = frozenset(QUANTITIES[3:])
 
 
 class Unattainable(ValueError):
@@ -36,6 +38,31 @@ class Unattainable(ValueError):
     def __init__(self, message: str, attainable: tuple[float, float]):
         super().__init__(message)
         self.attainable = attainable
+
+
+def _warn_off_grid(flat: list[np.ndarray], count: int, shape: tuple[int, ...]) -> None:
+    """The command line's warning of a maturity off the payment grid, where
+    the bond is valued without its principal; over arrays, one that counts
+    the entries, in the words of the first entry off the grid."""
+    maturity, payments = (_RECORD_FIELDS.index(name) for name in ("T", "paymentsPerYear"))
+    grids = np.stack([np.broadcast_to(flat[maturity], (count,)),
+                      np.broadcast_to(flat[payments], (count,))], axis=1)
+    # Only T and paymentsPerYear place a maturity on the grid: one look per pair.
+    _, firsts, counts = np.unique(grids, axis=0, return_index=True, return_counts=True)
+    off, told = 0, []
+    for first, entries in sorted(zip(firsts.tolist(), counts.tolist())):
+        messages = _brevant.payment_grid_messages(
+            tuple(float(column[0 if column.size == 1 else first])
+                  for column in flat[:len(_RECORD_FIELDS)]))
+        if messages:
+            off += entries
+            told = told or messages
+    if shape == ():
+        for message in told:
+            warnings.warn(message, DomainWarning, stacklevel=3)
+    elif off:
+        warnings.warn(f"{off} of {count} targets' bonds are off the payment grid: {told[0]}",
+                      DomainWarning, stacklevel=3)
 
 
 def _checked(field: str, quantity: str) -> None:
@@ -90,6 +117,9 @@ def implied(field: str, quantity: str, target: ArrayLike, record: Record | None 
     refusal = None if terms is None else _dated_refusal(steps)
     if refusal is not None:
         raise ValueError(refusal)
+    # A dated bond's schedule comes from its dates, not the payment grid.
+    if terms is None and quantity in _BOND_QUANTITIES:
+        _warn_off_grid(flat, count, shape)
     found = _brevant.implied_values(field, quantity, flat, count, steps, terms, tolerance)
     values, failures, others = found.values, found.failures, found.other_roots
     if found.unsettled:

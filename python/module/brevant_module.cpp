@@ -41,8 +41,9 @@ py::object valueRecord(const RecordValues& values, int steps, double tolerance) 
     // At auto steps a date whose Q does not settle fails the valuation as the
     // command line's does, before the passes.
     std::optional<std::string> unsettled;
-    runWatchingInterrupts(
-        [&](std::stop_token) { unsettled = pricer_checks::unsettledScheduleMessage(record); });
+    runWatchingInterrupts([&](std::stop_token stop) {
+        unsettled = pricer_checks::unsettledScheduleMessage(record, stop);
+    });
     if (unsettled) {
         const double nan = std::numeric_limits<double>::quiet_NaN();
         return resultOf(Result::recordValuation, nan, nan, nan, py::none(), py::none(),

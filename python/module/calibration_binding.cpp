@@ -132,8 +132,9 @@ py::object impliedValues(const std::string& fieldName, const std::string& quanti
                     if (outcomes[i].implied) {
                         pricer_quantities::Record implied = record;
                         implied.*field.member = outcomes[i].implied->value;
-                        unsettledAt[i] = claim ? pricer_checks::unsettledMaturityMessage(implied)
-                                               : pricer_checks::unsettledScheduleMessage(implied);
+                        unsettledAt[i] =
+                            claim ? pricer_checks::unsettledMaturityMessage(implied, stop)
+                                  : pricer_checks::unsettledScheduleMessage(implied, stop);
                     }
                 }
             });
@@ -210,7 +211,7 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
             pricer_quantities::Record fitted = fit.record;
             fitted.T = quote.T;
             if (fit.problem.empty() && !unsettled && !stop.stop_requested()) {
-                unsettled = pricer_checks::unsettledMaturityMessage(fitted);
+                unsettled = pricer_checks::unsettledMaturityMessage(fitted, stop);
             }
         }
     });
@@ -235,13 +236,12 @@ py::object fitBonds(const std::string& text, const RecordValues& record,
     }
     pricer_calibration::BondQuotesOutcome bonds;
     pricer_calibration::FieldFit fit;
-    {
-        py::gil_scoped_release released;
+    runWatchingInterrupts([&](std::stop_token stop) {
         bonds = pricer_calibration::readBondQuotes(input.get(), base);
         if (bonds.problem.empty()) {
-            fit = pricer_calibration::fitBonds(fields, bonds.quantity, bonds.bonds);
+            fit = pricer_calibration::fitBonds(fields, bonds.quantity, bonds.bonds, stop);
         }
-    }
+    });
     if (!bonds.problem.empty()) {
         throw py::value_error(bonds.problem);
     }

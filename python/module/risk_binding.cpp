@@ -50,8 +50,11 @@ std::optional<std::string> refusalOf(const pricer_bond::BondInputs& record) {
 // At auto steps, the command line's sentence for the first of the record's
 // claims whose Q does not settle.
 std::optional<std::string> unsettledOf(const pricer_bond::BondInputs& record) {
-    py::gil_scoped_release released;
-    return pricer_checks::unsettledRecordMessage(record);
+    std::optional<std::string> unsettled;
+    runWatchingInterrupts([&](std::stop_token stop) {
+        unsettled = pricer_checks::unsettledRecordMessage(record, stop);
+    });
+    return unsettled;
 }
 
 // ([(parameter, bond_price, spread_bp, default_probability)], refusal or None,
@@ -122,10 +125,9 @@ py::object recordDatedRisk(const RecordValues& values, const std::vector<std::st
     pricer_bond::BondInputs record = recordOf(values);
     record.seriesSteps = steps;
     std::variant<pricer_sensitivities::BondRisk, std::string> found;
-    {
-        py::gil_scoped_release released;
-        found = pricer_sensitivities::datedBondRisk(record, dated);
-    }
+    runWatchingInterrupts([&](std::stop_token stop) {
+        found = pricer_sensitivities::datedBondRisk(record, dated, stop);
+    });
     if (const auto* refusal = std::get_if<std::string>(&found)) {
         return resultOf(Result::recordRisk, py::none(), *refusal, py::none());
     }

@@ -39,7 +39,14 @@ double literalQuantity(Quantity quantity, const Record& record) {
             return literal::recordRiskyZeroPrice(record);
         case Quantity::bondPrice:
             return literal::bondPrice(record);
+        // The market quantities have no literal form here: a case of one is
+        // a fault of the table, not a number to compare.
+        case Quantity::cleanPrice:
+        case Quantity::yield:
+        case Quantity::zSpreadBasisPoints:
+            break;
     }
+    ADD_FAILURE() << "no literal form of " << pricer_quantities::definitionOf(quantity).name;
     return std::numeric_limits<double>::quiet_NaN();
 }
 

@@ -221,7 +221,10 @@ TEST_F(TermStructureWindowTest, TheStatusTellsADefaultProbabilityOutsideZeroToOn
     TermStructureWindow& window = openWindow();
     std::string list;
     for (const double T : window.maturities()) {
-        list += (list.empty() ? "" : ",") + fieldNumberText(T);
+        if (!list.empty()) {
+            list += ',';
+        }
+        list += fieldNumberText(T);
     }
     const ProgramRun printed =
         runProgram(BREVANT_CLI, {"--sigma", "0.001", "--X", "1.0001", "--eta", "0", "--r", "-0.01",

@@ -194,7 +194,8 @@ TEST_F(ScenarioCommandLine, AConvergedMethodValuesEachShiftedRecordByItself) {
             const std::string price =
                 priceOf({"--r", fieldNumberText(shifted[k].r), "--X", fieldNumberText(shifted[k].X),
                          "--omega", fieldNumberText(shifted[k].omega)});
-            const std::string line = "\n" + std::string(names[k]) + "," + price + ",";
+            std::string line = "\n";
+            line.append(names[k]).append(",").append(price).append(",");
             EXPECT_NE(scenarios.out.find(line), std::string::npos)
                 << method[1] << line << scenarios.out;
         }

@@ -253,7 +253,6 @@ TEST(ProbabilityFall, IsTheFirstLaterMaturityBelowTheHighestBefore) {
     using pricer_checks::firstProbabilityFall;
     using pricer_checks::probabilityFallMessage;
     using pricer_model::ClaimValue;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<ClaimValue> rising = {{.T = 1.0, .defaultProbability = 0.1},
                                             {.T = 2.0, .defaultProbability = 0.1},
                                             {.T = 3.0, .defaultProbability = 0.2},

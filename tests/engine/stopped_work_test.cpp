@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <stop_token>
 #include <string>
 
 #include "pricer/batch/batch_file.hpp"
 #include "pricer/bond/coupon_debt.hpp"
+#include "pricer/checks/series_settling.hpp"
+#include "pricer/model/risky_claim.hpp"
 #include "tests/support/test_folder.hpp"
 #include "tests/support/thread_counts.hpp"
 
@@ -72,6 +75,22 @@ TEST(StoppedWork, WithoutAStopTheRunGivesTheUsualValue) {
     const CouponDebtOutcome outcome =
         valueCouponDebt(initialBondInputs(), nullptr, run.get_token());
     EXPECT_NEAR(outcome.value.P, 64.008418563, 0.5e-9);
+}
+
+// At steps auto the check that each date's Q settles climbs every date: a
+// stop ends it with nothing to tell, where unstopped it tells the date.
+TEST(StoppedWork, ASettlingCheckStoppedTellsNothing) {
+    BondInputs record = initialBondInputs();
+    record.T = 16;
+    record.paymentsPerYear = 1;
+    record.seriesSteps = pricer_model::autoSeriesSteps;
+    record.seriesTolerance = 1e-8;
+    // 4,000 steps leave an error estimate above 1e-8 by T = 16.
+    EXPECT_TRUE(pricer_checks::unsettledRecordMessage(record).has_value());
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(pricer_checks::unsettledRecordMessage(record, stop.get_token()), std::nullopt);
+    EXPECT_EQ(pricer_checks::unsettledScheduleMessage(record, stop.get_token()), std::nullopt);
 }
 
 }  // namespace

@@ -302,8 +302,6 @@ TEST(PortfolioRun, NothingIsValuedWithoutAUsableHeader) {
 }
 
 TEST(PortfolioRun, AByteOrderMarkedHeaderKeepsItsFirstColumn) {
-    pricer_quantities::Record expected = pricer_quantities::initialRecord();
-    expected.T = 2;
     const PortfolioMode mode{
         .columns = {"T"}, .quotes = {}, .valueRow = [](const PortfolioRow& row) {
             return RowResult{{{row.record.T}}, {}};
@@ -332,8 +330,8 @@ TEST(PortfolioRun, TellsUnreadColumnsOnceAndRefusesUnusableHeaders) {
     EXPECT_EQ(told[0].second,
               "the column \"coupon\" is not read: it names no field, and its "
               "cells are ignored; the nearest field is C");
-    const auto problemOf = [&](const std::string& input) {
-        return run(input, pricer_quantities::initialRecord(), mode).summary.problem;
+    const auto problemOf = [&](const std::string& portfolioText) {
+        return run(portfolioText, pricer_quantities::initialRecord(), mode).summary.problem;
     };
     EXPECT_EQ(problemOf("T,\"X\n1,2\n"), "the header row has a quoted cell that is not closed");
     EXPECT_EQ(problemOf(std::string(longestRow + 1, 'T') + "\n1\n"),

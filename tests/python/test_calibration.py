@@ -3,6 +3,7 @@ command line: the same bits, the same messages, bad rows in their places."""
 
 import io
 import struct
+import warnings
 
 import numpy as np
 import pandas
@@ -38,6 +39,27 @@ def test_implied_has_the_command_lines_bits(brevant_cli, field, quantity, target
                          f"{quantity}={target!r}")
     value = brevant.implied(field, quantity, target, **fields)
     assert bits(value) == bits(brevant._brevant.parse_number(expected[field]))
+
+
+def test_implied_from_a_bond_quantity_warns_of_a_maturity_off_the_payment_grid(brevant_cli):
+    # The bond at T = 0.6, quarterly, is valued without its principal.
+    printed = run_program(brevant_cli, "--T", "0.6", "--payments-per-year", "4", "--implied", "X",
+                          "--from", "bond_price=2").stderr.decode()
+    off_grid = ("T = 0.6 is not on the payment grid with 4 payments a year (N = 2.4 is not a whole "
+                "number), so the principal is not repaid; the nearest maturity on the grid is 0.5")
+    assert printed == f"brevant-cli: {off_grid}\n"
+    with pytest.warns(brevant.DomainWarning) as told:
+        brevant.implied("X", "bond_price", 2.0, T=0.6, paymentsPerYear=4)
+    assert [str(warning.message) for warning in told] == [off_grid]
+    with pytest.warns(brevant.DomainWarning) as told:
+        brevant.implied("X", "bond_price", [2.0, 95.0, 2.0], T=[0.6, 0.5, 0.7], paymentsPerYear=4)
+    assert [str(warning.message) for warning in told] == [
+        f"2 of 3 targets' bonds are off the payment grid: {off_grid}"]
+    # A claim at T has no grid, and a maturity on it none to be off.
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        brevant.implied("X", "spread_bp", 100.0, T=0.6, paymentsPerYear=4)
+        brevant.implied("X", "yield", 0.1, T=0.5, paymentsPerYear=4)
 
 
 def test_implied_broadcasts_with_each_entrys_bits():

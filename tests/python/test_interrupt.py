@@ -49,6 +49,27 @@ LONG_CALLS = {
     "calibrate to 40 quotes":
         ("maturities = np.linspace(1, 30, 40); quotes = np.full(40, 200.0)",
          "brevant.calibrate(maturities, quotes, steps=2000)"),
+    "calibrate_bonds to 40 bonds":
+        ("book = {'T': np.linspace(5, 30, 40), 'clean_price': np.full(40, 90.0)}",
+         "brevant.calibrate_bonds(book, steps=2000)"),
+    "calibrate_bonds to 4 dated bonds":
+        ("book = {'valuationDate': ['2025-01-02'] * 4, "
+         "'maturityDate': ['2125-01-02', '2115-01-02', '2105-01-02', '2095-01-02'], "
+         "'paymentsPerYear': [12] * 4, 'clean_price': [70.0, 72.0, 75.0, 78.0]}",
+         "brevant.calibrate_bonds(book, steps=2000)"),
+    "implied from a dated bond's clean price":
+        ("", "brevant.implied('X', 'clean_price', 70.0, valuationDate='2025-01-02', "
+             "maturityDate='2125-01-02', paymentsPerYear=12, steps=2000)"),
+    "risk of a dated bond of 1,200 payment dates":
+        ("", "brevant.risk(valuationDate='2025-01-02', maturityDate='2125-01-02', "
+             "paymentsPerYear=12, steps=2000)"),
+    # Fails in the settling check, before any risk is formed.
+    "risk's settling check at steps='auto'":
+        ("", "brevant.risk(T=100, steps='auto', tolerance=1e-8)"),
+    "sensitivities' settling check at steps='auto'":
+        ("", "brevant.sensitivities(T=100, steps='auto', tolerance=1e-8)"),
+    "value's settling check at steps='auto'":
+        ("", "brevant.value(T=100, steps='auto', tolerance=1e-8)"),
     # Each record's solve watches the stop itself.
     "two-factor claims of 400 records":
         ("X = np.linspace(1.1, 3.0, 400)",

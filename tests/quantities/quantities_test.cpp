@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <ostream>
+#include <stop_token>
 
 #include "literal_quantities.hpp"
+#include "pricer/quantities/market_quotes.hpp"
 #include "tests/support/bits.hpp"
 #include "tests/support/thread_counts.hpp"
 
@@ -103,6 +105,25 @@ TEST(Quantities, AreNamedAsColumnsNameThem) {
     EXPECT_EQ(recordFields().size(), 11u);
     EXPECT_EQ(recordFieldNamed("paymentsPerYear")->member, &Record::paymentsPerYear);
     EXPECT_EQ(recordFieldNamed("payments_per_year"), nullptr);
+}
+
+// A bond's quantity stopped is thrown away, its market quotes as its price;
+// unstopped, each is its definition's own.
+TEST(Quantities, AStopReachesTheBondsMarketQuotes) {
+    Record record = initialRecord();
+    record.T = 2;
+    record.paymentsPerYear = 4;
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(std::isnan(valueOf(Quantity::yield, record, stop.get_token())));
+    EXPECT_TRUE(std::isnan(valueOf(Quantity::zSpreadBasisPoints, record, stop.get_token())));
+    EXPECT_TRUE(sameBits(valueOf(Quantity::yield, record), yieldQuote(record)));
+    EXPECT_TRUE(
+        sameBits(valueOf(Quantity::zSpreadBasisPoints, record), zSpreadBasisPoints(record)));
+    EXPECT_TRUE(sameBits(valueOf(Quantity::cleanPrice, record), bondPrice(record)));
+    // One claim's series is not stopped.
+    EXPECT_TRUE(sameBits(valueOf(Quantity::spreadBasisPoints, record, stop.get_token()),
+                         spreadBasisPoints(record)));
 }
 
 TEST(Quantities, ARefusedScheduleHasNoBondPrice) {

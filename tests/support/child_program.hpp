@@ -26,9 +26,9 @@ enum class StandardOutput { captured, full, closed };
 struct ProgramStart {
     std::filesystem::path standardInput = "/dev/null";
     StandardOutput output = StandardOutput::captured;
-    std::filesystem::path workingDirectory;  // empty: the test's own
+    std::filesystem::path workingDirectory{};  // empty: the test's own
     // "NAME=value" entries, each in place of the test's own NAME.
-    std::vector<std::string> environment;
+    std::vector<std::string> environment{};
 };
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
