@@ -8,6 +8,7 @@
 #include "forward_probability_closed_form.hpp"
 #include "pricer/model/term_structure.hpp"
 #include "pricer/two_factor/two_factor.hpp"
+#include "tests/support/initial_claim.hpp"
 #include "tools/first_passage_monte_carlo/first_passage_simulation.hpp"
 
 namespace {
@@ -25,19 +26,23 @@ struct ConstantRateCase {
     double T;
 };
 
+CreditParams constantRateRecord(double sigma, double X, double T) {
+    return {.rho = -0.25,
+            .sigma = sigma,
+            .eta = 0.0,
+            .beta = 1.0,
+            .alpha = 0.06,
+            .r = 0.06,
+            .T = T,
+            .X = X,
+            .omega = 0.3};
+}
+
 class ConstantRate : public testing::TestWithParam<ConstantRateCase> {};
 
 TEST_P(ConstantRate, EveryProbabilityIsWithinTheToleranceOfTheClosedFormAndOfItsEstimate) {
     const ConstantRateCase c = GetParam();
-    const CreditParams p{.rho = -0.25,
-                         .sigma = c.sigma,
-                         .eta = 0.0,
-                         .beta = 1.0,
-                         .alpha = 0.06,
-                         .r = 0.06,
-                         .T = c.T,
-                         .X = c.X,
-                         .omega = 0.3};
+    const CreditParams p = constantRateRecord(c.sigma, c.X, c.T);
     // A bond's dates, two a year, or four dates for the short ones.
     std::vector<double> maturities;
     const int dates = std::max(4, static_cast<int>(std::lround(2.0 * c.T)));
@@ -80,15 +85,7 @@ class ConstantRateTermStructure : public testing::TestWithParam<double> {};
 
 TEST_P(ConstantRateTermStructure, EveryMaturityIsWithinTheToleranceAndItsEstimate) {
     const double X = GetParam();
-    const CreditParams p{.rho = -0.25,
-                         .sigma = 0.2,
-                         .eta = 0.0,
-                         .beta = 1.0,
-                         .alpha = 0.06,
-                         .r = 0.06,
-                         .T = 30.0,
-                         .X = X,
-                         .omega = 0.3};
+    const CreditParams p = constantRateRecord(0.2, X, 30.0);
     const std::vector<double> maturities = pricer_model::termStructureMaturities();
     const auto solved = twoFactorDefaultProbabilities(p, maturities);
     ASSERT_TRUE(solved.has_value());
@@ -107,15 +104,8 @@ INSTANTIATE_TEST_SUITE_P(LeverageRatio, ConstantRateTermStructure,
 // The window's record with its other leverage ratio, X 1.2, over the
 // window's maturities: the climb settles within the tolerance.
 TEST(TwoFactorProbability, TheWindowsRecordAtX12SettlesOverTheWindowsMaturities) {
-    const CreditParams p{.rho = -0.25,
-                         .sigma = 0.2,
-                         .eta = std::sqrt(0.001),
-                         .beta = 1.0,
-                         .alpha = 0.06,
-                         .r = 0.075,
-                         .T = 30.0,
-                         .X = 1.2,
-                         .omega = 0.3};
+    CreditParams p = initialClaim(30.0);
+    p.X = 1.2;
     const auto solved = twoFactorDefaultProbabilities(p, pricer_model::termStructureMaturities());
     ASSERT_TRUE(solved.has_value());
     EXPECT_EQ(solved->outcome, SolveOutcome::converged);
