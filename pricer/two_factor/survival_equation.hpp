@@ -30,7 +30,8 @@ namespace pricer_two_factor {
 struct GridResolution {
     int logRatioIntervals = 0;
     int rateIntervals = 0;
-    // Steps to the last maturity, even in the solve's clock (TimeMap).
+    // Steps to the last maturity, even in the solve's clock (TimeMap); at
+    // least 3, and the log ratio's intervals too, for the cubic readings.
     int timeSteps = 0;
 };
 
