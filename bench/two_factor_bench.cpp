@@ -1,7 +1,7 @@
 // The two-factor default probability beside the 200-step series, on one
 // core: a 20-date bond (T 10, two payments a year) and a term structure of
 // 120 maturities from 0.05 to 30 years. Target: at most 20 times the series
-// for each.
+// for each. Beside them, the window's X 1.2 over the window's maturities.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +12,7 @@
 #include "analytics/discount_bond.hpp"
 #include "pricer/bond/coupon_debt.hpp"
 #include "pricer/model/many_claims.hpp"
+#include "pricer/model/term_structure.hpp"
 #include "pricer/two_factor/two_factor.hpp"
 
 namespace {
@@ -81,9 +82,26 @@ void twoFactorTermStructure(benchmark::State& state) {
     }
 }
 
+// The term-structure window's other ratio X 1.2 over its own maturities,
+// crowded at the short end where the threshold's layer is thin.
+void twoFactorWindowAtX12(benchmark::State& state) {
+    pricer_model::CreditParams params =
+        pricer_bond::creditParamsOf(pricer_bond::initialBondInputs());
+    params.X = 1.2;
+    const std::vector<double> maturities = pricer_model::termStructureMaturities();
+    for (auto _ : state) {
+        const auto solved = pricer_two_factor::twoFactorDefaultProbabilities(params, maturities);
+        benchmark::DoNotOptimize(solved);
+        state.counters["grids"] = solved->grids;
+        state.counters["settled"] =
+            solved->outcome == pricer_two_factor::SolveOutcome::converged ? 1.0 : 0.0;
+    }
+}
+
 }  // namespace
 
 BENCHMARK(seriesBond)->Unit(benchmark::kMillisecond);
 BENCHMARK(twoFactorBond)->Unit(benchmark::kMillisecond);
 BENCHMARK(seriesTermStructure)->Unit(benchmark::kMillisecond);
 BENCHMARK(twoFactorTermStructure)->Unit(benchmark::kMillisecond);
+BENCHMARK(twoFactorWindowAtX12)->Unit(benchmark::kMillisecond);

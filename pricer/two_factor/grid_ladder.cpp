@@ -10,8 +10,7 @@ using pricer_model::CreditParams;
 
 namespace {
 
-// The coarsest grid: enough for a few 1e-4 on its own, and a fifth of a
-// millisecond per year of maturity.
+// The coarsest grid: enough for a few 1e-4 on its own.
 constexpr GridResolution coarsestGrid{
     .logRatioIntervals = 100, .rateIntervals = 14, .timeSteps = 36};
 
@@ -40,19 +39,31 @@ std::vector<double> extrapolated(const std::vector<double>& fine,
 
 // The change between two extrapolations in a row at each maturity. The
 // change varies smoothly with the maturity and may cross zero where the
-// error does not, so each maturity takes the largest change of itself and
-// its two neighbours.
+// error does not, over a stretch as long as the error's own variation: so
+// each maturity takes the largest change among its two neighbours and the
+// maturities within two of the coarsest grid's steps of it on the clock.
 std::vector<double> changeEstimates(const std::vector<double>& latest,
-                                    const std::vector<double>& before) {
+                                    const std::vector<double>& before,
+                                    std::span<const double> solved) {
+    const double band = 2.0 * clockLength / coarsestGrid.timeSteps;
+    const TimeMap map = timeMapFor(solved);
     const std::size_t count = latest.size();
     std::vector<double> change(count);
+    std::vector<double> position(count);
     for (std::size_t j = 0; j < count; ++j) {
         change[j] = std::fabs(latest[j] - before[j]);
+        position[j] = clockPosition(map, solved[j]);
     }
     std::vector<double> estimates(count);
     for (std::size_t j = 0; j < count; ++j) {
-        const std::size_t from = j == 0 ? 0 : j - 1;
-        const std::size_t to = std::min(count - 1, j + 1);
+        std::size_t from = j == 0 ? 0 : j - 1;
+        std::size_t to = std::min(count - 1, j + 1);
+        while (from > 0 && position[j] - position[from - 1] <= band) {
+            --from;
+        }
+        while (to + 1 < count && position[to + 1] - position[j] <= band) {
+            ++to;
+        }
         estimates[j] = *std::max_element(change.begin() + static_cast<std::ptrdiff_t>(from),
                                          change.begin() + static_cast<std::ptrdiff_t>(to) + 1);
     }
@@ -94,7 +105,7 @@ std::optional<LadderClimb> climbGridLadder(const CreditParams& params,
         std::vector<double> extrapolation = extrapolated(grid, previousGrid);
         if (level >= 2) {
             climb.values = extrapolation;
-            climb.estimates = changeEstimates(extrapolation, previousExtrapolation);
+            climb.estimates = changeEstimates(extrapolation, previousExtrapolation, solved);
             const double largest =
                 *std::max_element(climb.estimates.begin(), climb.estimates.end());
             climb.converged = largest <= tolerance;

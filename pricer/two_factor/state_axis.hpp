@@ -5,11 +5,12 @@
 namespace pricer_two_factor {
 
 // One axis of the solver's state grid: strictly increasing nodes from the
-// lower to the upper end, dense about the valuation point, which is itself a
-// node so that no interpolation stands between the grid and the answer.
+// lower to the upper end, dense about the valuation point.
 struct StateAxis {
     std::vector<double> nodes;
-    int anchor = 0;  // index of the valuation point
+    // Where the valuation point sits, counted in intervals from the first
+    // node along the axis' smooth map: a whole number where it is a node.
+    double anchor = 0.0;
 };
 
 // Where an axis runs and how its nodes crowd, apart from how many there
@@ -32,8 +33,25 @@ struct AxisShape {
 // The shape from lower to upper about centre; lower < centre < upper.
 [[nodiscard]] AxisShape axisShape(double lower, double upper, double centre, double spread);
 
-// The axis of shape cut into intervals (at least 2) intervals, centre a node.
-[[nodiscard]] StateAxis concentratedAxis(const AxisShape& shape, int intervals);
+// Both builders step evenly in u by (u at upper - u at lower) / intervals,
+// so that the axes of a refinement are one map sampled ever finer, with no
+// rounding of where a node must fall to bend the map from grid to grid.
+// The threshold's axis: the lower end (the threshold) and the upper end are
+// nodes, the centre in general is not (intervals at least 3).
+[[nodiscard]] StateAxis thresholdAxis(const AxisShape& shape, int intervals);
+// The centred axis: the centre is a node, and each end moves out to the
+// node that ends its last whole step (intervals at least 2).
+[[nodiscard]] StateAxis centredAxis(const AxisShape& shape, int intervals);
+
+// The four weights of the cubic through the four nodes about a position
+// counted in intervals (the first or last four at the ends), from node
+// first on.
+struct CubicReading {
+    int first = 0;
+    double weights[4] = {0.0, 0.0, 0.0, 0.0};
+};
+
+[[nodiscard]] CubicReading cubicReading(double position, int nodes);
 
 // The three weights of a derivative at an interior node of a nonuniform axis,
 // for the node below, the node itself and the node above; second order in

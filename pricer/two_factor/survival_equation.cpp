@@ -440,7 +440,38 @@ void setInitialValues(const StateGrid& grid, ForwardEvent event, std::vector<dou
     }
 }
 
+// The path at a position counted in steps, by the cubic through the four
+// steps about it.
+double valueOnPath(const std::vector<double>& path, double position) {
+    const CubicReading reading = cubicReading(position, static_cast<int>(path.size()));
+    double value = 0.0;
+    for (int a = 0; a < 4; ++a) {
+        value += reading.weights[a] * path[static_cast<std::size_t>(reading.first + a)];
+    }
+    return value;
+}
+
 }  // namespace
+
+TimeMap timeMapFor(std::span<const double> maturities) {
+    return {.onset = 0.25 * maturities.front(), .longest = maturities.back()};
+}
+
+double clockPosition(const TimeMap& map, double tau) {
+    return std::sqrt(tau / map.longest) +
+           std::log1p(tau / map.onset) / std::log1p(map.longest / map.onset);
+}
+
+double timeAtPosition(const TimeMap& map, double position) {
+    // The clock rises strictly: halving finds the time to the last bit.
+    double below = 0.0;
+    double above = map.longest;
+    for (int halving = 0; halving < 100; ++halving) {
+        const double middle = 0.5 * (below + above);
+        (clockPosition(map, middle) < position ? below : above) = middle;
+    }
+    return 0.5 * (below + above);
+}
 
 double logRatioVariance(const CreditParams& p, double t) {
     return p.sigma * p.sigma * t + 2.0 * p.rho * p.sigma * p.eta * integralOfB(p.beta, t) +
@@ -502,46 +533,53 @@ std::vector<double> forwardProbabilitiesOnGrid(const CreditParams& params,
     if (maturities.empty()) {
         return {};
     }
-    const StateGrid grid(concentratedAxis(frame.logRatio, resolution.logRatioIntervals),
-                         concentratedAxis(frame.rate, resolution.rateIntervals));
+    const StateGrid grid(thresholdAxis(frame.logRatio, resolution.logRatioIntervals),
+                         centredAxis(frame.rate, resolution.rateIntervals));
     std::vector<double> w(grid.size());
     setInitialValues(grid, event, w);
     SurvivalStepper stepper(params, grid);
-    const std::size_t valuationNode = grid.at(grid.logRatio().anchor, grid.rate().anchor);
+    // Today's state: the cubic along the log ratio at today's rate, a node.
+    const CubicReading reading = cubicReading(grid.logRatio().anchor, grid.logRatioNodes());
+    const double* valuationLine =
+        w.data() + grid.at(reading.first, static_cast<int>(grid.rate().anchor));
+    const auto atValuation = [&] {
+        return reading.weights[0] * valuationLine[0] + reading.weights[1] * valuationLine[1] +
+               reading.weights[2] * valuationLine[2] + reading.weights[3] * valuationLine[3];
+    };
 
-    // The steps are even in the root of the time to maturity: fine where
-    // the initial jump at the threshold is still sharp, wider as it
-    // smooths out. Four damped quarter steps open the solve.
+    // Four damped quarter steps open the solve; the steps then run even in
+    // the clock to the last maturity, and each maturity's value is read off
+    // the valuation point's path by the cubic through the four positions
+    // about it: fourth order in the step, so that the reading adds nothing
+    // the extrapolation of the second-order scheme would have to remove.
     constexpr int dampedSteps = 4;
-    const double rootStep = std::sqrt(maturities.back()) / resolution.timeSteps;
-    std::vector<double> probabilities;
-    probabilities.reserve(maturities.size());
-    double tau = 0.0;
-    bool opened = false;
-    for (const double maturity : maturities) {
-        const double fromRoot = std::sqrt(tau);
-        const double toRoot = std::sqrt(maturity);
-        const int steps = std::max(1, static_cast<int>(std::ceil((toRoot - fromRoot) / rootStep)));
-        for (int n = 0; n < steps; ++n) {
-            if (stop.stop_requested()) {
-                return {};
+    const TimeMap map = timeMapFor(maturities);
+    const int steps = resolution.timeSteps;
+    const double step = clockLength / steps;
+    std::vector<double> path(static_cast<std::size_t>(steps) + 1);
+    path[0] = atValuation();
+    for (int n = 0; n < steps; ++n) {
+        if (stop.stop_requested()) {
+            return {};
+        }
+        const double from = n == 0 ? 0.0 : timeAtPosition(map, step * n);
+        const double end = n + 1 == steps ? map.longest : timeAtPosition(map, step * (n + 1));
+        if (n == 0) {
+            const double quarter = end / dampedSteps;
+            for (int d = 0; d < dampedSteps; ++d) {
+                stepper.dampedStep(w, quarter * d, quarter);
             }
-            const double startRoot = fromRoot + (toRoot - fromRoot) * n / steps;
-            const double endRoot = fromRoot + (toRoot - fromRoot) * (n + 1) / steps;
-            const double from = n == 0 ? tau : startRoot * startRoot;
-            const double end = n + 1 == steps ? maturity : endRoot * endRoot;
-            if (!opened) {
-                const double quarter = (end - from) / dampedSteps;
-                for (int d = 0; d < dampedSteps; ++d) {
-                    stepper.dampedStep(w, from + quarter * d, quarter);
-                }
-                opened = true;
-                continue;
-            }
+        } else {
             stepper.step(w, from, end - from);
         }
-        tau = maturity;
-        const double survival = w[valuationNode];
+        path[static_cast<std::size_t>(n) + 1] = atValuation();
+    }
+    std::vector<double> probabilities;
+    probabilities.reserve(maturities.size());
+    for (const double maturity : maturities) {
+        const double survival = maturity == map.longest
+                                    ? path.back()
+                                    : valueOnPath(path, clockPosition(map, maturity) / step);
         probabilities.push_back(event == ForwardEvent::firstPassage ? 1.0 - survival : survival);
     }
     return probabilities;

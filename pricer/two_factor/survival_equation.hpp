@@ -30,9 +30,30 @@ namespace pricer_two_factor {
 struct GridResolution {
     int logRatioIntervals = 0;
     int rateIntervals = 0;
-    // Steps to the last maturity, even in the root of the time.
+    // Steps to the last maturity, even in the solve's clock (TimeMap); at
+    // least 3, and the log ratio's intervals too, for the cubic readings.
     int timeSteps = 0;
 };
+
+// The solve's clock: the position of time to maturity tau from 0 to 2,
+//   root(tau / longest) + ln(1 + tau / onset) / ln(1 + longest / onset),
+// onset a quarter of the shortest maturity. The root's half resolves the
+// jump at the threshold as it smooths out; the logarithm's half keeps the
+// steps a bounded share of the time itself, so that a maturity far shorter
+// than the longest still meets many steps while the threshold's layer, some
+// sigma root(tau) wide, is sharp. Steps even in the position refine one
+// smooth map from grid to grid, whatever the maturities asked, as the
+// extrapolation needs; the maturities are read between the steps.
+struct TimeMap {
+    double onset = 0.0;
+    double longest = 0.0;
+};
+
+// maturities ascend and are positive and finite.
+[[nodiscard]] TimeMap timeMapFor(std::span<const double> maturities);
+[[nodiscard]] double clockPosition(const TimeMap& map, double tau);
+[[nodiscard]] double timeAtPosition(const TimeMap& map, double position);
+inline constexpr double clockLength = 2.0;
 
 // What the solve gives at today's state: the probability of the event by
 // each maturity, under that maturity's forward measure.

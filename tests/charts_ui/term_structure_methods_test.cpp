@@ -120,7 +120,7 @@ TEST_P(TermStructureMethodsThreadsTest, BothCurvesAreTheCommandLinesBitForBit) {
     }
 
     const std::string list = maturityList(window);
-    const std::pair<std::size_t, std::string> asked[] = {{0, "1.6"}, {2, "2"}};
+    const std::pair<std::size_t, std::string> asked[] = {{0, "1.6"}, {1, "1.2"}, {2, "2"}};
     for (const auto& [curve, X] : asked) {
         const std::string printed = programOutput(
             BREVANT_CLI, {"--method", "two-factor", "--X", X, "--term-structure", list});
@@ -147,17 +147,13 @@ TEST_P(TermStructureMethodsThreadsTest, BothCurvesAreTheCommandLinesBitForBit) {
                        "(largest error estimate %1), valued in ")
             .arg(largest, 0, 'g', 3)))
         << window.statusText().toStdString();
-    // X 1.2's solve misses 1e-5 at the shortest maturities by a little: the
-    // status says so in the command line's words, the curve named.
-    const ProgramRun unsettled =
+    // X 1.2's solve, with its crowded short maturities, settles too: the
+    // command line tells nothing and the status no shortfall.
+    const ProgramRun settled =
         runProgram(BREVANT_CLI, {"--method", "two-factor", "--X", "1.2", "--term-structure", list});
-    EXPECT_EQ(unsettled.exitStatus, 1);
-    const std::string prefix = "brevant-cli: the two-factor default probability at T = ";
-    ASSERT_TRUE(unsettled.err.starts_with(prefix)) << unsettled.err;
-    const QString finding = QString::fromStdString(
-        unsettled.err.substr(std::string("brevant-cli: ").size(),
-                             unsettled.err.size() - std::string("brevant-cli: ").size() - 1));
-    EXPECT_TRUE(window.statusText().endsWith(" ms. X = 1.2: " + finding))
+    EXPECT_EQ(settled.exitStatus, 0);
+    EXPECT_EQ(settled.err, "");
+    EXPECT_FALSE(window.statusText().contains(QStringLiteral("two-factor default probability")))
         << window.statusText().toStdString();
 }
 

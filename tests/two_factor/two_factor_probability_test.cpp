@@ -6,7 +6,9 @@
 
 #include "first_passage_closed_form.hpp"
 #include "forward_probability_closed_form.hpp"
+#include "pricer/model/term_structure.hpp"
 #include "pricer/two_factor/two_factor.hpp"
+#include "tests/support/initial_claim.hpp"
 #include "tools/first_passage_monte_carlo/first_passage_simulation.hpp"
 
 namespace {
@@ -24,19 +26,23 @@ struct ConstantRateCase {
     double T;
 };
 
+CreditParams constantRateRecord(double sigma, double X, double T) {
+    return {.rho = -0.25,
+            .sigma = sigma,
+            .eta = 0.0,
+            .beta = 1.0,
+            .alpha = 0.06,
+            .r = 0.06,
+            .T = T,
+            .X = X,
+            .omega = 0.3};
+}
+
 class ConstantRate : public testing::TestWithParam<ConstantRateCase> {};
 
 TEST_P(ConstantRate, EveryProbabilityIsWithinTheToleranceOfTheClosedFormAndOfItsEstimate) {
     const ConstantRateCase c = GetParam();
-    const CreditParams p{.rho = -0.25,
-                         .sigma = c.sigma,
-                         .eta = 0.0,
-                         .beta = 1.0,
-                         .alpha = 0.06,
-                         .r = 0.06,
-                         .T = c.T,
-                         .X = c.X,
-                         .omega = 0.3};
+    const CreditParams p = constantRateRecord(c.sigma, c.X, c.T);
     // A bond's dates, two a year, or four dates for the short ones.
     std::vector<double> maturities;
     const int dates = std::max(4, static_cast<int>(std::lround(2.0 * c.T)));
@@ -55,14 +61,58 @@ TEST_P(ConstantRate, EveryProbabilityIsWithinTheToleranceOfTheClosedFormAndOfIts
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SigmaXAndMaturity, ConstantRate,
-                         testing::Values(ConstantRateCase{0.2, 1.4, 10.0},
-                                         // the series' hardest corner
-                                         ConstantRateCase{0.05, 1.05, 30.0},
-                                         ConstantRateCase{0.4, 3.0, 0.5},
-                                         ConstantRateCase{0.4, 1.05, 5.0},
-                                         ConstantRateCase{0.05, 3.0, 30.0},
-                                         ConstantRateCase{0.1, 1.2, 2.0}));
+INSTANTIATE_TEST_SUITE_P(
+    SigmaXAndMaturity, ConstantRate,
+    testing::Values(ConstantRateCase{0.2, 1.4, 10.0},
+                    // the series' hardest corner
+                    ConstantRateCase{0.05, 1.05, 30.0}, ConstantRateCase{0.4, 3.0, 0.5},
+                    ConstantRateCase{0.4, 1.05, 5.0}, ConstantRateCase{0.05, 3.0, 30.0},
+                    ConstantRateCase{0.1, 1.2, 2.0},
+                    // short maturities near the threshold,
+                    // where its layer is a few sigma root(T)
+                    ConstantRateCase{0.4, 1.05, 0.02}, ConstantRateCase{0.4, 1.1, 0.02},
+                    ConstantRateCase{0.4, 1.2, 0.02}, ConstantRateCase{0.4, 1.05, 0.05},
+                    ConstantRateCase{0.4, 1.1, 0.05}, ConstantRateCase{0.4, 1.2, 0.05},
+                    ConstantRateCase{0.4, 1.05, 0.1}, ConstantRateCase{0.4, 1.1, 0.1},
+                    ConstantRateCase{0.4, 1.2, 0.1}, ConstantRateCase{0.2, 1.05, 0.02},
+                    ConstantRateCase{0.2, 1.1, 0.05}, ConstantRateCase{0.2, 1.2, 0.1},
+                    ConstantRateCase{0.1, 1.05, 0.05}));
+
+// The term-structure window's 120 maturities, crowded at the short end,
+// from one solve: at a constant rate every one within the tolerance of the
+// closed form and of three times its estimate.
+class ConstantRateTermStructure : public testing::TestWithParam<double> {};
+
+TEST_P(ConstantRateTermStructure, EveryMaturityIsWithinTheToleranceAndItsEstimate) {
+    const double X = GetParam();
+    const CreditParams p = constantRateRecord(0.2, X, 30.0);
+    const std::vector<double> maturities = pricer_model::termStructureMaturities();
+    const auto solved = twoFactorDefaultProbabilities(p, maturities);
+    ASSERT_TRUE(solved.has_value());
+    EXPECT_EQ(solved->outcome, SolveOutcome::converged);
+    for (std::size_t j = 0; j < maturities.size(); ++j) {
+        const double exact = oracle::firstPassageAtConstantRate(p.sigma, p.r, maturities[j], X);
+        const double error = std::fabs(solved->defaultProbability[j] - exact);
+        EXPECT_LE(error, 1e-5) << "T " << maturities[j];
+        EXPECT_LE(error, 3.0 * solved->errorEstimate[j]) << "T " << maturities[j];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LeverageRatio, ConstantRateTermStructure,
+                         testing::Values(1.05, 1.2, 1.4, 2.0));
+
+// The window's record with its other leverage ratio, X 1.2, over the
+// window's maturities: the climb settles within the tolerance.
+TEST(TwoFactorProbability, TheWindowsRecordAtX12SettlesOverTheWindowsMaturities) {
+    CreditParams p = initialClaim(30.0);
+    p.X = 1.2;
+    const auto solved = twoFactorDefaultProbabilities(p, pricer_model::termStructureMaturities());
+    ASSERT_TRUE(solved.has_value());
+    EXPECT_EQ(solved->outcome, SolveOutcome::converged);
+    for (const double estimate : solved->errorEstimate) {
+        EXPECT_LE(estimate, 1e-5);
+    }
+}
 
 // The dynamics' own variance, with 2 rho sigma eta B: the log ratio ends
 // below 0 at T with the Gaussian law's probability. The series' S(t) has
