@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders both windows from the real dialogs, headless, before and after a
 # run, their chart windows and their About boxes, into docs/screenshots/*.png (shown in the
-# README): scripts/screenshots.sh [BUILD_DIR [OUTPUT_DIR]].
+# README and docs/windows.md): scripts/screenshots.sh [BUILD_DIR [OUTPUT_DIR]].
 # QT_QPA_PLATFORM=xcb renders on the current X display instead. Headless, the
 # screen is a wide one, so that every window has its full size beside the
 # dialog.

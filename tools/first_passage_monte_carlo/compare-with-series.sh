@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The default probability of each record by the series (200 steps and
-# --steps auto) beside first-passage-monte-carlo, as the README's table:
+# --steps auto) beside first-passage-monte-carlo, as docs/model.md's table:
 #   tools/first_passage_monte_carlo/compare-with-series.sh [BUILD_DIR] < RECORDS
 # RECORDS: one record a line, "rho sigma eta beta alpha r T X". PATHS (default
 # 2000000), STEPS_PER_YEAR (50) and THREADS (8) set the simulation.
