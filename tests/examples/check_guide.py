@@ -180,6 +180,8 @@ def main() -> int:
     else:
         problems = check_names(arguments.page, arguments.python, arguments.path,
                                arguments.modules)
+    # The count first, whether or not the streams are buffered.
+    sys.stdout.flush()
     for problem in problems:
         print(problem, file=sys.stderr)
     return 1 if problems else 0
