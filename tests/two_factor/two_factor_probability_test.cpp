@@ -217,6 +217,35 @@ TEST(TwoFactorProbability, AToleranceBeyondTheFinestGridIsToldAndAStoppedSolveGi
         twoFactorDefaultProbabilities(p, maturities, 1e-5, source.get_token()).has_value());
 }
 
+// Risk and sensitivities choose the base's grids before each nudged record's
+// solve; a Ctrl-C there must not wait out the base's climb.
+TEST(TwoFactorGridChoice, AStoppedChoiceGivesNothingWhetherOrNotItsSolveIsRemembered) {
+    const CreditParams nearThreshold{.rho = -0.25,
+                                     .sigma = 0.2,
+                                     .eta = 0.01,
+                                     .beta = 0.5,
+                                     .alpha = 0.03,
+                                     .r = 0.05,
+                                     .T = 5.0,
+                                     .X = 1.01,
+                                     .omega = 0.3};
+    const std::vector<double> maturities{1.0, 5.0};
+    std::stop_source source;
+    source.request_stop();
+    EXPECT_FALSE(pricer_two_factor::twoFactorGridChoice(nearThreshold, maturities,
+                                                        pricer_two_factor::defaultTolerance,
+                                                        source.get_token())
+                     .has_value());
+
+    const auto chosen = pricer_two_factor::twoFactorGridChoice(nearThreshold, maturities);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_GT(chosen->grids, 0);
+    EXPECT_FALSE(pricer_two_factor::twoFactorGridChoice(nearThreshold, maturities,
+                                                        pricer_two_factor::defaultTolerance,
+                                                        source.get_token())
+                     .has_value());
+}
+
 }  // namespace
 
 namespace {
