@@ -4,7 +4,6 @@
 // Steps, as brevant-cli --fit with --steps; a changed method or Steps clears
 // the fit it no longer matches, or stops it.
 #include <oneapi/tbb/global_control.h>
-#include <oneapi/tbb/info.h>
 #include <QCheckBox>
 #include <fstream>
 #include <map>
@@ -13,6 +12,7 @@
 #include "tests/charts_ui/market_quotes_fixture.hpp"
 #include "tests/curves/csv_lines.hpp"
 #include "tests/support/bits.hpp"
+#include "tests/support/thread_counts.hpp"
 
 namespace {
 
@@ -55,47 +55,41 @@ class MarketQuotesMethodsTest : public MarketQuotesWindowTest {
     std::string quotesFile;
 };
 
-class MarketQuotesMethodsThreadsTest : public MarketQuotesMethodsTest,
-                                       public testing::WithParamInterface<int> {};
-
 // The fitted values, the RMSE and the iterations are the command line's, and
-// the dashed curve is the two-factor curve of the fitted values.
-TEST_P(MarketQuotesMethodsThreadsTest, TheTwoFactorFitIsTheCommandLinesBitForBit) {
-    const int threads = GetParam() == 0 ? tbb::info::default_concurrency() : GetParam();
-    const tbb::global_control parallelism(tbb::global_control::max_allowed_parallelism,
-                                          static_cast<std::size_t>(threads));
+// the dashed curve is the two-factor curve of the fitted values, fitted on
+// one thread and again on all.
+TEST_F(MarketQuotesMethodsTest, TheTwoFactorFitIsTheCommandLinesBitForBit) {
     TermStructureWindow& window = openWindow();
     pasteRows(window, QString::fromLatin1(quoteRows));
     chooseMethod(window, QStringLiteral("Two-factor"));
-    fitAndWait(window);
-    const MarketQuotesPanel& panel = window.marketQuotes();
-    ASSERT_NO_FATAL_FAILURE(expectFitted(panel, commandLineFit({"--method", "two-factor"})));
-    const FittedValues& fitted = *panel.fitted();
-    EXPECT_EQ(panel.fitText(),
-              QStringLiteral("Fitted X = %1, sigma = %2 by the two-factor method; RMSE %3 bp, %4 "
-                             "iterations.")
-                  .arg(fitted.record.X, 0, 'g', 8)
-                  .arg(fitted.record.sigma, 0, 'g', 8)
-                  .arg(fitted.rmseBasisPoints, 0, 'g', 3)
-                  .arg(fitted.iterations));
-
-    const std::vector<std::string> rows = splitLines(programOutput(
-        BREVANT_CLI,
-        {"--method", "two-factor", "--X", fieldNumberText(fitted.record.X), "--sigma",
-         fieldNumberText(fitted.record.sigma), "--term-structure", maturityList(window)}));
-    const charts::Curve* curve = spreadCurveNamed(window, QStringLiteral("Fitted"));
-    ASSERT_NE(curve, nullptr);
-    ASSERT_EQ(rows.size(), curve->y.size() + 1);
-    for (std::size_t i = 0; i < curve->y.size(); ++i) {
-        ASSERT_TRUE(sameBits(curve->y[i], numbersOf(rows[i + 1])[4])) << rows[i + 1];
-    }
+    const std::map<std::string, double> expected = commandLineFit({"--method", "two-factor"});
+    std::vector<std::string> rows;
+    withOneThreadAndWithAll([&] {
+        fitAndWait(window);
+        const MarketQuotesPanel& panel = window.marketQuotes();
+        ASSERT_NO_FATAL_FAILURE(expectFitted(panel, expected));
+        const FittedValues& fitted = *panel.fitted();
+        EXPECT_EQ(panel.fitText(),
+                  QStringLiteral("Fitted X = %1, sigma = %2 by the two-factor method; RMSE %3 "
+                                 "bp, %4 iterations.")
+                      .arg(fitted.record.X, 0, 'g', 8)
+                      .arg(fitted.record.sigma, 0, 'g', 8)
+                      .arg(fitted.rmseBasisPoints, 0, 'g', 3)
+                      .arg(fitted.iterations));
+        if (rows.empty()) {
+            rows = splitLines(programOutput(
+                BREVANT_CLI,
+                {"--method", "two-factor", "--X", fieldNumberText(fitted.record.X), "--sigma",
+                 fieldNumberText(fitted.record.sigma), "--term-structure", maturityList(window)}));
+        }
+        const charts::Curve* curve = spreadCurveNamed(window, QStringLiteral("Fitted"));
+        ASSERT_NE(curve, nullptr);
+        ASSERT_EQ(rows.size(), curve->y.size() + 1);
+        for (std::size_t i = 0; i < curve->y.size(); ++i) {
+            ASSERT_TRUE(sameBits(curve->y[i], numbersOf(rows[i + 1])[4])) << rows[i + 1];
+        }
+    });
 }
-
-INSTANTIATE_TEST_SUITE_P(Threads, MarketQuotesMethodsThreadsTest, testing::Values(1, 0),
-                         [](const testing::TestParamInfo<int>& threads) {
-                             return threads.param == 1 ? std::string("OneThread")
-                                                       : std::string("AllThreads");
-                         });
 
 // The series' fit is today's at the model's 200 steps, stays with "Both",
 // which fits by the series too, and is cleared by the two-factor method and
