@@ -52,13 +52,14 @@ int runFitCommand(std::string_view program, const pricer_quantities::Record& rec
     if (!fit.problem.empty()) {
         return reportFailure(program, fit.problem);
     }
-    // At --steps auto every quote's claim at the fitted values must settle.
+    // At --steps auto and by the two-factor method every quote's claim at
+    // the fitted values must settle.
+    std::vector<double> maturities;
     for (const pricer_calibration::SpreadQuote& quote : quotes.quotes) {
-        pricer_quantities::Record fitted = fit.record;
-        fitted.T = quote.T;
-        if (const auto unsettled = pricer_checks::unsettledMaturityMessage(fitted)) {
-            return reportFailure(program, *unsettled);
-        }
+        maturities.push_back(quote.T);
+    }
+    if (const auto unsettled = pricer_checks::unsettledMaturitiesMessage(fit.record, maturities)) {
+        return reportFailure(program, *unsettled);
     }
     std::string text;
     for (const pricer_calibration::ImpliedField* field : input.list.fields) {

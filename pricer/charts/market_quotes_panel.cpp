@@ -23,7 +23,9 @@
 
 #include "number_text/field_number.hpp"
 #include "pricer/calibration/implied_field.hpp"
+#include "pricer/checks/series_settling.hpp"
 #include "pricer/quantities/claim_quantities.hpp"
+#include "pricer/two_factor/two_factor_probability.hpp"
 
 namespace {
 
@@ -100,6 +102,22 @@ bool sameCurveInputs(const pricer_quantities::Record& a, const pricer_quantities
     return sameBits(a.rho, b.rho) && sameBits(a.sigma, b.sigma) && sameBits(a.eta, b.eta) &&
            sameBits(a.beta, b.beta) && sameBits(a.alpha, b.alpha) && sameBits(a.r, b.r) &&
            sameBits(a.X, b.X) && sameBits(a.omega, b.omega);
+}
+
+// How both were valued: the same method, and for the series the same steps.
+bool sameMethod(const pricer_quantities::Record& a, const pricer_quantities::Record& b) {
+    const bool series = a.method == pricer_bond::DefaultProbabilityMethod::series;
+    return a.method == b.method && sameBits(a.seriesTolerance, b.seriesTolerance) &&
+           (!series || a.seriesSteps == b.seriesSteps);
+}
+
+bool isTwoFactor(const pricer_quantities::Record& record) {
+    return record.method == pricer_bond::DefaultProbabilityMethod::twoFactor;
+}
+
+// Said after the fit's words when they are not the series'.
+QString methodWords(const pricer_quantities::Record& record) {
+    return isTwoFactor(record) ? QStringLiteral(" by the two-factor method") : QString();
 }
 
 bool sameQuotes(const std::vector<pricer_calibration::SpreadQuote>& a,
@@ -186,6 +204,26 @@ void MarketQuotesPanel::followRecord(const pricer_model::CreditParams& record) {
     }
 }
 
+void MarketQuotesPanel::followMethod(pricer_bond::DefaultProbabilityMethod method,
+                                     int seriesSteps) {
+    method_ = method;
+    seriesSteps_ = seriesSteps;
+    if (dropFitNotMadeFromNow()) {
+        Q_EMIT fitCleared();
+    }
+}
+
+pricer_quantities::Record MarketQuotesPanel::fitStartNow() const {
+    pricer_quantities::Record record = recordOf(record_);
+    record.method = method_;
+    record.seriesSteps = seriesSteps_;
+    // The two-factor curves' own tolerance; the series' is the record's.
+    if (isTwoFactor(record)) {
+        record.seriesTolerance = pricer_two_factor::defaultTolerance;
+    }
+    return record;
+}
+
 void MarketQuotesPanel::quotesEdited() {
     dropFitNotMadeFromNow();
     Q_EMIT quotesChanged();
@@ -196,14 +234,20 @@ bool MarketQuotesPanel::dropFitNotMadeFromNow() {
     if (!fitting && !fitted_) {
         return false;
     }
-    const pricer_quantities::Record now = recordOf(record_);
+    const pricer_quantities::Record now = fitStartNow();
+    const pricer_quantities::Record& made = fitting ? fitStart_ : fitted_->start;
     const bool recordHolds =
         fitting ? sameCurveInputs(now, fitStart_)
                 : sameCurveInputs(now, fitted_->start) || sameCurveInputs(now, fitted_->record);
-    if (recordHolds && sameQuotes(quotes(), fitting ? fitQuotes_ : fitted_->quotes)) {
+    const bool methodHolds = sameMethod(now, made);
+    if (recordHolds && methodHolds &&
+        sameQuotes(quotes(), fitting ? fitQuotes_ : fitted_->quotes)) {
         return false;
     }
-    const QString changed = recordHolds ? QStringLiteral("quotes") : QStringLiteral("record");
+    const QString changed = !recordHolds                ? QStringLiteral("record")
+                            : now.method != made.method ? QStringLiteral("method")
+                            : !methodHolds              ? QStringLiteral("steps")
+                                                        : QStringLiteral("quotes");
     if (fitting) {
         stopFit();
         fitLabel_->setText(QStringLiteral("Fit stopped: the %1 changed.").arg(changed));
@@ -382,11 +426,11 @@ void MarketQuotesPanel::fitOrStop() {
     }
     const bool hadFit = fitted_.has_value();
     clearFit();
-    fitStart_ = recordOf(record_);
+    fitStart_ = fitStartNow();
     fitQuotes_ = quotes();
     const unsigned generation = fit_.startNow();
     showFitting(true);
-    fitLabel_->setText(QStringLiteral("Fitting..."));
+    fitLabel_->setText(QStringLiteral("Fitting%1...").arg(methodWords(fitStart_)));
     if (hadFit) {
         Q_EMIT fitCleared();
     }
@@ -395,8 +439,18 @@ void MarketQuotesPanel::fitOrStop() {
         const pricer_calibration::CurveFit fit =
             pricer_calibration::fitCurve(start, fields, quotes, stop);
         std::optional<FittedValues> fitted;
-        QString problem = QString::fromStdString(fit.problem);
-        if (!fit.stopped && fit.problem.empty()) {
+        std::string problem = fit.problem;
+        // At auto steps and by the two-factor method every quote's claim at
+        // the fitted values must settle, as on the command line.
+        if (!fit.stopped && problem.empty()) {
+            std::vector<double> quoted;
+            for (const pricer_calibration::SpreadQuote& quote : quotes) {
+                quoted.push_back(quote.T);
+            }
+            problem = pricer_checks::unsettledMaturitiesMessage(fit.record, quoted, stop)
+                          .value_or(std::string());
+        }
+        if (!fit.stopped && problem.empty()) {
             if (auto curve = pricer_quantities::spreadCurve(fit.record, maturities, stop)) {
                 fitted = FittedValues{.fields = fields,
                                       .record = fit.record,
@@ -413,9 +467,8 @@ void MarketQuotesPanel::fitOrStop() {
         }
         QMetaObject::invokeMethod(
             this,
-            [this, generation, fitted = std::move(fitted), problem] {
-                finishFit(generation, fitted, problem);
-            },
+            [this, generation, fitted = std::move(fitted),
+             problem = QString::fromStdString(problem)] { finishFit(generation, fitted, problem); },
             Qt::QueuedConnection);
     });
 }
@@ -439,8 +492,8 @@ void MarketQuotesPanel::finishFit(unsigned generation, std::optional<FittedValue
                                                static_cast<qsizetype>(field->name.size())))
                       .arg(shortNumber(fitted_->record.*field->member));
     }
-    fitLabel_->setText(QStringLiteral("Fitted %1; RMSE %2 bp, %3 iterations.")
-                           .arg(values.join(QStringLiteral(", ")))
+    fitLabel_->setText(QStringLiteral("Fitted %1%2; RMSE %3 bp, %4 iterations.")
+                           .arg(values.join(QStringLiteral(", ")), methodWords(fitted_->record))
                            .arg(QString::number(fitted_->rmseBasisPoints, 'g', 3))
                            .arg(fitted_->iterations));
     useButton_->setEnabled(true);

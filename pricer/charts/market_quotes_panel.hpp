@@ -39,11 +39,16 @@ struct FittedValues {
 // window follows; pressed again while it runs ("Stop") it stops the fit.
 // "Use Fitted Values" hands the fitted fields on.
 //
-// A fit belongs to the record and the quotes it was made from: once either
-// changes (the record's own maturity aside, which no curve depends on), the
-// fit is cleared and a fit under way is stopped, so that neither its curve
-// nor "Use Fitted Values" offers values of another record. The record the
-// fit gave is its own: taking the fitted values keeps the fit.
+// The fit values the spreads by the method it follows: the series of the
+// window's steps, or the two-factor solve to within 1e-5, as brevant-cli
+// --fit with --steps or --method two-factor.
+//
+// A fit belongs to the record, the quotes and the method it was made from:
+// once any changes (the record's own maturity aside, which no curve depends
+// on; the steps too for the two-factor method, which takes none), the fit is
+// cleared and a fit under way is stopped, so that neither its curve nor "Use
+// Fitted Values" offers values of another record. The record the fit gave is
+// its own: taking the fitted values keeps the fit.
 class MarketQuotesPanel final : public QWidget {
     Q_OBJECT
   public:
@@ -52,6 +57,8 @@ class MarketQuotesPanel final : public QWidget {
 
     // The record the fit starts from; its other fields are kept.
     void followRecord(const pricer_model::CreditParams& record);
+    // How the fit values the spreads; seriesSteps may be autoSeriesSteps.
+    void followMethod(pricer_bond::DefaultProbabilityMethod method, int seriesSteps);
 
     // The rows whose cells read as numbers; an empty weight is 1.
     [[nodiscard]] std::vector<pricer_calibration::SpreadQuote> quotes() const;
@@ -81,8 +88,12 @@ class MarketQuotesPanel final : public QWidget {
     // Every change of the quotes comes through here, once per edit however
     // many cells it touched.
     void quotesEdited();
+    // The record a fit starts from now: the followed record, valued by the
+    // followed method.
+    [[nodiscard]] pricer_quantities::Record fitStartNow() const;
     // Clears the fit, or stops the one under way, when it was not made from
-    // the record and quotes the panel now holds; why is the fit's text.
+    // the record, quotes and method the panel now holds; why is the fit's
+    // text.
     // True when something was cleared or stopped.
     bool dropFitNotMadeFromNow();
     void clearFit();
@@ -97,6 +108,8 @@ class MarketQuotesPanel final : public QWidget {
     QPushButton* useButton_;
     QLabel* fitLabel_;
     pricer_model::CreditParams record_{};
+    pricer_bond::DefaultProbabilityMethod method_ = pricer_bond::DefaultProbabilityMethod::series;
+    int seriesSteps_ = pricer_model::seriesSteps;
     std::optional<FittedValues> fitted_;
     // What the fit under way started from.
     pricer_quantities::Record fitStart_{};

@@ -225,6 +225,7 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     addChart(probabilityView_);
     resize(900, 820);
     readOtherLeverageRatios();
+    followFitMethod();
     connect(otherField_, &QLineEdit::textChanged, this, [this] {
         readOtherLeverageRatios();
         startRun();
@@ -234,6 +235,7 @@ TermStructureWindow::TermStructureWindow(QWidget* owner)
     connect(stepsField_, &QSpinBox::valueChanged, this, [this](int steps) {
         if (steps != seriesSteps_) {
             seriesSteps_ = steps;
+            followFitMethod();
             run_.want();
             startRun();
         }
@@ -262,8 +264,17 @@ void TermStructureWindow::chooseMethods(TermStructureMethods methods) {
     stepsField_->setEnabled(seriesDrawn);
     stepsLabel_->setEnabled(seriesDrawn);
     stepsField_->setToolTip(stepsTip(seriesDrawn));
+    followFitMethod();
     run_.want();
     startRun();
+}
+
+void TermStructureWindow::followFitMethod() {
+    // With both drawn the fit is the series', whose curves it is read against.
+    quotesPanel_->followMethod(methods_ == TermStructureMethods::twoFactor
+                                   ? pricer_bond::DefaultProbabilityMethod::twoFactor
+                                   : pricer_bond::DefaultProbabilityMethod::series,
+                               seriesSteps_);
 }
 
 void TermStructureWindow::readOtherLeverageRatios() {

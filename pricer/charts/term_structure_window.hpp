@@ -36,6 +36,9 @@ enum class TermStructureMethods { series, twoFactor, both };
 // of the record's X as brevant-cli --term-structure prints it (with --method
 // two-factor when that method alone is drawn; both methods' columns side by
 // side when both are).
+//
+// The quotes' "Fit" fits by the two-factor method when it alone is drawn,
+// otherwise by the series of the Steps.
 class TermStructureWindow final : public charts::ChartWindow {
     Q_OBJECT
   public:
@@ -85,6 +88,8 @@ class TermStructureWindow final : public charts::ChartWindow {
 
     void readOtherLeverageRatios();
     void chooseMethods(TermStructureMethods methods);
+    // The quotes' fit by the method drawn, and the series' at the Steps.
+    void followFitMethod();
     void startRun();
     void finishRun(unsigned generation, std::optional<ValuedCurves> curves);
     void showCurves();

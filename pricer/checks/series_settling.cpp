@@ -152,6 +152,22 @@ std::optional<std::string> unsettledMaturityMessage(const pricer_bond::BondInput
     return unsettledMessageAt(record, false, true, stop);
 }
 
+std::optional<std::string> unsettledMaturitiesMessage(const pricer_bond::BondInputs& record,
+                                                      std::span<const double> maturities,
+                                                      std::stop_token stop) {
+    pricer_bond::BondInputs claim = record;
+    for (const double T : maturities) {
+        claim.T = T;
+        if (stop.stop_requested()) {
+            return std::nullopt;
+        }
+        if (auto unsettled = unsettledMaturityMessage(claim, stop)) {
+            return unsettled;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> unsettledRecordMessage(const pricer_bond::BondInputs& record,
                                                   std::stop_token stop) {
     return unsettledMessageAt(record, true, true, stop);

@@ -43,6 +43,12 @@ namespace pricer_checks {
 [[nodiscard]] std::optional<std::string> unsettledMaturityMessage(
     const pricer_bond::BondInputs& record, std::stop_token stop = {});
 
+// The same for the claim at each of maturities in turn, the first that does
+// not settle: a fit's quotes at the fitted values.
+[[nodiscard]] std::optional<std::string> unsettledMaturitiesMessage(
+    const pricer_bond::BondInputs& record, std::span<const double> maturities,
+    std::stop_token stop = {});
+
 // The same for the payment dates and the claim at T, as the risk and the
 // sensitivities value them.
 [[nodiscard]] std::optional<std::string> unsettledRecordMessage(

@@ -22,15 +22,6 @@ constexpr int waitLimit = 60000;  // ms: a loaded machine fits slowly
 
 class MarketQuotesEditsTest : public MarketQuotesWindowTest {
   protected:
-    // Rows "T<TAB>spread" pasted with Ctrl+V into the first cell.
-    static void pasteRows(TermStructureWindow& window, const QString& rows) {
-        QApplication::clipboard()->setText(rows);
-        QTableWidget& quotes = table(window);
-        quotes.setFocus();
-        quotes.setCurrentCell(0, 0);
-        QTest::keyClick(&quotes, Qt::Key_V, Qt::ControlModifier);
-    }
-
     // The literal valuation's spreads of the record with X 1.6 and sigma
     // 0.25 at these maturities, as spreadsheet rows.
     static QString knownQuoteRows(const std::vector<double>& maturities) {
@@ -46,51 +37,6 @@ class MarketQuotesEditsTest : public MarketQuotesWindowTest {
                                  fieldNumberText(literal::spreadBasisPoints(record))));
         }
         return rows;
-    }
-
-    static QPushButton* button(TermStructureWindow& window, const QString& text) {
-        for (QPushButton* candidate : window.findChildren<QPushButton*>()) {
-            if (candidate->text() == text) {
-                return candidate;
-            }
-        }
-        ADD_FAILURE() << "no button " << text.toStdString();
-        return nullptr;
-    }
-
-    // Tab to the button and press the space bar, as a person does.
-    static void press(TermStructureWindow& window, const QString& text) {
-        QPushButton* pressed = button(window, text);
-        ASSERT_NE(pressed, nullptr);
-        pressed->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(pressed, Qt::Key_Space);
-    }
-
-    static void fitAndWait(TermStructureWindow& window) {
-        QSignalSpy shown(&window.marketQuotes(), &MarketQuotesPanel::fitShown);
-        press(window, QStringLiteral("&Fit"));
-        ASSERT_TRUE(shown.count() > 0 || shown.wait(waitLimit));
-    }
-
-    static const charts::Curve* spreadCurveNamed(TermStructureWindow& window, const QString& name) {
-        for (const charts::Curve& curve : window.chartViews()[0]->curves()) {
-            if (curve.name == name) {
-                return &curve;
-            }
-        }
-        return nullptr;
-    }
-
-    static bool drawsFittedCurve(TermStructureWindow& window) {
-        return spreadCurveNamed(window, QStringLiteral("Fitted")) != nullptr;
-    }
-
-    // The fit that "Use Fitted Values" would write: none, and the button
-    // cannot be pressed.
-    static void expectNoFitOffered(TermStructureWindow& window) {
-        EXPECT_FALSE(window.marketQuotes().fitted());
-        EXPECT_FALSE(button(window, QStringLiteral("&Use Fitted Values"))->isEnabled());
-        EXPECT_FALSE(drawsFittedCurve(window)) << "the dashed curve is gone";
     }
 };
 

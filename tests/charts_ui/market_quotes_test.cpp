@@ -67,19 +67,6 @@ class MarketQuotesTest : public MarketQuotesWindowTest {
         }
         return nullptr;
     }
-
-    // The panel's button of that text, pressed with the space bar once it
-    // has the focus, as a person tabbing to it does.
-    static void press(TermStructureWindow& window, const QString& text) {
-        for (QPushButton* button : window.findChildren<QPushButton*>()) {
-            if (button->text() == text) {
-                button->setFocus(Qt::TabFocusReason);
-                QTest::keyClick(button, Qt::Key_Space);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no button " << text.toStdString();
-    }
 };
 
 TEST_F(MarketQuotesTest, TypedQuotesAreFittedAndTheFittedValuesBecomeTheRecords) {
@@ -154,7 +141,6 @@ TEST_F(MarketQuotesTest, CellsPastedFromASpreadsheetFillTheTableFromTheCurrentCe
 
 TEST_F(MarketQuotesTest, LoadQuotesReadsACsvFile) {
     TermStructureWindow& window = openWindow();
-    QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("quotes.csv"));
     std::ofstream(path.toStdString()) << "T,spread_bp,weight\n1,120,\n5,150,2\n";
     const SeenModal seen = saveThroughDialog(window, QStringLiteral("&Load Quotes..."), path);

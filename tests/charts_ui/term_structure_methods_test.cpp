@@ -50,36 +50,7 @@ double largestEstimate(const std::vector<TermStructureCurve>& curves) {
     return largest;
 }
 
-class TermStructureMethodsTest : public TermStructureWindowTest {
-  protected:
-    // The window active, Alt+M, then the arrow keys to the entry; the new
-    // curves in.
-    static void chooseMethod(TermStructureWindow& window, const QString& entry) {
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
-        QWidget* focus = window.focusWidget();
-        QTest::keyClick(focus != nullptr ? focus : &window, Qt::Key_M, Qt::AltModifier);
-        auto* methods = qobject_cast<QComboBox*>(QApplication::focusWidget());
-        ASSERT_NE(methods, nullptr) << "Alt+M goes to the Method choice";
-        QTest::keyClick(methods, Qt::Key_Home);
-        for (int k = 0; k < methods->count() && methods->currentText() != entry; ++k) {
-            QTest::keyClick(methods, Qt::Key_Down);
-        }
-        ASSERT_EQ(methods->currentText(), entry);
-        ASSERT_TRUE(waitForCurves(window));
-    }
-
-    std::string maturityList(const TermStructureWindow& window) const {
-        std::string list;
-        for (const double T : window.maturities()) {
-            if (!list.empty()) {
-                list += ',';
-            }
-            list += fieldNumberText(T);
-        }
-        return list;
-    }
-};
+class TermStructureMethodsTest : public TermStructureWindowTest {};
 
 // On one thread and on all, a record typed in the dialog after Both was
 // chosen: every two-factor point drawn, of the record's X and of another, is

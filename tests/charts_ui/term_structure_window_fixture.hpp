@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -34,6 +36,35 @@ class TermStructureWindowTest : public PricerDialogTest {
         }
         QSignalSpy shown(&window, &TermStructureWindow::curvesShown);
         return shown.wait(curvesWait);
+    }
+
+    // The window active, Alt+M, then the arrow keys to the entry; the new
+    // curves in.
+    static void chooseMethod(TermStructureWindow& window, const QString& entry) {
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }));
+        QWidget* focus = window.focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &window, Qt::Key_M, Qt::AltModifier);
+        auto* methods = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_NE(methods, nullptr) << "Alt+M goes to the Method choice";
+        QTest::keyClick(methods, Qt::Key_Home);
+        for (int k = 0; k < methods->count() && methods->currentText() != entry; ++k) {
+            QTest::keyClick(methods, Qt::Key_Down);
+        }
+        ASSERT_EQ(methods->currentText(), entry);
+        ASSERT_TRUE(waitForCurves(window));
+    }
+
+    // The window's maturities as --term-structure takes them.
+    static std::string maturityList(const TermStructureWindow& window) {
+        std::string list;
+        for (const double T : window.maturities()) {
+            if (!list.empty()) {
+                list += ',';
+            }
+            list += fieldNumberText(T);
+        }
+        return list;
     }
 
     static QStringList curveNames(const charts::CurveChartView& view) {
