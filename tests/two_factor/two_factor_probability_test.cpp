@@ -220,15 +220,9 @@ TEST(TwoFactorProbability, AToleranceBeyondTheFinestGridIsToldAndAStoppedSolveGi
 // Risk and sensitivities choose the base's grids before each nudged record's
 // solve; a Ctrl-C there must not wait out the base's climb.
 TEST(TwoFactorGridChoice, AStoppedChoiceGivesNothingWhetherOrNotItsSolveIsRemembered) {
-    const CreditParams nearThreshold{.rho = -0.25,
-                                     .sigma = 0.2,
-                                     .eta = 0.01,
-                                     .beta = 0.5,
-                                     .alpha = 0.03,
-                                     .r = 0.05,
-                                     .T = 5.0,
-                                     .X = 1.01,
-                                     .omega = 0.3};
+    // Near the threshold, where the climb takes longest.
+    CreditParams nearThreshold = initialClaim(5.0);
+    nearThreshold.X = 1.01;
     const std::vector<double> maturities{1.0, 5.0};
     std::stop_source source;
     source.request_stop();
