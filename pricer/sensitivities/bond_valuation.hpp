@@ -104,8 +104,13 @@ std::vector<pricer_model::BasicClaimValue<Number>> twoFactorClaimsAt(
     if constexpr (std::is_same_v<Number, double>) {
         std::optional<pricer_two_factor::GridChoice> grids;
         if (&levelsOf != &record) {
-            grids = pricer_two_factor::twoFactorGridChoice(pricer_bond::creditParamsOf(levelsOf),
-                                                           maturities, levelsOf.seriesTolerance);
+            grids = pricer_two_factor::twoFactorGridChoice(
+                pricer_bond::creditParamsOf(levelsOf), maturities, levelsOf.seriesTolerance, stop);
+            // A stopped climb chose no grids: the record's own solve would
+            // only be thrown away.
+            if (stop.stop_requested()) {
+                return claims;
+            }
         }
         const auto solved = pricer_two_factor::twoFactorClaims(base, maturities,
                                                                record.seriesTolerance, stop, grids);

@@ -98,6 +98,10 @@ std::optional<TwoFactorProbabilities> rememberedSolve(const CreditParams& params
 std::optional<GridChoice> twoFactorGridChoice(const CreditParams& params,
                                               std::span<const double> maturities, double tolerance,
                                               std::stop_token stop) {
+    // Even a remembered solve chooses nothing for a caller that has stopped.
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
     const std::vector<double> solved = solvedMaturities(maturities);
     const auto probabilities = rememberedSolve(params, maturities, tolerance, stop);
     if (!probabilities || probabilities->outcome == SolveOutcome::outsideEquation ||

@@ -57,6 +57,20 @@ SERIES_STEPS = _brevant.series_steps
 MOST_SERIES_STEPS = _brevant.most_series_steps
 
 
+class _DefaultSteps(int):
+    # The series' own step count as the functions' default: 200 to the
+    # engine and in help(), yet told apart from a steps=200 the caller wrote,
+    # which brevant-cli --steps 200 beside --method two-factor is refused as.
+    __slots__ = ()
+
+    def __reduce__(self):
+        # Copied or pickled, the default stays the one default.
+        return "DEFAULT_STEPS"
+
+
+DEFAULT_STEPS = _DefaultSteps(SERIES_STEPS)
+
+
 AUTO_STEPS = "auto"
 DEFAULT_TOLERANCE = _brevant.default_series_tolerance
 
@@ -115,9 +129,8 @@ def _claim_series(steps: Any, tolerance: Any, method: Any = SERIES_METHOD) -> tu
     # method with its tolerance, as --method two-factor --tolerance. The
     # engine takes the method as steps of its own (_brevant.two_factor_steps).
     if _two_factor(method):
-        # steps belongs to the series: only its default goes with the method.
-        if (isinstance(steps, bool) or not isinstance(steps, numbers.Integral)
-                or steps != SERIES_STEPS):
+        # steps belongs to the series: any steps written, 200 too, is refused.
+        if steps is not DEFAULT_STEPS:
             raise ValueError(f'steps goes with method="{SERIES_METHOD}"')
         return _brevant.two_factor_steps, _tolerance(tolerance)
     if isinstance(steps, str) and steps == AUTO_STEPS:

@@ -7,7 +7,7 @@ import os
 from typing import TYPE_CHECKING, Any, NamedTuple, Sequence
 
 from . import _brevant
-from ._arguments import SERIES_METHOD, _series_only, _series_steps
+from ._arguments import DEFAULT_STEPS, SERIES_METHOD, _series_only, _series_steps
 from ._arguments import _RECORD_FIELDS
 from ._calibration import _fitted_fields
 from ._record import Record, _record_of
@@ -33,7 +33,7 @@ class BondCalibration(NamedTuple):
 
 
 def calibrate_bonds(data: Any, fit: Sequence[str] = ("X", "sigma"), record: Record | None = None,
-                    *, steps: int = _brevant.series_steps,
+                    *, steps: int = DEFAULT_STEPS,
                     method: str = SERIES_METHOD) -> BondCalibration:
     """Fits one to three of X, sigma and omega to one issuer's bonds.
 

@@ -11,8 +11,8 @@ import numpy as np
 
 from . import _brevant
 from ._arguments import (
-    _RECORD_FIELDS, DEFAULT_TOLERANCE, SERIES_METHOD, ArrayLike, _broadcast_columns, _claim_series,
-    _dated_refusal, _numbers,
+    _RECORD_FIELDS, DEFAULT_STEPS, DEFAULT_TOLERANCE, SERIES_METHOD, ArrayLike, _broadcast_columns,
+    _claim_series, _dated_refusal, _numbers,
 )
 from ._dates import _DATED_TERMS, _dated_term_texts
 from ._errors import DomainWarning, SeriesUnsettled
@@ -73,7 +73,7 @@ def _checked(field: str, quantity: str) -> None:
 
 
 def implied(field: str, quantity: str, target: ArrayLike, record: Record | None = None, *,
-            steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE,
+            steps: int | str = DEFAULT_STEPS, tolerance: float = DEFAULT_TOLERANCE,
             method: str = SERIES_METHOD, **fields: ArrayLike):
     """The value of field at which quantity of the record comes nearest to target.
 
@@ -177,7 +177,7 @@ def _fitted_fields(fit: str | Sequence[str]) -> list[str]:
 
 def calibrate(maturities: ArrayLike, spreads_bp: ArrayLike, fit: Sequence[str] = ("X", "sigma"),
               weights: ArrayLike | None = None, record: Record | None = None, *,
-              steps: int | str = _brevant.series_steps,
+              steps: int | str = DEFAULT_STEPS,
               tolerance: float = DEFAULT_TOLERANCE, method: str = SERIES_METHOD) -> Calibration:
     """Fits one to three of X, sigma and omega to quoted spreads, as
     ``brevant-cli --fit FIELDS --quotes FILE`` does.

@@ -21,7 +21,9 @@ from typing import Any, NamedTuple, Sequence, TextIO
 import distributed
 
 from . import _brevant
-from ._arguments import DEFAULT_TOLERANCE, SERIES_METHOD, SERIES_STEPS, _claim_series, _series_steps
+from ._arguments import (
+    DEFAULT_STEPS, DEFAULT_TOLERANCE, SERIES_METHOD, _claim_series, _series_steps,
+)
 from ._batch_warnings import _BatchWarnings
 from ._cluster import (
     _await_a_worker, _check_count, _check_seconds, _chunk_result, _interrupts_remembered,
@@ -98,7 +100,7 @@ class _RowsWritten:
 def portfolio(data: PathLike | Any, client: distributed.Client, out: TextIO | None = None, *,
               risk: bool = False, sensitivities: bool = False, implied: str | None = None,
               quote: str | None = None, record: Record | None = None,
-              steps: int = SERIES_STEPS, chunk_rows: int = DEFAULT_CHUNK_ROWS,
+              steps: int = DEFAULT_STEPS, chunk_rows: int = DEFAULT_CHUNK_ROWS,
               chunks_in_flight: int | None = None, wait_for_workers: float | None = None,
               scenarios: PathLike | Any | None = None, progress: Any = False,
               method: str = SERIES_METHOD, tolerance: float = DEFAULT_TOLERANCE):
@@ -359,7 +361,7 @@ def _run_portfolio(options, client: distributed.Client, record: Record, out: Tex
     # are the batch's, told where the batch's are.
     path = "/dev/stdin" if options.portfolio == "-" else options.portfolio
     mode = _portfolio_mode(options.implied, options.quote, options.risk, options.sensitivities)
-    steps = SERIES_STEPS if options.steps is None else options.steps
+    steps = DEFAULT_STEPS if options.steps is None else options.steps
     written = _RowsWritten()
     scenarios = None
     if options.scenarios is not None:

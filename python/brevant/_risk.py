@@ -11,7 +11,9 @@ import warnings
 from typing import Any, Iterator, Mapping, NamedTuple, Union
 
 from . import _brevant, _calibration
-from ._arguments import DEFAULT_TOLERANCE, SERIES_METHOD, _claim_series, _dated_refusal
+from ._arguments import (
+    DEFAULT_STEPS, DEFAULT_TOLERANCE, SERIES_METHOD, _claim_series, _dated_refusal,
+)
 from ._batch_warnings import _warn_rows
 from ._dates import _DATED_TERMS, _dated_term_texts
 from ._errors import DomainWarning, ScheduleRefused, SeriesUnsettled
@@ -98,7 +100,7 @@ def _checked_values(record: Record | None, fields: dict[str, Any]) -> tuple[floa
     return values
 
 
-def sensitivities(record: Record | None = None, *, steps: int | str = _brevant.series_steps,
+def sensitivities(record: Record | None = None, *, steps: int | str = DEFAULT_STEPS,
                   tolerance: float = DEFAULT_TOLERANCE, method: str = SERIES_METHOD,
                   **fields: float) -> Sensitivities:
     """The partial derivatives of bond_price, spread_bp and default_probability
@@ -127,7 +129,7 @@ def sensitivities(record: Record | None = None, *, steps: int | str = _brevant.s
     return Sensitivities(found.rows)
 
 
-def risk(record: Record | None = None, *, steps: int | str = _brevant.series_steps,
+def risk(record: Record | None = None, *, steps: int | str = DEFAULT_STEPS,
          tolerance: float = DEFAULT_TOLERANCE, method: str = SERIES_METHOD,
          **fields: Any) -> Risk:
     """The bond's price, its market measures and its derivatives in the short
@@ -262,7 +264,7 @@ def _frame_of(csv: bytes):
 
 def portfolio(data: PortfolioData, implied: str | None = None, quote: str | None = None,
               record: Record | None = None, *, risk: bool = False, sensitivities: bool = False,
-              steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE,
+              steps: int | str = DEFAULT_STEPS, tolerance: float = DEFAULT_TOLERANCE,
               progress: Any = False, method: str = SERIES_METHOD):
     """Values every row of a portfolio, as ``brevant-cli --portfolio`` does.
 

@@ -8,7 +8,7 @@ import os
 from typing import Any, Mapping
 
 from . import _brevant
-from ._arguments import DEFAULT_TOLERANCE, SERIES_METHOD, _claim_series
+from ._arguments import DEFAULT_STEPS, DEFAULT_TOLERANCE, SERIES_METHOD, _claim_series
 from ._batch_warnings import _warn_rows
 from ._errors import DomainWarning
 from ._paths import path_argument as _path_of
@@ -117,7 +117,7 @@ def _totals(frame) -> Any:
 
 
 def scenarios(book: Any, scenarios: Any, record: Record | None = None, *, risk: bool = False,
-              steps: int | str = _brevant.series_steps, tolerance: float = DEFAULT_TOLERANCE,
+              steps: int | str = DEFAULT_STEPS, tolerance: float = DEFAULT_TOLERANCE,
               progress: Any = False, method: str = SERIES_METHOD):
     """Values a book, or the record, under stress scenarios, as ``brevant-cli
     --scenarios`` does.

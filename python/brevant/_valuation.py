@@ -12,7 +12,7 @@ import numpy as np
 
 from . import _brevant
 from ._arguments import (
-    _CREDIT_FIELDS, _FIELD_INDEX, DEFAULT_TOLERANCE, SERIES_METHOD, SERIES_STEPS, ArrayLike,
+    _CREDIT_FIELDS, _FIELD_INDEX, DEFAULT_STEPS, DEFAULT_TOLERANCE, SERIES_METHOD, ArrayLike,
     _broadcast_columns, _claim_series, _converged, _numbers, _series_only, _series_steps, _shaped,
 )
 from ._batch_warnings import _BatchWarnings
@@ -127,7 +127,7 @@ def _claim_arrays(function: str, T: ArrayLike, record: Record | None, fields: di
 
 
 def risky_zero_price(T: ArrayLike, record: Record | None = None, *,
-                     steps: int | str = SERIES_STEPS, tolerance: float = DEFAULT_TOLERANCE,
+                     steps: int | str = DEFAULT_STEPS, tolerance: float = DEFAULT_TOLERANCE,
                      method: str = SERIES_METHOD, **fields: ArrayLike):
     """The price D (1 - omega Q) of a claim paying 1 at T, losing omega on default.
 
@@ -157,7 +157,7 @@ def risky_zero_price(T: ArrayLike, record: Record | None = None, *,
 
 
 def default_probability(T: ArrayLike, record: Record | None = None, *,
-                        steps: int | str = SERIES_STEPS, tolerance: float = DEFAULT_TOLERANCE,
+                        steps: int | str = DEFAULT_STEPS, tolerance: float = DEFAULT_TOLERANCE,
                         method: str = SERIES_METHOD, **fields: ArrayLike):
     """Q, the probability of default before T from the first-passage series
     of steps steps, or by method="two-factor" from the model's dynamics.
@@ -170,7 +170,7 @@ def default_probability(T: ArrayLike, record: Record | None = None, *,
 
 
 def term_structure(T: ArrayLike, record: Record | None = None, *,
-                   steps: int | str = SERIES_STEPS, tolerance: float = DEFAULT_TOLERANCE,
+                   steps: int | str = DEFAULT_STEPS, tolerance: float = DEFAULT_TOLERANCE,
                    method: str = SERIES_METHOD,
                    **fields: ArrayLike) -> TermStructure | ConvergedTermStructure:
     """Maturities T with their default probability, discount factor, risky
@@ -191,7 +191,7 @@ def term_structure(T: ArrayLike, record: Record | None = None, *,
     return ConvergedTermStructure(*(column.reshape(shape) for column in columns + [errors]))
 
 
-def value(record: Record | None = None, *, steps: int | str = SERIES_STEPS,
+def value(record: Record | None = None, *, steps: int | str = DEFAULT_STEPS,
           tolerance: float = DEFAULT_TOLERANCE, method: str = SERIES_METHOD,
           **fields: float) -> Valuation:
     """P, d and m of the bond record describes, as "Run Single" finds them.
@@ -234,7 +234,7 @@ def _line_failure(kind: type[ScheduleRefused] | type[NoParPrincipal], lines: lis
     return kind(text, line=line, report=report_text)
 
 
-def report(path: PathLike, record: Record | None = None, *, steps: int = SERIES_STEPS,
+def report(path: PathLike, record: Record | None = None, *, steps: int = DEFAULT_STEPS,
            method: str = SERIES_METHOD) -> str:
     """The report ``brevant-cli --file`` writes for the batch file at path, byte for byte.
 
@@ -270,7 +270,7 @@ def _local_chunk_lines() -> int:
 
 
 def value_file(path: PathLike, record: Record | None = None, *,
-               steps: int = SERIES_STEPS, method: str = SERIES_METHOD) -> Iterator[BatchLineValue]:
+               steps: int = DEFAULT_STEPS, method: str = SERIES_METHOD) -> Iterator[BatchLineValue]:
     """Values the batch file at path line by line, as "Run from File" does.
 
     Yields one BatchLineValue per line in file order. The file is read as the

@@ -31,7 +31,7 @@ import distributed
 
 from . import _brevant
 from ._arguments import (
-    _FIELD_TABLE, DEFAULT_TOLERANCE, MOST_SERIES_STEPS, SERIES_METHOD, SERIES_STEPS,
+    _FIELD_TABLE, DEFAULT_STEPS, DEFAULT_TOLERANCE, MOST_SERIES_STEPS, SERIES_METHOD, SERIES_STEPS,
     TWO_FACTOR_METHOD, _series_only, _series_steps,
 )
 from ._batch_warnings import _BatchWarnings
@@ -76,7 +76,7 @@ def _value_chunk(first_line: int, records: Any, unread: Any = (), steps: int = S
 def value_file(path: PathLike, client: distributed.Client, out: TextIO,
                record: Record | None = None, chunk_lines: int = DEFAULT_CHUNK_LINES,
                chunks_in_flight: int | None = None,
-               wait_for_workers: float | None = None, *, steps: int = SERIES_STEPS,
+               wait_for_workers: float | None = None, *, steps: int = DEFAULT_STEPS,
                method: str = SERIES_METHOD) -> int:
     """Writes the report of the batch file at path to out, valued on client's cluster.
 
@@ -352,7 +352,7 @@ def _run_warning_as_told(options: argparse.Namespace, fields: dict[str, float], 
         path = "/dev/stdin" if options.file == "-" else options.file
         value_file(path, client, out, Record(**fields), chunk_lines=options.chunk_lines,
                    wait_for_workers=options.wait_for_workers,
-                   steps=SERIES_STEPS if options.steps is None else options.steps)
+                   steps=DEFAULT_STEPS if options.steps is None else options.steps)
     except KeyboardInterrupt:
         tell(f"interrupted; {_report_so_far(out.lines)}")
         return EXIT_INTERRUPTED

@@ -77,6 +77,9 @@ LONG_CALLS = {
     "two-factor portfolio with risk=True":
         ("book = {'T': np.full(400, 30.0), 'X': np.linspace(1.3, 2.0, 400)}",
          "brevant.portfolio(book, risk=True, method='two-factor')"),
+    # Near the threshold each nudged record first climbs the base's grids.
+    "two-factor risk near the threshold":
+        ("", "brevant.risk(T=30, X=1.01, method='two-factor')"),
     # The client waits for the cluster's chunks; the interrupt ends the wait.
     "distributed.portfolio on a local cluster":
         ("import io, distributed, brevant.distributed; "

@@ -147,6 +147,21 @@ def test_the_cluster_tells_the_rows_written_as_it_goes(client, cluster_book):
     assert heard == [30, 60, 90, 120]
 
 
+@pytest.mark.parametrize("risk", [False, True], ids=["prices", "risk"])
+def test_the_cluster_takes_the_two_factor_method_as_brevant_scenarios_does(client, risk):
+    import brevant.distributed
+
+    book = pd.DataFrame({"id": ["A", "B"], "T": [0.5, 1.0], "X": [1.4, 1.2]})
+    shifts = {"scenario": ["rates_up", "wider"], "r": ["+0.01", ""], "sigma": ["", "+0.05"]}
+    expected = brevant.scenarios(book, shifts, risk=risk, method="two-factor")
+    frame = brevant.distributed.portfolio(book, client, risk=risk, scenarios=shifts,
+                                          method="two-factor").compute()
+    pd.testing.assert_frame_equal(frame.reset_index(drop=True), expected.reset_index(drop=True),
+                                  check_exact=True)
+    # Not the series' values under another name.
+    assert not expected["bond_price"].equals(brevant.scenarios(book, shifts)["bond_price"])
+
+
 def test_a_worker_killed_mid_run_loses_and_repeats_nothing(client, cluster_book, brevant_cli):
     import brevant.distributed
     from conftest import KillingOutput

@@ -3,10 +3,13 @@ two-factor for the same record, the closed form of first passage at a
 constant rate, the refusals in the command line's words, and the same bits
 on one core as on all."""
 
+import copy
 import csv
+import inspect
 import io
 import math
 import os
+import pickle
 import re
 import subprocess
 import sys
@@ -205,6 +208,60 @@ def test_what_the_command_line_refuses_is_refused_at_once(call, kind, told):
     with pytest.raises(kind) as raised:
         call()
     assert told in str(raised.value)
+
+
+# brevant-cli refuses --steps N beside --method two-factor for every N, the
+# default's 200 too: so does every function that takes the method.
+METHOD_CALLS = {
+    "value": lambda **steps: brevant.value(method="two-factor", **steps),
+    "risk": lambda **steps: brevant.risk(method="two-factor", **steps),
+    "sensitivities": lambda **steps: brevant.sensitivities(method="two-factor", **steps),
+    "term_structure": lambda **steps: brevant.term_structure(1.0, method="two-factor", **steps),
+    "default_probability":
+        lambda **steps: brevant.default_probability(1.0, method="two-factor", **steps),
+    "risky_zero_price":
+        lambda **steps: brevant.risky_zero_price(1.0, method="two-factor", **steps),
+    "implied": lambda **steps: brevant.implied("X", "bond_price", 95.0, method="two-factor",
+                                               **steps),
+    "calibrate": lambda **steps: brevant.calibrate([1.0, 5.0], [100.0, 150.0],
+                                                   method="two-factor", **steps),
+    "portfolio": lambda **steps: brevant.portfolio({"T": [1.0]}, method="two-factor", **steps),
+    "scenarios": lambda **steps: brevant.scenarios(None, {"scenario": ["up"], "r": ["+0.01"]},
+                                                   method="two-factor", **steps),
+}
+WRITTEN_STEPS = {"the default's 200": 200, "brevant.SERIES_STEPS": brevant.SERIES_STEPS,
+                 "a NumPy 200": np.int64(200), "another count": 50}
+
+
+@pytest.mark.parametrize("steps", WRITTEN_STEPS.values(), ids=WRITTEN_STEPS.keys())
+@pytest.mark.parametrize("call", METHOD_CALLS.values(), ids=METHOD_CALLS.keys())
+def test_any_steps_written_beside_the_two_factor_method_is_refused(call, steps):
+    with pytest.raises(ValueError, match='^steps goes with method="series"$'):
+        call(steps=steps)
+
+
+def test_distributed_portfolio_refuses_any_steps_beside_the_two_factor_method(
+        cluster_without_workers):
+    import distributed
+    import brevant.distributed
+
+    with distributed.Client(cluster_without_workers, set_as_default=False) as client:
+        for steps in WRITTEN_STEPS.values():
+            with pytest.raises(ValueError, match='^steps goes with method="series"$'):
+                # Refused before the wait, which a second bounds should it not be.
+                brevant.distributed.portfolio({"T": [1.0]}, client, io.StringIO(),
+                                              method="two-factor", steps=steps,
+                                              wait_for_workers=1.0)
+
+
+@pytest.mark.parametrize("name", [*METHOD_CALLS, "report", "value_file", "calibrate_bonds"])
+def test_the_default_steps_read_as_the_series_own_count(name):
+    default = inspect.signature(getattr(brevant, name)).parameters["steps"].default
+    assert default == brevant.SERIES_STEPS == 200
+    assert repr(default) == "200"
+    # A copy of a function's defaults, as a wrapper may make, stays the default.
+    assert copy.deepcopy(default) is default
+    assert pickle.loads(pickle.dumps(default)) is default
 
 
 # Many records side by side and a book's rows, on the cores the process may use.

@@ -217,6 +217,29 @@ TEST(TwoFactorProbability, AToleranceBeyondTheFinestGridIsToldAndAStoppedSolveGi
         twoFactorDefaultProbabilities(p, maturities, 1e-5, source.get_token()).has_value());
 }
 
+// Risk and sensitivities choose the base's grids before each nudged record's
+// solve; a Ctrl-C there must not wait out the base's climb.
+TEST(TwoFactorGridChoice, AStoppedChoiceGivesNothingWhetherOrNotItsSolveIsRemembered) {
+    // Near the threshold, where the climb takes longest.
+    CreditParams nearThreshold = initialClaim(5.0);
+    nearThreshold.X = 1.01;
+    const std::vector<double> maturities{1.0, 5.0};
+    std::stop_source source;
+    source.request_stop();
+    EXPECT_FALSE(pricer_two_factor::twoFactorGridChoice(nearThreshold, maturities,
+                                                        pricer_two_factor::defaultTolerance,
+                                                        source.get_token())
+                     .has_value());
+
+    const auto chosen = pricer_two_factor::twoFactorGridChoice(nearThreshold, maturities);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_GT(chosen->grids, 0);
+    EXPECT_FALSE(pricer_two_factor::twoFactorGridChoice(nearThreshold, maturities,
+                                                        pricer_two_factor::defaultTolerance,
+                                                        source.get_token())
+                     .has_value());
+}
+
 }  // namespace
 
 namespace {
