@@ -29,20 +29,9 @@ TEST(AutoStepsCommandLine, TermStructureMeetsTheClosedFormWithItsEstimates) {
             with(constantRate, {"--sigma", "0.05", "--X", "1.05", "--steps", "auto", "--tolerance",
                                 toleranceText, "--term-structure", "0.5,2,10,30"}));
         ASSERT_EQ(result.exitStatus, 0) << result.err;
-        const std::vector<std::string> lines = splitLines(result.out);
-        ASSERT_EQ(lines.size(), 5u);
-        EXPECT_EQ(lines[0],
-                  "T,default_probability,discount_factor,risky_zero_price,spread_bp,"
-                  "default_probability_error");
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            const std::vector<double> row = numbersOf(lines[i], ',');
-            ASSERT_EQ(row.size(), 6u) << lines[i];
-            const double exact = oracle::firstPassageAtConstantRate(0.05, 0.06, row[0], 1.05);
-            EXPECT_LE(row[5], tolerance) << lines[i];
-            EXPECT_LE(std::fabs(row[1] - exact), tolerance) << lines[i];
-            EXPECT_LE(std::fabs(row[1] - exact), 3.0 * row[5] + distributionFunctionShare)
-                << lines[i];
-        }
+        ASSERT_EQ(splitLines(result.out).size(), 5u);
+        expectConvergedCurveMeetsTheClosedForm(result.out, 0.05, 1.05, tolerance,
+                                               distributionFunctionShare);
     }
 }
 

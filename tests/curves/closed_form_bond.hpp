@@ -1,10 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "first_passage_closed_form.hpp"
+#include "tests/curves/csv_lines.hpp"
 
 // The bond at a constant short rate of 0.06 (eta 0, alpha = r, beta 1),
 // from the closed form of first passage: for the command-line tests of
@@ -53,4 +56,25 @@ inline ParPrincipal closedFormParPrincipal(double sigma, double X, double T, dou
         bound += byPrice * discount[static_cast<std::size_t>(j)] * omega * allowance;
     }
     return {P, bound};
+}
+
+// A converged --term-structure at that rate: the header with its estimate
+// column, and every Q within the tolerance of the closed form, beside its
+// estimate (three times it, plus slack for what the estimate does not
+// cover), which is within the tolerance too.
+inline void expectConvergedCurveMeetsTheClosedForm(const std::string& out, double sigma, double X,
+                                                   double tolerance, double slack) {
+    const std::vector<std::string> lines = splitLines(out);
+    ASSERT_GT(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "T,default_probability,discount_factor,risky_zero_price,spread_bp,"
+              "default_probability_error");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<double> row = numbersOf(lines[i], ',');
+        ASSERT_EQ(row.size(), 6u) << lines[i];
+        const double exact = oracle::firstPassageAtConstantRate(sigma, 0.06, row[0], X);
+        EXPECT_LE(row[5], tolerance) << lines[i];
+        EXPECT_LE(std::fabs(row[1] - exact), tolerance) << lines[i];
+        EXPECT_LE(std::fabs(row[1] - exact), 3.0 * row[5] + slack) << lines[i];
+    }
 }

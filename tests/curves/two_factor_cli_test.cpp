@@ -23,19 +23,8 @@ TEST(TwoFactorCommandLine, TermStructureMeetsTheClosedFormWithItsEstimates) {
         BREVANT_CLI, with(with(constantRate, twoFactor),
                           {"--sigma", "0.05", "--X", "1.05", "--term-structure", "0.5,2,10,30"}));
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    const std::vector<std::string> lines = splitLines(result.out);
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0],
-              "T,default_probability,discount_factor,risky_zero_price,spread_bp,"
-              "default_probability_error");
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::vector<double> row = numbersOf(lines[i], ',');
-        ASSERT_EQ(row.size(), 6u) << lines[i];
-        const double exact = oracle::firstPassageAtConstantRate(0.05, 0.06, row[0], 1.05);
-        EXPECT_LE(row[5], 1e-5) << lines[i];
-        EXPECT_LE(std::fabs(row[1] - exact), 1e-5) << lines[i];
-        EXPECT_LE(std::fabs(row[1] - exact), 3.0 * row[5]) << lines[i];
-    }
+    ASSERT_EQ(splitLines(result.out).size(), 5u);
+    expectConvergedCurveMeetsTheClosedForm(result.out, 0.05, 1.05, 1e-5, 0.0);
 }
 
 // P is the par principal of the closed-form prices, to what the tolerance

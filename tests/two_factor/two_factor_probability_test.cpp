@@ -38,6 +38,15 @@ CreditParams constantRateRecord(double sigma, double X, double T) {
             .omega = 0.3};
 }
 
+// The window's record maturing at T with a random rate of its own: the
+// correlation and the rate's volatility set.
+CreditParams randomRateRecord(double T, double rho, double eta) {
+    CreditParams p = initialClaim(T);
+    p.rho = rho;
+    p.eta = eta;
+    return p;
+}
+
 class ConstantRate : public testing::TestWithParam<ConstantRateCase> {};
 
 TEST_P(ConstantRate, EveryProbabilityIsWithinTheToleranceOfTheClosedFormAndOfItsEstimate) {
@@ -118,15 +127,7 @@ TEST(TwoFactorProbability, TheWindowsRecordAtX12SettlesOverTheWindowsMaturities)
 // below 0 at T with the Gaussian law's probability. The series' S(t) has
 // rho sigma eta B and gives 0.1031 here.
 TEST(TwoFactorDynamics, TheForwardProbabilityOfEndingBelowTheThresholdIsTheGaussianOne) {
-    const CreditParams p{.rho = -0.5,
-                         .sigma = 0.2,
-                         .eta = 0.05,
-                         .beta = 1.0,
-                         .alpha = 0.06,
-                         .r = 0.075,
-                         .T = 10.0,
-                         .X = 1.4,
-                         .omega = 0.3};
+    const CreditParams p = randomRateRecord(10.0, -0.5, 0.05);
     const std::vector<double> maturities{1.0, 5.0, 10.0};
     const auto coarse = pricer_two_factor::forwardProbabilitiesOnGrid(
         p, maturities, {.logRatioIntervals = 283, .rateIntervals = 40, .timeSteps = 102},
@@ -144,15 +145,7 @@ TEST(TwoFactorDynamics, TheForwardProbabilityOfEndingBelowTheThresholdIsTheGauss
 }
 
 TEST(TwoFactorProbability, MaturitiesInAnyOrderShareOneSolveAndTheInvalidOnesAreNaN) {
-    const CreditParams p{.rho = 0.5,
-                         .sigma = 0.2,
-                         .eta = 0.03,
-                         .beta = 1.0,
-                         .alpha = 0.06,
-                         .r = 0.075,
-                         .T = 5.0,
-                         .X = 1.4,
-                         .omega = 0.3};
+    const CreditParams p = randomRateRecord(5.0, 0.5, 0.03);
     const std::vector<double> asked{5.0, 1.0, 5.0, -1.0, std::nan(""), 0.0};
     const std::vector<double> sorted{1.0, 5.0};
     const auto mixed = twoFactorDefaultProbabilities(p, asked);
@@ -169,15 +162,7 @@ TEST(TwoFactorProbability, MaturitiesInAnyOrderShareOneSolveAndTheInvalidOnesAre
 }
 
 TEST(TwoFactorProbability, ARecordWithoutTheEquationGivesNaNAndSaysSo) {
-    const CreditParams good{.rho = 0.5,
-                            .sigma = 0.2,
-                            .eta = 0.03,
-                            .beta = 1.0,
-                            .alpha = 0.06,
-                            .r = 0.075,
-                            .T = 5.0,
-                            .X = 1.4,
-                            .omega = 0.3};
+    const CreditParams good = randomRateRecord(5.0, 0.5, 0.03);
     std::vector<CreditParams> records(6, good);
     records[0].sigma = 0.0;
     records[1].X = 1.0;
@@ -195,15 +180,7 @@ TEST(TwoFactorProbability, ARecordWithoutTheEquationGivesNaNAndSaysSo) {
 }
 
 TEST(TwoFactorProbability, AToleranceBeyondTheFinestGridIsToldAndAStoppedSolveGivesNothing) {
-    const CreditParams p{.rho = 0.5,
-                         .sigma = 0.2,
-                         .eta = 0.03,
-                         .beta = 1.0,
-                         .alpha = 0.06,
-                         .r = 0.075,
-                         .T = 0.5,
-                         .X = 1.4,
-                         .omega = 0.3};
+    const CreditParams p = randomRateRecord(0.5, 0.5, 0.03);
     const std::vector<double> maturities{0.5};
     const auto strict = twoFactorDefaultProbabilities(p, maturities, 1e-12);
     ASSERT_TRUE(strict.has_value());
@@ -247,15 +224,7 @@ namespace {
 // The slopes by differences on the base's grids, against the derivatives of
 // the closed form at a constant rate, where rho does not enter at all.
 TEST(TwoFactorSlopes, MatchTheClosedFormsDerivativesInSigmaAndX) {
-    const CreditParams p{.rho = -0.25,
-                         .sigma = 0.2,
-                         .eta = 0.0,
-                         .beta = 1.0,
-                         .alpha = 0.06,
-                         .r = 0.06,
-                         .T = 10.0,
-                         .X = 1.4,
-                         .omega = 0.3};
+    const CreditParams p = constantRateRecord(0.2, 1.4, 10.0);
     const std::vector<double> maturities{1.0, 5.0, 10.0};
     const auto slopes = pricer_two_factor::twoFactorSlopes(p, maturities);
     ASSERT_TRUE(slopes.has_value());
