@@ -206,13 +206,9 @@ py::object fitCurve(const RecordValues& record, const std::vector<std::string>& 
     std::optional<std::string> unsettled;
     runWatchingInterrupts([&](std::stop_token stop) {
         fit = pricer_calibration::fitCurve(start, fields, quotes, stop);
-        // At auto steps every quote's claim must settle at the fitted values.
-        for (const pricer_calibration::SpreadQuote& quote : quotes) {
-            pricer_quantities::Record fitted = fit.record;
-            fitted.T = quote.T;
-            if (fit.problem.empty() && !unsettled && !stop.stop_requested()) {
-                unsettled = pricer_checks::unsettledMaturityMessage(fitted, stop);
-            }
+        // Converged, every quote's claim must settle at the fitted values.
+        if (fit.problem.empty()) {
+            unsettled = pricer_checks::unsettledMaturitiesMessage(fit.record, maturities, stop);
         }
     });
     if (!fit.problem.empty()) {
